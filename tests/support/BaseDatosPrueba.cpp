@@ -1,0 +1,114 @@
+#include "BaseDatosPrueba.h"
+
+#include <QRandomGenerator>
+#include <QDateTime>
+
+#include <ctime>
+
+namespace {
+
+QString citarConninfo(const QString& v)
+{
+    QString r = v;
+    r.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    r.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + r + QLatin1Char('\'');
+}
+
+bool ejecutarEn(const QString& conninfo, const QString& sql, QString* error, QString* valor = nullptr)
+{
+    PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        if (error)
+            *error = QString::fromUtf8(PQerrorMessage(c));
+        PQfinish(c);
+        return false;
+    }
+    PGresult* r = PQexec(c, sql.toUtf8().constData());
+    ExecStatusType st = PQresultStatus(r);
+    bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+    if (!ok && error)
+        *error = QString::fromUtf8(PQresultErrorMessage(r));
+    if (ok && valor && st == PGRES_TUPLES_OK && PQntuples(r) > 0)
+        *valor = QString::fromUtf8(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    PQfinish(c);
+    return ok;
+}
+
+} // namespace
+
+ServidorPrueba ServidorPrueba::delEntorno(bool* ok, QString* error)
+{
+    ServidorPrueba s;
+    s.host = qEnvironmentVariable("VANTORA_TEST_PGHOST", QStringLiteral("127.0.0.1"));
+    s.port = qEnvironmentVariableIntValue("VANTORA_TEST_PGPORT");
+    s.user = qEnvironmentVariable("VANTORA_TEST_PGUSER", QStringLiteral("postgres"));
+    s.password = qEnvironmentVariable("VANTORA_TEST_PGPASSWORD", QStringLiteral("kelpo71"));
+    s.plantilla = qEnvironmentVariable("VANTORA_TEST_TEMPLATE", QStringLiteral("vantora_template"));
+    bool bueno = s.port > 0;
+    if (ok)
+        *ok = bueno;
+    if (!bueno && error)
+        *error = QStringLiteral("No hay servidor de pruebas: ejecute las pruebas con scripts/test "
+                                "(VANTORA_TEST_PGPORT sin definir)");
+    return s;
+}
+
+QString ServidorPrueba::conninfo(const QString& database) const
+{
+    return QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5 connect_timeout=10")
+        .arg(citarConninfo(host))
+        .arg(port)
+        .arg(citarConninfo(user), citarConninfo(password), citarConninfo(database));
+}
+
+BaseDatosPrueba::BaseDatosPrueba(const QString& plantilla)
+{
+    bool hay = false;
+    srv_ = ServidorPrueba::delEntorno(&hay, &error_);
+    if (!hay)
+        return;
+    QString origen = plantilla.isEmpty() ? srv_.plantilla : plantilla;
+    nombre_ = QStringLiteral("t_%1_%2")
+                  .arg(QDateTime::currentMSecsSinceEpoch() % 100000000)
+                  .arg(QRandomGenerator::global()->bounded(1000000));
+    // CREATE DATABASE ... TEMPLATE needs the template to have no other
+    // sessions: parallel tests may collide for a moment, so try a few times.
+    for (int i = 0; i < 50; ++i) {
+        error_.clear();
+        if (ejecutarEn(srv_.conninfo(QStringLiteral("postgres")),
+                       QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(nombre_, origen), &error_)) {
+            ok_ = true;
+            return;
+        }
+        if (!error_.contains(QStringLiteral("being accessed by other users")))
+            return;
+        struct timespec ts {0, 100000000};
+        nanosleep(&ts, nullptr);
+    }
+}
+
+BaseDatosPrueba::~BaseDatosPrueba()
+{
+    if (ok_)
+        ejecutarEn(srv_.conninfo(QStringLiteral("postgres")),
+                   QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(nombre_), nullptr);
+}
+
+PGconn* BaseDatosPrueba::conectar() const
+{
+    return PQconnectdb(conninfo().toUtf8().constData());
+}
+
+QString BaseDatosPrueba::valor(const QString& sql) const
+{
+    QString v, e;
+    ejecutarEn(conninfo(), sql, &e, &v);
+    return v;
+}
+
+bool BaseDatosPrueba::ejecutar(const QString& sql, QString* error) const
+{
+    return ejecutarEn(conninfo(), sql, error);
+}
