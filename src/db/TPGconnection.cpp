@@ -1,0 +1,520 @@
+#include "db/TPGconnection.h"
+
+#include "base/TInterfaz.h"
+#include "db/TQuery.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtEndian>
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <vector>
+
+namespace {
+
+// Every session gets the same settings in its start-up packet, so the server
+// and the shared database stay as they are.
+const char* const kOpciones = "-c DateStyle=ISO,DMY -c bytea_output=escape -c standard_conforming_strings=on";
+const QString kDateStyle = QStringLiteral("ISO, DMY");
+
+// Waits letting the screen breathe; a lock retry never freezes it.
+void pausa(int nMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < nMs) {
+        UI().procesarEventos();
+        QThread::msleep(static_cast<unsigned long>(qMin<qint64>(50, nMs - t.elapsed())));
+    }
+}
+
+} // namespace
+
+TPGconnection::TPGconnection()
+    : TPGconnection(QStringLiteral("127.0.0.1"), 5432, QStringLiteral("postgres"), PASSWORD_DEFECTO)
+{
+}
+
+TPGconnection::TPGconnection(const QString& cHost_, int nPort_, const QString& cUser_, const QString& cPassword_,
+                             const QString& cBaseDeDatos_, const QString& cEsquema)
+    : oQuery_(std::make_unique<TQuery>(this)), cEsquemaInicial_(cEsquema)
+{
+    setMotorSQL(POSTGRES);
+    cHost = cHost_;
+    nPort = nPort_;
+    cUser = cUser_;
+    cPassword = cPassword_;
+    cBaseDeDatos = cBaseDeDatos_;
+}
+
+TPGconnection::TPGconnection(const QString& cConninfo_, const QString& cEsquema)
+    : oQuery_(std::make_unique<TQuery>(this)), cEsquemaInicial_(cEsquema)
+{
+    setMotorSQL(POSTGRES);
+    cConninfo = cConninfo_;
+}
+
+TPGconnection::~TPGconnection()
+{
+    if (hCon_)
+        PQfinish(hCon_);
+}
+
+// ------------------------------------------------------------------- session
+
+void TPGconnection::recibirAviso(void* arg, const PGresult* r)
+{
+    // Notices carry nothing the program needs; a FATAL one arriving while
+    // idle means the server is closing this session.
+    const char* cSeveridad = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (cSeveridad && (qstrcmp(cSeveridad, "FATAL") == 0 || qstrcmp(cSeveridad, "PANIC") == 0))
+        static_cast<TPGconnection*>(arg)->lAvisoFatal_ = true;
+}
+
+bool TPGconnection::Connect(bool lCheckDateStyle)
+{
+    if (lConnect_ && hCon_ && PQstatus(hCon_) == CONNECTION_OK)
+        return true;
+    if (hCon_) {
+        PQfinish(hCon_);
+        hCon_ = nullptr;
+    }
+    lConnect_ = false;
+    lTransServidor_ = false;
+    lAvisoFatal_ = false;
+    cErrorConexion_.clear();
+
+    QList<QByteArray> aClaves, aValores;
+    auto poner = [&](const char* k, const QString& v) {
+        aClaves << QByteArray(k);
+        aValores << v.toUtf8();
+    };
+    poner("connect_timeout", QStringLiteral("10"));
+    poner("fallback_application_name", QStringLiteral("vantora"));
+    if (!cConninfo.isEmpty()) {
+        poner("dbname", cConninfo);
+    } else {
+        poner("host", cHost);
+        poner("port", QString::number(nPort));
+        poner("user", cUser);
+        if (!cPassword.isEmpty()) // an empty password is no password
+            poner("password", cPassword);
+        poner("dbname", cBaseDeDatos);
+    }
+    poner("client_encoding", QStringLiteral("UTF8"));
+    poner("options", QString::fromLatin1(kOpciones));
+    std::vector<const char*> k, v;
+    for (int i = 0; i < aClaves.size(); ++i) {
+        k.push_back(aClaves[i].constData());
+        v.push_back(aValores[i].constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    hCon_ = PQconnectdbParams(k.data(), v.data(), 1);
+    if (PQstatus(hCon_) != CONNECTION_OK) {
+        cErrorConexion_ = QString::fromUtf8(PQerrorMessage(hCon_)).trimmed();
+        PQfinish(hCon_);
+        hCon_ = nullptr;
+        return false;
+    }
+    PQsetNoticeReceiver(hCon_, &TPGconnection::recibirAviso, this);
+    lConnect_ = true;
+    lConectando_ = true;
+    getVersion();
+    if (lCheckDateStyle)
+        checkDateStyle();
+    const QString cEsquema = cDatabase_.isEmpty() ? cEsquemaInicial_ : cDatabase_;
+    if (!cEsquema.isEmpty()) {
+        if (asegurarEsquema(cEsquema))
+            SelectDatabase(cEsquema);
+        else
+            MSGALERT(ERROR_ESQUEMA.arg(cEsquema.trimmed().toLower()), TITULO_ATENCION);
+    }
+    lConectando_ = false;
+    return lConnect_;
+}
+
+void TPGconnection::Disconnect()
+{
+    if (lConnect_ && hCon_ && PQstatus(hCon_) == CONNECTION_OK)
+        DelViews();
+    if (hCon_)
+        PQfinish(hCon_);
+    hCon_ = nullptr;
+    lConnect_ = false;
+    lTransServidor_ = false;
+}
+
+QString TPGconnection::identificador(const QString& c) const
+{
+    const QByteArray b = c.toUtf8();
+    if (hCon_) {
+        char* p = PQescapeIdentifier(hCon_, b.constData(), static_cast<size_t>(b.size()));
+        if (p) {
+            const QString r = QString::fromUtf8(p);
+            PQfreemem(p);
+            return r;
+        }
+    }
+    QString r = c;
+    r.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + r + u'"';
+}
+
+bool TPGconnection::asegurarEsquema(const QString& cEsquema)
+{
+    const QString c = cEsquema.trimmed().toLower();
+    if (c.isEmpty())
+        return false;
+    const QString cSql = QStringLiteral("SELECT 1 FROM information_schema.schemata WHERE schema_name = $1");
+    if (exec(cSql, {c}) && oQuery_->nRows() > 0)
+        return true;
+    exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + identificador(c));
+    return exec(cSql, {c}) && oQuery_->nRows() > 0;
+}
+
+bool TPGconnection::SelectDatabase(const QString& cEsquema)
+{
+    const QString c = cEsquema.trimmed().toLower();
+    const bool lOk = !c.isEmpty() && exec(QStringLiteral("SET search_path TO ") + identificador(c));
+    if (lOk)
+        cDatabase_ = c;
+    getClientID();
+    getIP();
+    getPIDs();
+    ejecutarGanchosSeleccion();
+    return lOk;
+}
+
+bool TPGconnection::sesionViva()
+{
+    if (!hCon_ || !lConnect_ || lAvisoFatal_ || PQstatus(hCon_) != CONNECTION_OK)
+        return false;
+    // Whatever the server sent while we were idle (the FATAL of a terminated
+    // session, the end of the socket) is read now, without a round trip.
+    pollfd p{PQsocket(hCon_), POLLIN, 0};
+    if (p.fd < 0)
+        return false;
+    if (::poll(&p, 1, 0) > 0) {
+        if (!PQconsumeInput(hCon_))
+            return false;
+        while (PGnotify* n = PQnotifies(hCon_))
+            PQfreemem(n);
+    }
+    return !lAvisoFatal_ && PQstatus(hCon_) == CONNECTION_OK;
+}
+
+TPGconnection::TEnvio TPGconnection::prepararEnvio()
+{
+    if (transaccionRota())
+        return TEnvio::Rota;
+    if (sesionViva())
+        return TEnvio::Listo;
+    if (enTransaccion() || lTransServidor_) {
+        // The work done so far in the transaction died with the session: going
+        // on in autocommit on a new one would store half an operation.
+        lTransServidor_ = false;
+        anotarPerdida();
+        return TEnvio::Perdida;
+    }
+    if (!lConectando_ && reConnect(false))
+        return TEnvio::Listo;
+    return TEnvio::Definitiva;
+}
+
+void TPGconnection::trasEnvio(bool lFallo, int nError, const QString& cError)
+{
+    if (!hCon_ || PQstatus(hCon_) != CONNECTION_OK || lAvisoFatal_) {
+        if (enTransaccion() || lTransServidor_)
+            anotarPerdida();
+        lTransServidor_ = false;
+    } else {
+        const PGTransactionStatusType ts = PQtransactionStatus(hCon_);
+        lTransServidor_ = ts == PQTRANS_INTRANS || ts == PQTRANS_INERROR;
+    }
+    if (lFallo)
+        anotarFallo(nError, cError);
+}
+
+bool TPGconnection::ejecutarControl(const QString& cSql)
+{
+    if (prepararEnvio() != TEnvio::Listo)
+        return false;
+    PGresult* r = PQexec(hCon_, cSql.toUtf8().constData());
+    const bool lOk = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!lOk)
+        qWarning("%s: %s", qPrintable(cSql), PQresultErrorMessage(r));
+    PQclear(r);
+    trasEnvio(false, 0, QString());
+    return lOk;
+}
+
+bool TPGconnection::enviarCommit(TErrorSQL* error)
+{
+    if (prepararEnvio() != TEnvio::Listo) {
+        *error = TErrorSQL{NERROR_CONEXION, ERROR_CONEXION_PERDIDA};
+        return false;
+    }
+    PGresult* r = PQexec(hCon_, "COMMIT");
+    bool lOk = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (lOk && qstrcmp(PQcmdStatus(r), "COMMIT") != 0) {
+        // The server answers COMMIT with ROLLBACK when the transaction had failed.
+        *error = TErrorSQL{NERROR_CONEXION, ERROR_TRANSACCION_ANULADA};
+        lOk = false;
+    } else if (!lOk) {
+        const char* cEstado = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        const bool lViva = PQstatus(hCon_) == CONNECTION_OK;
+        *error = lViva ? TErrorSQL{TQuery::numeroError(QString::fromLatin1(cEstado)),
+                                   QString::fromUtf8(PQresultErrorMessage(r)).trimmed()}
+                       : TErrorSQL{NERROR_CONEXION, ERROR_CONEXION_PERDIDA};
+    }
+    PQclear(r);
+    trasEnvio(false, 0, QString());
+    return lOk;
+}
+
+// ---------------------------------------------------------------- statements
+
+bool TPGconnection::exec(const QString& cSql)
+{
+    return oQuery_->Query(cSql);
+}
+
+bool TPGconnection::exec(const QString& cSql, const QList<TValor>& aParams)
+{
+    return oQuery_->Query(cSql, aParams);
+}
+
+TValor TPGconnection::valor(const QString& cSql, const QList<TValor>& aParams)
+{
+    if (!exec(cSql, aParams) || !oQuery_->lExistResult())
+        return TValor();
+    return oQuery_->valor(0, 0);
+}
+
+// ------------------------------------------------------------- server details
+
+int TPGconnection::getClientID()
+{
+    nTerminal_ = hCon_ ? PQbackendPID(hCon_) : 0;
+    return nTerminal_;
+}
+
+QString TPGconnection::getIP()
+{
+    const TValor v = valor(QStringLiteral("SELECT inet_client_addr()"));
+    nIP_ = v.esNulo() ? QString() : v.toTexto().trimmed();
+    return nIP_;
+}
+
+QString TPGconnection::getPIDs()
+{
+    if (!exec(QStringLiteral("SELECT %1 FROM pg_catalog.pg_stat_activity").arg(columnaPID(version_))))
+        return cPIDs_;
+    QStringList a;
+    for (const QList<TValor>& fila : oQuery_->aRes())
+        a << fila.value(0).toDecimal().toSQL();
+    nPIDs_ = static_cast<int>(a.size());
+    cPIDs_ = a.join(u',');
+    return cPIDs_;
+}
+
+bool TPGconnection::ping()
+{
+    return exec(QStringLiteral("SELECT inet_client_addr()"));
+}
+
+int TPGconnection::getServerVersion()
+{
+    return hCon_ ? PQserverVersion(hCon_) : 0;
+}
+
+void TPGconnection::getVersion()
+{
+    const TValor v = valor(QStringLiteral("show server_version"));
+    version_ = v.esNulo() ? QStringLiteral("0") : v.toTexto().trimmed();
+    nVersion_ = versionNumero(version_);
+}
+
+QString TPGconnection::getServerVersionExtend()
+{
+    const TValor v = valor(QStringLiteral("select version()"));
+    return v.esNulo() ? QStringLiteral("No disponible la versión extendida") : v.toTexto().trimmed();
+}
+
+int TPGconnection::getServerVersionPrincipal()
+{
+    return version_.section(u'.', 0, 0).trimmed().toInt();
+}
+
+long long TPGconnection::versionNumero(const QString& cVersion)
+{
+    // Only the leading number counts: "15.18 (Debian 15.18-0+deb12u1)" is 15.18.
+    QString cCifras;
+    for (QChar ch : cVersion.trimmed()) {
+        if (ch.isDigit())
+            cCifras += ch;
+        else if (ch != u'.')
+            break;
+    }
+    cCifras = cCifras.left(10).leftJustified(10, u'0');
+    return cCifras.toLongLong();
+}
+
+QString TPGconnection::columnaPID(const QString& cVersion)
+{
+    const int nMayor = cVersion.trimmed().section(u'.', 0, 0).toInt();
+    return versionNumero(cVersion) >= 9200000000LL || nMayor >= 10 ? QStringLiteral("pid")
+                                                                  : QStringLiteral("procpid");
+}
+
+QString TPGconnection::getSettingBytea()
+{
+    const TValor v = valor(QStringLiteral("show bytea_output"));
+    return v.esNulo() ? QString() : v.toTexto().trimmed();
+}
+
+QString TPGconnection::getServerEncoding()
+{
+    const TValor v = valor(QStringLiteral("SHOW server_encoding"));
+    return v.esNulo() ? QString() : v.toTexto().trimmed();
+}
+
+QString TPGconnection::getClientEncoding()
+{
+    const TValor v = valor(QStringLiteral("SHOW client_encoding"));
+    return v.esNulo() ? QString() : v.toTexto().trimmed();
+}
+
+bool TPGconnection::checkDateStyle()
+{
+    const TValor v = valor(QStringLiteral("show datestyle"));
+    if (!v.esNulo() && v.toTexto().trimmed() == kDateStyle)
+        return true;
+    exec(QStringLiteral("SET datestyle TO 'ISO, DMY'"));
+    return false;
+}
+
+bool TPGconnection::defaultColumn(const QString& cTabla, const QString& cColumna, const QString& cValor)
+{
+    return exec(QStringLiteral("ALTER TABLE ") + cTabla + QStringLiteral(" ALTER COLUMN ") + cColumna
+                + QStringLiteral(" SET DEFAULT ") + cValor);
+}
+
+bool TPGconnection::delDefaultColumn(const QString& cTabla, const QString& cColumna)
+{
+    return exec(QStringLiteral("ALTER TABLE ") + cTabla + QStringLiteral(" ALTER COLUMN ") + cColumna
+                + QStringLiteral(" DROP DEFAULT "));
+}
+
+// --------------------------------------------------------------------- locks
+
+bool TPGconnection::lockTable(const QString& cTabla)
+{
+    return exec(QStringLiteral("LOCK TABLE ") + cTabla + QStringLiteral(" IN ROW EXCLUSIVE MODE"));
+}
+
+QString TPGconnection::textoFicheroOcupado(const QString& cTabla)
+{
+    return QStringLiteral("El fichero [") + cTabla + QStringLiteral("] está ocupado por otro usuario");
+}
+
+bool TPGconnection::filLock(const QString& cTabla)
+{
+    lEstadoShowMsgFilLock = lShowMsgErroresInternos;
+    lShowMsgErroresInternos = false; // a refused lock shows no alert
+    const QString cSql = QStringLiteral("LOCK TABLE ONLY ") + cTabla + QStringLiteral(" IN ACCESS EXCLUSIVE MODE NOWAIT");
+    const qint64 nLimite = static_cast<qint64>(nSegEsperaIntentaLock) * 1000;
+    qint64 nTranscurrido = 0;
+    bool lEspera = false;
+    bool lOk = false;
+    while (nTranscurrido <= nLimite) {
+        // Under a savepoint: a refusal undoes only itself.
+        if (execSavepoint(cSql)) {
+            lOk = true;
+            break;
+        }
+        if (transaccionRota())
+            break;
+        if (!lEspera) {
+            WAITON(textoFicheroOcupado(cTabla), TITULO_ESPERE_LOCK);
+            lEspera = true;
+        }
+        pausa(1000);
+        nTranscurrido += 1000;
+    }
+    if (lEspera)
+        WAITOFF();
+    if (!lOk) // the caller abandons its work: its later statements show their errors again
+        lShowMsgErroresInternos = lEstadoShowMsgFilLock;
+    return lOk;
+}
+
+void TPGconnection::filUnLock(const QString& cTabla)
+{
+    lockTable(cTabla);
+    lShowMsgErroresInternos = lEstadoShowMsgFilLock;
+}
+
+long long TPGconnection::claveAsesor(const QString& cClave)
+{
+    const QByteArray h = QCryptographicHash::hash(cClave.toUtf8(), QCryptographicHash::Sha256);
+    return qFromBigEndian<qint64>(h.constData());
+}
+
+bool TPGconnection::bloquearClave(const QString& cClave, int nMsEspera)
+{
+    if (!enTransaccion() || transaccionRota()) {
+        qWarning("bloquearClave necesita una transacción abierta");
+        return false;
+    }
+    const QString cSp = Savepoint();
+    if (cSp.isEmpty())
+        return false;
+    const bool lMsg = lShowMsgErroresInternos;
+    lShowMsgErroresInternos = false;
+    const TValor vPrevio = valor(QStringLiteral("SELECT current_setting('lock_timeout')"));
+    bool lOk = !vPrevio.esNulo()
+               && exec(QStringLiteral("SELECT set_config('lock_timeout', $1, true)"),
+                       {QString::number(qMax(1, nMsEspera)) + QStringLiteral("ms")})
+               && exec(QStringLiteral("SELECT pg_advisory_xact_lock($1::bigint)"), {claveAsesor(cClave)});
+    if (lOk)
+        lOk = exec(QStringLiteral("SELECT set_config('lock_timeout', $1, true)"), {vPrevio});
+    if (lOk)
+        ReleaseSavepoint(cSp); // the lock passes to the transaction
+    else
+        RollbackToSavepoint(cSp);
+    lShowMsgErroresInternos = lMsg;
+    return lOk;
+}
+
+long long TPGconnection::insert_id(const QString& cTabla)
+{
+    const bool lMsg = lShowMsgErroresInternos;
+    lShowMsgErroresInternos = false; // no value yet in this session is an answer, not an error
+    const bool lOk = execSavepoint(QStringLiteral("SELECT currval(pg_get_serial_sequence($1, 'id'))"),
+                                   {cTabla.trimmed().toLower()});
+    lShowMsgErroresInternos = lMsg;
+    if (!lOk || !oQuery_->lExistResult())
+        return 0;
+    return oQuery_->valor(0, 0).toDecimal().toLongLong();
+}
+
+QString TPGconnection::CharToSQL(const QString& c)
+{
+    if (c.isEmpty())
+        return QString();
+    QString t = c;
+    t.remove(QChar(u'\0'));
+    if (!hCon_)
+        return PG_REAL_ESCAPE_STRING(t);
+    const QByteArray b = t.toUtf8();
+    QByteArray r(b.size() * 2 + 1, '\0');
+    int nError = 0;
+    const size_t n = PQescapeStringConn(hCon_, r.data(), b.constData(), static_cast<size_t>(b.size()), &nError);
+    r.truncate(static_cast<qsizetype>(n));
+    return QString::fromUtf8(r);
+}

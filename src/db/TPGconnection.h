@@ -1,0 +1,133 @@
+#pragma once
+// A PostgreSQL session over libpq, bound to the database "postgres" (or the
+// one given) and to one schema inside it. Every session runs with UTF-8
+// client encoding, DateStyle "ISO, DMY", bytea output "escape" and
+// standard_conforming_strings on, set in its own start-up options: nothing of
+// the server or of the shared database is changed.
+#include "db/TSQLconnection.h"
+
+#include <memory>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+class TQuery;
+
+class TPGconnection : public TSQLconnection {
+public:
+    // Defaults: 127.0.0.1:5432, database "postgres", user "postgres", the
+    // default password of the settings, schema "public".
+    TPGconnection();
+    TPGconnection(const QString& cHost, int nPort, const QString& cUser, const QString& cPassword,
+                  const QString& cBaseDeDatos = QStringLiteral("postgres"),
+                  const QString& cEsquema = QStringLiteral("public"));
+    // From a libpq connection string ("host=... port=... dbname=..."); the
+    // session settings above are added to it.
+    explicit TPGconnection(const QString& cConninfo, const QString& cEsquema = QStringLiteral("public"));
+    ~TPGconnection() override;
+
+    inline static const QString PASSWORD_DEFECTO = QStringLiteral("kelpo71");
+
+    bool isPOSTGRES() const override { return true; }
+
+    // Opens the session when not open; selects (creating it when missing) the
+    // schema set at construction or by the last SelectDatabase. False when the
+    // server refuses; nothing is shown, the caller reports.
+    bool Connect(bool lCheckDateStyle = true) override;
+    QString cErrorConexion() const { return cErrorConexion_; } // why the last Connect failed
+    void Disconnect() override;
+    // SET search_path to the lower-cased, trimmed schema name.
+    bool SelectDatabase(const QString& cEsquema) override;
+    // The schema exists, or is created now; false when it cannot be.
+    bool asegurarEsquema(const QString& cEsquema);
+
+    bool exec(const QString& cSql) override;
+    bool exec(const QString& cSql, const QList<TValor>& aParams) override;
+    // First value of the first row of the statement; Nulo when there is none
+    // or the statement failed.
+    TValor valor(const QString& cSql, const QList<TValor>& aParams = {});
+    // The connection's own query: results and error of the last exec.
+    TQuery& query() { return *oQuery_; }
+    PGconn* hCon() const { return hCon_; }
+
+    int getClientID() override;                  // backend process id (nTerminal)
+    QString getIP() override;                    // client address as the server sees it
+    QString getPIDs() override;                  // ids of all server sessions, joined by ","
+    int getNumPIDs() const { return nPIDs_; }
+    bool ping() override;
+    int getServerVersion() override;             // libpq's number: 150018
+    QString getServerVersionExtend() override;   // "select version()"
+    int getServerVersionPrincipal() override;    // 15
+    void getVersion();                           // fills version and nVersion
+    QString version() const { return version_; } // "15.18 (Debian ...)"
+    long long nVersion() const { return nVersion_; }
+    QString getSettingBytea();
+    QString getServerEncoding();
+    QString getClientEncoding();
+    // "ISO, DMY" in this session; false when it had to be set now.
+    bool checkDateStyle();
+
+    // Version text as ten digits: the digits of the leading number, padded on
+    // the right with zeros ("9.2.4" 9240000000, "10.5" 1050000000).
+    static long long versionNumero(const QString& cVersion);
+    // Column of the process id in pg_stat_activity: "procpid" before 9.2.
+    static QString columnaPID(const QString& cVersion);
+
+    bool defaultColumn(const QString& cTabla, const QString& cColumna, const QString& cValor);
+    bool delDefaultColumn(const QString& cTabla, const QString& cColumna);
+    bool lockTable(const QString& cTabla); // ROW EXCLUSIVE
+    // Exclusive lock of the table, tried once a second for
+    // nSegEsperaIntentaLock seconds under a wait window; each refusal is rolled
+    // back to a savepoint, so the earlier work of the transaction stays.
+    bool filLock(const QString& cTabla) override;
+    void filUnLock(const QString& cTabla) override;
+    // Transaction-scoped advisory lock on a key text, waiting at most nMsEspera
+    // ms; false (and the transaction intact) when another session holds it.
+    // Needs an open transaction; the lock lasts until its end.
+    bool bloquearClave(const QString& cClave, int nMsEspera = 2000);
+
+    long long insert_id(const QString& cTabla) override; // last id of the table's serial in this session
+    QString CharToSQL(const QString& c) override;         // libpq's escaping, without quotes
+
+    int nSegEsperaIntentaLock = 180;
+    bool lEstadoShowMsgFilLock = true;
+    QString cConninfo; // when not empty it replaces host, port, user, password and database
+
+    inline static const QString TITULO_ESPERE_LOCK = QStringLiteral("Espere...");
+    static QString textoFicheroOcupado(const QString& cTabla); // "El fichero [t] está ocupado por otro usuario"
+    inline static const QString ERROR_ESQUEMA = QStringLiteral("No existe ni se ha podido crear [%1]");
+
+protected:
+    bool ejecutarControl(const QString& cSql) override;
+    bool enviarCommit(TErrorSQL* error) override;
+
+private:
+    friend class TQuery;
+    enum class TEnvio {
+        Listo,      // the statement can go
+        Perdida,    // the session was lost inside a transaction: found now
+        Rota,       // the transaction already cannot go on (reported before)
+        Definitiva, // lost between operations and it could not be opened again
+    };
+    // Before a statement: a session lost between operations is opened again;
+    // one lost inside a transaction fails the statement.
+    TEnvio prepararEnvio();
+    bool sesionViva();
+    // After a statement: notes the server's transaction state and a lost session.
+    void trasEnvio(bool lFallo, int nError, const QString& cError);
+    static long long claveAsesor(const QString& cClave);
+    static void recibirAviso(void* arg, const PGresult* r);
+    QString identificador(const QString& c) const;
+
+    PGconn* hCon_ = nullptr;
+    std::unique_ptr<TQuery> oQuery_;
+    QString cEsquemaInicial_;
+    QString version_;
+    long long nVersion_ = 0;
+    int nPIDs_ = 0;
+    QString nIP_;
+    QString cPIDs_;
+    bool lTransServidor_ = false; // the server had a transaction open after the last statement
+    bool lConectando_ = false;
+    bool lAvisoFatal_ = false;    // the server announced the end of the session
+    QString cErrorConexion_;
+};

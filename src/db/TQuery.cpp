@@ -1,0 +1,341 @@
+#include "db/TQuery.h"
+
+#include "base/TInterfaz.h"
+#include "db/TPGconnection.h"
+
+#include <QFile>
+
+#include <libpq-fe.h>
+
+#include <vector>
+
+namespace {
+
+const TValor kNulo;
+
+// Type numbers of the PostgreSQL catalogue (pg_type.oid).
+enum : unsigned int {
+    OID_BOOL = 16,
+    OID_BYTEA = 17,
+    OID_INT8 = 20,
+    OID_INT2 = 21,
+    OID_INT4 = 23,
+    OID_TEXT = 25,
+    OID_OID = 26,
+    OID_FLOAT4 = 700,
+    OID_FLOAT8 = 701,
+    OID_MONEY = 790,
+    OID_BPCHAR = 1042,
+    OID_VARCHAR = 1043,
+    OID_DATE = 1082,
+    OID_TIME = 1083,
+    OID_TIMESTAMP = 1114,
+    OID_TIMESTAMPTZ = 1184,
+    OID_TIMETZ = 1266,
+    OID_BIT = 1560,
+    OID_VARBIT = 1562,
+    OID_NUMERIC = 1700,
+};
+
+} // namespace
+
+TQuery::TQuery(TPGconnection* oCon) : oCon_(oCon)
+{
+    if (!oCon_)
+        MSGALERT(TEXTO_SIN_CONEXION, TITULO_ATENCION);
+}
+
+PGconn* TQuery::hCon() const
+{
+    return oCon_ ? oCon_->hCon() : nullptr;
+}
+
+QString TQuery::cFilterAllQuerys() const
+{
+    return oCon_ ? oCon_->cFilterAllQuerys : QString();
+}
+
+void TQuery::reiniciar()
+{
+    lError_ = false;
+    nError_ = 0;
+    cError_.clear();
+    cSqlState_.clear();
+    nRowsAffected_ = 0;
+    nFields_ = 0;
+    nRows_ = 0;
+    aStruct_.clear();
+    lExistResult_ = false;
+    aRes_.clear();
+}
+
+bool TQuery::Query(const QString& cSql)
+{
+    return ejecutar(cSql, nullptr);
+}
+
+bool TQuery::Query(const QString& cSql, const QList<TValor>& aParams)
+{
+    return ejecutar(cSql, &aParams);
+}
+
+bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams)
+{
+    if (!oCon_) {
+        reiniciar();
+        lError_ = true;
+        nError_ = TSQLconnection::NERROR_CONEXION;
+        cError_ = TEXTO_SIN_CONEXION;
+        return false;
+    }
+    // First the session: a reconnection runs statements of its own.
+    const TPGconnection::TEnvio estado = oCon_->prepararEnvio();
+    reiniciar();
+    if (estado != TPGconnection::TEnvio::Listo) {
+        lError_ = true;
+        nError_ = TSQLconnection::NERROR_CONEXION;
+        cError_ = TSQLconnection::ERROR_CONEXION_PERDIDA;
+        if (estado == TPGconnection::TEnvio::Definitiva)
+            MSGSTOP(TEXTO_PERDIDA_DEFINITIVA, TITULO_ERROR_GRAVE);
+        else if (estado == TPGconnection::TEnvio::Perdida && oCon_->lShowMsgErroresInternos)
+            MSGSTOP(TEXTO_PERDIDA, TITULO_ERROR_GRAVE);
+        return false;
+    }
+
+    PGconn* h = oCon_->hCon_;
+    QByteArray sql = cSql.toUtf8();
+    PGresult* r = nullptr;
+    if (!aParams) {
+        r = PQexec(h, sql.constData());
+    } else {
+        const int n = static_cast<int>(aParams->size());
+        std::vector<QByteArray> aDatos(static_cast<size_t>(n));
+        std::vector<const char*> aValores(static_cast<size_t>(n), nullptr);
+        std::vector<int> aLongitudes(static_cast<size_t>(n), 0);
+        std::vector<int> aFormatos(static_cast<size_t>(n), 0);
+        std::vector<unsigned int> aTipos(static_cast<size_t>(n), 0);
+        for (int i = 0; i < n; ++i) {
+            const TValor& v = aParams->at(i);
+            const auto k = static_cast<size_t>(i);
+            if (v.esNulo())
+                continue;
+            if (v.tipo() == TValor::Tipo::Bytes) {
+                // Bytes go as they are, in binary: no escaping at all.
+                aDatos[k] = v.toBytes();
+                aFormatos[k] = 1;
+                aTipos[k] = OID_BYTEA;
+            } else {
+                QString c = v.toString();
+                c.remove(QChar(u'\0')); // a text cannot hold it
+                aDatos[k] = c.toUtf8();
+            }
+            aValores[k] = aDatos[k].constData();
+            aLongitudes[k] = static_cast<int>(aDatos[k].size());
+        }
+        r = PQexecParams(h, sql.constData(), n, aTipos.data(), aValores.data(), aLongitudes.data(),
+                         aFormatos.data(), 0);
+    }
+
+    const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (st == PGRES_TUPLES_OK) {
+        leerResultado(r);
+        nRowsAffected_ = QByteArray(PQcmdTuples(r)).toLongLong();
+    } else if (st == PGRES_COMMAND_OK || st == PGRES_EMPTY_QUERY) {
+        nRowsAffected_ = QByteArray(PQcmdTuples(r)).toLongLong();
+    } else {
+        lError_ = true;
+        cSqlState_ = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+        nError_ = numeroError(cSqlState_);
+        cError_ = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(h)).trimmed();
+        if (cError_.isEmpty())
+            cError_ = QString::fromUtf8(PQerrorMessage(h)).trimmed();
+    }
+    if (r)
+        PQclear(r);
+    oCon_->trasEnvio(lError_, nError_, cError_);
+
+    if (lError_) {
+        const bool lViva = oCon_->hCon_ && PQstatus(oCon_->hCon_) == CONNECTION_OK && !oCon_->lAvisoFatal_;
+        if (!lViva) {
+            nError_ = TSQLconnection::NERROR_CONEXION;
+            if (oCon_->lShowMsgErroresInternos)
+                MSGSTOP(TEXTO_PERDIDA, TITULO_ERROR_GRAVE);
+        } else if (oCon_->lShowMsgErroresInternos) {
+            MSGALERT(QStringLiteral("Error al ejecutar la sentencia \r\n") + cSql, TITULO_ERROR_FINAL);
+            MSGALERT(QStringLiteral("Error ") + cError_ + QStringLiteral(" Nº ") + QString::number(nError_));
+        }
+    }
+    return !lError_;
+}
+
+void TQuery::leerResultado(PGresult* r)
+{
+    nFields_ = PQnfields(r);
+    nRows_ = PQntuples(r);
+    lExistResult_ = nRows_ > 0;
+    aStruct_.reserve(nFields_);
+    for (int c = 0; c < nFields_; ++c)
+        aStruct_.append(campoDeTipo(QString::fromUtf8(PQfname(r, c)), PQftype(r, c), PQfmod(r, c)));
+    aRes_.reserve(nRows_);
+    for (int f = 0; f < nRows_; ++f) {
+        QList<TValor> fila;
+        fila.reserve(nFields_);
+        for (int c = 0; c < nFields_; ++c) {
+            const TCampoSQL& campo = aStruct_.at(c);
+            fila.append(TValor::fromSQL(PQgetvalue(r, f, c), PQgetisnull(r, f, c), campo.cTipo, campo.nLen));
+        }
+        aRes_.append(std::move(fila));
+    }
+}
+
+TCampoSQL TQuery::campoDeTipo(const QString& cNombre, unsigned int nOid, int nTypmod)
+{
+    TCampoSQL c;
+    c.cNombre = cNombre;
+    c.nOid = nOid;
+    const int nMod = nTypmod >= 4 ? nTypmod - 4 : -1;
+    switch (nOid) {
+    case OID_BOOL:
+        c.cTipo = QStringLiteral("L");
+        c.nLen = 1;
+        break;
+    case OID_BYTEA: c.cTipo = QStringLiteral("B"); break;
+    case OID_INT4:
+        c.cTipo = QStringLiteral("N");
+        c.nLen = 32;
+        break;
+    case OID_NUMERIC:
+    case OID_INT8:
+    case OID_INT2:
+    case OID_OID:
+    case OID_FLOAT4:
+    case OID_FLOAT8: {
+        // numeric's modifier is ((precision << 16) | scale) + 4; without one
+        // the same arithmetic gives 65535 / 65531, read as plain numbers.
+        const auto m = static_cast<quint32>(nTypmod - 4);
+        c.cTipo = QStringLiteral("N");
+        c.nLen = static_cast<int>(m >> 16);
+        c.nDec = static_cast<int>(m & 65535);
+        break;
+    }
+    case OID_TEXT:
+        c.cTipo = QStringLiteral("M");
+        c.nLen = qMax(nMod, 0);
+        break;
+    case OID_BPCHAR:
+        c.cTipo = QStringLiteral("C");
+        c.nLen = qMax(nMod, 0);
+        break;
+    case OID_VARCHAR:
+        c.cTipo = QStringLiteral("C");
+        c.nLen = nMod >= 0 ? nMod : 100;
+        break;
+    case OID_DATE: c.cTipo = QStringLiteral("D"); break;
+    case OID_MONEY: c.cTipo = QStringLiteral("money"); break;
+    case OID_TIME:
+    case OID_TIMETZ: c.cTipo = QStringLiteral("timezone"); break;
+    case OID_TIMESTAMP:
+    case OID_TIMESTAMPTZ: c.cTipo = QStringLiteral("timestamp"); break;
+    case OID_BIT:
+        c.cTipo = QStringLiteral("bit");
+        c.nLen = qMax(nTypmod, 0);
+        break;
+    case OID_VARBIT:
+        c.cTipo = QStringLiteral("bit varying");
+        c.nLen = qMax(nTypmod, 0);
+        break;
+    default: c.cTipo = QStringLiteral("Tipo no existe = ") + QString::number(nOid); break;
+    }
+    return c;
+}
+
+int TQuery::numeroError(const QString& cSqlState)
+{
+    if (cSqlState == QStringLiteral("23505"))
+        return NERROR_DUPLICADO;
+    if (cSqlState.isEmpty())
+        return TSQLconnection::NERROR_CONEXION;
+    int n = 0;
+    for (QChar ch : cSqlState) {
+        const int d = ch.isDigit() ? ch.unicode() - u'0' : ch.toUpper().unicode() - u'A' + 10;
+        n = n * 36 + qBound(0, d, 35);
+    }
+    return n == NERROR_DUPLICADO ? NERROR_DUPLICADO + 1 : n;
+}
+
+QString TQuery::RealEscapeString(const QString& c) const
+{
+    return oCon_ ? oCon_->CharToSQL(c) : PG_REAL_ESCAPE_STRING(c);
+}
+
+int TQuery::campo(const QString& cNombre) const
+{
+    const QString c = cNombre.trimmed();
+    for (int i = 0; i < aStruct_.size(); ++i)
+        if (aStruct_[i].cNombre.compare(c, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const TValor& TQuery::valor(int nFila, int nCol) const
+{
+    if (nFila < 0 || nFila >= aRes_.size() || nCol < 0 || nCol >= aRes_[nFila].size())
+        return kNulo;
+    return aRes_[nFila][nCol];
+}
+
+const TValor& TQuery::valor(int nFila, const QString& cCampo) const
+{
+    return valor(nFila, campo(cCampo));
+}
+
+// ------------------------------------------------------------ global helpers
+
+QString PG_REAL_ESCAPE_STRING(const QString& c)
+{
+    QString r = c;
+    r.remove(QChar(u'\0'));
+    r.replace(u'\'', QStringLiteral("''"));
+    return r;
+}
+
+QString PG_ESCAPE_BYTEACONN(PGconn* hCon, const QByteArray& bytes)
+{
+    if (!hCon)
+        return QStringLiteral("\\x") + QString::fromLatin1(bytes.toHex());
+    size_t n = 0;
+    unsigned char* p = PQescapeByteaConn(hCon, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                         static_cast<size_t>(bytes.size()), &n);
+    if (!p)
+        return QString();
+    // n counts the final zero.
+    const QString r = QString::fromLatin1(reinterpret_cast<const char*>(p), static_cast<qsizetype>(n ? n - 1 : 0));
+    PQfreemem(p);
+    return r;
+}
+
+QByteArray PG_UNESCAPE_BYTEA(const QByteArray& texto)
+{
+    return TValor::fromSQL(texto.constData(), false, QStringLiteral("B"), 0).toBytes();
+}
+
+int PG_NERROR(const PGresult* r)
+{
+    return TQuery::numeroError(r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString());
+}
+
+bool SAVEBLOBTOFILE(const QString& cFichero, const QByteArray& bytes)
+{
+    QFile f(cFichero);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size() && f.flush();
+}
+
+QByteArray LOADBLOBFROMFILE(const QString& cFichero)
+{
+    QFile f(cFichero);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
