@@ -102,6 +102,7 @@ protected:
 
 private:
     friend class TQuery;
+    friend class TResultset;
     enum class TEnvio {
         Listo,      // the statement can go
         Perdida,    // the session was lost inside a transaction: found now
