@@ -23,20 +23,23 @@ public:
     static std::optional<TDecimal> fromString(std::string_view texto);
     // Like fromString but 0 on bad input (the "VAL" of the program's texts).
     static TDecimal val(const QString& texto);
-    static TDecimal fromDouble(double d); // nearest value with 10 significant decimals
+    // The shortest decimal that reads back as d, rounded to 10 decimal places
+    // (0.1 + 0.2 gives 0.3); NaN and infinities give 0.
+    static TDecimal fromDouble(double d);
 
     // Plain decimal text with exactly `decimales` places, rounded half away
     // from zero ("1.01", "-0.50"); decimales 0 gives an integer text.
     QString toString(int decimales) const;
-    // Shortest exact decimal text when the value has a finite decimal form
-    // (at most 20 places), else rounded to 20 places; no trailing zeros.
-    // This is the form sent to SQL and JSON.
+    // Shortest exact decimal text when the value has a finite decimal form,
+    // else rounded to 20 places; no trailing zeros, "0" for zero, "-" only
+    // for negatives. This is the form sent to SQL and JSON.
     QString toSQL() const;
     std::string toStdString() const { return toSQL().toStdString(); }
 
+    // Negative decimales round to tens, hundreds ... as PostgreSQL's round().
     TDecimal round(int decimales) const; // half away from zero
     TDecimal trunc(int decimales = 0) const; // towards zero
-    long long toLongLong() const; // truncated towards zero
+    long long toLongLong() const; // truncated towards zero, held to the range of long long
     int toInt() const { return static_cast<int>(toLongLong()); }
     double toDouble() const;
 
@@ -68,11 +71,31 @@ private:
 
 Q_DECLARE_METATYPE(TDecimal)
 
-// Text of a number by one of the program's edit masks:
-//  "999,999.99"   digits with thousands "," and decimals "." as written in the mask,
-//                 shown with Spanish separators ("." thousands, "," decimals) when
-//                 the mask starts with "@E" or contains "@E";
-//  "@Z ..."       blank when the value is zero;
-//  "--,--&.##"    the left-aligned forms of the touch screens;
-// A value wider than the mask is shown as asterisks of the mask's width.
+// a / b, 0 when b is 0 (the same as operator/, for callers that want it said).
+TDecimal DIVSEGURA(const TDecimal& a, const TDecimal& b);
+// Plain text with `dec` places, without blanks: toString(dec).
+QString TRIMNUM(const TDecimal& valor, int dec);
+
+// Text of a number by one of the program's edit masks. A mask may start with
+// function words ("@Z", "@E", "@EZ", "@Z @E" ...) followed by a blank and the
+// picture. The value is first rounded half away from zero to the picture's
+// decimals (a picture without "." rounds to an integer).
+//  "999,999.99"   "9" (or "#") a digit position, "," a thousands separator shown
+//                 only with a digit on its left, "." the decimal point; any other
+//                 character is copied as it stands. The text has the picture's
+//                 width, right-aligned: "1,234.50"; a value below 1 keeps its
+//                 "0" ("  0.50"); a negative value has "-" just left of its first
+//                 digit, which needs a free position.
+//  "@E"           the separators are swapped on output: "1.234,50".
+//  "@Z"           blanks of the picture's width when the rounded value is zero.
+//  "--,--&.##"    the left-aligned forms of the touch screens (any picture with
+//                 "&"): "-" an optional digit, "&" a digit always shown (from the
+//                 first "&" on, leading zeros are kept), "#" a decimal; always
+//                 with Spanish separators ("." thousands, "," decimals). Positions
+//                 not used on the left are dropped, not padded: 1234.5 gives
+//                 "1.234,50", 0.5 gives "0,50", -12 gives "-12,00". The "-" of a
+//                 negative value takes no digit position here; "@Z" gives "".
+// A value with more integer digits than the picture holds is shown as
+// asterisks of the picture's width. A picture with no digit position gives
+// the plain text of the value (toSQL, "," decimals with "@E").
 QString TRANSFORMNUM(const TDecimal& valor, const QString& mascara);
