@@ -14,12 +14,18 @@ public:
     explicit TIni(const QString& ruta); // reads it when it exists
 
     bool leer(const QString& ruta);   // false when the file cannot be read
-    bool guardar(const QString& ruta, bool privado = false) const; // privado: mode 0600
+    // Written to a temporary file in the same folder and renamed over the old
+    // one, so a reader never sees half a file. privado: mode 0600 from the
+    // moment the file is created (settings holding passwords); otherwise an
+    // existing file keeps its mode and a new one gets 0666 less the umask.
+    bool guardar(const QString& ruta, bool privado = false) const;
     bool guardar(bool privado = false) const { return guardar(ruta_, privado); }
-    void fromBytes(const QByteArray& windows1252);
-    QByteArray toBytes() const;          // Windows-1252, CR LF
+    void fromBytes(const QByteArray& windows1252); // a UTF-8 BOM means UTF-8
+    // Windows-1252, CR LF. A character that the code page lacks is written
+    // "?" and *perdida says so.
+    QByteArray toBytes(bool* perdida = nullptr) const;
     void fromText(const QString& texto); // already decoded text
-    QString toText() const;
+    QString toText() const;              // CR LF after every line
 
     QString ruta() const { return ruta_; }
     bool existe(const QString& seccion, const QString& clave) const;
@@ -40,13 +46,15 @@ public:
 
 private:
     struct Linea {
-        QString texto; // the raw line for comments and unknown lines
-        QString clave; // empty for raw lines
+        QString texto; // the line as read (rewritten when its value changes)
+        QString clave; // empty for comments, blank and unknown lines
         QString valor;
     };
     struct Seccion {
-        QString nombre; // empty: lines before the first section
+        QString nombre;
+        QString cabecera; // the "[...]" line as read; empty for a new section
         QList<Linea> lineas;
+        bool preambulo = false; // the lines before the first section; never looked up
     };
     Seccion* buscar(const QString& seccion);
     const Seccion* buscar(const QString& seccion) const;
