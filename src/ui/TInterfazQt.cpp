@@ -1,0 +1,138 @@
+#include "ui/TInterfazQt.h"
+
+#include "ui/TDialogosMensaje.h"
+#include "ui/TEspera.h"
+#include "ui/TFuentes.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+QHash<QString, TFabricaDialogo>& registro()
+{
+    static QHash<QString, TFabricaDialogo> aRegistro;
+    return aRegistro;
+}
+
+} // namespace
+
+void REGISTRARDIALOGO(const QString& cNombre, TFabricaDialogo bFabrica)
+{
+    registro().insert(cNombre.trimmed().toLower(), std::move(bFabrica));
+}
+
+bool DIALOGOREGISTRADO(const QString& cNombre)
+{
+    return registro().contains(cNombre.trimmed().toLower());
+}
+
+void TInterfazQt::mensaje(TipoMensaje tipo, const QString& texto, const QString& titulo)
+{
+    MENSAJEQT(tipo, texto, titulo);
+}
+
+bool TInterfazQt::pregunta(const QString& texto, const QString& titulo, bool porDefectoSi)
+{
+    return PREGUNTAQT(texto, titulo, porDefectoSi);
+}
+
+void TInterfazQt::waitOn(const QString& texto, const QString& titulo, int maximo)
+{
+    ESPERAON(texto, titulo, maximo);
+    oReloj.start();
+}
+
+void TInterfazQt::waitProgreso(int valor)
+{
+    if (QProgressBar* b = WAITMETER())
+        b->setValue(std::min(valor, b->maximum()));
+    procesarEventos();
+}
+
+void TInterfazQt::waitTitulo(const QString& titulo)
+{
+    if (TVentanaEspera* v = VENTANAESPERA())
+        v->oTitulo->setText(titulo);
+    procesarEventos();
+}
+
+void TInterfazQt::waitOff()
+{
+    ESPERAOFF();
+}
+
+bool TInterfazQt::waitAbierto() const
+{
+    return ESPERAABIERTA();
+}
+
+bool TInterfazQt::msgEdit(const QString& prompt, const QString& titulo, QVariant& valor, const QVariantMap& opciones)
+{
+    return MSGEDITQT(prompt, titulo, valor, opciones);
+}
+
+int TInterfazQt::msgOptions(const QString& texto, const QString& titulo, const QStringList& opciones, int porDefecto,
+                            int segundos)
+{
+    return MSGOPTIONSQT(texto, titulo, opciones, porDefecto, segundos);
+}
+
+QString FILTROQT(const QString& cFiltro)
+{
+    if (!cFiltro.contains(u'|'))
+        return cFiltro;
+    const QStringList a = cFiltro.split(u'|');
+    QStringList aSalida;
+    for (qsizetype i = 0; i + 1 < a.size(); i += 2) {
+        QString cPatron = a[i + 1].trimmed();
+        cPatron.replace(u';', u' ');
+        aSalida << a[i].trimmed() + QStringLiteral(" (") + cPatron + u')';
+    }
+    return aSalida.join(QStringLiteral(";;"));
+}
+
+QString TInterfazQt::elegirFichero(const QString& titulo, const QString& carpeta, const QString& filtro, bool guardar)
+{
+    QWidget* oPadre = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QFileDialog oDlg(oPadre, titulo, carpeta, FILTROQT(filtro));
+    oDlg.setOption(QFileDialog::DontUseNativeDialog);
+    oDlg.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    oDlg.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    oDlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    oDlg.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
+    oDlg.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    oDlg.setLabelText(QFileDialog::Accept, guardar ? QStringLiteral("&Guardar") : QStringLiteral("&Abrir"));
+    oDlg.setLabelText(QFileDialog::Reject, QStringLiteral("&Cancelar"));
+    if (oDlg.exec() != QDialog::Accepted || oDlg.selectedFiles().isEmpty())
+        return QString();
+    return oDlg.selectedFiles().constFirst();
+}
+
+int TInterfazQt::dialogo(const QString& nombre, QVariantMap& datos)
+{
+    const auto it = registro().constFind(nombre.trimmed().toLower());
+    if (it == registro().constEnd()) {
+        MSGSTOP(MSG_DIALOGO_DESCONOCIDO + nombre);
+        return 2;
+    }
+    return (*it)(datos);
+}
+
+void TInterfazQt::procesarEventos()
+{
+    if (!oReloj.isValid() || oReloj.elapsed() >= 33) {
+        QCoreApplication::processEvents();
+        oReloj.start();
+    }
+}
+
+void INSTALARINTERFAZQT()
+{
+    static TInterfazQt oInterfaz;
+    INSTALARFUENTES();
+    QApplication::setFont(FUENTE(QStringLiteral("Segoe UI"), 9));
+    setUI(&oInterfaz);
+}

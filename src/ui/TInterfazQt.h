@@ -1,0 +1,45 @@
+#pragma once
+// The Qt implementation of the user-interface port (base/TInterfaz.h).
+// The program calls INSTALARINTERFAZQT() once after creating the QApplication.
+#include "base/TInterfaz.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <functional>
+
+// A modal dialog that controllers open by name: reads its inputs from datos,
+// writes its outputs there and returns the modal result (1 OK, 2 cancel).
+using TFabricaDialogo = std::function<int(QVariantMap& datos)>;
+
+// Registers (or replaces) the dialog behind a name; screens register theirs
+// when the program starts.
+void REGISTRARDIALOGO(const QString& cNombre, TFabricaDialogo bFabrica);
+bool DIALOGOREGISTRADO(const QString& cNombre);
+
+inline const QString MSG_DIALOGO_DESCONOCIDO = QStringLiteral("No existe el diálogo ");
+
+class TInterfazQt : public TInterfazUsuario {
+public:
+    void mensaje(TipoMensaje tipo, const QString& texto, const QString& titulo) override;
+    bool pregunta(const QString& texto, const QString& titulo, bool porDefectoSi) override;
+    void waitOn(const QString& texto, const QString& titulo, int maximo) override;
+    void waitProgreso(int valor) override;
+    void waitTitulo(const QString& titulo) override;
+    void waitOff() override;
+    bool waitAbierto() const override;
+    bool msgEdit(const QString& prompt, const QString& titulo, QVariant& valor, const QVariantMap& opciones) override;
+    int msgOptions(const QString& texto, const QString& titulo, const QStringList& opciones, int porDefecto,
+                   int segundos) override;
+    QString elegirFichero(const QString& titulo, const QString& carpeta, const QString& filtro, bool guardar) override;
+    int dialogo(const QString& nombre, QVariantMap& datos) override;
+    void procesarEventos() override;
+
+private:
+    QElapsedTimer oReloj; // pending events are let through about 30 times a second
+};
+
+// "Textos (*.txt)" as Qt writes filters, or the pipe form "Textos|*.txt|Todos|*.*".
+QString FILTROQT(const QString& cFiltro);
+
+// Sets the Qt port, the font substitutions and the application font.
+void INSTALARINTERFAZQT();

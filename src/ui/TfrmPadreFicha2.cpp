@@ -1,0 +1,390 @@
+#include "ui/TfrmPadreFicha2.h"
+
+#include "base/TInterfaz.h"
+#include "ui/TBarraLateral.h"
+#include "ui/TDatasetPagina.h"
+#include "ui/TIconos.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPainter>
+#include <QToolButton>
+
+TfrmPadreFicha2::TfrmPadreFicha2(QTabWidget* oCarpeta, const QString& cPermisoMant)
+    : TFormFolder(oCarpeta, QStringLiteral("Nuevo Proceso")), cPermiso(cPermisoMant.trimmed().toUpper())
+{
+}
+
+void TfrmPadreFicha2::CreateForm()
+{
+    oBarra = Colocar(new TBarraLateral(QStringLiteral("Ficha")), 0, 0, ANCHOBARRA, ALTOPAGINA - 40);
+    nGrupoInicio = oBarra->addGrupo(QStringLiteral("   Menú Inicio"));
+    connect(oBarra->addItem(nGrupoInicio, OPC_NUEVA, QStringLiteral("nuevo_24x24")), &QToolButton::clicked, this,
+            &TfrmPadreFicha2::OpcionNueva);
+    connect(oBarra->addItem(nGrupoInicio, OPC_BUSCAR, QStringLiteral("buscar_24x24")), &QToolButton::clicked, this,
+            &TfrmPadreFicha2::OpcionBuscar);
+    oBarra->addSeparador(nGrupoInicio);
+    connect(oBarra->addItem(nGrupoInicio, OPC_SALIR, QStringLiteral("salir_24x24")), &QToolButton::clicked, this,
+            &TfrmPadreFicha2::OpcionSalir);
+
+    nGrupoConsulta = oBarra->addGrupo(QStringLiteral("Consultando"));
+    connect(oBarra->addItem(nGrupoConsulta, OPC_SIGUIENTE, QStringLiteral("siguiente_24x24")), &QToolButton::clicked,
+            this, &TfrmPadreFicha2::OpcionSiguiente);
+    connect(oBarra->addItem(nGrupoConsulta, OPC_ANTERIOR, QStringLiteral("anterior_24x24")), &QToolButton::clicked,
+            this, &TfrmPadreFicha2::OpcionAnterior);
+    oBarra->addSeparador(nGrupoConsulta);
+    connect(oBarra->addItem(nGrupoConsulta, OPC_MODIFICAR, QStringLiteral("modificar_24x24")), &QToolButton::clicked,
+            this, &TfrmPadreFicha2::OpcionModificar);
+    connect(oBarra->addItem(nGrupoConsulta, OPC_ELIMINAR, QStringLiteral("eliminar_24x24")), &QToolButton::clicked,
+            this, &TfrmPadreFicha2::OpcionEliminar);
+    oBarra->addSeparador(nGrupoConsulta);
+    connect(oBarra->addItem(nGrupoConsulta, OPC_BUSCAR, QStringLiteral("buscar_24x24")), &QToolButton::clicked, this,
+            &TfrmPadreFicha2::OpcionBuscar);
+    connect(oBarra->addItem(nGrupoConsulta, OPC_VOLVER, QStringLiteral("volver_24x24")), &QToolButton::clicked, this,
+            &TfrmPadreFicha2::OpcionVolver);
+
+    nGrupoEdicion = oBarra->addGrupo(QStringLiteral("Editando"));
+    connect(oBarra->addItem(nGrupoEdicion, OPC_GRABAR, QStringLiteral("guardar_24x24")), &QToolButton::clicked, this,
+            &TfrmPadreFicha2::OpcionGrabar);
+    oBarra->addSeparador(nGrupoEdicion);
+    connect(oBarra->addItem(nGrupoEdicion, OPC_CANCELAR, QStringLiteral("cancelar_24x24")), &QToolButton::clicked,
+            this, &TfrmPadreFicha2::OpcionCancelar);
+
+    oBtnTeclado = Colocar(new QToolButton, (ANCHOBARRA - 48) / 2, ALTOPAGINA - 34, 48, 28);
+    oBtnTeclado->setIcon(ICONO(QStringLiteral("teclado_blanco_36x20")));
+    oBtnTeclado->setIconSize(QSize(36, 20));
+    oBtnTeclado->setFocusPolicy(Qt::NoFocus);
+    connect(oBtnTeclado, &QToolButton::clicked, this, [this] {
+        QPointer<QWidget> oFoco = QApplication::focusWidget();
+        if (bTeclado)
+            bTeclado(this);
+        if (oFoco)
+            oFoco->setFocus();
+    });
+}
+
+void TfrmPadreFicha2::OnInitialize()
+{
+    oBtnTeclado->setVisible(lMostrarTeclado);
+    auto siempre = [](TfrmPadreFicha2*, QTabWidget*) { return true; };
+    auto menosUno = [](TfrmPadreFicha2*, QTabWidget*) { return false; };
+    if (!bSkip)
+        bSkip = menosUno;
+    if (!bBuscar)
+        bBuscar = menosUno;
+    for (THook* h : {&bPreNew, &bPostNew, &bPreSave, &bPostSave, &bOnMenuInicio, &bOnMenuInicio2, &bOnMenuConsulta}) {
+        if (!*h)
+            *h = siempre;
+    }
+    if (!bOnEdit)
+        bOnEdit = [](TfrmPadreFicha2*, bool l) { return l; };
+    aplicarPermiso();
+    ConMutaMenuInicio();
+    lActivo = true;
+    Select();
+}
+
+void TfrmPadreFicha2::aplicarPermiso()
+{
+    const bool lC = cPermiso == u'C';
+    const bool lM = cPermiso == u'M';
+    const bool lN = cPermiso == u'N';
+    oBarra->item(nGrupoInicio, 1)->setEnabled(!(lC || lM));  // "&Nueva Ficha"
+    oBarra->item(nGrupoConsulta, 4)->setEnabled(!(lC || lN)); // "&Modificar"
+    oBarra->item(nGrupoConsulta, 5)->setEnabled(!(lC || lN)); // "&Eliminar"
+}
+
+void TfrmPadreFicha2::setLEdit(bool l)
+{
+    lEdit_ = bOnEdit ? bOnEdit(this, l) : l;
+}
+
+QRect TfrmPadreFicha2::areaPanel() const
+{
+    return {ANCHOBARRA + 4, 0, ANCHOPAGINA - ANCHOBARRA - 4, ALTOPAGINA};
+}
+
+QToolButton* TfrmPadreFicha2::opcion(const QString& cTexto) const
+{
+    for (int g : {nGrupoInicio, nGrupoConsulta, nGrupoEdicion}) {
+        if (QToolButton* b = oBarra->itemPorTexto(g, cTexto))
+            return b;
+    }
+    return nullptr;
+}
+
+bool TfrmPadreFicha2::opcionActiva(const QString& cTexto) const
+{
+    const int nGrupo = lMenuInicio() ? nGrupoInicio : lConsulta() ? nGrupoConsulta : nGrupoEdicion;
+    QToolButton* b = oBarra->itemPorTexto(nGrupo, cTexto);
+    return b && b->isEnabled();
+}
+
+void TfrmPadreFicha2::ConMutaMenuInicio()
+{
+    nEstado = Estado::MenuInicio;
+    SelectMenu();
+}
+
+void TfrmPadreFicha2::ConMutaConsulta()
+{
+    nEstado = Estado::Consulta;
+    SelectMenu();
+}
+
+void TfrmPadreFicha2::ConMutaEdit()
+{
+    nEstado = Estado::Edicion;
+    SelectMenu();
+}
+
+void TfrmPadreFicha2::SelectMenu()
+{
+    oBarra->mostrarGrupo(lMenuInicio() ? nGrupoInicio : lConsulta() ? nGrupoConsulta : nGrupoEdicion);
+    if (lMenuInicio()) {
+        if (oDataSet)
+            oDataSet->blank();
+        bOnMenuInicio(this, oFolder);
+        bOnMenuInicio2(this, oFolder);
+    } else if (lConsulta()) {
+        bOnMenuConsulta(this, oFolder);
+    }
+}
+
+void TfrmPadreFicha2::OpcionNueva()
+{
+    if (!lMenuInicio() || !opcionActiva(OPC_NUEVA))
+        return;
+    if (!bPreNew(this, oFolder))
+        return;
+    lNoSaveByValids = false;
+    setLEdit(true);
+    lAppend = true;
+    ConMutaEdit();
+    Select();
+    if (oDataSet)
+        oDataSet->addNew();
+    setLEdit(true);
+    bPostNew(this, oFolder);
+}
+
+void TfrmPadreFicha2::OpcionBuscar()
+{
+    if (oDataSet && oDataSet->hayRegistros())
+        bBuscar(this, oFolder);
+    else
+        MSGALERT(MSG_BD_VACIA, TIT_OPCION_NO_PERMITIDA);
+}
+
+void TfrmPadreFicha2::OpcionSalir()
+{
+    QTabWidget* oCarpeta = oFolder;
+    Close();
+    if (oCarpeta && oCarpeta->count() == 0)
+        oCarpeta->hide();
+}
+
+void TfrmPadreFicha2::OpcionSiguiente()
+{
+    if (oDataSet)
+        oDataSet->skip(1);
+    Select();
+}
+
+void TfrmPadreFicha2::OpcionAnterior()
+{
+    if (oDataSet)
+        oDataSet->skip(-1);
+    Select();
+}
+
+void TfrmPadreFicha2::OpcionModificar()
+{
+    if (!lConsulta() || !opcionActiva(OPC_MODIFICAR))
+        return;
+    if (!oDataSet || !oDataSet->edit())
+        return;
+    lNoSaveByValids = false;
+    setLEdit(true);
+    lAppend = false;
+    ConMutaEdit();
+    Select();
+}
+
+void TfrmPadreFicha2::OpcionEliminar()
+{
+    if (!lConsulta() || !opcionActiva(OPC_ELIMINAR) || !oDataSet)
+        return;
+    if (!MSGNOYES(MSG_BORRAR_FICHA, TIT_BORRAR_FICHA))
+        return;
+    if (!oDataSet->borrar()) {
+        Select();
+        return;
+    }
+    if (oDataSet->sinSeleccion()) {
+        oDataSet->blank();
+        ConMutaMenuInicio();
+    }
+    Select();
+}
+
+void TfrmPadreFicha2::OpcionVolver()
+{
+    ConMutaMenuInicio();
+    Select();
+}
+
+void TfrmPadreFicha2::OpcionGrabar()
+{
+    if (!lEditando())
+        return;
+    if (lNoSaveByValids) {
+        MSGALERT(MSG_ERROR_EDICION, TIT_CONTROL_DATOS);
+        return;
+    }
+    if (MSGYESNO(MSG_DESEA_GRABAR, TIT_PULSE_OPCION))
+        EditaGrabar();
+}
+
+void TfrmPadreFicha2::OpcionCancelar()
+{
+    if (!lEditando())
+        return;
+    if (!MSGNOYES(MSG_CANCELAR_EDICION, TIT_ATENCION_PUNTOS))
+        return;
+    if (oDataSet)
+        oDataSet->cancel();
+    setLEdit(false);
+    if (lAppend) {
+        lAppend = false;
+        ConMutaMenuInicio();
+    } else {
+        ConMutaConsulta();
+    }
+    Select();
+}
+
+bool TfrmPadreFicha2::EditaGrabar()
+{
+    if (!bPreSave(this, oFolder))
+        return false;
+    if (oDataSet && !oDataSet->save())
+        return false;
+    bPostSave(this, oFolder);
+    if (!lAppend) {
+        setLEdit(false);
+        ConMutaConsulta();
+        Select();
+    } else {
+        // A new record saved: another one starts at once.
+        ConMutaMenuInicio();
+        Select();
+        OpcionNueva();
+    }
+    return true;
+}
+
+bool TfrmPadreFicha2::ConsultaId(qint64 nId)
+{
+    if (!oDataSet || !oDataSet->irAId(nId))
+        return false;
+    ConMutaConsulta();
+    Select();
+    return true;
+}
+
+bool TfrmPadreFicha2::refreshConsulta()
+{
+    if (!lConsulta() || !oDataSet)
+        return false;
+    return oDataSet->releer();
+}
+
+void TfrmPadreFicha2::runConsultaFicha()
+{
+    QString cTabla, cWhere;
+    if (!bFichaConsulta || !oDataSet || !bFichaConsulta(cTabla, cWhere))
+        return;
+    if (cTabla.trimmed().compare(oDataSet->tabla().trimmed(), Qt::CaseInsensitive) != 0)
+        return;
+    if (oDataSet->localizar(cWhere)) {
+        ConMutaConsulta();
+        Select();
+    }
+}
+
+void TfrmPadreFicha2::keyPressEvent(QKeyEvent* e)
+{
+    if (!oBarra || !oBarra->isEnabled() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        TFormFolder::keyPressEvent(e);
+        return;
+    }
+    const int k = e->key();
+    bool lTratada = true;
+    if (lMenuInicio()) {
+        if (k == Qt::Key_N)
+            OpcionNueva();
+        else if (k == Qt::Key_B)
+            OpcionBuscar();
+        else if (k == Qt::Key_Escape)
+            OpcionSalir();
+        else
+            lTratada = false;
+    } else if (lConsulta()) {
+        switch (k) {
+        case Qt::Key_S:
+            OpcionSiguiente();
+            break;
+        case Qt::Key_A:
+            OpcionAnterior();
+            break;
+        case Qt::Key_M:
+            OpcionModificar();
+            break;
+        case Qt::Key_E:
+            OpcionEliminar();
+            break;
+        case Qt::Key_B:
+            OpcionBuscar();
+            break;
+        case Qt::Key_Escape:
+            OpcionVolver();
+            break;
+        default:
+            lTratada = false;
+        }
+    } else {
+        if (k == Qt::Key_F10) {
+            OpcionGrabar();
+            lTratada = false; // passed on after saving
+        } else if (k == Qt::Key_Escape) {
+            OpcionCancelar();
+        } else {
+            lTratada = false;
+        }
+    }
+    if (lTratada)
+        e->accept();
+    else
+        TFormFolder::keyPressEvent(e);
+}
+
+void TfrmPadreFicha2::showEvent(QShowEvent* e)
+{
+    TFormFolder::showEvent(e);
+    // The provider clears its request once it has been served.
+    if (lActivo)
+        runConsultaFicha();
+}
+
+void TfrmPadreFicha2::paintEvent(QPaintEvent* e)
+{
+    // Nothing shows until the page is ready.
+    if (!lActivo) {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        return;
+    }
+    TFormFolder::paintEvent(e);
+}
