@@ -1,0 +1,134 @@
+#include "db/TIniEmpresa.h"
+
+#include "base/TInterfaz.h"
+#include "db/TPGconnection.h"
+#include "db/TQuery.h"
+
+TIniEmpresa::TIniEmpresa(TPGconnection* oCon, const QString& cDatabase, const TDefTablas& aTablas, bool lWithCheck)
+    : oCon_(oCon), cDatabase_(cDatabase.trimmed().toLower()), aTablas_(aTablas), lWithCheck_(lWithCheck)
+{
+}
+
+QString TIniEmpresa::textoCambiaEstructura(const QString& esquema, const QString& tabla)
+{
+    return QStringLiteral("Cambia estructura: \r\n") + esquema + QStringLiteral(" -> ") + tabla;
+}
+
+QString TIniEmpresa::textoEmpresaCreada(const QString& codigo)
+{
+    return QStringLiteral("Se ha creado la empresa [ ") + codigo + QStringLiteral(" ] por 1ª vez");
+}
+
+QString TIniEmpresa::textoNoSePuedeCrear(const QString& esquema)
+{
+    return QStringLiteral("No se puede trabajar con la empresa [") + esquema +
+           QStringLiteral("]\r\nPorque no existe y no se ha podido crear");
+}
+
+QString TIniEmpresa::getEmpresa() const
+{
+    return cDatabase_.startsWith(TCatalogo::PREFIJO_EMPRESA) ? cDatabase_.mid(TCatalogo::PREFIJO_EMPRESA.size())
+                                                             : cDatabase_;
+}
+
+bool TIniEmpresa::comprobar(Modo m, bool lMensajes)
+{
+    oResultado_ = TResultadoEsquema();
+    if (!oCon_ || !oCon_->hCon() || PQstatus(oCon_->hCon()) != CONNECTION_OK) {
+        oResultado_.cError = QStringLiteral("No hay conexión con el servidor");
+        if (lMensajes)
+            MSGALERT(oResultado_.cError, TITULO_ATENCION);
+        return false;
+    }
+    TEjecutorEsquema ex(oCon_->hCon());
+    ex.fTraza = fTraza;
+    TMotorEsquema motor(ex, cDatabase_, aTablas_);
+    switch (m) {
+    case Modo::Completo:
+        motor.aVistas = aVistas;
+        if (fVistasYFunciones)
+            motor.fVistasYFunciones = [this, &ex](bool, QString* cError) { return fVistasYFunciones(ex, cError); };
+        break;
+    case Modo::Tablas:
+        motor.lIndices = false;
+        break;
+    case Modo::SoloCrear:
+        motor.lIndices = false;
+        motor.lCambiarColumnas = false;
+        break;
+    }
+    oResultado_ = motor.comprobar();
+
+    // Shown once the work is committed, so that no terminal waits on a
+    // message box while this one holds the schema.
+    if (lMensajes) {
+        for (const QString& t : oResultado_.tablasCambiadas())
+            MSGINFO(textoCambiaEstructura(cDatabase_, t));
+        mostrarFallos();
+    }
+    return oResultado_.lOk;
+}
+
+void TIniEmpresa::mostrarFallos() const
+{
+    for (const TPasoEsquema& p : oResultado_.fallidos()) {
+        MSGALERT(QStringLiteral("Error al ejecutar la sentencia \r\n") + p.cSentencia, TQuery::TITULO_ERROR_FINAL);
+        MSGALERT(QStringLiteral("Error ") + p.cError + QStringLiteral(" Nº ") +
+                     QString::number(TQuery::numeroError(p.cEstado)),
+                 TQuery::TITULO_ERROR_FINAL);
+    }
+    if (!oResultado_.cError.isEmpty())
+        MSGALERT(oResultado_.cError, TQuery::TITULO_ERROR_FINAL);
+}
+
+bool TIniEmpresa::creaEmpresa()
+{
+    comprobar(Modo::Completo, true);
+    // The schema stands once the check got past its creation; a step that
+    // failed has been shown and leaves the rest usable.
+    const bool lExiste = oResultado_.cError.isEmpty();
+    if (!lExiste || !oCon_->SelectDatabase(cDatabase_))
+        return false;
+    if (oResultado_.lNuevo)
+        MSGINFO(textoEmpresaCreada(getEmpresa()), TITULO_ATENCION);
+    return true;
+}
+
+bool TIniEmpresa::selectDatabase()
+{
+    if (!oCon_ || !oCon_->hCon()) {
+        MSGALERT(textoNoSePuedeCrear(cDatabase_), TITULO_ATENCION);
+        return false;
+    }
+    // A schema without any table of its set is new, also when the connection
+    // has just made it empty on connecting.
+    TEjecutorEsquema ex(oCon_->hCon());
+    QStringList nombres;
+    for (const TDefTabla& t : aTablas_)
+        nombres << t.nombreSQL();
+    const QString cuenta = ex.valor(
+        QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = $1 AND tablename = ANY ($2::text[])"),
+        {cDatabase_, QStringLiteral("{") + nombres.join(QLatin1Char(',')) + QStringLiteral("}")});
+    if (cuenta.isEmpty() && !ex.cError().isEmpty()) {
+        MSGALERT(textoNoSePuedeCrear(cDatabase_), TITULO_ATENCION);
+        return false;
+    }
+    if (cuenta.toInt() == 0 && !nombres.isEmpty()) {
+        if (!creaEmpresa()) {
+            MSGALERT(textoNoSePuedeCrear(cDatabase_), TITULO_ATENCION);
+            return false;
+        }
+        return true;
+    }
+    if (!oCon_->SelectDatabase(cDatabase_))
+        return false;
+    if (lWithCheck_)
+        checkEmpresa();
+    return true;
+}
+
+bool TIniEmpresa::checkEmpresa() { return comprobar(Modo::Completo, true); }
+
+bool TIniEmpresa::iniTablas() { return comprobar(Modo::Tablas, true); }
+
+bool TIniEmpresa::crearTablasQueFaltan() { return comprobar(Modo::SoloCrear, true); }

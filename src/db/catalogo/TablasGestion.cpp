@@ -1,0 +1,218 @@
+// Company schema: treasury, stock movements and traceability labels, accounting,
+// clinic and tasks.
+#include "db/catalogo/TCatalogoDef.h"
+
+namespace catalogo {
+namespace {
+
+// Due dates of invoices and tickets.
+const TCampoDef aVencimientos[] = {
+    C("tipodoc", 2), C("seriefac", 2), N("numfac", 6), N("nvto", 3), D("fvto"), N("ptsvto", 19, 6),
+    C("fpago", 1), N("ptscobra", 19, 6), C("ccclipro", 9), C("ccaja", 9), C("sitvto", 1), D("fultcob"),
+    N("ptsultco", 19, 6), C("observa", 40), N("ptspend", 19, 6), C("tipocobr", 1), C("descobro", 12),
+    C("numdoc", 7), N("nremesa", 6),
+};
+const TIndiceDef aVencimientosIdx[] = {
+    {"index_vencimientos1", "tipodoc,seriefac,numfac", false},
+    {"index_vencimientos2", "seriefac,numfac", false},
+};
+
+// Collections and payments against due dates.
+const TCampoDef aHistcobpag[] = {
+    C("tipodoc", 2), C("seriefac", 2), N("numfac", 6), N("nvto", 3), N("ptsvto", 19, 6), N("ptscobra", 19, 6),
+    D("fechacob"), C("ccclipro", 9), C("ccaja", 9), C("observa", 50), C("contabil", 1), C("document", 10),
+    C("modulo", 3), C("fpagotpv", 10), C("tipotarjeta", 15), C("numtarjeta", 20), N("numvale", 6),
+    C("hora", 5), C("seriecierre", 2), N("numcierre", 6), C("vende", 3), N("nmovmanual", 8),
+    C("vieneasi", 12),
+};
+const TIndiceDef aHistcobpagIdx[] = {
+    {"index_histcobpag1", "tipodoc,seriefac,numfac", false},
+    {"index_histcobpag2", "seriefac,numfac", false},
+};
+
+// Customer remittances.
+const TCampoDef aRemesa[] = {
+    N("NREMESA", 6), D("FECHAR"), C("TIPODOC", 1), C("CBANCO", 9), C("NBANCO", 35), D("DIA1"), D("DIA2"),
+    C("DOCUMENT", 10), C("SITREM", 1), D("FCONTA"), C("CONTABIL", 1), N("INTERESE", 19, 6), C("CTAINT", 9),
+    N("OTROSG", 19, 6), C("CTAOTROS", 9), N("IMPIVA", 19, 6), N("TOTALREM", 19, 6), C("CODIGOC1", 9),
+    C("CODIGOC2", 9), C("SERIE1", 2), C("SERIE2", 2), N("NUMFACC1", 6), N("NUMFACC2", 6), C("NORMA", 1),
+    C("PREINE", 9), C("AGRUPAC", 1), C("PRENIF", 9), C("PRENOM", 40), C("PREDOM", 40), C("PREPLAZA", 40),
+    C("PREPOSTA", 5), C("PRENCUEN", 20), C("PRESUFIJ", 3),
+};
+const TIndiceDef aRemesaIdx[] = {
+    {"index_remesa1", "nremesa", true},
+};
+
+// Stock movement lines (entries "E" and exits "S" of stock parts, transfers and manufacturing).
+const TCampoDef aLinmovstock[] = {
+    C("E_S", 1), C("TIPOMOV", 3), N("NUMPARTE", 10), D("FECHA"), C("HORA", 5), N("LINEAPARTE", 4),
+    C("tipodoc", 2), C("seriepre", 2), C("seriealb", 2), C("seriefac", 2), N("numpre", 6), N("numalb", 6),
+    N("numfac", 6), N("linea", 4), C("codart", 13), C("alm", 2), C("concepto", 50), N("unidades", 19, 6),
+    N("cantidad", 19, 6), N("precio", 19, 6), C("numlotei", 20), C("numlotep", 20), D("fcaduca"),
+};
+const TIndiceDef aLinmovstockIdx[] = {
+    {"index_linmovstock", "e_s,tipomov,numparte,lineaparte", true},
+};
+
+// Meat traceability label data per label number.
+const TCampoDef aEtiqtesmora[] = {
+    N("numetiq", 6), C("tcrotal", 25), D("tfnace"), C("tpaisnace", 25), C("tpaisceba", 25),
+    C("tpaissacri", 25), D("tcfsacri"), C("calimentacion", 25), C("craza", 25), C("clotesacri", 25),
+    N("cnpiezas", 3), C("centinspectora", 25), C("cnumcertifica", 25), C("tregsanitasacri", 25),
+    C("tpaisdespiece", 25), C("tregsanitadespiece", 25),
+};
+const TIndiceDef aEtiqtesmoraIdx[] = {
+    {"index_etiqtesmora1", "numetiq", false},
+};
+
+// Default texts of the meat label fields.
+const TCampoDef aEtiqtesmoradefecto[] = {
+    C("tipofield", 6), C("textodefecto", 25),
+};
+const TIndiceDef aEtiqtesmoradefectoIdx[] = {
+    {"index_etiqtesmoradefecto1", "tipofield", false},
+};
+
+// Chart of accounts.
+const TCampoDef aCuentas[] = {
+    C("cconta", 9), C("desconta", 60),
+};
+const TIndiceDef aCuentasIdx[] = {
+    {"index_cuentas1", "cconta", true},
+};
+
+// Journal entries.
+const TCampoDef aAsiento[] = {
+    C("EJERCICIO", 2), C("TIPOASI", 1), N("NASI", 6), D("FASI"), C("DOCASI", 10), N("TDEBEASI", 19, 6),
+    N("THABEASI", 19, 6), C("VIENEASI", 12),
+};
+const TIndiceDef aAsientoIdx[] = {
+    {"index_asiento1", "ejercicio,tipoasi,nasi", true},
+};
+
+// Journal entry lines.
+const TCampoDef aApunte[] = {
+    C("EJERCICIO", 2), C("TIPOASI", 1), N("NASI", 6), N("NAPU", 3), D("FASI"), C("CCONTA", 9), C("CODCON", 2),
+    C("CONCEPTO", 80), N("IMPD", 19, 6), N("IMPH", 19, 6), C("REEST", 10), N("SALDOCUE", 19, 6),
+};
+const TIndiceDef aApunteIdx[] = {
+    {"index_apunte1", "ejercicio,tipoasi,nasi,napu", true},
+};
+
+// Balance-sheet layout lines.
+const TCampoDef aXbalance[] = {
+    C("NPROGRAM", 2), C("GRUPO", 6), C("AP", 1), C("DESCRIBE", 100), C("SEGUNSAL", 1), C("CUENTAS", 300),
+    C("DESGLOSE", 1),
+};
+const TIndiceDef aXbalanceIdx[] = {
+    {"index_xbalance1", "nprogram,ap,grupo", false},
+};
+
+// Profit-and-loss layout lines.
+const TCampoDef aXexplota[] = {
+    C("NPROGRAM", 2), C("CODPROGR", 1), C("GRUPO", 6), C("DH", 1), C("DESCRIBE", 100), C("SEGUNSAL", 1),
+    C("CUENTAS", 300), N("LINEA", 2), C("DESGLOSE", 1),
+};
+const TIndiceDef aXexplotaIdx[] = {
+    {"index_xexplota1", "nprogram,codprogr,grupo", false},
+};
+
+// Patients.
+const TCampoDef aPaciente[] = {
+    C("codigopac", 9), C("nombrepac", 40), C("direccipac", 50), C("poblacipac", 30), C("cpostalpac", 6),
+    C("provinpac", 20), C("cifpac", 12), C("tfno1pac", 15), C("tfno2pac", 15), C("emailpac", 45),
+    C("contactpac", 20), D("fechanacimientopac"), C("codigocomp", 9), C("nombrecomp", 40), C("ibanpac", 24),
+    M("observapac"),
+};
+const TIndiceDef aPacienteIdx[] = {
+    {"index_codigopac", "codigopac", true},
+};
+
+// Insurance companies.
+const TCampoDef aCompania[] = {
+    C("codigocomp", 9), C("nombrecomp", 40), C("direccicomp", 50), C("poblacicomp", 30), C("cpostalcomp", 6),
+    C("provincomp", 20), C("cifcomp", 12), C("tfno1comp", 15), C("tfno2comp", 15), C("emailcomp", 45),
+    C("contactcomp", 20), D("fechanacimientopac"), N("preciocomp", 19, 6), C("ibancomp", 24),
+    M("observacomp"),
+};
+const TIndiceDef aCompaniaIdx[] = {
+    {"index_codigocomp", "codigocomp", true},
+};
+
+// Professionals; claveprof is the professional's PIN.
+// claveprof: wide enough for a salted password hash (crypto_pwhash_str).
+const TCampoDef aProfesional[] = {
+    C("codigoprof", 9), C("nombreprof", 40), C("direcciprof", 50), C("poblaciprof", 30), C("cpostalprof", 6),
+    C("provinprof", 20), C("cifprof", 12), C("tfno1prof", 15), C("tfno2prof", 15), C("emailprof", 45),
+    M("observaprof"), C("claveprof", 128), L("isadminprof"),
+};
+const TIndiceDef aProfesionalIdx[] = {
+    {"index_codigoprof", "codigoprof", true},
+};
+
+// Treatments.
+const TCampoDef aTratamiento[] = {
+    C("codigotrat", 9), C("desctrat", 40), N("preciotrat", 19, 6), M("protocolotrat"), M("protocolouttrat"),
+};
+const TIndiceDef aTratamientoIdx[] = {
+    {"index_codigotrat", "codigotrat", true},
+};
+
+// Diagnoses (treatment plans).
+const TCampoDef aDiagnostico[] = {
+    C("codigodiag", 9), C("descdiag", 40), C("codigopac", 9), C("nombrepac", 40), C("codigotrat", 9),
+    C("desctrat", 40), C("codigocomp", 9), C("nombrecomp", 40), N("preciodiag", 19, 6), L("isunidadtrafico"),
+    N("numsesiones", 3), L("isterminado"),
+};
+const TIndiceDef aDiagnosticoIdx[] = {
+    {"index_codigodiag", "codigodiag", true},
+};
+
+// Appointments.
+const TCampoDef aCita[] = {
+    C("centro", 3), C("codigodiag", 9), N("numcita", 4), C("descdiag", 40), C("codigopac", 9),
+    C("nombrepac", 40), D("fechaalta"), D("fecha"), C("hora", 5), L("isAnulada"), D("fechaanulacion"),
+    C("descanulacion", 40), C("codigoprof", 9), C("nombreprof", 40), C("codigotrat", 9), C("desctrat", 40),
+    L("isunidadtrafico"), C("codigocomp", 9), C("nombrecomp", 40), N("preciosesion", 19, 6),
+    C("horallegada", 5), C("horaentrada", 5), C("horasalida", 5),
+};
+
+// Tasks.
+const TCampoDef aTareas[] = {
+    C("desctarea", 80), C("usuario", 3), C("clietiqueta", 20), C("estado", 1), C("usuariorevisar", 3),
+    C("numfolio", 20), D("falta"), D("fcomienzo"), D("frevision"), D("ffin"), L("isHistorial"),
+    B("comentarios"), L("modificada"), C("situacion", 2),
+};
+
+// Task labels.
+const TCampoDef aTareasetiq[] = {
+    C("clietiqueta", 20),
+};
+
+const TTablaDef aTablas[] = {
+    {"vencimientos", aVencimientos, aVencimientosIdx},
+    {"histcobpag", aHistcobpag, aHistcobpagIdx},
+    {"REMESA", aRemesa, aRemesaIdx},
+    {"LINMOVSTOCK", aLinmovstock, aLinmovstockIdx},
+    {"etiqtesmora", aEtiqtesmora, aEtiqtesmoraIdx},
+    {"etiqtesmoradefecto", aEtiqtesmoradefecto, aEtiqtesmoradefectoIdx},
+    {"CUENTAS", aCuentas, aCuentasIdx},
+    {"ASIENTO", aAsiento, aAsientoIdx},
+    {"APUNTE", aApunte, aApunteIdx},
+    {"XBALANCE", aXbalance, aXbalanceIdx},
+    {"XEXPLOTA", aXexplota, aXexplotaIdx},
+    {"paciente", aPaciente, aPacienteIdx},
+    {"compania", aCompania, aCompaniaIdx},
+    {"profesional", aProfesional, aProfesionalIdx},
+    {"tratamiento", aTratamiento, aTratamientoIdx},
+    {"diagnostico", aDiagnostico, aDiagnosticoIdx},
+    {"cita", aCita, {}},
+    {"tareas", aTareas, {}},
+    {"tareasetiq", aTareasetiq, {}},
+};
+
+} // namespace
+
+std::span<const TTablaDef> tablasGestion() { return aTablas; }
+
+} // namespace catalogo
