@@ -9,6 +9,11 @@ TIniEmpresa::TIniEmpresa(TPGconnection* oCon, const QString& cDatabase, const TD
 {
 }
 
+const QString TIniEmpresa::TEXTO_CONFIRMA_MANTENIMIENTO =
+    QStringLiteral("Todos los terminales deben estar fuera de la aplicación\r\n"
+                   "Este proceso puede ser largo, según la cantidad de datos\r\n\r\n"
+                   "¿Está seguro que desea realizar el proceso en este momento?");
+
 QString TIniEmpresa::textoCambiaEstructura(const QString& esquema, const QString& tabla)
 {
     return QStringLiteral("Cambia estructura: \r\n") + esquema + QStringLiteral(" -> ") + tabla;
@@ -31,7 +36,7 @@ QString TIniEmpresa::getEmpresa() const
                                                              : cDatabase_;
 }
 
-bool TIniEmpresa::comprobar(Modo m, bool lMensajes)
+bool TIniEmpresa::comprobar(Modo m, bool lMensajes, bool lForzar)
 {
     oResultado_ = TResultadoEsquema();
     if (!oCon_ || !oCon_->hCon() || PQstatus(oCon_->hCon()) != CONNECTION_OK) {
@@ -47,7 +52,9 @@ bool TIniEmpresa::comprobar(Modo m, bool lMensajes)
     case Modo::Completo:
         motor.aVistas = aVistas;
         if (fVistasYFunciones)
-            motor.fVistasYFunciones = [this, &ex](bool, QString* cError) { return fVistasYFunciones(ex, cError); };
+            motor.fVistasYFunciones = [this, &ex, lForzar](bool, QString* cError) {
+                return fVistasYFunciones(ex, lForzar, cError);
+            };
         break;
     case Modo::Tablas:
         motor.lIndices = false;
@@ -132,3 +139,33 @@ bool TIniEmpresa::checkEmpresa() { return comprobar(Modo::Completo, true); }
 bool TIniEmpresa::iniTablas() { return comprobar(Modo::Tablas, true); }
 
 bool TIniEmpresa::crearTablasQueFaltan() { return comprobar(Modo::SoloCrear, true); }
+
+bool TIniEmpresa::procesoMantenimiento()
+{
+    if (!MSGNOYES(TEXTO_CONFIRMA_MANTENIMIENTO, TITULO_ATENCION))
+        return false;
+    const bool lSoloEstructuras = MSGYESNO(TEXTO_SOLO_ESTRUCTURAS, TITULO_ATENCION);
+    WAITON(TEXTO_RECREANDO);
+    const bool lOk = comprobar(Modo::Completo, false, true);
+    WAITOFF();
+    for (const QString& t : oResultado_.tablasCambiadas())
+        MSGINFO(textoCambiaEstructura(cDatabase_, t));
+    // A step that failed has been shown: the run does not end as a success.
+    mostrarFallos();
+    if (!lOk)
+        return false;
+    if (!lSoloEstructuras) {
+        // VACUUM cannot run inside a transaction: it goes on its own.
+        WAITON(TEXTO_LIMPIANDO);
+        TEjecutorEsquema ex(oCon_->hCon());
+        ex.fTraza = fTraza;
+        const bool lLimpio = ex.ejecutar(QStringLiteral("VACUUM FULL ANALYZE"));
+        WAITOFF();
+        if (!lLimpio) {
+            MSGALERT(QStringLiteral("Error ") + ex.cError(), TQuery::TITULO_ERROR_FINAL);
+            return false;
+        }
+    }
+    MSGINFO(TEXTO_FIN_MANTENIMIENTO, TITULO_ATENCION);
+    return true;
+}

@@ -17,9 +17,10 @@ public:
 
     // The views, functions and triggers of the schema: their names (dropped
     // before a column they read changes type) and the installer run inside
-    // the check. Empty for a schema without them (configuration, web shop).
+    // the check, which puts in place what is missing or differs (everything
+    // when lForzar). Empty for a schema without them (configuration, web shop).
     QStringList aVistas;
-    std::function<bool(TEjecutorEsquema& ex, QString* cError)> fVistasYFunciones;
+    std::function<bool(TEjecutorEsquema& ex, bool lForzar, QString* cError)> fVistasYFunciones;
     // Receives every statement the check sends (technician log).
     std::function<void(const QString&)> fTraza;
 
@@ -38,6 +39,10 @@ public:
     bool iniTablas();
     // Only the missing tables of the set.
     bool crearTablasQueFaltan();
+    // The maintenance run of the utilities menu: after the user confirms,
+    // checks the schema remaking every view and function, and unless only
+    // the structures were wanted, cleans the database (VACUUM FULL ANALYZE).
+    bool procesoMantenimiento();
 
     // The company code: the schema name without "empresa_".
     QString getEmpresa() const;
@@ -50,10 +55,17 @@ public:
     static QString textoCambiaEstructura(const QString& esquema, const QString& tabla);
     static QString textoEmpresaCreada(const QString& codigo);
     static QString textoNoSePuedeCrear(const QString& esquema);
+    static const QString TEXTO_CONFIRMA_MANTENIMIENTO;
+    inline static const QString TEXTO_SOLO_ESTRUCTURAS =
+        QStringLiteral("¿Desea actualizar sólo las estructuras ? (Más rápido)");
+    inline static const QString TEXTO_RECREANDO = QStringLiteral("Recreando toda la estructura de datos...");
+    inline static const QString TEXTO_LIMPIANDO = QStringLiteral("Limpiando Bases de datos...");
+    inline static const QString TEXTO_FIN_MANTENIMIENTO =
+        QStringLiteral("Proceso finalizado correctamente.\r\nYa puede continuar trabajando normalmente");
 
 private:
     enum class Modo { Completo, Tablas, SoloCrear };
-    bool comprobar(Modo m, bool lMensajes);
+    bool comprobar(Modo m, bool lMensajes, bool lForzar = false);
     void mostrarFallos() const;
 
     TPGconnection* oCon_;
