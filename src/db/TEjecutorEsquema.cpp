@@ -65,13 +65,18 @@ QString TEjecutorEsquema::valor(const QString& sql, const QStringList& parametro
 
 bool TEjecutorEsquema::empezar()
 {
-    lPropia_ = hCon_ && PQtransactionStatus(hCon_) == PQTRANS_IDLE;
-    return ejecutar(lPropia_ ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT vantora_esquema"));
+    const bool lPropia = hCon_ && PQtransactionStatus(hCon_) == PQTRANS_IDLE;
+    if (!ejecutar(lPropia ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT vantora_esquema")))
+        return false;
+    aPropia_.push_back(lPropia);
+    return true;
 }
 
 bool TEjecutorEsquema::terminar(bool lConfirmar)
 {
-    if (lPropia_)
+    if (aPropia_.isEmpty())
+        return false;
+    if (aPropia_.takeLast())
         return ejecutar(lConfirmar ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
     if (!lConfirmar && !ejecutar(QStringLiteral("ROLLBACK TO SAVEPOINT vantora_esquema")))
         return false;

@@ -25,7 +25,8 @@ public:
     QString valor(const QString& sql, const QStringList& parametros = {});
 
     // Whole check: BEGIN (or a savepoint when the caller has a transaction
-    // open), then COMMIT or ROLLBACK (or release / roll back to it).
+    // open), then COMMIT or ROLLBACK (or release / roll back to it). Calls
+    // nest: each terminar() closes the latest empezar().
     bool empezar();
     bool terminar(bool lConfirmar);
     // One step: every statement under a savepoint; when one fails the step is
@@ -47,5 +48,5 @@ private:
     QString cError_;
     QString cEstado_;
     QString cUltima_;
-    bool lPropia_ = false; // empezar() sent BEGIN (not a savepoint)
+    QVector<bool> aPropia_; // per open empezar(): it sent BEGIN (not a savepoint)
 };

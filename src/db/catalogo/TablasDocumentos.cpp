@@ -164,6 +164,11 @@ const TIndiceDef aLineasdocIdx[] = {
     {"index_lineasdoc4", "seriefac,numfac", false},
     {"index_lineasdoc5", "seriealb,numalb", false},
     {"index_lineasdoc6", "tipodoc,codart,fechamov", false},
+    // The served-quantity triggers find the order line (7) and the lines that
+    // serve it (8) on every line saved: without these each save reads the
+    // whole table.
+    {"index_lineasdoc7", "tipodoc,seriepre,numpre,linea", false},
+    {"index_lineasdoc8", "tipodoc,seriepre,numpre,lineapre", false},
 };
 
 // Lines being served at the scale terminal (same columns as lineasdoc).

@@ -52,6 +52,8 @@ const TCampoDef aLinmovstock[] = {
 };
 const TIndiceDef aLinmovstockIdx[] = {
     {"index_linmovstock", "e_s,tipomov,numparte,lineaparte", true},
+    // The manufacturing-order trigger sums the entries of one order line.
+    {"index_linmovstock2", "tipodoc,seriepre,numpre,linea", false},
 };
 
 // Meat traceability label data per label number.
