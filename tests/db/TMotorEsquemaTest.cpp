@@ -414,6 +414,24 @@ TEST(MotorEsquema, GanchoQueFallaNoDeshaceLasTablas)
     EXPECT_EQ(c.valor("SELECT count(*) FROM pg_views WHERE viewname = 'vt'"), "0");
 }
 
+// An installer that brackets its own work on the same executor nests inside
+// the check: the check still commits at its end.
+TEST(MotorEsquema, GanchoConSuPropioTramo)
+{
+    BaseDatosPrueba bd(VACIA);
+    REQUIERE_BD(bd);
+    Conexion c(bd), otra(bd);
+    TEjecutorEsquema ex(c.h);
+    TMotorEsquema m(ex, "empresa_tramo", {{"t", {{"a", 'C', 1, 0}}, {}}});
+    m.fVistasYFunciones = [&](bool, QString*) {
+        return ex.empezar() && ex.paso({"CREATE VIEW vt AS SELECT a FROM t"}) && ex.terminar(true);
+    };
+    const TResultadoEsquema r = m.comprobar();
+    EXPECT_TRUE(r.lOk) << informe(r);
+    EXPECT_EQ(PQtransactionStatus(c.h), PQTRANS_IDLE);
+    EXPECT_EQ(otra.valor("SELECT count(*) FROM pg_views WHERE schemaname = 'empresa_tramo'"), "1");
+}
+
 // Inside a transaction of the caller the check is one savepoint of it: the
 // caller's rollback takes the schema away too.
 TEST(MotorEsquema, DentroDeUnaTransaccionDelLlamante)
