@@ -26,10 +26,14 @@ void TEdit::setNumerico(bool lNumerico)
     if (lNumerico_ == lNumerico)
         return;
     lNumerico_ = lNumerico;
+    // Already focused (the focus came first): it is being edited now.
+    lEditando = lNumerico_ && hasFocus() && !isReadOnly();
     if (lNumerico_)
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     aplicarValidador();
-    if (lNumerico_)
+    if (lNumerico_ && lEditando)
+        setText(TEXTOEDICIONNUM(nValor_, oMascara));
+    else if (lNumerico_)
         mostrarFormateado();
 }
 
@@ -51,6 +55,8 @@ void TEdit::setValor(const TDecimal& nValor)
 {
     setNumerico(true);
     nValor_ = nValor;
+    if (hasFocus() && !isReadOnly())
+        lEditando = true;
     if (lEditando)
         setText(TEXTOEDICIONNUM(nValor_, oMascara));
     else
@@ -154,12 +160,22 @@ void TEdit::keyPressEvent(QKeyEvent* e)
 
 void TEdit::mousePressEvent(QMouseEvent* e)
 {
-    if (!hasFocus() && e->button() == Qt::LeftButton && (lNumerico_ || oMascara.tiene(u'K'))) {
-        // Numbers and "K" pictures: the first click only gives the focus, so
-        // that the whole value is selected and the first key replaces it.
-        setFocus(Qt::MouseFocusReason);
-        e->accept();
-        return;
+    // The window system gives the focus before the press arrives; when this
+    // press brought it, numbers and "K" pictures only take the focus, so that
+    // the whole value stays selected and the first key replaces it.
+    const bool lPrimerClic = lFocoPorClic;
+    lFocoPorClic = false;
+    if (e->button() == Qt::LeftButton && (lNumerico_ || oMascara.tiene(u'K'))) {
+        if (!hasFocus()) {
+            setFocus(Qt::MouseFocusReason);
+            lFocoPorClic = false;
+            e->accept();
+            return;
+        }
+        if (lPrimerClic) {
+            e->accept();
+            return;
+        }
     }
     QLineEdit::mousePressEvent(e);
 }
@@ -171,6 +187,7 @@ void TEdit::focusInEvent(QFocusEvent* e)
         setText(TEXTOEDICIONNUM(nValor_, oMascara));
     }
     QLineEdit::focusInEvent(e);
+    lFocoPorClic = e->reason() == Qt::MouseFocusReason;
     aplicarColores();
     if (lNumerico_ || oMascara.tiene(u'K'))
         selectAll();
@@ -178,6 +195,7 @@ void TEdit::focusInEvent(QFocusEvent* e)
 
 void TEdit::focusOutEvent(QFocusEvent* e)
 {
+    lFocoPorClic = false;
     if (lEditando) {
         lEditando = false;
         const TDecimal nNuevo = VALOREDICIONNUM(text());

@@ -61,5 +61,6 @@ private:
     bool lNumerico_ = false;
     bool lInsert_ = true;
     bool lEditando = false;
+    bool lFocoPorClic = false; // the focus came with a mouse press not yet seen
     TDecimal nValor_;
 };

@@ -33,7 +33,7 @@ QPushButton* TForm::BotonAceptar(int nLeft, int nTop, int nAncho, int nAlto)
 {
     auto* b = Colocar(new QPushButton(QStringLiteral("&Aceptar")), nLeft, nTop, nAncho, nAlto);
     b->setDefault(true);
-    connect(b, &QPushButton::clicked, this, [this] { done(IDOK); });
+    connect(b, &QPushButton::clicked, this, &TForm::accept);
     return b;
 }
 
@@ -41,7 +41,7 @@ QPushButton* TForm::BotonCancelar(int nLeft, int nTop, int nAncho, int nAlto)
 {
     auto* b = Colocar(new QPushButton(QStringLiteral("&Cancelar")), nLeft, nTop, nAncho, nAlto);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
+    connect(b, &QPushButton::clicked, this, &TForm::reject);
     return b;
 }
 

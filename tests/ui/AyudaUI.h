@@ -1,0 +1,101 @@
+#pragma once
+// Helpers of the screen tests: answering a real modal window from a timer.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+// Runs f on the next modal window that opens (polled every 10 ms, for at most
+// nEsperaMs); a modal that never opens leaves the flag false.
+inline std::shared_ptr<bool> ALABRIRMODAL(std::function<void(QWidget*)> f, int nEsperaMs = 5000)
+{
+    auto lHecho = std::make_shared<bool>(false);
+    auto* oReloj = new QTimer;
+    auto oInicio = std::make_shared<QElapsedTimer>();
+    oInicio->start();
+    QObject::connect(oReloj, &QTimer::timeout, [oReloj, f, lHecho, oInicio, nEsperaMs] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && QApplication::activeWindow() == w) {
+            oReloj->stop();
+            oReloj->deleteLater();
+            *lHecho = true;
+            f(w);
+        } else if (oInicio->elapsed() > nEsperaMs) {
+            oReloj->stop();
+            oReloj->deleteLater();
+        }
+    });
+    oReloj->start(10);
+    return lHecho;
+}
+
+#include <QKeyEvent>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// Shows a window and waits (at most a second) until it is the active one.
+inline void ACTIVAR(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    QElapsedTimer t;
+    t.start();
+    while (QApplication::activeWindow() != w && t.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+#include <QMouseEvent>
+
+// Key and mouse input sent as the window system would (the tests link no Qt Test).
+inline void TECLA(QWidget* w, int nTecla, Qt::KeyboardModifiers nMods = Qt::NoModifier, const QString& cTexto = {})
+{
+    QString c = cTexto;
+    if (c.isEmpty() && nTecla >= Qt::Key_Space && nTecla <= Qt::Key_AsciiTilde && !(nMods & Qt::ControlModifier))
+        c = QChar(nTecla).toLower();
+    if (nTecla == Qt::Key_Return || nTecla == Qt::Key_Enter)
+        c = QStringLiteral("\r");
+    if (nTecla == Qt::Key_Escape)
+        c = QString(QChar(27));
+    QKeyEvent oPulsa(QEvent::KeyPress, nTecla, nMods, c);
+    QApplication::sendEvent(w, &oPulsa);
+    QKeyEvent oSuelta(QEvent::KeyRelease, nTecla, nMods, c);
+    QApplication::sendEvent(w, &oSuelta);
+}
+
+// Types a text character by character into the widget with the focus under w.
+inline void TECLEAR(QWidget* w, const QString& cTexto)
+{
+    for (QChar ch : cTexto) {
+        int nTecla = ch.toUpper().unicode();
+        if (ch == u',')
+            nTecla = Qt::Key_Comma;
+        else if (ch == u'.')
+            nTecla = Qt::Key_Period;
+        else if (ch == u'-')
+            nTecla = Qt::Key_Minus;
+        else if (ch == u' ')
+            nTecla = Qt::Key_Space;
+        else if (ch.unicode() > 127)
+            nTecla = Qt::Key_unknown;
+        TECLA(w, nTecla, Qt::NoModifier, QString(ch));
+    }
+}
+
+inline void CLIC(QWidget* w, QPoint p = QPoint(-1, -1))
+{
+    if (p.x() < 0)
+        p = w->rect().center();
+    // As the window system does: the focus first, then the press.
+    if ((w->focusPolicy() & Qt::ClickFocus) && !w->hasFocus())
+        w->setFocus(Qt::MouseFocusReason);
+    const QPointF pg = w->mapToGlobal(QPointF(p));
+    QMouseEvent oPulsa(QEvent::MouseButtonPress, QPointF(p), pg, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &oPulsa);
+    QMouseEvent oSuelta(QEvent::MouseButtonRelease, QPointF(p), pg, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &oSuelta);
+}

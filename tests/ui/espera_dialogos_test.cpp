@@ -1,0 +1,297 @@
+// The Qt side of the user-interface port: the wait window (nesting leaves the
+// form enabled), the message boxes, MSGEDIT, MSGOPTIONS, the dialog registry.
+#include "AyudaUI.h"
+#include "support/GuionPrueba.h"
+
+#include "ui/TDialogosMensaje.h"
+#include "ui/TEdit.h"
+#include "ui/TEspera.h"
+#include "ui/TInterfazQt.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The Qt port for one test, the previous one restored afterwards.
+struct PuertoQt {
+    TInterfazQt oQt;
+    PuertoQt() { setUI(&oQt); }
+    ~PuertoQt()
+    {
+        ESPERAOFF();
+        setUI(nullptr);
+    }
+};
+
+struct FormActivo {
+    QWidget w;
+    FormActivo()
+    {
+        w.resize(400, 300);
+        ACTIVAR(&w);
+    }
+};
+
+QPushButton* botonDe(QWidget* w, const QString& cTexto)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+        if (b->text() == cTexto)
+            return b;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Espera, LlamadasAnidadasDejanElFormularioHabilitadoAlFinal)
+{
+    PuertoQt puerto;
+    FormActivo f;
+    ASSERT_EQ(QApplication::activeWindow(), &f.w);
+    WAITON(QStringLiteral("Primero"));
+    EXPECT_FALSE(f.w.isEnabled());
+    EXPECT_TRUE(UI().waitAbierto());
+    TVentanaEspera* oPrimera = VENTANAESPERA();
+    WAITONMETER(QStringLiteral("Segundo"), QStringLiteral("Procesando"), 10);
+    // One wait window, the form still disabled (once).
+    EXPECT_NE(VENTANAESPERA(), oPrimera);
+    EXPECT_FALSE(f.w.isEnabled());
+    QApplication::processEvents();
+    int nVisibles = 0;
+    for (auto* v : f.w.findChildren<TVentanaEspera*>())
+        nVisibles += v->isVisible();
+    EXPECT_EQ(nVisibles, 1);
+    UI().waitProgreso(4);
+    UI().waitTitulo(QStringLiteral("Paso 2"));
+    ASSERT_NE(WAITMETER(), nullptr);
+    EXPECT_EQ(WAITMETER()->value(), 4);
+    EXPECT_EQ(WAITTITLE()->text(), QStringLiteral("Paso 2"));
+    WAITOFF();
+    EXPECT_TRUE(f.w.isEnabled());
+    EXPECT_FALSE(UI().waitAbierto());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Without a wait window WAITOFF changes nothing.
+    WAITOFF();
+    EXPECT_TRUE(f.w.isEnabled());
+}
+
+TEST(Espera, NoHabilitaUnFormularioQueNoDeshabilito)
+{
+    PuertoQt puerto;
+    FormActivo f;
+    auto* oHijo = new QWidget(&f.w);
+    f.w.setEnabled(false);
+    WAITON(QStringLiteral("Texto"));
+    WAITOFF();
+    EXPECT_FALSE(f.w.isEnabled());
+    EXPECT_FALSE(oHijo->isEnabled());
+}
+
+TEST(Espera, TamanoDeLaVentana)
+{
+    // Title 100 x 14, two lines of 80 and 150: W = max(200, 300) = 300.
+    TTamEspera t = TAMANOESPERA(100, 14, {80, 150}, false, false, 1024, 1000);
+    EXPECT_EQ(t.nAltoLinea, 28);
+    EXPECT_EQ(t.nAnchoTexto, 300);
+    EXPECT_EQ(t.nAncho, 320);
+    EXPECT_EQ(t.nAlto, 28 * 3 + 35);
+    // Metered: factor 1.2 and 20 pixels taller.
+    t = TAMANOESPERA(100, 14, {80}, false, true, 1024, 1000);
+    EXPECT_EQ(t.nAncho, 120 + 20);
+    EXPECT_EQ(t.nAlto, 17 * 2 + 35 + 20);
+    // A picture adds 55 and a minimum height of 85.
+    t = TAMANOESPERA(10, 10, {10}, true, false, 1024, 1000);
+    EXPECT_EQ(t.nAncho, 20 + 55 + 20);
+    EXPECT_EQ(t.nAlto, 85);
+    // Wider than the screen: the main window's client width minus 60.
+    t = TAMANOESPERA(100, 14, {900}, false, false, 1024, 1000);
+    EXPECT_EQ(t.nAncho, 940);
+}
+
+TEST(Espera, LaBarraDeProgresoCabeDentroDeLaVentana)
+{
+    PuertoQt puerto;
+    FormActivo f;
+    WAITONMETER(QStringLiteral("Copiando tablas\nde la empresa"), QStringLiteral("Copia"), 50);
+    TVentanaEspera* v = VENTANAESPERA();
+    ASSERT_NE(v, nullptr);
+    for (QWidget* w : v->findChildren<QWidget*>())
+        EXPECT_TRUE(v->rect().contains(w->geometry())) << w->objectName().toStdString();
+    WAITOFF();
+}
+
+TEST(Mensajes, CajasQtConSusTextosYBotones)
+{
+    PuertoQt puerto;
+    struct Caso {
+        TipoMensaje nTipo;
+        QMessageBox::Icon nIcono;
+    } aCasos[] = {{TipoMensaje::Info, QMessageBox::Information},
+                  {TipoMensaje::Stop, QMessageBox::Critical},
+                  {TipoMensaje::Alerta, QMessageBox::Warning}};
+    for (const Caso& k : aCasos) {
+        auto lHecho = ALABRIRMODAL([&](QWidget* w) {
+            auto* m = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->windowTitle(), QStringLiteral("Título"));
+            EXPECT_EQ(m->text(), QStringLiteral("Texto del aviso"));
+            EXPECT_EQ(m->icon(), k.nIcono);
+            QPushButton* b = botonDe(m, QStringLiteral("&Aceptar"));
+            ASSERT_NE(b, nullptr);
+            b->click();
+        });
+        UI().mensaje(k.nTipo, QStringLiteral("Texto del aviso"), QStringLiteral("Título"));
+        EXPECT_TRUE(*lHecho);
+    }
+    // WQOUT: each element on its own line after a leading line break.
+    auto lHecho = ALABRIRMODAL([](QWidget* w) {
+        auto* m = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->text(), QStringLiteral("\nuno\n2"));
+        EXPECT_EQ(m->windowTitle(), TITULO_DEFECTO);
+        m->defaultButton()->click();
+    });
+    WQOUT({QStringLiteral("uno"), 2});
+    EXPECT_TRUE(*lHecho);
+}
+
+TEST(Mensajes, PreguntasConSuBotonPorDefecto)
+{
+    PuertoQt puerto;
+    for (bool lPorDefectoSi : {true, false}) {
+        // Enter takes the default button; Esc is always No.
+        auto lHecho = ALABRIRMODAL([&](QWidget* w) {
+            auto* m = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->defaultButton()->text(), lPorDefectoSi ? QStringLiteral("&Sí") : QStringLiteral("&No"));
+            m->defaultButton()->click();
+        });
+        EXPECT_EQ(lPorDefectoSi ? MSGYESNO(QStringLiteral("¿Seguro?")) : MSGNOYES(QStringLiteral("¿Seguro?")),
+                  lPorDefectoSi);
+        EXPECT_TRUE(*lHecho);
+    }
+    auto lHecho = ALABRIRMODAL([](QWidget* w) { TECLA(w, Qt::Key_Escape); });
+    EXPECT_FALSE(MSGYESNO(QStringLiteral("¿Seguro?")));
+    EXPECT_TRUE(*lHecho);
+}
+
+TEST(MsgEdit, LimitesTextosYTipos)
+{
+    const QVariant n1 = QVariant::fromValue(TDecimal(1)), n10 = QVariant::fromValue(TDecimal(10));
+    struct Caso {
+        QVariant uValor;
+        QString cEsperado;
+    } aCasos[] = {
+        {QVariant::fromValue(TDecimal(0)), QStringLiteral("El límite inferior es 1")},
+        {QVariant::fromValue(TDecimal(11)), QStringLiteral("El límite superior es 10")},
+        {QVariant::fromValue(TDecimal(5)), QString()},
+        {QVariant::fromValue(*TDecimal::fromString(std::string_view("10.000001"))),
+         QStringLiteral("El límite superior es 10")},
+        {10, QString()},
+    };
+    for (const Caso& k : aCasos)
+        EXPECT_EQ(LIMITESMSGEDIT(k.uValor, n1, n10), k.cEsperado);
+    EXPECT_EQ(LIMITESMSGEDIT(QDate(2024, 1, 1), QDate(2024, 2, 1), QVariant()),
+              QStringLiteral("El límite inferior es 01/02/2024"));
+    EXPECT_EQ(TIPOVALOR(QVariantList{}), QStringLiteral("A"));
+    EXPECT_EQ(TIPOVALOR(QVariant()), QStringLiteral("U"));
+    EXPECT_EQ(TIPOVALOR(QStringLiteral("x")), QStringLiteral("C"));
+}
+
+TEST(MsgEdit, DialogoRealRechazaFueraDeLimitesYAceptaDentro)
+{
+    // The refusal messages go through the scripted port; the dialog is real.
+    GuionPrueba guion;
+    QVariant uValor = QVariant::fromValue(TDecimal(3));
+    const QVariantMap opciones{{QStringLiteral("minimo"), QVariant::fromValue(TDecimal(1))},
+                               {QStringLiteral("maximo"), QVariant::fromValue(TDecimal(10))}};
+    auto lHecho = ALABRIRMODAL([&](QWidget* w) {
+        auto* d = qobject_cast<TDlgMsgEdit*>(w);
+        ASSERT_NE(d, nullptr);
+        auto* e = qobject_cast<TEdit*>(d->control());
+        ASSERT_NE(e, nullptr);
+        for (const char* c : {"11", "0", "5,5"}) {
+            e->setFocus();
+            e->selectAll();
+            TECLEAR(e, QString::fromLatin1(c));
+            d->oBtnAceptar->click();
+        }
+    });
+    EXPECT_TRUE(MSGEDITQT(QStringLiteral("Cantidad"), QStringLiteral("Unidades"), uValor, opciones));
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(guion.textos(), (QStringList{QStringLiteral("El límite superior es 10"),
+                                           QStringLiteral("El límite inferior es 1")}));
+    EXPECT_EQ(guion.vistos()[0].titulo, TIT_VALOR_INCORRECTO);
+    EXPECT_EQ(uValor.value<TDecimal>(), *TDecimal::fromString(std::string_view("5.5")));
+
+    // A logical value is a check box; a list cannot be edited.
+    QVariant lValor = false;
+    lHecho = ALABRIRMODAL([](QWidget* w) {
+        w->findChild<QCheckBox*>()->setChecked(true);
+        qobject_cast<TDlgMsgEdit*>(w)->oBtnAceptar->click();
+    });
+    EXPECT_TRUE(MSGEDITQT(QStringLiteral("Activo"), TITULO_DEFECTO, lValor, {}));
+    EXPECT_EQ(lValor, QVariant(true));
+    QVariant aLista = QVariantList{1};
+    EXPECT_FALSE(MSGEDITQT(QStringLiteral("x"), TITULO_DEFECTO, aLista, {}));
+    EXPECT_TRUE(guion.vio(QStringLiteral("No se puede editar un valor de tipo A")));
+
+    // Cancel leaves the value; a text value is limited to its length.
+    QVariant cValor = QStringLiteral("abc");
+    lHecho = ALABRIRMODAL([](QWidget* w) {
+        auto* e = qobject_cast<TEdit*>(qobject_cast<TDlgMsgEdit*>(w)->control());
+        EXPECT_EQ(e->maxLength(), 3);
+        e->setText(QStringLiteral("xyz"));
+        qobject_cast<TDlgMsgEdit*>(w)->oBtnCancelar->click();
+    });
+    EXPECT_FALSE(MSGEDITQT(QStringLiteral("Código"), TITULO_DEFECTO, cValor, {}));
+    EXPECT_EQ(cValor, QVariant(QStringLiteral("abc")));
+}
+
+TEST(MsgOptions, PulsarCerrarYTiempoAgotado)
+{
+    const QStringList aOpciones{QStringLiteral("Uno"), QStringLiteral("Dos"), QStringLiteral("Tres")};
+    // The pressed button's position.
+    auto lHecho = ALABRIRMODAL([](QWidget* w) { botonDe(w, QStringLiteral("Tres"))->click(); });
+    EXPECT_EQ(MSGOPTIONSQT(QStringLiteral("Elija"), TITULO_DEFECTO, aOpciones, 1, 0), 3);
+    // Closed without choosing.
+    lHecho = ALABRIRMODAL([](QWidget* w) { TECLA(w, Qt::Key_Escape); });
+    EXPECT_EQ(MSGOPTIONSQT(QStringLiteral("Elija"), TITULO_DEFECTO, aOpciones, 1, 0), 0);
+    // The default has the focus and is chosen when the time runs out.
+    lHecho = ALABRIRMODAL([](QWidget* w) {
+        auto* d = qobject_cast<TDlgMsgOptions*>(w);
+        EXPECT_TRUE(d->aBotones[1]->isDefault());
+        // Every label fits its button.
+        for (QPushButton* b : d->aBotones)
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width());
+    });
+    EXPECT_EQ(MSGOPTIONSQT(QStringLiteral("Elija una\nopción"), TITULO_DEFECTO, aOpciones, 2, 1), 2);
+    EXPECT_TRUE(*lHecho);
+}
+
+TEST(Dialogos, RegistroPorNombre)
+{
+    PuertoQt puerto;
+    REGISTRARDIALOGO(QStringLiteral("Teclado Numerico"), [](QVariantMap& d) {
+        d[QStringLiteral("valor")] = d.value(QStringLiteral("valor")).toInt() * 2;
+        return IDOK;
+    });
+    QVariantMap datos{{QStringLiteral("valor"), 21}};
+    EXPECT_TRUE(DIALOGOREGISTRADO(QStringLiteral("teclado numerico")));
+    EXPECT_EQ(UI().dialogo(QStringLiteral("TECLADO NUMERICO"), datos), IDOK);
+    EXPECT_EQ(datos.value(QStringLiteral("valor")).toInt(), 42);
+    auto lHecho = ALABRIRMODAL([](QWidget* w) {
+        EXPECT_TRUE(qobject_cast<QMessageBox*>(w)->text().startsWith(MSG_DIALOGO_DESCONOCIDO));
+        qobject_cast<QMessageBox*>(w)->defaultButton()->click();
+    });
+    EXPECT_EQ(UI().dialogo(QStringLiteral("inexistente"), datos), IDCANCEL);
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(FILTROQT(QStringLiteral("Textos|*.txt|Todos|*.*")), QStringLiteral("Textos (*.txt);;Todos (*.*)"));
+    EXPECT_EQ(FILTROQT(QStringLiteral("Imágenes (*.png *.jpg)")), QStringLiteral("Imágenes (*.png *.jpg)"));
+}
