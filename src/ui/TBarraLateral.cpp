@@ -2,6 +2,7 @@
 
 #include "ui/TIconos.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -20,13 +21,14 @@ TBarraLateral::TBarraLateral(const QString& cCabecera, QWidget* oPadre) : QFrame
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral(
         "#oBarraLateral { background: #e8eef7; }"
-        "QLabel#oCabeceraBarra { background: #3b5f93; color: white; font-weight: bold; padding-left: 8px; }"
-        "QLabel[grupo=\"true\"] { color: #1f3d6b; font-weight: bold; border-bottom: 1px solid #9fb4d4; }"
+        "QLabel#oCabeceraBarra { background: #3b5f93; color: white; padding-left: 8px; }"
+        "QLabel[grupo=\"true\"] { color: #1f3d6b; border-bottom: 1px solid #9fb4d4; }"
         "QToolButton { text-align: left; padding: 2px 4px; border: none; }"
         "QToolButton:hover { background: #d3def0; }"
         "QToolButton:disabled { color: #9a9a9a; }"));
     oCabecera = new QLabel(cCabecera, this);
     oCabecera->setObjectName(QStringLiteral("oCabeceraBarra"));
+    fuentes();
 }
 
 int TBarraLateral::addGrupo(const QString& cTitulo)
@@ -35,7 +37,7 @@ int TBarraLateral::addGrupo(const QString& cTitulo)
     g.oTitulo = new QLabel(cTitulo, this);
     g.oTitulo->setProperty("grupo", true);
     aGrupos.append(g);
-    recolocar();
+    fuentes();
     return int(aGrupos.size());
 }
 
@@ -49,7 +51,7 @@ QToolButton* TBarraLateral::addItem(int nGrupo, const QString& cTexto, const QSt
     b->setIcon(ICONO(cImagen.isEmpty() ? QStringLiteral("vacio_24x24") : cImagen));
     b->setIconSize(QSize(24, 24));
     aGrupos[nGrupo - 1].aItems.append(b);
-    recolocar();
+    fuentes();
     return b;
 }
 
@@ -101,6 +103,34 @@ void TBarraLateral::mostrarGrupo(int nGrupo)
     recolocar();
 }
 
+void TBarraLateral::changeEvent(QEvent* e)
+{
+    QFrame::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        fuentes();
+}
+
+void TBarraLateral::fuentes()
+{
+    // The style sheet fixes the children's fonts when it polishes them, so the
+    // bar's font (which grows with the page) is handed down here.
+    QFont fNegrita = font();
+    fNegrita.setBold(true);
+    oCabecera->setFont(fNegrita);
+    for (const TGrupo& g : aGrupos) {
+        g.oTitulo->setFont(fNegrita);
+        for (QWidget* w : g.aItems) {
+            w->setFont(font());
+            // Pictures grow with the text (24 pixels at the design size).
+            if (auto* b = qobject_cast<QToolButton*>(w)) {
+                const int nLado = std::max(24, int(24 * font().pointSizeF() / 9.0));
+                b->setIconSize(QSize(nLado, nLado));
+            }
+        }
+    }
+    recolocar();
+}
+
 void TBarraLateral::resizeEvent(QResizeEvent* e)
 {
     QFrame::resizeEvent(e);
@@ -113,7 +143,11 @@ void TBarraLateral::recolocar()
     const int nLinea = fontMetrics().height();
     const int nCab = std::max(ALTO_CABECERA, nLinea + 12);
     const int nTit = std::max(ALTO_TITULO, nLinea + 10);
-    const int nItem = std::max(ALTO_ITEM, nLinea + 12);
+    int nItem = std::max(ALTO_ITEM, nLinea + 12);
+    for (const TGrupo& g : aGrupos)
+        for (QWidget* w : g.aItems)
+            if (auto* b = qobject_cast<QToolButton*>(w))
+                nItem = std::max(nItem, b->iconSize().height() + 10);
     const int nAncho = width() - 2 * MARGEN;
     oCabecera->setGeometry(0, 0, width(), nCab);
     for (const TGrupo& g : aGrupos) {

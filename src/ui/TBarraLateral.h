@@ -27,8 +27,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    void fuentes();
     struct TGrupo {
         QLabel* oTitulo = nullptr;
         QList<QWidget*> aItems; // buttons and separators in order

@@ -72,6 +72,22 @@ QRect ESCALARECT(const QRect& r, double nFx, double nFy)
     return {nL, nT, nR - nL, nB - nT};
 }
 
+void ESCALARFUENTEBASE(QWidget* oContenedor, double nFactor)
+{
+    QVariant vPuntos = oContenedor->property(PROP_PUNTOS);
+    if (!vPuntos.isValid()) {
+        const double nBase = oContenedor->font().pointSizeF() > 0 ? oContenedor->font().pointSizeF() : 9.0;
+        vPuntos = nBase;
+        oContenedor->setProperty(PROP_PUNTOS, vPuntos);
+    }
+    QFont f = oContenedor->font();
+    const double nPuntos = std::max(1.0, vPuntos.toDouble() * nFactor);
+    if (std::abs(f.pointSizeF() - nPuntos) > 0.01) {
+        f.setPointSizeF(nPuntos);
+        oContenedor->setFont(f);
+    }
+}
+
 void RECOLOCAR(QWidget* oPadre, double nFx, double nFy)
 {
     const double nFuente = std::min(nFx, nFy);

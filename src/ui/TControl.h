@@ -32,6 +32,10 @@ public:
 // their children are visited too. Browses spread their free width afterwards.
 void RECOLOCAR(QWidget* oPadre, double nFx, double nFy);
 
+// The font of a container (a form, a page) at nFactor times its design size,
+// so that the controls that inherit it grow with their bounds.
+void ESCALARFUENTEBASE(QWidget* oContenedor, double nFactor);
+
 // Proportional re-layout of a control tree from its current bounds (the PDA
 // screens, designed at 240 x 320): left and width by nNewW/nOldW, top and height
 // by nNewH/nOldH, recursively; browses spread their free width.

@@ -91,6 +91,7 @@ void TForm::resizeEvent(QResizeEvent* e)
     if (nOrgWidth > 0 && nOrgHeight > 0) {
         // One factor for both directions keeps the design's proportions.
         const double f = std::min(factorX(), factorY());
+        ESCALARFUENTEBASE(this, f);
         RECOLOCAR(this, f, f);
     }
 }

@@ -95,6 +95,7 @@ void TFormFolder::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     const double f = factor();
+    ESCALARFUENTEBASE(this, f);
     RECOLOCAR(this, f, f);
 }
 

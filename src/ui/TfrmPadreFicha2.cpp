@@ -67,6 +67,7 @@ void TfrmPadreFicha2::CreateForm()
 void TfrmPadreFicha2::OnInitialize()
 {
     oBtnTeclado->setVisible(lMostrarTeclado);
+    ajustarBarra();
     auto siempre = [](TfrmPadreFicha2*, QTabWidget*) { return true; };
     auto menosUno = [](TfrmPadreFicha2*, QTabWidget*) { return false; };
     if (!bSkip)
@@ -376,6 +377,23 @@ void TfrmPadreFicha2::showEvent(QShowEvent* e)
     // The provider clears its request once it has been served.
     if (lActivo)
         runConsultaFicha();
+}
+
+void TfrmPadreFicha2::resizeEvent(QResizeEvent* e)
+{
+    TFormFolder::resizeEvent(e);
+    ajustarBarra();
+}
+
+void TfrmPadreFicha2::ajustarBarra()
+{
+    if (!oBarra)
+        return;
+    oBarra->setFont(font()); // its style sheet keeps it from inheriting the page's
+    // The side bar runs down the whole page, the keyboard button under it.
+    const int nBoton = oBtnTeclado->isVisibleTo(this) ? oBtnTeclado->height() + 12 : 0;
+    oBarra->setGeometry(oBarra->x(), oBarra->y(), oBarra->width(), height() - oBarra->y() - nBoton - 2);
+    oBtnTeclado->move(oBtnTeclado->x(), height() - oBtnTeclado->height() - 6);
 }
 
 void TfrmPadreFicha2::paintEvent(QPaintEvent* e)

@@ -109,11 +109,13 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     enum class Estado { MenuInicio, Consulta, Edicion };
     bool opcionActiva(const QString& cTexto) const;
     void aplicarPermiso();
+    void ajustarBarra();
     Estado nEstado = Estado::MenuInicio;
     bool lEdit_ = false;
     TBarraLateral* oBarra = nullptr;
