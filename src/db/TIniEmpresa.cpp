@@ -36,15 +36,44 @@ QString TIniEmpresa::getEmpresa() const
                                                              : cDatabase_;
 }
 
+bool TIniEmpresa::conexionViva()
+{
+    // A session known to be lost is opened again; never inside a
+    // transaction of the caller, whose work died with it.
+    if (oCon_ && (!oCon_->hCon() || PQstatus(oCon_->hCon()) != CONNECTION_OK) && !oCon_->enTransaccion())
+        oCon_->reConnect();
+    return oCon_ && oCon_->hCon() && PQstatus(oCon_->hCon()) == CONNECTION_OK;
+}
+
 bool TIniEmpresa::comprobar(Modo m, bool lMensajes, bool lForzar)
 {
     oResultado_ = TResultadoEsquema();
-    if (!oCon_ || !oCon_->hCon() || PQstatus(oCon_->hCon()) != CONNECTION_OK) {
+    if (!conexionViva()) {
         oResultado_.cError = QStringLiteral("No hay conexión con el servidor");
         if (lMensajes)
             MSGALERT(oResultado_.cError, TITULO_ATENCION);
         return false;
     }
+    oResultado_ = ejecutarCheck(m, lForzar);
+    // A session the server ended while this terminal was idle shows only when
+    // the first statement fails: nothing was done yet, so it is opened again
+    // and the check runs once more.
+    if (!oResultado_.lOk && oResultado_.aPasos.isEmpty() && PQstatus(oCon_->hCon()) != CONNECTION_OK &&
+        !oCon_->enTransaccion() && oCon_->reConnect())
+        oResultado_ = ejecutarCheck(m, lForzar);
+
+    // Shown once the work is committed, so that no terminal waits on a
+    // message box while this one holds the schema.
+    if (lMensajes) {
+        for (const QString& t : oResultado_.tablasCambiadas())
+            MSGINFO(textoCambiaEstructura(cDatabase_, t));
+        mostrarFallos();
+    }
+    return oResultado_.lOk;
+}
+
+TResultadoEsquema TIniEmpresa::ejecutarCheck(Modo m, bool lForzar)
+{
     TEjecutorEsquema ex(oCon_->hCon());
     ex.fTraza = fTraza;
     TMotorEsquema motor(ex, cDatabase_, aTablas_);
@@ -64,16 +93,7 @@ bool TIniEmpresa::comprobar(Modo m, bool lMensajes, bool lForzar)
         motor.lCambiarColumnas = false;
         break;
     }
-    oResultado_ = motor.comprobar();
-
-    // Shown once the work is committed, so that no terminal waits on a
-    // message box while this one holds the schema.
-    if (lMensajes) {
-        for (const QString& t : oResultado_.tablasCambiadas())
-            MSGINFO(textoCambiaEstructura(cDatabase_, t));
-        mostrarFallos();
-    }
-    return oResultado_.lOk;
+    return motor.comprobar();
 }
 
 void TIniEmpresa::mostrarFallos() const
@@ -103,20 +123,28 @@ bool TIniEmpresa::creaEmpresa()
 
 bool TIniEmpresa::selectDatabase()
 {
-    if (!oCon_ || !oCon_->hCon()) {
+    if (!conexionViva()) {
         MSGALERT(textoNoSePuedeCrear(cDatabase_), TITULO_ATENCION);
         return false;
     }
     // A schema without any table of its set is new, also when the connection
     // has just made it empty on connecting.
-    TEjecutorEsquema ex(oCon_->hCon());
     QStringList nombres;
     for (const TDefTabla& t : aTablas_)
         nombres << t.nombreSQL();
-    const QString cuenta = ex.valor(
-        QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = $1 AND tablename = ANY ($2::text[])"),
-        {cDatabase_, QStringLiteral("{") + nombres.join(QLatin1Char(',')) + QStringLiteral("}")});
-    if (cuenta.isEmpty() && !ex.cError().isEmpty()) {
+    QString cuenta, cError;
+    for (int i = 0; i < 2; ++i) {
+        TEjecutorEsquema ex(oCon_->hCon());
+        cuenta = ex.valor(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = $1"
+                                         " AND tablename = ANY ($2::text[])"),
+                          {cDatabase_, QStringLiteral("{") + nombres.join(QLatin1Char(',')) + QStringLiteral("}")});
+        cError = ex.cError();
+        // A session ended by the server while idle: opened again once.
+        if (cError.isEmpty() || PQstatus(oCon_->hCon()) == CONNECTION_OK || oCon_->enTransaccion() ||
+            !oCon_->reConnect())
+            break;
+    }
+    if (cuenta.isEmpty() && !cError.isEmpty()) {
         MSGALERT(textoNoSePuedeCrear(cDatabase_), TITULO_ATENCION);
         return false;
     }

@@ -66,7 +66,9 @@ public:
 private:
     enum class Modo { Completo, Tablas, SoloCrear };
     bool comprobar(Modo m, bool lMensajes, bool lForzar = false);
+    TResultadoEsquema ejecutarCheck(Modo m, bool lForzar);
     void mostrarFallos() const;
+    bool conexionViva();
 
     TPGconnection* oCon_;
     QString cDatabase_;

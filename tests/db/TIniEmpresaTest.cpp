@@ -6,6 +6,7 @@
 #include "support/BaseDatosPrueba.h"
 #include "support/GuionPrueba.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,4 +175,39 @@ TEST(IniEmpresa, ProcesoDeMantenimiento)
     EXPECT_FALSE(sentencias.contains("VACUUM FULL ANALYZE"));
     EXPECT_TRUE(ini.checkEmpresa());
     EXPECT_EQ(forzados, (QList<bool>{true, true, false}));
+}
+
+// A session the server ended while the terminal was idle is opened again
+// before the check.
+TEST(IniEmpresa, SesionPerdidaSeReabre)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    GuionPrueba ui;
+    TPGconnection con(bd.conninfo(), "empresa_empresa");
+    ASSERT_TRUE(con.Connect());
+    const int pid = con.getClientID();
+    TPGconnection otra(bd.conninfo());
+    ASSERT_TRUE(otra.Connect());
+    ASSERT_TRUE(otra.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+    for (int i = 0; i < 50 && otra.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(pid))
+                                      .toTexto() != "0";
+         ++i)
+        QThread::msleep(20);
+
+    TIniEmpresa ini(&con, "empresa_empresa", TCatalogo::tablasEmpresa());
+    EXPECT_TRUE(ini.checkEmpresa()) << ini.resultado().cError.toStdString();
+    EXPECT_TRUE(ini.resultado().sinCambios());
+    EXPECT_NE(con.getClientID(), pid);
+
+    // The same for selecting the schema.
+    const int pid2 = con.getClientID();
+    ASSERT_TRUE(otra.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid2)));
+    for (int i = 0; i < 50 && otra.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(pid2))
+                                      .toTexto() != "0";
+         ++i)
+        QThread::msleep(20);
+    EXPECT_TRUE(ini.selectDatabase());
+    EXPECT_TRUE(ini.resultado().lOk && ini.resultado().sinCambios());
+    EXPECT_EQ(vistos(ui), QStringList());
 }
