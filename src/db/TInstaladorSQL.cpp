@@ -120,6 +120,16 @@ bool TInstaladorSQL::paso(const QString& objeto, const QStringList& sentencias)
     return false;
 }
 
+bool TInstaladorSQL::leer(const QString& objeto, const QString& sql, const QStringList& parametros, TFilasSQL& filas)
+{
+    if (ex_.ejecutar(sql, parametros, &filas))
+        return true;
+    aErrores_ << QStringLiteral("No se ha podido comprobar %1: %2").arg(objeto, ex_.cError());
+    return false;
+}
+
+QString TInstaladorSQL::objetoVista(const QString& nombre) { return QStringLiteral("vista ") + nombre; }
+
 bool TInstaladorSQL::instalar()
 {
     aCambios_.clear();
@@ -215,10 +225,8 @@ bool TInstaladorSQL::ponerDefecto(const TDefectoSQL& d)
 {
     const QString objeto = QStringLiteral("valor por defecto %1.%2").arg(d.cTabla, d.cColumna);
     TFilasSQL f;
-    if (!ex_.ejecutar(SQL_DEFECTO, {cualificado(d.cTabla), d.cColumna}, &f)) {
-        aErrores_ << QStringLiteral("No se ha podido leer %1: %2").arg(objeto, ex_.cError());
+    if (!leer(objeto, SQL_DEFECTO, {cualificado(d.cTabla), d.cColumna}, f))
         return false;
-    }
     if (f.isEmpty()) {
         aErrores_ << QStringLiteral("No existe la columna %1.%2").arg(d.cTabla, d.cColumna);
         return false;
@@ -257,11 +265,12 @@ bool TInstaladorSQL::ponerVista(const TVistaSQL& v)
     const QString m = marca(sentencia);
     const QString nombre = cualificado(v.cNombre);
     TFilasSQL f;
-    ex_.ejecutar(SQL_VISTA, {nombre}, &f);
+    if (!leer(objetoVista(v.cNombre), SQL_VISTA, {nombre}, f))
+        return false;
     const bool lExiste = !f.isEmpty() && f.first().value(0) == QLatin1String("v");
     if (lExiste && f.first().value(1) == m && !lForzar)
         return true;
-    const QString objeto = QStringLiteral("vista ") + v.cNombre;
+    const QString objeto = objetoVista(v.cNombre);
     const QString comentario = QStringLiteral("COMMENT ON VIEW %1 IS '%2'").arg(nombre, m);
     if (lExiste) {
         // In place while its columns only grow; otherwise it goes, with the
@@ -293,12 +302,13 @@ bool TInstaladorSQL::ponerFuncion(const TFuncionSQL& fn)
     const QString cuerpo = texto(fn.cuerpo());
     const QString m = marca(sentencia);
     const QString firma = cualificado(fn.firma());
+    const QString objeto = QStringLiteral("función ") + fn.cNombre;
     TFilasSQL f;
-    ex_.ejecutar(SQL_FUNCION, {firma}, &f);
+    if (!leer(objeto, SQL_FUNCION, {firma}, f))
+        return false;
     const bool lExiste = !f.isEmpty();
     if (lExiste && f.first().value(0) == cuerpo && f.first().value(1) == m && !lForzar)
         return true;
-    const QString objeto = QStringLiteral("función ") + fn.cNombre;
     const QString comentario = QStringLiteral("COMMENT ON FUNCTION %1 IS '%2'").arg(firma, m);
     if (lExiste) {
         if (fTraza)
@@ -320,13 +330,14 @@ bool TInstaladorSQL::ponerDisparador(const TDisparadorSQL& d)
     const QString sentencia = texto(d.cCrear);
     const QString m = marca(sentencia);
     const QString tabla = cualificado(d.cTabla);
+    const QString objeto = QStringLiteral("disparador ") + d.cNombre;
     TFilasSQL f;
-    ex_.ejecutar(SQL_DISPARADOR, {tabla, d.cNombre}, &f);
+    if (!leer(objeto, SQL_DISPARADOR, {tabla, d.cNombre}, f))
+        return false;
     // A trigger found switched off is switched on again: the amounts it
     // keeps would drift otherwise.
     if (!f.isEmpty() && f.first().value(0) == QLatin1String("O") && f.first().value(1) == m && !lForzar)
         return true;
-    return paso(QStringLiteral("disparador ") + d.cNombre,
-                {QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(d.cNombre, tabla), sentencia,
-                 QStringLiteral("COMMENT ON TRIGGER %1 ON %2 IS '%3'").arg(d.cNombre, tabla, m)});
+    return paso(objeto, {QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(d.cNombre, tabla), sentencia,
+                         QStringLiteral("COMMENT ON TRIGGER %1 ON %2 IS '%3'").arg(d.cNombre, tabla, m)});
 }

@@ -63,6 +63,9 @@ private:
     // noted with the object's description.
     bool paso(const QString& objeto, const QStringList& sentencias);
     QString texto(const QString& plantilla) const;
+    // A catalogue read; on failure the error is noted with the object.
+    bool leer(const QString& objeto, const QString& sql, const QStringList& parametros, TFilasSQL& filas);
+    static QString objetoVista(const QString& nombre);
     QString cualificado(const QString& nombre) const;
 
     bool ponerDefecto(const TDefectoSQL& d);

@@ -37,7 +37,7 @@ BEGIN
      WHERE v.tipodoc = ptipodoc AND v.seriefac = pseriefac AND v.numfac = pnumfac AND v.nvto = pnvto;
     RETURN 0;
 END
-$BODY$ LANGUAGE plpgsql VOLATILE)SQL");
+$BODY$ LANGUAGE plpgsql VOLATILE SET plan_cache_mode = force_generic_plan)SQL");
 
 const QString ACT_HISTCOBPAG = QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION {S}.act_histcobpag() RETURNS trigger AS $BODY$
 BEGIN
@@ -184,6 +184,9 @@ $BODY$ LANGUAGE plpgsql VOLATILE)SQL");
 // Served quantity of one order line (tipodoc of the order line, view that
 // sums the lines serving it). The order line is locked before summing, so
 // that two notes saved at the same time each count the other's lines.
+// Generic plans (also for the due dates above): every lookup goes by the
+// whole key of an index whatever the data, while the planner, misled by the
+// many lines that serve no order, would otherwise plan each call again.
 QString actServido(const QString& funcion, const QString& tipoPedido, const QString& vista,
                    const QString& columnaLinea, const QString& columnaSuma)
 {
@@ -206,7 +209,7 @@ BEGIN
        AND l.servido IS DISTINCT FROM nServido;
     RETURN 0;
 END
-$BODY$ LANGUAGE plpgsql VOLATILE)SQL");
+$BODY$ LANGUAGE plpgsql VOLATILE SET plan_cache_mode = force_generic_plan)SQL");
     c.replace(QLatin1String("@FUNCION@"), funcion);
     c.replace(QLatin1String("@TIPO@"), tipoPedido);
     c.replace(QLatin1String("@VISTA@"), vista);
