@@ -192,9 +192,9 @@ QVariant TValor::toVariant() const
 
 TValor TValor::fromVariant(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
+    if (!v.isValid() || v.metaType() == QMetaType::fromType<std::nullptr_t>())
         return TValor();
-    if (v.canConvert<TValor>() && v.metaType() == QMetaType::fromType<TValor>())
+    if (v.metaType() == QMetaType::fromType<TValor>())
         return v.value<TValor>();
     if (v.metaType() == QMetaType::fromType<TDecimal>())
         return TValor(v.value<TDecimal>());

@@ -117,8 +117,8 @@ bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams)
         for (int i = 0; i < n; ++i) {
             const TValor& v = aParams->at(i);
             const auto k = static_cast<size_t>(i);
-            if (v.esNulo())
-                continue;
+            if (v.esNulo() || (v.tipo() == TValor::Tipo::Fecha && v.toFecha().isNull()))
+                continue; // SQL NULL; the empty date is stored as NULL too
             if (v.tipo() == TValor::Tipo::Bytes) {
                 // Bytes go as they are, in binary: no escaping at all.
                 aDatos[k] = v.toBytes();
@@ -152,6 +152,10 @@ bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams)
     }
     if (r)
         PQclear(r);
+    // Ended by the server (administrator, shutdown) or cut: the session is gone
+    // even when libpq has not yet seen the end of the socket.
+    if (cSqlState_.startsWith(u"57P0") || cSqlState_.startsWith(u"08"))
+        oCon_->lAvisoFatal_ = true;
     oCon_->trasEnvio(lError_, nError_, cError_);
 
     if (lError_) {

@@ -29,8 +29,8 @@ public:
 
     // Runs the statement; true when it did not fail.
     bool Query(const QString& cSql);
-    // The same with bound parameters $1, $2 ... (Nulo is SQL NULL, bytes go
-    // as binary bytea).
+    // The same with bound parameters $1, $2 ... (Nulo and the empty date are
+    // SQL NULL, bytes go as binary bytea).
     bool Query(const QString& cSql, const QList<TValor>& aParams);
 
     const QList<TCampoSQL>& GetStruct() const { return aStruct_; }

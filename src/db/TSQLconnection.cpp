@@ -117,9 +117,10 @@ bool TSQLconnection::EndTrans()
     if (!lTransactions) {
         lOk = aErrores_.isEmpty();
     } else if (lRota_) {
+        // The server ended the transaction with the session: nothing to send,
+        // and the reconnection waits for the next operation.
         if (!aErrores_.contains(TErrorSQL{NERROR_CONEXION, ERROR_CONEXION_PERDIDA}))
             AddError(NERROR_CONEXION, ERROR_CONEXION_PERDIDA);
-        ejecutarControl(QStringLiteral("ROLLBACK"));
     } else if (!aErrores_.isEmpty() || lAnular_) {
         ejecutarControl(QStringLiteral("ROLLBACK"));
     } else if (fallo_) {

@@ -1,0 +1,411 @@
+// Sessions, transactions, locks and lost sessions against the real server.
+#include "support/BaseDatosPrueba.h"
+#include "support/GuionPrueba.h"
+#include "db/TPGconnection.h"
+#include "db/TQuery.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <thread>
+
+namespace {
+
+using ConexionLibre = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+
+bool ejecutarEn(PGconn* c, const char* sql)
+{
+    PGresult* r = PQexec(c, sql);
+    const ExecStatusType st = PQresultStatus(r);
+    PQclear(r);
+    return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+}
+
+// Ends a session from outside and waits until the server has let it go.
+void terminarSesion(const BaseDatosPrueba& bd, int nPid)
+{
+    bd.valor(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(nPid));
+    for (int i = 0; i < 200; ++i) {
+        if (bd.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(nPid)) == u"0")
+            return;
+        QThread::msleep(25);
+    }
+}
+
+class SesionPG : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        REQUIERE_BD(bd);
+        con = std::make_unique<TPGconnection>(bd.conninfo(), QStringLiteral("pruebas"));
+        ASSERT_TRUE(con->Connect()) << con->cErrorConexion().toStdString();
+        ASSERT_TRUE(con->exec(QStringLiteral(
+            "CREATE TABLE t (id serial PRIMARY KEY, codigo integer UNIQUE, texto text)")));
+    }
+
+    int filas(const QString& cWhere = QStringLiteral("true")) const
+    {
+        return bd.valor(QStringLiteral("SELECT count(*) FROM pruebas.t WHERE ") + cWhere).toInt();
+    }
+    bool insertar(int nCodigo) { return con->exec(QStringLiteral("INSERT INTO t (codigo) VALUES ($1)"), {nCodigo}); }
+    ConexionLibre otraSesion() const { return ConexionLibre(bd.conectar(), &PQfinish); }
+
+    GuionPrueba guion;
+    BaseDatosPrueba bd;
+    std::unique_ptr<TPGconnection> con;
+};
+
+} // namespace
+
+// ------------------------------------------------------------------- session
+
+TEST_F(SesionPG, ConectaConLosAjustesDeSesionYCreaElEsquema)
+{
+    EXPECT_TRUE(con->lConnect());
+    EXPECT_EQ(con->cDatabase(), u"pruebas");
+    EXPECT_EQ(bd.valor(QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE schema_name = 'pruebas'")),
+              u"1");
+    EXPECT_EQ(con->valor(QStringLiteral("SHOW search_path")).toTexto(), u"pruebas");
+    EXPECT_EQ(con->getClientEncoding(), u"UTF8");
+    EXPECT_EQ(con->getSettingBytea(), u"escape");
+    EXPECT_EQ(con->valor(QStringLiteral("SHOW standard_conforming_strings")).toTexto(), u"on");
+    EXPECT_EQ(con->getTerminal(), con->valor(QStringLiteral("SELECT pg_backend_pid()")).toDecimal().toInt());
+    EXPECT_TRUE(con->getPIDs().split(u',').contains(QString::number(con->getTerminal())));
+    EXPECT_GE(con->getNumPIDs(), 1);
+    EXPECT_EQ(con->getServerVersionPrincipal(), con->getServerVersion() / 10000);
+    EXPECT_TRUE(con->getServerVersionExtend().startsWith(u"PostgreSQL"));
+    EXPECT_EQ(con->getIP(), u"127.0.0.1");
+
+    // The same server from separate values; a schema name is lower-cased.
+    const ServidorPrueba& s = bd.servidor();
+    TPGconnection con2(s.host, s.port, s.user, s.password, bd.nombre(), QStringLiteral(" OtroEsquema "));
+    ASSERT_TRUE(con2.Connect());
+    EXPECT_EQ(con2.cDatabase(), u"otroesquema");
+    EXPECT_TRUE(con2.SelectDatabase(QStringLiteral("pruebas")));
+    EXPECT_TRUE(con2.exec(QStringLiteral("SELECT count(*) FROM t")));
+}
+
+TEST_F(SesionPG, UnaConexionRechazadaNoMuestraNadaNiDaLaClave)
+{
+    const ServidorPrueba& s = bd.servidor();
+    const QString cClave = QStringLiteral("clave-equivocada-123");
+    TPGconnection mala(s.host, s.port, s.user, cClave, bd.nombre());
+    EXPECT_FALSE(mala.Connect());
+    EXPECT_FALSE(mala.lConnect());
+    EXPECT_FALSE(mala.cErrorConexion().isEmpty());
+    EXPECT_FALSE(mala.cErrorConexion().contains(cClave));
+    EXPECT_TRUE(guion.vistos().empty());
+}
+
+TEST_F(SesionPG, EstiloDeFechaDMYAunqueLaBaseDigaMDY)
+{
+    ASSERT_TRUE(bd.ejecutar(QStringLiteral("ALTER DATABASE \"%1\" SET datestyle TO 'ISO, MDY'").arg(bd.nombre())));
+    TPGconnection c(bd.conninfo(), QStringLiteral("pruebas"));
+    ASSERT_TRUE(c.Connect(true));
+    EXPECT_EQ(c.valor(QStringLiteral("show datestyle")).toTexto(), u"ISO, DMY");
+    EXPECT_TRUE(c.checkDateStyle());
+    EXPECT_EQ(c.valor(QStringLiteral("SELECT '03/04/2024'::date")).toFecha(), QDate(2024, 4, 3));
+    // A reconnection does not check the style: the session starts with it.
+    ASSERT_TRUE(c.reConnect(false));
+    EXPECT_EQ(c.valor(QStringLiteral("show datestyle")).toTexto(), u"ISO, DMY");
+    // Only the session changed: the database keeps its own setting, and the
+    // shared "postgres" database has none.
+    EXPECT_EQ(bd.valor(QStringLiteral("show datestyle")), u"ISO, MDY");
+    EXPECT_EQ(bd.valor(QStringLiteral("SELECT count(*) FROM pg_db_role_setting s JOIN pg_database d ON d.oid = "
+                                      "s.setdatabase WHERE d.datname = 'postgres'")),
+              u"0");
+}
+
+TEST(VersionPG, NumeroYColumnaDeProceso)
+{
+    struct Caso {
+        const char* version;
+        long long numero;
+        const char* columna;
+    };
+    const Caso casos[] = {
+        {"9.1.3", 9130000000LL, "procpid"},
+        {"9.2.0", 9200000000LL, "pid"},
+        {"9.2.4", 9240000000LL, "pid"},
+        {"10.5", 1050000000LL, "pid"},
+        {"15.18 (Debian 15.18-0+deb12u1)", 1518000000LL, "pid"},
+        {"15.4", 1540000000LL, "pid"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(TPGconnection::versionNumero(QString::fromLatin1(c.version)), c.numero) << c.version;
+        EXPECT_EQ(TPGconnection::columnaPID(QString::fromLatin1(c.version)), QString::fromLatin1(c.columna))
+            << c.version;
+    }
+}
+
+TEST_F(SesionPG, VistasDeSesionUnaVezCadaUna)
+{
+    const QString v1 = con->AddView(QStringLiteral(" Articu "));
+    EXPECT_EQ(con->AddView(QStringLiteral("articu")), v1);
+    EXPECT_EQ(v1, QStringLiteral("view") + con->cNameView() + QStringLiteral("articu"));
+    EXPECT_EQ(con->aViews().size(), 1);
+    ASSERT_TRUE(con->exec(QStringLiteral("CREATE VIEW ") + v1 + QStringLiteral(" AS SELECT * FROM t")));
+    TPGconnection otra(bd.conninfo(), QStringLiteral("pruebas"));
+    ASSERT_TRUE(otra.Connect());
+    EXPECT_NE(otra.cNameView(), con->cNameView());
+
+    con->Disconnect();
+    EXPECT_FALSE(con->lConnect());
+    EXPECT_TRUE(con->aViews().isEmpty());
+    EXPECT_EQ(bd.valor(QStringLiteral("SELECT count(*) FROM pg_views WHERE schemaname = 'pruebas'")), u"0");
+    EXPECT_FALSE(guion.vio(QStringLiteral("Error")));
+}
+
+// -------------------------------------------------------------- transactions
+
+TEST_F(SesionPG, ParentesisDeTransaccion)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(TPGconnection&)> trabajo; // runs inside BeginTrans ... EndTrans
+        bool lGuardado;
+    };
+    const Caso casos[] = {
+        {"sin errores se guarda", [](TPGconnection&) {}, true},
+        {"AddError deshace aunque todo fue bien",
+         [](TPGconnection& c) { c.AddError(7, QStringLiteral("no cuadra")); }, false},
+        {"RollBack en un parentesis interior deshace todo",
+         [](TPGconnection& c) {
+             c.BeginTrans();
+             c.RollBack();
+         },
+         false},
+        {"un parentesis interior no confirma",
+         [](TPGconnection& c) {
+             c.BeginTrans();
+             c.exec(QStringLiteral("INSERT INTO t (codigo) VALUES (99)"));
+             EXPECT_TRUE(c.EndTrans());
+             EXPECT_EQ(c.nivelTrans(), 1);
+         },
+         true},
+    };
+    int nCodigo = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ASSERT_TRUE(bd.ejecutar(QStringLiteral("DELETE FROM pruebas.t")));
+        ++nCodigo;
+        ASSERT_TRUE(con->BeginTrans());
+        ASSERT_TRUE(insertar(nCodigo));
+        caso.trabajo(*con);
+        // Nothing is visible to others before the outermost bracket ends.
+        EXPECT_EQ(filas(), 0);
+        EXPECT_EQ(con->EndTrans(), caso.lGuardado);
+        EXPECT_EQ(con->nivelTrans(), 0);
+        EXPECT_EQ(filas(QStringLiteral("codigo = ") + QString::number(nCodigo)), caso.lGuardado ? 1 : 0);
+        EXPECT_EQ(con->valor(QStringLiteral("SELECT 1")).toDecimal(), TDecimal(1)); // usable again
+    }
+}
+
+TEST_F(SesionPG, UnaSentenciaFallidaAcabaEnRollbackConSuError)
+{
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(insertar(1));
+    EXPECT_FALSE(con->exec(QStringLiteral("INSERT INTO no_existe VALUES (1)")));
+    EXPECT_TRUE(guion.vio(QStringLiteral("Error al ejecutar la sentencia")));
+    EXPECT_FALSE(insertar(2)); // the server refuses everything after it
+    EXPECT_FALSE(con->EndTrans());
+    ASSERT_EQ(con->aErrores().size(), 1);
+    EXPECT_TRUE(con->aErrores()[0].cTexto.contains(u"no_existe"));
+    EXPECT_NE(con->aErrores()[0].nNumero, TQuery::NERROR_DUPLICADO);
+    EXPECT_EQ(filas(), 0);
+    EXPECT_TRUE(con->textoErrores().startsWith(QStringLiteral("  1.- ") +
+                                               QString::number(con->aErrores()[0].nNumero).rightJustified(10) +
+                                               QStringLiteral(" --> ")));
+    guion.olvidar();
+    con->ShowErrores();
+    ASSERT_EQ(guion.vistos().size(), 1u);
+    EXPECT_EQ(guion.vistos()[0].titulo, u"Errores");
+}
+
+TEST_F(SesionPG, UnaClaveDuplicadaBajoSavepointDejaElRestoEnPie)
+{
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(insertar(1));
+    EXPECT_FALSE(con->execSavepoint(QStringLiteral("INSERT INTO t (codigo) VALUES ($1)"), {1}));
+    EXPECT_EQ(con->query().nError(), TQuery::NERROR_DUPLICADO);
+    EXPECT_TRUE(con->query().lError());
+    // Retried with the next number, as the numbering does.
+    EXPECT_TRUE(con->execSavepoint(QStringLiteral("INSERT INTO t (codigo) VALUES ($1)"), {2}));
+    EXPECT_GT(con->insert_id(QStringLiteral("t")), 0);
+    EXPECT_TRUE(con->EndTrans());
+    EXPECT_TRUE(con->aErrores().isEmpty());
+    EXPECT_EQ(filas(QStringLiteral("codigo IN (1, 2)")), 2);
+}
+
+TEST_F(SesionPG, InsertIdDevuelveElUltimoDeLaSesion)
+{
+    EXPECT_EQ(con->insert_id(QStringLiteral("t")), 0); // nothing inserted yet in this session
+    ASSERT_TRUE(insertar(1));
+    ASSERT_TRUE(insertar(2));
+    const long long nId = con->valor(QStringLiteral("SELECT max(id) FROM t")).toDecimal().toLongLong();
+    EXPECT_EQ(con->insert_id(QStringLiteral("T")), nId);
+}
+
+// --------------------------------------------------------------------- locks
+
+TEST_F(SesionPG, FilLockEsperaHastaElLimiteSinPerderLoHecho)
+{
+    enum class Otra { Libre, Ocupada, LiberaALaMitad };
+    struct Caso {
+        const char* nombre;
+        Otra otra;
+        bool lBloqueado;
+        bool lEspera;
+    };
+    const Caso casos[] = {
+        {"tabla libre", Otra::Libre, true, false},
+        {"tabla ocupada todo el rato", Otra::Ocupada, false, true},
+        {"tabla que se libera durante la espera", Otra::LiberaALaMitad, true, true},
+    };
+    ASSERT_TRUE(con->exec(QStringLiteral("CREATE TABLE bloqueada (n integer)")));
+    con->nSegEsperaIntentaLock = 2;
+    int nCodigo = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        guion.olvidar();
+        ConexionLibre otra = otraSesion();
+        std::thread liberador;
+        if (caso.otra != Otra::Libre) {
+            ASSERT_TRUE(ejecutarEn(otra.get(), "BEGIN"));
+            ASSERT_TRUE(ejecutarEn(otra.get(), "LOCK TABLE pruebas.bloqueada IN ACCESS SHARE MODE"));
+            if (caso.otra == Otra::LiberaALaMitad)
+                liberador = std::thread([&otra] {
+                    QThread::msleep(1200);
+                    ejecutarEn(otra.get(), "COMMIT");
+                });
+        }
+        const int nAntes = static_cast<int>(guion.waitTextos().size());
+        ASSERT_TRUE(con->BeginTrans());
+        ASSERT_TRUE(insertar(++nCodigo)); // earlier work of the same transaction
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_EQ(con->filLock(QStringLiteral("bloqueada")), caso.lBloqueado);
+        const qint64 nMs = reloj.elapsed();
+        if (liberador.joinable())
+            liberador.join();
+        if (caso.otra == Otra::Ocupada) {
+            EXPECT_GE(nMs, 2000);
+        }
+        if (caso.otra == Otra::Libre) {
+            EXPECT_LT(nMs, 1000);
+        }
+        EXPECT_EQ(guion.waitTextos().size() > nAntes, caso.lEspera);
+        if (caso.lEspera) {
+            EXPECT_EQ(guion.waitTextos().last(), u"El fichero [bloqueada] está ocupado por otro usuario");
+        }
+        EXPECT_FALSE(guion.waitAbierto());
+        if (caso.lBloqueado)
+            con->filUnLock(QStringLiteral("bloqueada"));
+        EXPECT_TRUE(con->lShowMsgErroresInternos);
+        ASSERT_TRUE(insertar(++nCodigo));
+        EXPECT_TRUE(con->EndTrans());
+        EXPECT_EQ(filas(QStringLiteral("codigo IN (%1, %2)").arg(nCodigo - 1).arg(nCodigo)), 2);
+        EXPECT_FALSE(guion.vio(QStringLiteral("Error")));
+        ejecutarEn(otra.get(), "ROLLBACK");
+    }
+}
+
+TEST_F(SesionPG, BloqueoDeClaveEntreDosSesiones)
+{
+    TPGconnection otra(bd.conninfo(), QStringLiteral("pruebas"));
+    ASSERT_TRUE(otra.Connect());
+    EXPECT_FALSE(con->bloquearClave(QStringLiteral("pedido/A"))); // no transaction: nothing to hold it
+
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(con->bloquearClave(QStringLiteral("pedido/A")));
+    ASSERT_TRUE(otra.BeginTrans());
+    ASSERT_TRUE(otra.exec(QStringLiteral("INSERT INTO t (codigo) VALUES (1)")));
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_FALSE(otra.bloquearClave(QStringLiteral("pedido/A"), 300));
+    EXPECT_GE(reloj.elapsed(), 250);
+    EXPECT_TRUE(otra.bloquearClave(QStringLiteral("pedido/B"), 300));
+    // The refusal left the transaction and its lock timeout as they were.
+    EXPECT_EQ(otra.valor(QStringLiteral("SHOW lock_timeout")).toTexto(), u"0");
+    EXPECT_TRUE(otra.exec(QStringLiteral("INSERT INTO t (codigo) VALUES (2)")));
+    EXPECT_TRUE(con->EndTrans());
+    EXPECT_TRUE(otra.bloquearClave(QStringLiteral("pedido/A"), 300)); // free once the holder ended
+    EXPECT_TRUE(otra.EndTrans());
+    EXPECT_EQ(filas(), 2);
+    EXPECT_FALSE(guion.vio(QStringLiteral("Error")));
+}
+
+// --------------------------------------------------------------- lost session
+
+TEST_F(SesionPG, SesionPerdidaEnMitadDeUnaOperacion)
+{
+    struct Caso {
+        const char* nombre;
+        bool lDuranteSentencia; // ended while a statement runs, or between two
+    };
+    const Caso casos[] = {{"entre dos sentencias", false}, {"durante una sentencia", true}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        guion.olvidar();
+        ASSERT_TRUE(bd.ejecutar(QStringLiteral("DELETE FROM pruebas.t")));
+        const int nPid = con->getTerminal();
+        ASSERT_TRUE(con->BeginTrans());
+        ASSERT_TRUE(insertar(1));
+        if (caso.lDuranteSentencia) {
+            std::thread verdugo([&] {
+                QThread::msleep(300);
+                terminarSesion(bd, nPid);
+            });
+            EXPECT_FALSE(con->exec(QStringLiteral("INSERT INTO t (codigo) SELECT 2 FROM pg_sleep(5)")));
+            verdugo.join();
+        } else {
+            terminarSesion(bd, nPid);
+            EXPECT_FALSE(insertar(2));
+        }
+        EXPECT_EQ(con->query().nError(), TSQLconnection::NERROR_CONEXION);
+        EXPECT_TRUE(guion.vio(QStringLiteral("Ha perdido la conexión con el servidor")));
+        // No quiet reconnection: the rest of the operation fails too.
+        EXPECT_FALSE(insertar(3));
+        EXPECT_FALSE(con->EndTrans());
+        EXPECT_TRUE(con->aErrores().contains(TErrorSQL{TSQLconnection::NERROR_CONEXION,
+                                                       TSQLconnection::ERROR_CONEXION_PERDIDA}));
+        EXPECT_EQ(filas(), 0);
+
+        // The next operation opens a new session with the same schema.
+        ASSERT_TRUE(con->BeginTrans());
+        EXPECT_NE(con->getTerminal(), nPid);
+        EXPECT_TRUE(insertar(4));
+        EXPECT_TRUE(con->EndTrans());
+        EXPECT_EQ(filas(), 1);
+        EXPECT_EQ(con->cDatabase(), u"pruebas");
+        EXPECT_FALSE(guion.vio(QStringLiteral("DEFINITIVAMENTE")));
+    }
+}
+
+TEST_F(SesionPG, SesionPerdidaEntreOperacionesSeReabreUnaVez)
+{
+    const int nPid = con->getTerminal();
+    terminarSesion(bd, nPid);
+    EXPECT_TRUE(insertar(1));
+    EXPECT_NE(con->getTerminal(), nPid);
+    EXPECT_EQ(filas(), 1);
+    EXPECT_TRUE(guion.vistos().empty());
+
+    // A server that does not come back: the definitive message, and false.
+    const ServidorPrueba& s = bd.servidor();
+    TPGconnection c(s.host, s.port, s.user, s.password, bd.nombre(), QStringLiteral("pruebas"));
+    ASSERT_TRUE(c.Connect());
+    c.nPort = 1; // nobody listens there
+    terminarSesion(bd, c.getTerminal());
+    EXPECT_FALSE(c.exec(QStringLiteral("SELECT 1")));
+    EXPECT_TRUE(guion.vio(QStringLiteral("DEFINITIVAMENTE")));
+    EXPECT_FALSE(c.BeginTrans());
+    EXPECT_FALSE(c.exec(QStringLiteral("INSERT INTO t (codigo) VALUES (5)")));
+    EXPECT_FALSE(c.EndTrans());
+    EXPECT_EQ(filas(QStringLiteral("codigo = 5")), 0);
+}
