@@ -532,7 +532,7 @@ QString TMarrayDataSet::Filter(const QString& cExpr)
         }
     }
     if (!lOk) {
-        MSGALERT(QStringLiteral("%1\r\nCódigo: %2\r\nExpresión: %3").arg(expr.cError()).arg(expr.nCodigo()).arg(cExpr),
+        MSGALERT(QStringLiteral("%1\r\nCódigo: %2\r\nExpresión: %3").arg(expr.cError(), QString::number(expr.nCodigo()), cExpr),
                  TITULO_FILTRO);
         LOGTXT(QStringLiteral("Error en filtro de [%1]: %2").arg(cName_, cExpr));
         return cAnterior;

@@ -1,0 +1,402 @@
+// Table dataset: edit, save, insert, update and delete by id.
+//
+// Values always travel as bound parameters. An insert that may collide with
+// a unique key runs under a savepoint, so that the duplicate-key slot can
+// clear the conflict and the insert be retried inside the same transaction.
+#include "db/TMySQLdataset.h"
+
+#include "base/TFechas.h"
+#include "base/TInterfaz.h"
+#include "base/TLog.h"
+#include "db/TPGconnection.h"
+#include "db/TProceso.h"
+#include "db/TQuery.h"
+#include "db/TSQLlock.h"
+
+namespace {
+
+// The first n characters (code points) of a text.
+QString primeros(const QString& c, int n)
+{
+    if (n <= 0)
+        return c;
+    qsizetype i = 0;
+    for (int k = 0; k < n && i < c.size(); ++k) {
+        if (c.at(i).isHighSurrogate() && i + 1 < c.size() && c.at(i + 1).isLowSurrogate())
+            ++i;
+        ++i;
+    }
+    return c.left(i);
+}
+
+} // namespace
+
+// The value as its column stores it: C cut to its length and trimmed, N a
+// number, D a date (null when empty), L a logical, B bytes (null when empty).
+TValor TMySQLdataset::valorParaSQL(const TValor& v, const TCampoSQL& c) const
+{
+    if (v.esNulo())
+        return c.cTipo == u"C" ? TValor(QString()) : TValor();
+    if (c.cTipo == u"C")
+        return TValor(primeros(v.toString(), c.nLen).trimmed());
+    if (c.cTipo == u"M")
+        return TValor(v.toString());
+    if (c.cTipo == u"N")
+        return TValor(v.toDecimal());
+    if (c.cTipo == u"D") {
+        if (v.tipo() == TValor::Tipo::Fecha) {
+            const QDate d = v.toFecha();
+            return d.isValid() ? TValor(d) : TValor();
+        }
+        bool lOk = true;
+        const QDate d = FECHADESDETEXTO(v.toString(), &lOk);
+        if (!lOk) {
+            MSGALERT(QStringLiteral("Se ha encontrado una fecha errónea\r\n") + c.cNombre);
+            return TValor();
+        }
+        return d.isValid() ? TValor(d) : TValor();
+    }
+    if (c.cTipo == u"L")
+        return TValor(v.toLogico());
+    if (c.cTipo == u"B") {
+        const QByteArray b = v.toBytes();
+        return b.isEmpty() ? TValor() : TValor(b);
+    }
+    const QString t = v.toString();
+    return t.isEmpty() ? TValor() : TValor(t);
+}
+
+void TMySQLdataset::escribirLog(const QStringList& aColumnas, const QList<TValor>& aValores)
+{
+    QStringList a;
+    for (int i = 0; i < aColumnas.size(); ++i) {
+        const TValor& v = aValores.at(i);
+        QString cTexto;
+        if (v.tipo() == TValor::Tipo::Bytes)
+            cTexto = QStringLiteral("<%1 bytes>").arg(v.toBytes().size());
+        else
+            cTexto = v.toSQL();
+        a << aColumnas.at(i) + u'=' + ENMASCARA(aColumnas.at(i), cTexto);
+    }
+    LOGTXTEN(FICHERO_LOG_SQL, QStringLiteral("UPDATE ") + cName_ + QStringLiteral(" SET ") + a.join(u',')
+                                  + QStringLiteral(" WHERE id=") + QString::number(nRecno_));
+}
+
+bool TMySQLdataset::ejecutarConSavepoint(const QString& cSql, const QList<TValor>& aParams, bool lSilencioso)
+{
+    const QString cSp = oCon_->Savepoint(); // empty outside a transaction
+    const bool lMsg = oCon_->lShowMsgErroresInternos;
+    if (lSilencioso)
+        oCon_->lShowMsgErroresInternos = false;
+    const bool lOk = consulta(cSql, aParams);
+    oCon_->lShowMsgErroresInternos = lMsg;
+    if (!cSp.isEmpty()) {
+        if (lOk)
+            oCon_->ReleaseSavepoint(cSp);
+        else
+            oCon_->RollbackToSavepoint(cSp);
+    }
+    return lOk;
+}
+
+// --------------------------------------------------------------------- edits
+
+bool TMySQLdataset::Edit()
+{
+    if (!llamar(bPreEdit))
+        return false;
+    if (!lock())
+        return false;
+    if (oRelations)
+        oRelations->editar();
+    if (oControls)
+        oControls->editar(false);
+    lEdit = true;
+    lAppend = false;
+    lModified = false;
+    notificar(TCambio::Editando);
+    return lLock;
+}
+
+void TMySQLdataset::AddNew()
+{
+    blanquearBuffer();
+    lAppend = true;
+    lEdit = true;
+    lModified = false;
+    if (oControls)
+        oControls->editar(true);
+    if (oRelations)
+        oRelations->anadir();
+    notificar(TCambio::Anadiendo);
+}
+
+void TMySQLdataset::Append()
+{
+    blanquearBuffer();
+    lAppend = true;
+    lEdit = false;
+    lModified = false;
+}
+
+void TMySQLdataset::Blank()
+{
+    blanquearBuffer();
+    if (oControls)
+        oControls->blanquear();
+    if (oRelations)
+        oRelations->blanquear();
+    if (bPostBlank)
+        bPostBlank(*this);
+    notificar(TCambio::Blanqueado);
+}
+
+void TMySQLdataset::Cancel()
+{
+    const bool lEraAlta = lAppend;
+    if (!lEraAlta)
+        unLock();
+    // The buffer goes back to the row as it was read.
+    oMemDataReg = oMemDataOrig;
+    lAppend = false;
+    if (lEraAlta && nRecno_ > 0)
+        LoadReg(nRecno_);
+    if (oRelations)
+        oRelations->cancelar();
+    if (oControls)
+        oControls->cancelar();
+    lEdit = false;
+    lAppend = false;
+    lModified = false;
+    notificar(TCambio::Cancelado);
+}
+
+// ---------------------------------------------------------------------- save
+
+bool TMySQLdataset::grabarPropio()
+{
+    if (lEdit && !lModified && !lAppend) {
+        llamar(bPreSave); // nothing changed: nothing to write
+        return true;
+    }
+    return lAppend ? AppendReg(true) : ReplaceReg(true);
+}
+
+bool TMySQLdataset::Save(std::optional<bool> lTransOpt, bool lShowErrors, std::optional<bool> lModifiedOpt)
+{
+    if (lModifiedOpt)
+        lModified = *lModifiedOpt;
+    if (!lSave)
+        return true;
+    if (!ping())
+        return false;
+    const bool lTrans = lTransOpt.value_or(oCon_->lTransactions);
+    if (lTrans) {
+        oCon_->BeginTrans();
+        if (oProceso)
+            oProceso->LockTables(*oCon_);
+    }
+    const bool lEraAlta = lAppend;
+    const int nErroresAntes = int(oCon_->aErrores().size());
+    nInsertId_ = 0;
+    bool lOk = llamar(bPreSaveRelations);
+    if (lOk) {
+        if (lMeter) {
+            oCon_->createMeter();
+            oCon_->setTotalMeter((oRelations ? oRelations->nElementos() : 0) + 1);
+        }
+        lOk = !oRelations || oRelations->grabar(lEraAlta);
+        if (lOk)
+            lOk = oControls ? oControls->grabar(*this) : grabarPropio();
+        if (lOk && !lEraAlta)
+            unLock();
+        if (lMeter) {
+            oCon_->incMeter();
+            oCon_->endMeter();
+        }
+    }
+    lOk = lOk && int(oCon_->aErrores().size()) == nErroresAntes;
+    if (lTrans) {
+        if (oProceso)
+            oProceso->UnLockTables();
+        // A veto writes nothing at all: what the details wrote goes back too.
+        if (lOk)
+            lOk = oCon_->EndTrans();
+        else if (oCon_->aErrores().size() > nErroresAntes)
+            oCon_->EndTrans();
+        else
+            oCon_->RollBack();
+        if (lShowErrors) {
+            oCon_->ShowErrores();
+            oCon_->ShowMsgs();
+        }
+    }
+    if (!lOk)
+        return false;
+
+    if (lEraAlta && nInsertId_ > 0)
+        nRecno_ = nInsertId_;
+    lEdit = false;
+    lAppend = false;
+    lModified = false;
+    if (lAutoRefresh)
+        LoadReg(nRecno_);
+    notificar(TCambio::Grabado);
+    return true;
+}
+
+bool TMySQLdataset::ReplaceReg(bool lForce)
+{
+    if (!lModified && !lForce)
+        return false;
+    if (!llamar(bPreSave))
+        return false;
+    QStringList aSet, aColumnas;
+    QList<TValor> aParams;
+    for (int i = 0; i < aFieldsInfo_.size(); ++i) {
+        const TCampoSQL& c = aFieldsInfo_.at(i);
+        if (c.cNombre == u"id")
+            continue;
+        aParams << valorParaSQL(oMemDataReg.fieldGet(i + 1), c);
+        aColumnas << c.cNombre;
+        aSet << QStringLiteral("%1=$%2").arg(c.cNombre).arg(aParams.size());
+    }
+    aParams << TValor(nRecno_);
+    const QString cSql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE id=$%3").arg(cName_, aSet.join(u','), QString::number(aParams.size()));
+    escribirLog(aColumnas, aParams);
+    const bool lOk = consulta(cSql, aParams);
+    if (!lOk || oQuery_->nRowsAffected() == 0) {
+        const QString cMsg = cMsgErrorModi.isEmpty() ? MSG_MODI_BORRADO : cMsgErrorModi;
+        oCon_->AddError(oQuery_->nError(), lOk ? cMsg : oQuery_->cError());
+        if (lOk)
+            oCon_->AddMsg(cMsg);
+        return false;
+    }
+    llamar(bPostSave);
+    return true;
+}
+
+bool TMySQLdataset::AppendReg(bool lNoReload)
+{
+    if (!llamar(bPreSave))
+        return false;
+    if (bDupliAction)
+        bDupliAction(*this, *oCon_);
+
+    auto sentencia = [this](QList<TValor>& aParams) {
+        QStringList aColumnas;
+        for (const TCampoSQL& c : aFieldsInfo_)
+            if (c.cNombre != u"id")
+                aColumnas << c.cNombre;
+        QStringList aFilas;
+        for (int r = 1; r <= oMemDataReg.RecCount(); ++r) {
+            QStringList aMarcas;
+            for (int i = 0; i < aFieldsInfo_.size(); ++i) {
+                const TCampoSQL& c = aFieldsInfo_.at(i);
+                if (c.cNombre == u"id")
+                    continue;
+                aParams << valorParaSQL(oMemDataReg.fieldGetFromRecno(i + 1, r), c);
+                aMarcas << u'$' + QString::number(aParams.size());
+            }
+            aFilas << u'(' + aMarcas.join(u',') + u')';
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING id")
+            .arg(cName_, aColumnas.join(u','), aFilas.join(u','));
+    };
+
+    QList<TValor> aParams;
+    QString cSql = sentencia(aParams);
+    bool lOk = ejecutarConSavepoint(cSql, aParams, bool(bDupliAction));
+    if (!lOk && oQuery_->nError() == TQuery::NERROR_DUPLICADO && bDupliAction && bDupliAction(*this, *oCon_)) {
+        // The slot has cleared the conflict (or taken another number): again.
+        aParams.clear();
+        cSql = sentencia(aParams);
+        lOk = ejecutarConSavepoint(cSql, aParams, false);
+    }
+    if (!lOk) {
+        oCon_->AddError(oQuery_->nError(), oQuery_->cError());
+        return false;
+    }
+    nInsertId_ = oQuery_->nRows() > 0 ? oQuery_->valor(oQuery_->nRows() - 1, 0).toDecimal().toLongLong() : 0;
+    llamar(bPostSave);
+    if (!lNoReload && nInsertId_ > 0)
+        LoadReg(nInsertId_);
+    return true;
+}
+
+// -------------------------------------------------------------------- delete
+
+bool TMySQLdataset::Delete(long long nId)
+{
+    if (!lOpen_ || !lDelete)
+        return false;
+    if (lSkipID_ && !aSkipID_.isEmpty())
+        nId = aSkipID_.at(qBound(1, nSkipIndex_, int(aSkipID_.size())) - 1);
+    if (nId == 0)
+        nId = nRecno_;
+    if (nId != nRecno_ && !lSkipID_)
+        LoadReg(nId);
+    else if (lSkipID_ && !aSkipID_.isEmpty() && nId != nRecno_)
+        LoadReg(nId);
+
+    if (!TSQLlock::de(*oCon_).checkLocks(*this, true))
+        return false;
+    if (!llamar(bPreDelete))
+        return false;
+
+    const bool lTrans = oCon_->lTransactions;
+    if (lTrans) {
+        oCon_->BeginTrans();
+        if (oProceso)
+            oProceso->LockTables(*oCon_);
+    }
+    auto cerrar = [&](bool lBien) {
+        if (!lTrans)
+            return lBien;
+        if (oProceso)
+            oProceso->UnLockTables();
+        const bool lCommit = oCon_->EndTrans();
+        return lBien && lCommit;
+    };
+
+    long long nDespues = 0;
+    if (lSkipID_) {
+        if (aSkipID_.isEmpty()) {
+            LOGTXT(QStringLiteral("WARNING: 1045 No se puede borrar registro %1 de [%2]").arg(nId).arg(cName_));
+            MSGINFO(MSG_WARNING_1045, TITULO_IMPORTANTE);
+            cerrar(true);
+            return false; // nothing was deleted
+        }
+        aSkipID_.removeAt(qBound(1, nSkipIndex_, int(aSkipID_.size())) - 1);
+        nSkipIndex_ = aSkipID_.isEmpty() ? 0 : qBound(1, nSkipIndex_, int(aSkipID_.size()));
+        nDespues = nSkipIndex_ > 0 ? aSkipID_.at(nSkipIndex_ - 1) : 0;
+    } else {
+        if (nRecno_ == 0)
+            GoTop();
+        nDespues = vecino(true);
+        if (nDespues == 0)
+            nDespues = vecino(false);
+    }
+
+    bool lOk = !oRelations || oRelations->borrar();
+    if (lOk) {
+        lOk = consulta(QStringLiteral("DELETE FROM %1 WHERE id = $1").arg(cView_), {TValor(nId)});
+        if (!lOk) {
+            oCon_->AddError(oQuery_->nError(), oQuery_->cError());
+        } else if (oQuery_->nRowsAffected() == 0) {
+            lOk = false;
+            oCon_->AddError(0, MSG_BORRADO_BORRADO);
+            oCon_->AddMsg(MSG_BORRADO_BORRADO);
+        } else {
+            llamar(bPostDelete);
+        }
+    }
+    lOk = cerrar(lOk);
+    if (lOk) {
+        if (nDespues > 0)
+            LoadReg(nDespues);
+        notificar(TCambio::Borrado);
+    }
+    return lOk;
+}
