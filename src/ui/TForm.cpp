@@ -80,7 +80,8 @@ void TForm::showEvent(QShowEvent* e)
 {
     if (!lAjustado) {
         lAjustado = true;
-        ajustarAPantalla();
+        if (!lEscalaIndependiente)
+            ajustarAPantalla();
     }
     QDialog::showEvent(e);
 }
@@ -92,6 +93,9 @@ void TForm::resizeEvent(QResizeEvent* e)
         // One factor for both directions keeps the design's proportions.
         const double f = std::min(factorX(), factorY());
         ESCALARFUENTEBASE(this, f);
-        RECOLOCAR(this, f, f);
+        if (lEscalaIndependiente)
+            RECOLOCAR(this, factorX(), factorY());
+        else
+            RECOLOCAR(this, f, f);
     }
 }

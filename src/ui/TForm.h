@@ -21,6 +21,8 @@ public:
 
     int nOrgWidth = 0;
     int nOrgHeight = 0;
+    // Width and height scale apart (zoomed forms) instead of keeping proportions.
+    bool lEscalaIndependiente = false;
 
     // Places a control (made a child of oPadre, or of the form) at design bounds.
     template <class W>

@@ -11,6 +11,7 @@ class TRadioMenu : public QWidget {
     Q_OBJECT
 public:
     explicit TRadioMenu(const QStringList& aItems = {}, QWidget* oPadre = nullptr, bool lHorizontal = false);
+    explicit TRadioMenu(QWidget* oPadre) : TRadioMenu(QStringList(), oPadre) {}
 
     std::function<bool(int)> bPermiteChange;
 

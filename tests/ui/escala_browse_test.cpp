@@ -6,6 +6,8 @@
 #include "ui/TAnchoColumnas.h"
 #include "ui/TBrowse.h"
 #include "ui/TControl.h"
+#include "ui/TForm.h"
+#include "ui/TZoomForm.h"
 
 #include <QHeaderView>
 #include <gtest/gtest.h>
@@ -207,4 +209,28 @@ TEST(Browse, ElGridConFocoLlevaTeclasYCaracteresAlEditor)
     EXPECT_EQ(oEditor.aLlamadas, (QStringList{QStringLiteral("goRight"), QStringLiteral("goRight"),
                                               QStringLiteral("Insert"), QStringLiteral("editar: "),
                                               QStringLiteral("editar:7")}));
+}
+
+TEST(Escala, ZoomDeFormularioEnPantallaAlta)
+{
+    const double nAntes = ESCALAAPLICACION();
+    TForm oForm(nullptr, QString(), 1022, 664);
+    auto* oEdit = oForm.Colocar(new QWidget, 100, 100, 200, 30);
+    {
+        TZoomForm z(&oForm, false, false);
+        // A 1920 x 1080 work area with a caption of 26.
+        z.rPantalla = QRect(0, 0, 1920, 1080);
+        z.nAltoTitulo = 26;
+        z.nTopOrig = 1;
+        z.nHeightOrig = 1080 - 26 - 4;
+        z.ZoomFormAutoScale();
+        // H = 1050, p = 36.76..., W = 1397.7, scale 136.76.
+        EXPECT_EQ(oForm.width(), 1398);
+        EXPECT_EQ(oForm.height(), 1040);
+        EXPECT_EQ(oForm.x(), 261);
+        EXPECT_NEAR(ESCALAAPLICACION(), 100 + (1050.0 - 664) * 100 / 1050, 1e-9);
+        // Controls from their creation bounds, width and height apart.
+        EXPECT_EQ(oEdit->geometry(), ESCALARECT(QRect(100, 100, 200, 30), 1398.0 / 1022, 1040.0 / 664));
+    }
+    EXPECT_EQ(ESCALAAPLICACION(), nAntes); // end() gives the factor back
 }
