@@ -399,9 +399,16 @@ void TMySQLdataset::asegurarIndice()
         const QString cClase =
             oCon_->valor(QStringLiteral("SELECT relkind::text FROM pg_class WHERE oid = to_regclass($1)"), {cName_})
                 .toString();
-        if (cClase == u"r" || cClase == u"p")
+        if (cClase == u"r" || cClase == u"p") {
+            // A terminal in the middle of a write on this table is not waited
+            // for: the index is made on a later opening instead.
+            const TValor vEspera = oCon_->valor(QStringLiteral("SELECT current_setting('lock_timeout')"));
+            oCon_->exec(QStringLiteral("SELECT set_config('lock_timeout', '1000ms', false)"));
             lHay = oCon_->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 ((%3), id)")
                                    .arg(cIndice, cName_, cClave_));
+            if (!vEspera.esNulo())
+                oCon_->exec(QStringLiteral("SELECT set_config('lock_timeout', $1, false)"), {vEspera});
+        }
     }
     oCon_->lShowMsgErroresInternos = lMsg;
     if (lHay) {

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <libpq-fe.h>
+
 namespace {
 
 class ArticuPG : public DatasetPG {
@@ -187,9 +189,23 @@ TEST_F(ArticuPG, LaNavegacionUsaUnIndiceDeLaMismaClave)
     ds->OrdSetFocus(QStringLiteral("nombre"));
     EXPECT_EQ(recorrido(*ds).size(), 6);
     con->EndTrans();
-    EXPECT_EQ(bd.valor(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = '%1'")
-                           .arg(TMySQLdataset::nombreIndice(QStringLiteral("articu"), ds->aClaveAct().join(QStringLiteral(" || "))))),
-              u"0");
+    const QString cPorNombre = QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = '%1'")
+                                   .arg(TMySQLdataset::nombreIndice(QStringLiteral("articu"),
+                                                                    ds->aClaveAct().join(QStringLiteral(" || "))));
+    EXPECT_EQ(bd.valor(cPorNombre), u"0");
+
+    // Another terminal in the middle of a write on the table is not waited for.
+    PGconn* otra = bd.conectar();
+    PQclear(PQexec(otra, "BEGIN"));
+    PQclear(PQexec(otra, "UPDATE dspruebas.articu SET nombre = nombre WHERE id = 1"));
+    ds->OrdSetFocus(QStringLiteral("nombre"));
+    EXPECT_EQ(recorrido(*ds).size(), 6);
+    EXPECT_EQ(bd.valor(cPorNombre), u"0");
+    PQclear(PQexec(otra, "COMMIT"));
+    PQfinish(otra);
+    ds->OrdSetFocus(QStringLiteral("nombre"));
+    EXPECT_EQ(bd.valor(cPorNombre), u"1");
+    EXPECT_TRUE(guion.vistos().empty()) << guion.textos().join(u'|').toStdString();
 }
 
 TEST_F(ArticuPG, VistaFiltradaYBusquedasPorCondicion)
