@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A second decimal key only moves to the decimals.
         CasoNumero{"@E 9,999.99", "12..7", "12.7", "   12,70"},
         CasoNumero{"9999", "12.5", "125", " 125"},
-        CasoNumero{"@Z 999.99", "0", "0", "      "}));
+        CasoNumero{"@Z 999.99", "0", "0", "      "}),
+    [](const ::testing::TestParamInfo<CasoNumero>& i) { return "caso" + std::to_string(i.index); });
 
 TEST(EditNumero, ValorDadoSeMuestraPorSuMascaraYSeEditaPlano)
 {
