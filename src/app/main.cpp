@@ -1,18 +1,11 @@
-// Vantora: entry point.
+// Vantora: entry point. The program's start (splash, start-up sequence, main
+// window) is the shell's.
+#include "shell/forms/TArranqueQt.h"
+
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vantora"));
-    QMainWindow ventana;
-    ventana.setWindowTitle(QStringLiteral("Vantora"));
-    auto* etiqueta = new QLabel(QStringLiteral("Vantora"), &ventana);
-    etiqueta->setAlignment(Qt::AlignCenter);
-    ventana.setCentralWidget(etiqueta);
-    ventana.resize(1024, 768);
-    ventana.show();
-    return app.exec();
+    return INICIO_APLICACION_ZORVZADIVIDS(app);
 }

@@ -1,0 +1,614 @@
+#include "shell/TRunInicioVantora.h"
+
+#include "base/TInterfaz.h"
+#include "base/TLog.h"
+#include "base/TRutas.h"
+#include "db/TCatalogo.h"
+#include "db/TConexionBD.h"
+#include "db/TGestionEmpresas.h"
+#include "db/TIniEmpresa.h"
+#include "db/TPGconnection.h"
+#include "devices/THardware.h"
+#include "shell/TAjustesLocales.h"
+#include "shell/TDatosemp.h"
+#include "shell/TPublic.h"
+#include "shell/TcheckIntall.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QLockFile>
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <unistd.h>
+
+namespace {
+
+std::unique_ptr<TPublic>& publicoPropio()
+{
+    static std::unique_ptr<TPublic> o;
+    return o;
+}
+
+const QString kTituloDefecto = QStringLiteral("Vantora PRO");
+
+} // namespace
+
+TPasosArranque& PASOSARRANQUE()
+{
+    static TPasosArranque o;
+    return o;
+}
+
+TRunInicioVantora::TRunInicioVantora(TPantallaInicio* oFormAcercaDe_) : oFormAcercaDe(oFormAcercaDe_) {}
+
+TRunInicioVantora::~TRunInicioVantora()
+{
+    if (oP && oP->oRunInicioVantora == this)
+        oP->oRunInicioVantora = nullptr;
+}
+
+TPublic* TRunInicioVantora::publico()
+{
+    return publicoPropio().get();
+}
+
+void TRunInicioVantora::FIN_VANTORA_SQL()
+{
+    try {
+        if (oP)
+            oP->End();
+        if (publicoPropio().get() == oP)
+            oP = nullptr;
+        publicoPropio().reset();
+    } catch (...) {
+        // The program is ending: nothing left to report to.
+    }
+}
+
+void TRunInicioVantora::incMeter()
+{
+    if (oFormAcercaDe)
+        oFormAcercaDe->incMeter();
+}
+
+void TRunInicioVantora::endMeter()
+{
+    if (oFormAcercaDe)
+        oFormAcercaDe->endMeter();
+}
+
+bool TRunInicioVantora::fallo(int nCodigo)
+{
+    endMeter();
+    nCodigoSalida = nCodigo;
+    LOGTXT(QStringLiteral("Inicio terminado en el paso ") + cPaso + QStringLiteral(" (estado ") +
+           QString::number(nCodigo) + u')');
+    return false;
+}
+
+QString TRunInicioVantora::getEmpresa() const
+{
+    return oP && oP->oDatosEmp ? oP->oDatosEmp->p_empact : QString();
+}
+
+QString TRunInicioVantora::getModulo() const
+{
+    return TAjustesLocales().getModulo().trimmed().toUpper();
+}
+
+QString TRunInicioVantora::getTitulo() const
+{
+    const auto& p = PASOSARRANQUE();
+    return p.bTituloModulo ? p.bTituloModulo() : kTituloDefecto;
+}
+
+bool TRunInicioVantora::isBasculaPC() const
+{
+    return THardware::bIsBasculaPC && THardware::bIsBasculaPC();
+}
+
+void TRunInicioVantora::refreshMenuPrincipal()
+{
+    if (oFormPrincipal)
+        oFormPrincipal->refrescarMenu();
+}
+
+void TRunInicioVantora::setFocusMenuPrincipal()
+{
+    if (oFormPrincipal)
+        oFormPrincipal->tomarFoco();
+}
+
+void TRunInicioVantora::setTextoPieFormEmpresaActual(const QString& cCodigo)
+{
+    if (oFormPrincipal)
+        oFormPrincipal->setPieEmpresa(QStringLiteral("Empresa: ") +
+                                      (cCodigo.isEmpty() ? getEmpresa() : cCodigo).toUpper());
+}
+
+void TRunInicioVantora::setTextoPieFormUsuarioActual(const QString& cUsuario)
+{
+    if (oFormPrincipal)
+        oFormPrincipal->setPieUsuario(QStringLiteral("Usuario: ") +
+                                      (cUsuario.isEmpty() ? getUsuario() : cUsuario).toUpper());
+}
+
+TEleccionVentana TRunInicioVantora::elegirVentana(const QString& cModulo, bool lBasculaPC, bool lTecnico)
+{
+    using T = TEleccionVentana::Tipo;
+    const QString e = cModulo.trimmed().toUpper();
+    TEleccionVentana r;
+    if (e.contains(QStringLiteral("ZADIVID")) && (lBasculaPC || lTecnico)) {
+        r.eTipo = T::TactilBalanza;
+        r.lOcultarBoton4 = e != u"ZADIVIDFAB";
+        return r;
+    }
+    if (e.contains(QStringLiteral("CARNE")))
+        r.cSplash = QStringLiteral("AcercaDeTesmora");
+    else if (e == u"ZEREZU")
+        r.cSplash = QStringLiteral("AcercaDeOficina");
+    else if (e.left(7) == u"ZORVPRO")
+        r.cSplash = QStringLiteral("AcercaDeVantoraPro");
+
+    if (e == u"ZEREZU") {
+        r.cLogo = QStringLiteral("LOGO_ZEREZUCINA");
+    } else if (e.contains(QStringLiteral("DURUROVAVUZ"))) {
+    } else if (e == u"ZIVUZE") {
+        r.eTipo = T::TactilHosteleria2;
+    } else if (e == u"ZEDUDIDIZA") {
+        r.lOcultarLabel3 = true;
+        r.lMostrarBotonTPV = true;
+        r.cLogo = QStringLiteral("LOGO_ZEDUDIDIZA");
+    } else if (e == u"DODEDODAZIZ") {
+        r.lOcultarLabel3 = true;
+        r.cLogo = QStringLiteral("LOGO_DODEDODAZIZ");
+    } else if (e.left(7) == u"ZORVPRO") {
+        r.lOcultarLabel3 = true;
+        r.cLogo = QStringLiteral("LOGO_VANTORAPRO");
+    } else if (e.contains(QStringLiteral("ZADIVID"))) {
+        r.eTipo = T::TactilHosteleria2;
+    }
+    return r;
+}
+
+QString TRunInicioVantora::ipLocal()
+{
+    char cNombre[256] = {};
+    if (::gethostname(cNombre, sizeof(cNombre) - 1) != 0)
+        return QString();
+    addrinfo pista{};
+    pista.ai_family = AF_UNSPEC;
+    pista.ai_socktype = SOCK_STREAM;
+    addrinfo* lista = nullptr;
+    if (::getaddrinfo(cNombre, nullptr, &pista, &lista) != 0 || !lista)
+        return QString();
+    char cTexto[INET6_ADDRSTRLEN] = {};
+    QString r;
+    if (::getnameinfo(lista->ai_addr, lista->ai_addrlen, cTexto, sizeof(cTexto), nullptr, 0, NI_NUMERICHOST) == 0)
+        r = QString::fromLatin1(cTexto);
+    ::freeaddrinfo(lista);
+    return r;
+}
+
+QString TRunInicioVantora::textoEstado() const
+{
+    const QString cId = oP && oP->oHardware ? oP->oHardware->idUniqueTerminal : QString();
+    const QString cHost = oP && oP->oMySQL ? oP->oMySQL->cHost : QString();
+    return QStringLiteral("PC:") + cId + QStringLiteral("  IP conexión:") + ipLocal() + u':' + cHost +
+           QStringLiteral("  [") + getModulo() + u']';
+}
+
+void TRunInicioVantora::iniEntornoHB()
+{
+    cPaso = QStringLiteral("iniEntornoHB");
+    // Spanish texts and day/month/year dates; two-digit years pivot in the
+    // date helpers, and the Enter-as-Tab of the forms is the base form's.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+}
+
+void TRunInicioVantora::iniPublic()
+{
+    cPaso = QStringLiteral("iniPublic");
+    publicoPropio() = std::make_unique<TPublic>();
+    oP = publicoPropio().get();
+    oP->oRunInicioVantora = this;
+}
+
+bool TRunInicioVantora::checkParametros(const QStringList& aArgs)
+{
+    cPaso = QStringLiteral("checkParametros");
+    const TLineaComandos l = TLineaComandos::leer(aArgs);
+    parHost = l.parHost;
+    parPort = l.parPort;
+    parINI = l.parINI;
+    if (l.lAyuda)
+        MSGINFO(TLineaComandos::textoAyuda(), TLineaComandos::TITULO_AYUDA);
+    if (l.lErroneo) {
+        endMeter();
+        MSGSTOP(TLineaComandos::textoAyuda(), TLineaComandos::TITULO_ERRONEOS);
+        return fallo();
+    }
+    isTabletClinica = l.isTabletClinica;
+    if (l.lTecnico && oP) {
+        // The switch alone would hand anyone the technician's rights.
+        if (oFormAcercaDe)
+            oFormAcercaDe->ocultar();
+        oP->lTecnico = oP->checkClaveTecnico();
+        if (!oP->lTecnico)
+            MSGALERT(MSG_CLAVE_TECNICO_MAL, TITULO_ATENCION);
+        if (oFormAcercaDe)
+            oFormAcercaDe->mostrar();
+    }
+    return true;
+}
+
+bool TRunInicioVantora::iniConexionConfig()
+{
+    cPaso = QStringLiteral("iniConexionConfig");
+    TConexionBD cfg(TConexionBD::NOMBRE_CONEXION);
+    std::unique_ptr<TPGconnection> con;
+    bool lOk = false;
+    if (!cfg.isExistINI()) {
+        cfg.cEmpresa = TConexionBD::ESQUEMA_CONFIG;
+        if (const auto& b = PASOSARRANQUE().bConfigServidor) {
+            if (oFormAcercaDe)
+                oFormAcercaDe->ocultar();
+            b(cfg, true);
+            if (oFormAcercaDe)
+                oFormAcercaDe->mostrar();
+        }
+        incMeter();
+        // The dialog leaves its host in the settings object; the command line wins.
+        const QString cHost = parHost.isEmpty() ? cfg.cHost1 : parHost;
+        if (parPort > 0)
+            cfg.nPort1 = parPort;
+        cfg.cEmpresa = TConexionBD::ESQUEMA_CONFIG;
+        lOk = cfg.newConexion(TConexionBD::NOMBRE_CONEXION, cHost);
+        cfg.cHost1 = cHost;
+        con = std::move(cfg.oCon1);
+    } else {
+        if (!cfg.create())
+            return fallo(); // "Error leyendo el ini" was shown
+        if (!parHost.isEmpty())
+            cfg.cHost1 = parHost;
+        if (parPort > 0)
+            cfg.nPort1 = parPort;
+        cfg.cEmpresa = TConexionBD::ESQUEMA_CONFIG;
+        con = cfg.getOcon1();
+        incMeter();
+        lOk = con && con->lConnect();
+    }
+    if (!lOk || !con) {
+        endMeter();
+        MSGSTOP(MSG_ERROR_CONFIG + cfg.cHost1 + u':' + QString::number(cfg.nPort1), TITULO_ATENCION);
+        return fallo();
+    }
+    cHostConfig_ = cfg.cHost1;
+    nPortConfig_ = cfg.nPort1;
+    cDatabaseConfig_ = cfg.cDatabase;
+    cUserConfig_ = cfg.cUser;
+    cPassWordConfig_ = cfg.cPassWord;
+    con->lTransactions = true;
+    oP->oZorvConexion = std::move(con);
+
+    // The configuration schema is brought in line with the catalogue on every
+    // start; the engine holds a server lock meanwhile, so terminals starting
+    // together take turns and the later ones find nothing to change.
+    TIniEmpresa ini(oP->oZorvConexion.get(), TConexionBD::ESQUEMA_CONFIG, TCatalogo::tablasConfiguracion(), true);
+    ini.checkEmpresa();
+    oP->oZorvConexion->SelectDatabase(TConexionBD::ESQUEMA_CONFIG);
+
+    // An unknown edition is refused before anything is created for it.
+    if (const auto& b = PASOSARRANQUE().bValidarModulo) {
+        QString cMensaje;
+        if (!b(getModulo(), &cMensaje)) {
+            endMeter();
+            if (!cMensaje.isEmpty())
+                MSGALERT(cMensaje, TITULO_DEFECTO);
+            return fallo();
+        }
+    }
+    TcheckIntall instalar(oP->oZorvConexion.get());
+    instalar.run();
+    incMeter();
+    return true;
+}
+
+bool TRunInicioVantora::creaFormMenu()
+{
+    cPaso = QStringLiteral("creaFormMenu");
+    const TEleccionVentana e = elegirVentana(getModulo(), isBasculaPC(), oP && oP->lTecnico);
+    if (!e.cSplash.isEmpty() && oFormAcercaDe) {
+        oFormAcercaDe->setFondo(e.cSplash);
+        UI().procesarEventos();
+    }
+    if (const auto& b = PASOSARRANQUE().bCrearVentana)
+        oFormPrincipal.reset(b(e));
+    if (!oFormPrincipal) {
+        endMeter();
+        MSGSTOP(MSG_SIN_VENTANA + getModulo(), TITULO_NO_CONTINUAR);
+        return fallo();
+    }
+    oFormPrincipal->ajustar(e);
+    return true;
+}
+
+bool TRunInicioVantora::login()
+{
+    cPaso = QStringLiteral("login");
+    if (const auto& b = PASOSARRANQUE().bLogin) {
+        if (!b(*this))
+            return fallo(FIN_CANCELADO);
+        return true;
+    }
+    // No users yet: the start goes on as a fresh installation's administrator.
+    cUsuarioLogin = QStringLiteral("ADMIN");
+    cEmpresaLogin = QStringLiteral("empresa");
+    aPendientes << PENDIENTE_LOGIN;
+    return true;
+}
+
+bool TRunInicioVantora::isExistEmpresa(const QString& cCodigo)
+{
+    const QString c = cCodigo.trimmed().toLower();
+    // Exactly the default company: a code that is only a prefix of it is
+    // another company (and is checked like any other).
+    if (c == u"empresa")
+        return true;
+    if (!oP || !oP->oMySQL || !oP->oMySQL->lConnect())
+        return false;
+    TGestionEmpresas g(oP->oZorvConexion.get(), oP->oMySQL.get());
+    return g.nTablasEmpresa(c) > 2;
+}
+
+bool TRunInicioVantora::iniConexionEmpresa()
+{
+    cPaso = QStringLiteral("iniConexionEmpresa");
+    const QString cDefecto = TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO);
+    TConexionBD emp(TConexionBD::NOMBRE_EMPRESA);
+    std::unique_ptr<TPGconnection> con;
+    bool lNueva = false;
+    bool lOk = false;
+    QString cEsquema = cDefecto;
+    // The company lives on the configuration's server with its login, unless
+    // the company settings file says otherwise.
+    emp.cHost1 = cHostConfig_;
+    emp.nPort1 = nPortConfig_;
+    emp.cDatabase = cDatabaseConfig_;
+    emp.cUser = cUserConfig_;
+    emp.cPassWord = cPassWordConfig_;
+    if (!emp.isExistINI()) {
+        incMeter();
+        if (parPort > 0)
+            emp.nPort1 = parPort;
+        emp.cEmpresa = cDefecto;
+        lOk = emp.newConexion(TConexionBD::NOMBRE_EMPRESA, emp.cHost1);
+        con = std::move(emp.oCon1);
+        lNueva = true;
+    } else {
+        incMeter();
+        if (!emp.create())
+            return fallo();
+        if (!parHost.isEmpty())
+            emp.cHost1 = parHost;
+        if (parPort > 0)
+            emp.nPort1 = parPort;
+        // Connected on the default company first: connecting on a schema that
+        // does not exist would create it.
+        emp.cEmpresa = cDefecto;
+        con = emp.getOcon1();
+        lOk = con && con->lConnect();
+    }
+    if (!lOk || !con) {
+        endMeter();
+        MSGSTOP(MSG_ERROR_EMPRESA + emp.cHost1 + u':' + QString::number(emp.nPort1), TITULO_ATENCION);
+        return fallo();
+    }
+    con->lTransactions = true;
+    oP->oMySQL = std::move(con);
+    if (!lNueva) {
+        if (!TGestionEmpresas::codigoValido(cEmpresaLogin) || !isExistEmpresa(cEmpresaLogin))
+            cEmpresaLogin = QStringLiteral("empresa");
+        cEsquema = TCatalogo::esquemaEmpresa(cEmpresaLogin);
+        if (cEsquema == cDefecto) {
+            TGestionEmpresas g(oP->oZorvConexion.get(), oP->oMySQL.get());
+            lNueva = g.nTablasEmpresa(TCatalogo::EMPRESA_DEFECTO) < 2;
+        }
+    }
+    // A new company is created and fully checked; an existing one is only selected.
+    auto oIni = TGestionEmpresas::iniEmpresa(oP->oMySQL.get(), cEsquema, lNueva);
+    bool lSel = false;
+    if (lNueva)
+        lSel = oP->oMySQL->SelectDatabase(cEsquema) && (oIni->checkEmpresa(), true);
+    else
+        lSel = oIni->selectDatabase();
+    if (!lSel) {
+        endMeter();
+        return fallo(); // the schema engine has shown why
+    }
+    oP->oIniEmpresa = std::move(oIni);
+    incMeter();
+    return true;
+}
+
+bool TRunInicioVantora::iniDatosEmp()
+{
+    cPaso = QStringLiteral("iniDatosEmp");
+    auto o = std::make_unique<TDatosemp>();
+    if (!o->Load(oP->oMySQL.get(), oP->oIniEmpresa.get())) {
+        endMeter();
+        MSGSTOP(MSG_SIN_DATOSEMP + oP->oMySQL->cDatabase(), TITULO_ATENCION);
+        return fallo();
+    }
+    oP->oDatosEmp = std::move(o);
+    if (oP->oDatosEmp->p_nivelc > 0)
+        oP->nivelc = oP->oDatosEmp->p_nivelc;
+    oP->loadSeries();
+    oP->loadAlmacenes();
+    return true;
+}
+
+bool TRunInicioVantora::iniModulosMenu()
+{
+    cPaso = QStringLiteral("iniModulosMenu");
+    if (const auto& b = PASOSARRANQUE().bIniModulosMenu) {
+        if (!b(*this))
+            return fallo();
+    } else {
+        aPendientes << PENDIENTE_MENU;
+    }
+    oFormPrincipal->setTitulo(getTitulo());
+    return true;
+}
+
+bool TRunInicioVantora::setFormPrincipal()
+{
+    cPaso = QStringLiteral("setFormPrincipal");
+    UI().procesarEventos();
+    endMeter();
+    if (!oFormPrincipal->tieneEtiquetaUsuario()) {
+        MSGSTOP(MSG_VERSION_ANTIGUA, TITULO_NO_CONTINUAR);
+        return fallo();
+    }
+    if (oFormPrincipal->tieneEtiquetaEmpresa())
+        oFormPrincipal->setTextoEmpresaActual(QStringLiteral("Empresa Actual:  ") + oP->oDatosEmp->p_nomemp);
+    oFormPrincipal->alPulsarPies([this] { runCambiaEmpresa(); }, [this] { runCambiaUsuario(); });
+    setTextoPieFormEmpresaActual();
+    setTextoPieFormUsuarioActual();
+    oFormPrincipal->setEstado(textoEstado());
+    if (isTabletClinica) {
+        const auto& b = PASOSARRANQUE().bKioskoClinica;
+        if (!b) {
+            MSGSTOP(MSG_SIN_KIOSCO, TITULO_NO_CONTINUAR);
+            return fallo();
+        }
+        b(*oFormPrincipal);
+        oFormPrincipal->cerrar();
+        nCodigoSalida = FIN_OK;
+        return false; // the kiosk was the whole session
+    }
+    showFormPrincipal();
+    return true;
+}
+
+void TRunInicioVantora::showFormPrincipal()
+{
+    cPaso = QStringLiteral("showFormPrincipal");
+    oFormPrincipal->mostrarMaximizada();
+    WAITON(MSG_ENTORNO);
+    const bool lConfig = oP->loadConfiTPV();
+    WAITOFF();
+    if (!lConfig) {
+        if (const auto& b = PASOSARRANQUE().bConfigTerminal) {
+            b(*oFormPrincipal);
+            oFormPrincipal->mostrarMaximizada();
+        } else {
+            aPendientes << PENDIENTE_TERMINAL;
+        }
+    }
+    oFormPrincipal->setPendientes(aPendientes);
+    oFormPrincipal->changeFotoBotonTPV();
+    oFormPrincipal->tomarFoco();
+}
+
+bool TRunInicioVantora::run(const QStringList& aArgs)
+{
+    nCodigoSalida = FIN_OK;
+    aPendientes.clear();
+    cPaso = QStringLiteral("bloqueo");
+    // Guards the start only: a second copy starting now on this machine ends at once.
+    QLockFile oBloqueo(QDir(RUTADATOS()).filePath(NOMBRE_BLOQUEO));
+    oBloqueo.setStaleLockTime(0); // a long first start is not stale; a dead holder still is
+    if (!oBloqueo.tryLock(0))
+        return fallo(FIN_OTRA_COPIA);
+
+    if (isBasculaPC() && oFormAcercaDe) {
+        oFormAcercaDe->setFondo(QStringLiteral("AcercaDeZadivids"));
+        UI().procesarEventos();
+    }
+    iniEntornoHB();
+    incMeter();
+    iniPublic();
+    incMeter();
+    if (!checkParametros(aArgs))
+        return false;
+    incMeter();
+    if (!iniConexionConfig() || !creaFormMenu() || !login() || !iniConexionEmpresa() || !iniDatosEmp() ||
+        !iniModulosMenu() || !setFormPrincipal())
+        return false;
+    cPaso = QStringLiteral("fin");
+    if (!aPendientes.isEmpty())
+        LOGTXT(QStringLiteral("Inicio sin: ") + aPendientes.join(QStringLiteral("; ")));
+    return true;
+}
+
+QString TRunInicioVantora::elegirEmpresa(const QList<QStringList>& aFilas)
+{
+    const QStringList aCabeceras{QStringLiteral("Empresa"), QStringLiteral("Descripción de la empresa")};
+    if (const auto& b = PASOSARRANQUE().bElegir)
+        return b(TITULO_EMPRESAS, aCabeceras, aFilas).trimmed();
+    QVariantList aRows;
+    for (const QStringList& f : aFilas)
+        aRows << QVariant(f);
+    QVariantMap datos{{QStringLiteral("titulo"), TITULO_EMPRESAS},
+                      {QStringLiteral("cabeceras"), aCabeceras},
+                      {QStringLiteral("filas"), aRows}};
+    if (UI().dialogo(DIALOGO_LISTA, datos) != 1)
+        return QString();
+    return datos.value(QStringLiteral("valor")).toString().trimmed();
+}
+
+bool TRunInicioVantora::runCambiaEmpresa()
+{
+    if (!oP || !oFormPrincipal)
+        return false;
+    if (oFormPrincipal->hayFichasAbiertas()) {
+        MSGSTOP(MSG_CIERRE_FICHAS_EMPRESA, TITULO_REQUISITOS);
+        return false;
+    }
+    TGestionEmpresas g(oP->oZorvConexion.get(), oP->oMySQL.get());
+    WAITON();
+    const TListaEmpresas aLista = g.getEmpresas();
+    WAITOFF();
+    QList<QStringList> aFilas;
+    for (const auto& e : aLista)
+        aFilas << QStringList{e.first, e.second};
+    const QString c = elegirEmpresa(aFilas);
+    if (c.isEmpty())
+        return false;
+    WAITON(MSG_CAMBIANDO + c);
+    std::unique_ptr<TIniEmpresa> oIni;
+    if (!g.cambiaDeEmpresa(c, &oIni)) {
+        WAITOFF();
+        return false;
+    }
+    if (oIni)
+        oP->oIniEmpresa = std::move(oIni);
+    setTextoPieFormEmpresaActual(c);
+    const bool lDatos = iniDatosEmp();
+    if (lDatos && oFormPrincipal->tieneEtiquetaEmpresa())
+        oFormPrincipal->setTextoEmpresaActual(QStringLiteral("Empresa Actual:  ") + oP->oDatosEmp->p_nomemp);
+    WAITOFF();
+    if (!lDatos)
+        return false;
+    MSGINFO(MSG_CAMBIADO + c, TITULO_ATENCION);
+    return true;
+}
+
+bool TRunInicioVantora::runCambiaUsuario()
+{
+    if (!oFormPrincipal)
+        return false;
+    if (oFormPrincipal->hayFichasAbiertas()) {
+        MSGSTOP(MSG_CIERRE_FICHAS_USUARIO, TITULO_REQUISITOS);
+        return false;
+    }
+    const auto& b = PASOSARRANQUE().bCambiarUsuario;
+    if (!b)
+        return false;
+    const bool lOk = b(*this);
+    if (lOk)
+        setTextoPieFormUsuarioActual();
+    return lOk;
+}

@@ -1,0 +1,102 @@
+#include "shell/forms/TArranqueQt.h"
+
+#include "base/TLog.h"
+#include "base/TRutas.h"
+#include "db/TConexionBD.h"
+#include "shell/TDatosemp.h"
+#include "shell/TPasosArranque.h"
+#include "shell/TRunInicioVantora.h"
+#include "shell/TcheckIntall.h"
+#include "shell/forms/TFormAcercaDeTesmora.h"
+#include "shell/forms/TFormMenuBasico.h"
+#include "ui/TInterfazQt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QImage>
+#include <QTimer>
+#include <QTransform>
+#include <memory>
+
+namespace {
+
+const QString kFuente = QStringLiteral("Swis721BT.ttf");
+int nIdFuente = -1;
+std::unique_ptr<TRunInicioVantora> oRun;
+
+void registrarFuente()
+{
+    const QString cRuta = BUSCARFICHERO(RUTAPROGRAMA(), kFuente);
+    if (QFileInfo(cRuta).isFile())
+        nIdFuente = QFontDatabase::addApplicationFont(cRuta);
+}
+
+void quitarFuente()
+{
+    if (nIdFuente >= 0)
+        QFontDatabase::removeApplicationFont(nIdFuente);
+    nIdFuente = -1;
+}
+
+} // namespace
+
+void INSTALARARRANQUEQT()
+{
+    TPasosArranque& p = PASOSARRANQUE();
+    if (!p.bCrearVentana)
+        p.bCrearVentana = [](const TEleccionVentana& e) -> TVentanaPrincipal* { return new TFormMenuBasico(e); };
+    TDatosemp::bGirarLogo = [](const QString& cOrigen, const QString& cDestino) {
+        const QImage i(cOrigen);
+        return !i.isNull() && i.transformed(QTransform().rotate(270)).save(cDestino, "JPG", 100);
+    };
+    TcheckIntall::bFuenteInstalada = [](const QString& cFichero) { QFontDatabase::addApplicationFont(cFichero); };
+}
+
+bool INICIO_APLICACION(TFormAcercaDeTesmora& oSplash, const QStringList& aArgs, int* nCodigo)
+{
+    registrarFuente();
+    oRun = std::make_unique<TRunInicioVantora>(&oSplash);
+    const bool lSigue = oRun->run(aArgs);
+    if (nCodigo)
+        *nCodigo = oRun->nCodigoSalida;
+    return lSigue;
+}
+
+int INICIO_APLICACION_ZORVZADIVIDS(QApplication& app)
+{
+    QApplication::setApplicationName(QStringLiteral("Vantora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vantora PRO"));
+    QApplication::setWindowIcon(QIcon(IMAGENVANTORA(QStringLiteral("1vantora"), QSize(64, 64))));
+    INSTALARINTERFAZQT();
+    INSTALARARRANQUEQT();
+    // While starting, the splash hides for dialogs: that must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QStringList aArgs = QApplication::arguments().mid(1);
+    TFormAcercaDeTesmora oSplash;
+    oSplash.bConfigServidor = [] {
+        if (const auto& b = PASOSARRANQUE().bConfigServidor) {
+            TConexionBD oEmpresa(TConexionBD::NOMBRE_EMPRESA);
+            b(oEmpresa, true);
+        }
+    };
+    int nCodigo = TRunInicioVantora::FIN_OK;
+    oSplash.bInicio = [&app, &aArgs, &nCodigo](TFormAcercaDeTesmora& s) {
+        if (INICIO_APLICACION(s, aArgs, &nCodigo)) {
+            QApplication::setQuitOnLastWindowClosed(true);
+        } else {
+            app.exit(nCodigo);
+        }
+    };
+    oSplash.show();
+    int nFin = app.exec();
+    if (nFin == 0)
+        nFin = nCodigo;
+    oRun.reset();
+    TRunInicioVantora::FIN_VANTORA_SQL();
+    quitarFuente();
+    return nFin;
+}

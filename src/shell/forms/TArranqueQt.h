@@ -1,0 +1,16 @@
+#pragma once
+// The program on Qt: title and icon, the user-interface port, the splash
+// form and, one second later, the start-up; then the main window's event
+// loop. Returns the program's exit status.
+#include <QStringList>
+
+class QApplication;
+class TFormAcercaDeTesmora;
+
+int INICIO_APLICACION_ZORVZADIVIDS(QApplication& app);
+// Registers the text font for the life of the process and runs the start-up
+// on the splash form; true when the main window is up.
+bool INICIO_APLICACION(TFormAcercaDeTesmora& oSplash, const QStringList& aArgs, int* nCodigo);
+// Default screens of the start-up (plain main window, logo pictures, fonts
+// made usable at once); modules set their own slots after this.
+void INSTALARARRANQUEQT();
