@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,8 @@ const QString kEsquema = QStringLiteral("bench");
 struct Entorno {
     std::unique_ptr<BaseDatosPrueba> bd;
     std::unique_ptr<TPGconnection> con;
-    PGconn* libre = nullptr; // the plain libpq session
+    std::unique_ptr<TPGconnection> conLibre;
+    PGconn* libre = nullptr; // the plain libpq session (of conLibre, used only through libpq)
     bool ok = false;
 };
 
@@ -60,8 +62,11 @@ Entorno& entorno()
                         "FROM generate_series(1, %1) i")
                         .arg(kFilas));
         r.con->exec(QStringLiteral("ANALYZE articu"));
-        r.libre = r.bd->conectar();
-        PQclear(PQexec(r.libre, "SET search_path TO bench"));
+        // The plain session has the same settings as the dataset's one.
+        r.conLibre = std::make_unique<TPGconnection>(r.bd->conninfo(), kEsquema);
+        if (!r.conLibre->Connect())
+            return r;
+        r.libre = r.conLibre->hCon();
         r.ok = true;
         return r;
     }();
@@ -69,18 +74,17 @@ Entorno& entorno()
 }
 
 // Statements the server has finished for this database so far (each
-// statement outside a transaction is one).
+// statement outside a transaction is one), read from a session of its own
+// so that the plain libpq session stays untouched.
 long long sentenciasHechas()
 {
     Entorno& e = entorno();
     e.con->exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-    PQclear(PQexec(e.libre, "SELECT pg_stat_force_next_flush()"));
     QThread::msleep(300);
-    PGresult* r = PQexec(e.libre, "SELECT pg_stat_clear_snapshot(), xact_commit + xact_rollback FROM "
-                                  "pg_stat_database WHERE datname = current_database()");
-    const long long n = PQntuples(r) ? std::atoll(PQgetvalue(r, 0, 1)) : 0;
-    PQclear(r);
-    return n;
+    return e.bd
+        ->valor(QStringLiteral("SELECT xact_commit + xact_rollback FROM pg_stat_database "
+                               "WHERE datname = current_database()"))
+        .toLongLong();
 }
 
 std::unique_ptr<TMySQLdataset> abrir(const QString& cOrden)
@@ -134,29 +138,58 @@ double microsegundos(Reloj::duration d)
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-// The dataset and libpq take turns, move by move, so that the load of the
-// machine falls on both alike; each side's time is reported per move.
-void informar(benchmark::State& state, double usDataset, double usLibpq, long long nMovs, double sentencias)
+// The dataset and libpq take turns by blocks of moves, so that the load of
+// the machine falls on both alike (turns of single moves would charge each
+// side with the other server session's work after its reply).
+struct Tiempos {
+    double usDataset = 0;
+    double usLibpq = 0;
+};
+
+template <class D, class L>
+Tiempos porBloques(int nMovs, D moverDataset, L moverLibpq)
 {
-    state.counters["dataset_us"] = usDataset / double(nMovs);
-    state.counters["libpq_us"] = usLibpq / double(nMovs);
-    state.counters["razon"] = usLibpq > 0 ? usDataset / usLibpq : 0;
+    constexpr int kBloque = 100;
+    Tiempos t;
+    for (int hechos = 0; hechos < nMovs; hechos += kBloque) {
+        const int n = std::min(kBloque, nMovs - hechos);
+        auto t0 = Reloj::now();
+        for (int i = 0; i < n; ++i)
+            moverDataset();
+        auto t1 = Reloj::now();
+        for (int i = 0; i < n; ++i)
+            moverLibpq();
+        auto t2 = Reloj::now();
+        t.usDataset += microsegundos(t1 - t0);
+        t.usLibpq += microsegundos(t2 - t1);
+    }
+    return t;
+}
+
+void informar(benchmark::State& state, const Tiempos& t, long long nMovs, double sentencias)
+{
+    state.counters["movimientos"] = double(nMovs);
+    state.counters["dataset_us"] = t.usDataset / double(nMovs);
+    state.counters["libpq_us"] = t.usLibpq / double(nMovs);
+    state.counters["razon"] = t.usLibpq > 0 ? t.usDataset / t.usLibpq : 0;
     state.counters["sentencias_por_mov"] = sentencias;
-    state.SetItemsProcessed(nMovs);
 }
 
 // Statements per move of the dataset alone, over a few hundred moves.
 template <class F>
 double sentenciasPorMovimiento(F mover)
 {
+    // What reading the count costs by itself, measured with no moves.
+    const long long nVacio0 = sentenciasHechas();
+    const long long nVacio = sentenciasHechas() - nVacio0;
     const long long nAntes = sentenciasHechas();
     constexpr int n = 500;
     for (int i = 0; i < n; ++i)
         mover();
-    return double(sentenciasHechas() - nAntes - 1) / n; // less the flush request itself
+    return double(sentenciasHechas() - nAntes - nVacio) / n;
 }
 
-void BM_GoTop(benchmark::State& state, const char* orden)
+void BM_GoTop(benchmark::State& state, const char* orden, int nMovs)
 {
     if (!entorno().ok) {
         state.SkipWithError("sin servidor");
@@ -165,24 +198,19 @@ void BM_GoTop(benchmark::State& state, const char* orden)
     auto ds = abrir(QString::fromLatin1(orden));
     const Sentencias s = sentencias(*ds);
     const double sentencias = sentenciasPorMovimiento([&] { ds->GoTop(); });
-    double usD = 0, usL = 0;
-    long long n = 0;
     for (auto _ : state) {
-        auto t0 = Reloj::now();
-        ds->GoTop();
-        auto t1 = Reloj::now();
-        PGresult* r = PQexec(entorno().libre, s.cTop.c_str());
-        benchmark::DoNotOptimize(PQntuples(r));
-        PQclear(r);
-        auto t2 = Reloj::now();
-        usD += microsegundos(t1 - t0);
-        usL += microsegundos(t2 - t1);
-        ++n;
+        const Tiempos t = porBloques(
+            nMovs, [&] { ds->GoTop(); },
+            [&] {
+                PGresult* r = PQexec(entorno().libre, s.cTop.c_str());
+                benchmark::DoNotOptimize(PQntuples(r));
+                PQclear(r);
+            });
+        informar(state, t, nMovs, sentencias);
     }
-    informar(state, usD, usL, n, sentencias);
 }
 
-void BM_Skip(benchmark::State& state, const char* orden)
+void BM_Skip(benchmark::State& state, const char* orden, int nMovs)
 {
     if (!entorno().ok) {
         state.SkipWithError("sin servidor");
@@ -192,34 +220,30 @@ void BM_Skip(benchmark::State& state, const char* orden)
     const Sentencias s = sentencias(*ds);
     ds->GoTop();
     const double sentencias = sentenciasPorMovimiento([&] { ds->Skip(1); });
-    ds->GoTop();
-    PGconn* c = entorno().libre;
-    std::string clave, id;
-    PGresult* r = PQexec(c, s.cTop.c_str());
-    claveDe(r, clave, id);
-    PQclear(r);
-    double usD = 0, usL = 0;
-    long long n = 0;
     for (auto _ : state) {
-        auto t0 = Reloj::now();
-        ds->Skip(1);
-        auto t1 = Reloj::now();
-        const char* valores[2] = {clave.c_str(), id.c_str()};
-        r = PQexecParams(c, s.cSkip.c_str(), 2, nullptr, valores, nullptr, nullptr, 0);
-        if (PQntuples(r) == 1)
-            claveDe(r, clave, id);
-        PQclear(r);
-        auto t2 = Reloj::now();
-        usD += microsegundos(t1 - t0);
-        usL += microsegundos(t2 - t1);
-        ++n;
+        ds->GoTop();
+        PGconn* c = entorno().libre;
+        std::string clave, id;
+        PGresult* r0 = PQexec(c, s.cTop.c_str());
+        claveDe(r0, clave, id);
+        PQclear(r0);
+        const Tiempos t = porBloques(
+            nMovs, [&] { ds->Skip(1); },
+            [&] {
+                const char* valores[2] = {clave.c_str(), id.c_str()};
+                PGresult* r = PQexecParams(c, s.cSkip.c_str(), 2, nullptr, valores, nullptr, nullptr, 0);
+                if (PQntuples(r) == 1)
+                    claveDe(r, clave, id);
+                PQclear(r);
+            });
+        // Both walked the same rows.
+        if (ds->Eof() || ds->Recno() != std::atoll(id.c_str()))
+            state.SkipWithError("el dataset y libpq no van por la misma fila");
+        informar(state, t, nMovs, sentencias);
     }
-    if (ds->Eof() || ds->Recno() != std::atoll(id.c_str()))
-        state.SkipWithError("el dataset y libpq no van por la misma fila");
-    informar(state, usD, usL, n, sentencias);
 }
 
-void BM_Seek(benchmark::State& state, const char* orden)
+void BM_Seek(benchmark::State& state, const char* orden, int nMovs)
 {
     if (!entorno().ok) {
         state.SkipWithError("sin servidor");
@@ -227,41 +251,36 @@ void BM_Seek(benchmark::State& state, const char* orden)
     }
     auto ds = abrir(QString::fromLatin1(orden));
     const Sentencias s = sentencias(*ds);
-    const std::vector<QString> codigos = codigosAlAzar(1000);
+    const std::vector<QString> codigos = codigosAlAzar(nMovs);
     std::vector<std::string> codigosC;
     for (const QString& c : codigos)
         codigosC.push_back(c.toStdString());
     size_t k = 0;
     const double sentencias = sentenciasPorMovimiento([&] { ds->Seek(codigos[k++ % codigos.size()]); });
-    double usD = 0, usL = 0;
-    long long n = 0, nHallados = 0;
-    size_t i = 0;
     for (auto _ : state) {
-        auto t0 = Reloj::now();
-        nHallados += ds->Seek(codigos[i % codigos.size()]) ? 1 : 0;
-        auto t1 = Reloj::now();
-        const char* valores[1] = {codigosC[i % codigosC.size()].c_str()};
-        PGresult* r = PQexecParams(entorno().libre, s.cSeek.c_str(), 1, nullptr, valores, nullptr, nullptr, 0);
-        benchmark::DoNotOptimize(PQntuples(r));
-        PQclear(r);
-        auto t2 = Reloj::now();
-        usD += microsegundos(t1 - t0);
-        usL += microsegundos(t2 - t1);
-        ++i;
-        ++n;
+        size_t iD = 0, iL = 0;
+        long long nHallados = 0;
+        const Tiempos t = porBloques(
+            nMovs, [&] { nHallados += ds->Seek(codigos[iD++]) ? 1 : 0; },
+            [&] {
+                const char* valores[1] = {codigosC[iL++].c_str()};
+                PGresult* r = PQexecParams(entorno().libre, s.cSeek.c_str(), 1, nullptr, valores, nullptr, nullptr, 0);
+                nHallados -= PQntuples(r);
+                PQclear(r);
+            });
+        if (nHallados != 0)
+            state.SkipWithError("el dataset y libpq no encontraron lo mismo");
+        informar(state, t, nMovs, sentencias);
     }
-    if (nHallados != n)
-        state.SkipWithError("un código no se encontró");
-    informar(state, usD, usL, n, sentencias);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_GoTop, codart, "codart")->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Skip, codart, "codart")->Iterations(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Seek, codart, "codart")->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GoTop, codart, "codart", 1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Skip, codart, "codart", 10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Seek, codart, "codart", 1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 // A key of text and number: the key expression is served by its own index.
-BENCHMARK_CAPTURE(BM_Skip, familia_pvp1, "familia,pvp1")->Iterations(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Skip, familia_pvp1, "familia,pvp1", 10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -271,8 +290,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Entorno& e = entorno();
-    if (e.libre)
-        PQfinish(e.libre);
+    e.conLibre.reset();
     e.con.reset();
     e.bd.reset(); // drops the database
     return 0;
