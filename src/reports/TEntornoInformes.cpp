@@ -1,0 +1,7 @@
+#include "reports/TEntornoInformes.h"
+
+TEntornoInformes& ENTORNOINFORMES()
+{
+    static TEntornoInformes e;
+    return e;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The position of the first label on a sheet that was partly used: one
+// button per label, row by row.
+#include "ui/TForm.h"
+
+class TFormPrimeraEtiqueta : public TForm {
+    Q_OBJECT
+public:
+    TFormPrimeraEtiqueta(int nFilas, int nColumnas, QWidget* oPadre = nullptr);
+    int nPosicion() const { return nPosicion_; } // from 1
+
+    inline static const QString TITULO = QStringLiteral("Posición de la primera etiqueta");
+
+private:
+    int nPosicion_ = 1;
+};
