@@ -520,7 +520,7 @@ TEST(TInformeSQL, FacturasConVencimientosUnaPaginaPorFactura)
     REQUIERE_MUNDO(m);
     TEntornoPrueba e;
     GuionPrueba guion;
-    QFile f(DISENOSINICIALES(QStringLiteral("factura.lst")));
+    QFile f(DISENOSINICIALES(QStringLiteral("faccli_Factura.lst")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     m.guardar(QStringLiteral("faccli"), QStringLiteral("Factura"), f.readAll());
     for (const char* s : {
@@ -568,7 +568,7 @@ TEST(TInformeSQL, EtiquetasDeArticulosConElNumeroDelPrompt)
     REQUIERE_MUNDO(m);
     TEntornoPrueba e;
     GuionPrueba guion;
-    QFile f(DISENOSINICIALES(QStringLiteral("etiqueta_articulo.lbl")));
+    QFile f(DISENOSINICIALES(QStringLiteral("etiartbal_Etiqueta de articulo.lbl")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     m.guardar(QStringLiteral("etiartbal"), QStringLiteral("Etiqueta"), f.readAll(), true);
     ASSERT_TRUE(m.oEmpresa->exec(QStringLiteral("INSERT INTO articu (codart,descart,pvp1,barras) VALUES "

@@ -4,6 +4,7 @@
 
 #include "base/TIni.h"
 #include "reports/TDisenoInforme.h"
+#include "reports/TInformeSQL.h"
 
 #include <gtest/gtest.h>
 
@@ -83,26 +84,32 @@ TEST(TDisenoInforme, ErroresConSuLinea)
 
 TEST(TDisenoInforme, LosDisenosInicialesSeLeenYSuDefinicionSobreviveAlIni)
 {
-    for (const char* f : {"listado_familias.lst", "factura.lst", "ticket.lst", "etiqueta_articulo.lbl"}) {
-        const QString cFichero = DISENOSINICIALES(QString::fromLatin1(f));
+    const QStringList aFicheros = QDir(DISENOSINICIALES(QString())).entryList(QDir::Files);
+    ASSERT_EQ(aFicheros.size(), 4);
+    for (const QString& cNombre : aFicheros) {
+        const QByteArray f = cNombre.toUtf8();
+        const QString cFichero = DISENOSINICIALES(cNombre);
         QString cError;
         const auto d = TDisenoInforme::leerFichero(cFichero, &cError);
-        ASSERT_TRUE(d.has_value()) << f << ": " << cError.toStdString();
-        EXPECT_EQ(d->lEtiqueta, cFichero.endsWith(QLatin1String(".lbl"))) << f;
+        ASSERT_TRUE(d.has_value()) << f.constData() << ": " << cError.toStdString();
+        EXPECT_EQ(d->lEtiqueta, cFichero.endsWith(QLatin1String(".lbl"))) << f.constData();
 
         // The INI class rewrites a key of the definition and leaves the rest
         // of the layout as it was.
         TIni ini(cFichero);
-        EXPECT_FALSE(ini.leerTexto(QStringLiteral("UserSection"), QStringLiteral("TITULO")).isEmpty()) << f;
+        const QString cTitulo = ini.leerTexto(QStringLiteral("UserSection"), QStringLiteral("TITULO"));
+        EXPECT_FALSE(cTitulo.isEmpty()) << f.constData();
+        // Named as an exported layout: kind, "_", title; the installation reads the kind from the name.
+        EXPECT_EQ(cNombre, TInformeSQL::getNameFileExport(cNombre.section(u'_', 0, 0), cTitulo, d->lEtiqueta));
         ini.escribirTexto(QStringLiteral("UserSection"), QStringLiteral("TITULO"), QStringLiteral("Nuevo título"));
         const auto d2 = TDisenoInforme::leer(ini.toBytes(), &cError);
-        ASSERT_TRUE(d2.has_value()) << f << ": " << cError.toStdString();
-        EXPECT_EQ(d2->aBandas.size(), d->aBandas.size()) << f;
+        ASSERT_TRUE(d2.has_value()) << f.constData() << ": " << cError.toStdString();
+        EXPECT_EQ(d2->aBandas.size(), d->aBandas.size()) << f.constData();
         TIni ini2;
         ini2.fromBytes(ini.toBytes());
         EXPECT_EQ(ini2.leerTexto(QStringLiteral("UserSection"), QStringLiteral("TITULO")), QStringLiteral("Nuevo título"));
     }
-    const auto d = TDisenoInforme::leerFichero(DISENOSINICIALES(QStringLiteral("ticket.lst")));
+    const auto d = TDisenoInforme::leerFichero(DISENOSINICIALES(QStringLiteral("ticket_Ticket.lst")));
     ASSERT_TRUE(d.has_value());
     EXPECT_TRUE(d->lRollo());
     EXPECT_DOUBLE_EQ(d->papel.width(), 80);

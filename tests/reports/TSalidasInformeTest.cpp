@@ -120,7 +120,7 @@ TEST(TSalidasInforme, TicketEnRolloDe80mm)
         TDestinoInforme d;
         d.tipo = TDestinoInforme::Tipo::Pdf;
         d.cFichero = cPdf;
-        ASSERT_EQ(imprimir(DISENOSINICIALES(QStringLiteral("ticket.lst")), oParte, d), 0);
+        ASSERT_EQ(imprimir(DISENOSINICIALES(QStringLiteral("ticket_Ticket.lst")), oParte, d), 0);
         const QString cInfo = PDFINFO(cPdf);
         EXPECT_TRUE(cInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << cInfo.toStdString();
         static const QRegularExpression reTam(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
