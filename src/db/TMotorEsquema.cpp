@@ -108,6 +108,11 @@ QVector<TPasoEsquema> TMotorEsquema::planTablas(const TEstadoEsquema& estado) co
             const TIndiceLeido& l = it.value();
             if (!tablasDelConjunto.contains(l.cTabla))
                 continue;
+            // The table datasets keep navigation indexes of their own on the
+            // keys they move by; dropping them here would make every start
+            // rebuild them while other terminals work.
+            if (it.key().startsWith(QLatin1String(PREFIJO_INDICE_NAVEGACION)))
+                continue;
             bool lValido = false;
             for (const TDefTabla& t : aTablas_)
                 if (t.nombreSQL() == l.cTabla)

@@ -19,6 +19,9 @@
 #include <QVector>
 #include <functional>
 
+// Name prefix of the indexes that the table datasets create for their moves.
+inline constexpr const char* PREFIJO_INDICE_NAVEGACION = "vnav_";
+
 struct TPasoEsquema {
     enum class Tipo { CrearEsquema, BorrarVista, BorrarIndice, CrearTabla, CambiarTabla, CrearIndice,
                       VistasYFunciones };

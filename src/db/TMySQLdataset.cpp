@@ -1,5 +1,6 @@
 // Table dataset: opening, structure, fields, key order and the filtered view.
 #include "db/TMySQLdataset.h"
+#include "db/TMotorEsquema.h"
 
 #include "base/TInterfaz.h"
 #include "base/TLog.h"
@@ -368,7 +369,7 @@ QString TMySQLdataset::uValClave() const
 QString TMySQLdataset::nombreIndice(const QString& cTabla, const QString& cExpresion)
 {
     const QByteArray h = QCryptographicHash::hash(cExpresion.toUtf8(), QCryptographicHash::Md5).toHex();
-    return QStringLiteral("vnav_%1_%2").arg(parteTabla(cTabla).left(40), QString::fromLatin1(h.left(10)));
+    return (QLatin1String(PREFIJO_INDICE_NAVEGACION) + QStringLiteral("%1_%2")).arg(parteTabla(cTabla).left(40), QString::fromLatin1(h.left(10)));
 }
 
 void TMySQLdataset::asegurarIndice()

@@ -248,11 +248,19 @@ TEST(MotorEsquema, ActualizaUnJuegoAntiguoConservandoLosDatos)
               "CREATE UNIQUE INDEX index_clientes ON empresa_vieja.clientes USING btree (codigo) / "
               "CREATE INDEX index_clientes_saldo ON empresa_vieja.clientes USING btree (saldo)");
 
+    // A navigation index that a table dataset made is not the catalogue's,
+    // but it is left alone: the check must not drop it at every start.
+    ASSERT_TRUE(c.sql(QStringLiteral("CREATE INDEX %1clientes_x ON empresa_vieja.clientes (nombre, id)")
+                          .arg(QLatin1String(PREFIJO_INDICE_NAVEGACION))));
+
     // And now it is up to date.
     anotarDDL(c);
     const TResultadoEsquema otra = comprobar(c.h, e, nuevo);
     EXPECT_TRUE(otra.lOk && otra.sinCambios()) << informe(otra);
     EXPECT_EQ(c.valor("SELECT count(*) FROM public.ddl_visto"), "0");
+    EXPECT_EQ(c.valor("SELECT count(*) FROM pg_indexes WHERE schemaname = 'empresa_vieja'"
+                      " AND indexname = 'vnav_clientes_x'"),
+              "1");
 }
 
 // A step the server refuses is rolled back whole and reported; the others
