@@ -1,5 +1,6 @@
 #include "shell/TAjustesLocales.h"
 
+#include "base/TClaveAcceso.h"
 #include "base/TIni.h"
 #include "base/TRutas.h"
 #include "shell/TClaveHash.h"
@@ -38,13 +39,18 @@ QString TAjustesLocales::hashClaveTecnico() const
     return ini.leerTexto(kTecnico, kClave).trimmed();
 }
 
-bool TAjustesLocales::checkClaveTecnico(const QString& cTecleada)
+QString TAjustesLocales::hashClaveTecnicoAsegurado()
 {
     const QString cHash = hashClaveTecnico();
     if (ESCLAVEHASH(cHash))
-        return CLAVEVERIFICA(cTecleada.trimmed(), cHash);
+        return cHash;
     setClaveTecnico(CLAVE_TECNICO_DEFECTO);
-    return CLAVESIGUALES(cTecleada.trimmed(), CLAVE_TECNICO_DEFECTO);
+    return hashClaveTecnico();
+}
+
+bool TAjustesLocales::checkClaveTecnico(const QString& cTecleada)
+{
+    return CLAVEACEPTADA(cTecleada, hashClaveTecnicoAsegurado());
 }
 
 bool TAjustesLocales::setClaveTecnico(const QString& cNueva)

@@ -28,6 +28,9 @@ public:
     bool setClaveTecnico(const QString& cNueva);
     // The stored hash ("" when none yet).
     QString hashClaveTecnico() const;
+    // The stored hash, the default code's stored first when there is none
+    // (what a code prompt compares with).
+    QString hashClaveTecnicoAsegurado();
 
 private:
     QString cRuta_;

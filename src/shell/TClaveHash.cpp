@@ -1,5 +1,7 @@
 #include "shell/TClaveHash.h"
 
+#include "base/TClaveAcceso.h"
+
 #include <sodium.h>
 
 namespace {
@@ -35,15 +37,5 @@ bool CLAVEVERIFICA(const QString& cClave, const QString& cHash)
 
 bool ESCLAVEHASH(const QString& cValor)
 {
-    const QString v = cValor.trimmed();
-    return v.startsWith(QStringLiteral("$argon2")) && v.size() < crypto_pwhash_STRBYTES;
-}
-
-bool CLAVESIGUALES(const QString& a, const QString& b)
-{
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    if (x.size() != y.size())
-        return false;
-    return x.isEmpty() || sodium_memcmp(x.constData(), y.constData(), static_cast<size_t>(x.size())) == 0;
+    return ESHASHCLAVE(cValor) && cValor.trimmed().size() < crypto_pwhash_STRBYTES;
 }

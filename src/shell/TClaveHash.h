@@ -7,10 +7,9 @@
 // The hash of a code, as crypto_pwhash_str writes it ("$argon2id$...");
 // empty when it could not be made.
 QString CLAVEHASH(const QString& cClave);
-// True when the code matches the stored hash. A blank or malformed hash
-// never matches.
+// True when the code (an empty one too) matches the stored hash. A blank or
+// malformed hash never matches.
 bool CLAVEVERIFICA(const QString& cClave, const QString& cHash);
 // Whether a stored value is such a hash (and not a code kept in the clear).
 bool ESCLAVEHASH(const QString& cValor);
-// Equal texts, compared in constant time (codes kept in the clear by older data).
-bool CLAVESIGUALES(const QString& a, const QString& b);
+// Access codes typed at a prompt are checked with CLAVEACEPTADA (base/TClaveAcceso.h).
