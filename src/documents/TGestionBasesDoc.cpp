@@ -1,0 +1,210 @@
+#include "documents/TGestionBasesDoc.h"
+
+#include "base/TInterfaz.h"
+
+#include <algorithm>
+
+namespace {
+
+const TDecimal CIEN(100);
+
+} // namespace
+
+TBase::TBase(TGestionBasesDoc* oParent_, const TDecimal& nPorIVA)
+    : oParent(oParent_), porIVA(nPorIVA), porRE(oParent_ ? oParent_->getTipoRE(nPorIVA) : TDecimal(0))
+{
+}
+
+void TBase::add(const TDecimal& n)
+{
+    base += n;
+    recalc();
+}
+
+void TBase::del(const TDecimal& n)
+{
+    base -= n;
+    recalc();
+}
+
+void TBase::recalc()
+{
+    impIVA = base * porIVA / CIEN;
+    impRE = base * porRE / CIEN;
+}
+
+TDecimal TBase::getImpRE() const
+{
+    return oParent && oParent->lconRE ? impRE : TDecimal(0);
+}
+
+TDecimal TBase::getPorRE() const
+{
+    return oParent && oParent->lconRE ? porRE : TDecimal(0);
+}
+
+TGestionBasesDoc::TGestionBasesDoc(TCalculo* oParent_, TVistaBases* oBrw_, TEmpresaDoc oEmpresa_)
+    : oParent(oParent_), oBrw(oBrw_), oEmpresa(std::move(oEmpresa_))
+{
+}
+
+TBase* TGestionBasesDoc::buscar(const TDecimal& nPorIVA)
+{
+    for (TBase& b : aObase_) {
+        if (b.equals(nPorIVA))
+            return &b;
+    }
+    return nullptr;
+}
+
+const TBase* TGestionBasesDoc::buscar(const TDecimal& nPorIVA) const
+{
+    for (const TBase& b : aObase_) {
+        if (b.equals(nPorIVA))
+            return &b;
+    }
+    return nullptr;
+}
+
+const TBase* TGestionBasesDoc::cambiar(const TDecimal& nImporte, const TDecimal& nPorIVA, bool lSumar)
+{
+    TBase* b = buscar(nPorIVA);
+    if (!b) {
+        aObase_.emplace_back(this, nPorIVA);
+        b = &aObase_.back();
+    }
+    if (lSumar)
+        b->add(nImporte);
+    else
+        b->del(nImporte);
+    // Only an exact zero leaves: a base that merely rounds to 0.00 still
+    // holds part of the document's amount, and dropping it would make the
+    // totals depend on the order in which the lines were typed.
+    if (b->base.isZero()) {
+        aObase_.erase(aObase_.begin() + (b - aObase_.data()));
+        return nullptr;
+    }
+    return b;
+}
+
+const TBase* TGestionBasesDoc::add(const TDecimal& nImporte, const TDecimal& nPorIVA)
+{
+    return cambiar(nImporte, nPorIVA, true);
+}
+
+const TBase* TGestionBasesDoc::del(const TDecimal& nImporte, const TDecimal& nPorIVA)
+{
+    return cambiar(nImporte, nPorIVA, false);
+}
+
+TDecimal TGestionBasesDoc::getBase(const TDecimal& nPorIVA) const
+{
+    const TBase* b = buscar(nPorIVA);
+    return b ? b->getBase() : TDecimal(0);
+}
+
+TDecimal TGestionBasesDoc::getImpIVA(const TDecimal& nPorIVA) const
+{
+    const TBase* b = buscar(nPorIVA);
+    return b ? b->getImpIVA() : TDecimal(0);
+}
+
+TDecimal TGestionBasesDoc::getImpRE(const TDecimal& nPorIVA) const
+{
+    const TBase* b = buscar(nPorIVA);
+    return b ? b->getImpRE() : TDecimal(0);
+}
+
+TDecimal TGestionBasesDoc::getTotalBases() const
+{
+    TDecimal n;
+    for (const TBase& b : aObase_)
+        n += b.base;
+    return n;
+}
+
+TDecimal TGestionBasesDoc::getTotalImpIVA() const
+{
+    TDecimal n;
+    for (const TBase& b : aObase_)
+        n += b.impIVA;
+    return n;
+}
+
+TDecimal TGestionBasesDoc::getTotalImpRE() const
+{
+    TDecimal n;
+    for (const TBase& b : aObase_)
+        n += b.getImpRE();
+    return n;
+}
+
+std::vector<const TBase*> TGestionBasesDoc::ordenadas() const
+{
+    std::vector<const TBase*> a;
+    for (const TBase& b : aObase_) {
+        if (!b.isNula())
+            a.push_back(&b);
+    }
+    std::stable_sort(a.begin(), a.end(), [](const TBase* x, const TBase* y) { return x->porIVA > y->porIVA; });
+    return a;
+}
+
+std::array<TSlotBase, 6> TGestionBasesDoc::getAbases() const
+{
+    std::array<TSlotBase, 6> a{};
+    const std::vector<const TBase*> aOrden = ordenadas();
+    const size_t nSlots = size_t(std::clamp(oEmpresa.nMaxIVA, 0, 6));
+    for (size_t i = 0; i < aOrden.size() && i < nSlots; ++i)
+        a[i] = {aOrden[i]->getBase(), aOrden[i]->getPorIVA(), aOrden[i]->getPorRE()};
+    return a;
+}
+
+void TGestionBasesDoc::setAbases(const QList<QPair<TDecimal, TDecimal>>& aPares)
+{
+    aObase_.clear();
+    for (const auto& p : aPares)
+        add(p.first, p.second);
+    refresh();
+}
+
+void TGestionBasesDoc::refresh()
+{
+    if (!oBrw)
+        return;
+    QList<TFila> aFilas;
+    for (const TBase* b : ordenadas())
+        aFilas.append(TFila{b->getBase(), b->getPorIVA(), b->getImpIVA(), b->getPorRE(), b->getImpRE()});
+    oBrw->mostrar(aFilas);
+}
+
+void TGestionBasesDoc::reset()
+{
+    aObase_.clear();
+    refresh();
+}
+
+TDecimal TGestionBasesDoc::getTipoRE(const TDecimal& nPorIVA) const
+{
+    // Rates are exact numbers: 10.0 and 10 are one rate, 10.001 is another
+    // one, which no company slot has.
+    for (size_t n = 1; n <= 6; ++n) {
+        if (oEmpresa.aIva[n] == nPorIVA)
+            return oEmpresa.aRe[n];
+    }
+    return TDecimal(0);
+}
+
+int TGestionBasesDoc::getCountTiposIVA() const
+{
+    return int(std::count_if(aObase_.begin(), aObase_.end(), [](const TBase& b) { return !b.isNula(); }));
+}
+
+bool TGestionBasesDoc::checkTiposIVA() const
+{
+    const int nMax = std::clamp(oEmpresa.nMaxIVA, 0, 6);
+    if (getCountTiposIVA() <= nMax)
+        return true;
+    MSGALERT(MSG_MAS_TIPOS_IVA + QString::number(nMax) + MSG_TIPOS_IVA, TITULO_ATENCION);
+    return false;
+}

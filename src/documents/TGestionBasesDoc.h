@@ -1,0 +1,120 @@
+#pragma once
+// The taxable amounts of a document per VAT rate: one base per distinct
+// rate with its VAT and, when the document carries the equivalence surcharge
+// (RE), its surcharge. The totals engine adds and subtracts line amounts and
+// freight here; the document controller copies the bases into the header's
+// six VAT slots (highest rate first) and rebuilds them from those slots.
+// Amounts are exact and never rounded here.
+#include "base/TDecimal.h"
+#include "db/TMarrayDataSet.h"
+#include "documents/TEmpresaDoc.h"
+
+#include <QList>
+#include <QPair>
+#include <array>
+#include <vector>
+
+class TGestionBasesDoc;
+class TCalculo;
+
+inline const QString MSG_MAS_TIPOS_IVA = QStringLiteral("Imposible continuar, Documento con más de ");
+inline const QString MSG_TIPOS_IVA = QStringLiteral(" tipos de IVA");
+
+class TBase {
+public:
+    TBase(TGestionBasesDoc* oParent, const TDecimal& nPorIVA);
+
+    void add(const TDecimal& n);
+    void del(const TDecimal& n);
+    void recalc();
+    bool equals(const TDecimal& nPorIVA) const { return porIVA == nPorIVA; }
+    // The base rounds to 0.00: it is not shown, not copied to a header slot
+    // and not counted as a rate (its exact amount stays in the totals).
+    bool isNula() const { return base.round(2).isZero(); }
+    TDecimal getBase() const { return base; }
+    TDecimal getImpIVA() const { return impIVA; }
+    TDecimal getPorIVA() const { return porIVA; }
+    // 0 while the document carries no surcharge.
+    TDecimal getImpRE() const;
+    TDecimal getPorRE() const;
+
+    TGestionBasesDoc* oParent;
+    TDecimal base;
+    TDecimal porIVA;
+    TDecimal porRE;
+    TDecimal impIVA;
+    TDecimal impRE;
+};
+
+// Where the bases are shown: rows {base, VAT %, VAT, RE %, RE}, highest rate first.
+class TVistaBases {
+public:
+    virtual ~TVistaBases() = default;
+    virtual void mostrar(const QList<TFila>& aFilas) = 0;
+};
+
+// One header slot: base, VAT %, RE %.
+struct TSlotBase {
+    TDecimal base;
+    TDecimal iva;
+    TDecimal re;
+};
+
+class TGestionBasesDoc {
+public:
+    explicit TGestionBasesDoc(TCalculo* oParent = nullptr, TVistaBases* oBrw = nullptr,
+                              TEmpresaDoc oEmpresa = TEmpresaDoc::porDefecto());
+    TGestionBasesDoc(const TGestionBasesDoc&) = delete;
+    TGestionBasesDoc& operator=(const TGestionBasesDoc&) = delete;
+
+    // The base of that exact rate gains / loses the amount (made when
+    // missing; a base that comes to exactly zero leaves the list). The base,
+    // or nullptr when it left.
+    const TBase* add(const TDecimal& nImporte, const TDecimal& nPorIVA);
+    const TBase* del(const TDecimal& nImporte, const TDecimal& nPorIVA);
+
+    // One base's values; 0 when there is no base of that rate.
+    TDecimal getBase(const TDecimal& nPorIVA) const;
+    TDecimal getImpIVA(const TDecimal& nPorIVA) const;
+    TDecimal getImpRE(const TDecimal& nPorIVA) const;
+    // Sums over every base.
+    TDecimal getTotalBases() const;
+    TDecimal getTotalImpIVA() const;
+    TDecimal getTotalImpRE() const;
+
+    // The header slots: bases by rate, highest first, as many as the company's
+    // slots; the rest {0, 0, 0}.
+    std::array<TSlotBase, 6> getAbases() const;
+    // Rebuilds the list from {base, VAT %} pairs (zero bases are dropped).
+    void setAbases(const QList<QPair<TDecimal, TDecimal>>& aPares);
+    void refresh();
+    void reset();
+
+    // The company's surcharge rate of a VAT rate (the first slot with that
+    // rate); 0 when no slot has it.
+    TDecimal getTipoRE(const TDecimal& nPorIVA) const;
+    void setConRE(bool l) { lconRE = l; }
+    bool isConRE() const { return lconRE; }
+    // Distinct VAT rates of the document (bases that round to 0.00 do not count).
+    int getCountTiposIVA() const;
+
+    // More rates than the header has slots: shows why the document cannot be
+    // saved and gives false.
+    bool checkTiposIVA() const;
+
+    const std::vector<TBase>& aObase() const { return aObase_; }
+    // The bases in slot order (highest rate first), null ones left out.
+    std::vector<const TBase*> ordenadas() const;
+
+    TCalculo* oParent;
+    TVistaBases* oBrw;
+    bool lconRE = false;
+    TEmpresaDoc oEmpresa;
+
+private:
+    TBase* buscar(const TDecimal& nPorIVA);
+    const TBase* buscar(const TDecimal& nPorIVA) const;
+    const TBase* cambiar(const TDecimal& nImporte, const TDecimal& nPorIVA, bool lSumar);
+
+    std::vector<TBase> aObase_;
+};

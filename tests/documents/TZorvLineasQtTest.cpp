@@ -1,0 +1,140 @@
+// The lines grid on screen (offscreen): keys typed on the browse reach the
+// model, the cell editor commits with Enter and cancels with Esc, and the
+// totals follow; the column settings are for administrators only.
+#include "DocumentoPrueba.h"
+
+#include "documents/forms/TZorvLineasQt.h"
+#include "support/GuionPrueba.h"
+#include "ui/TMySQLcontrolsConfig.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+
+void tecla(QWidget* w, int nTecla, const QString& cTexto = QString())
+{
+    QKeyEvent e(QEvent::KeyPress, nTecla, Qt::NoModifier, cTexto);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+}
+
+// A document screen: the lines browse over the engine's document.
+struct Pantalla {
+    DocumentoPrueba d;
+    QWidget w;
+    TBrowse* brw = new TBrowse(&w);
+    std::unique_ptr<TZorvLineasQt> oQt;
+
+    Pantalla()
+    {
+        w.resize(600, 300);
+        brw->setGeometry(0, 0, 600, 250);
+        for (const char* c : {"codart", "cantidad", "precio", "precioii", "dto", "iva", "tlineaii"})
+            brw->AddColumn(QString(c).toUpper(), c, 80);
+        d.lineas.lShowNumLinea = true;
+        oQt = std::make_unique<TZorvLineasQt>(brw, &d.lineas);
+        d.lineas.enableEdit();
+        w.show();
+        w.activateWindow();
+        brw->setFocus();
+        QApplication::processEvents();
+    }
+    ~Pantalla() { oQt.reset(); }
+    QLineEdit* editor() const { return qobject_cast<QLineEdit*>(oQt->oEditor()); }
+};
+
+} // namespace
+
+TEST(ZorvLineasQt, TeclearConfirmarYCancelar)
+{
+    GuionPrueba ui;
+    Pantalla p;
+    ASSERT_TRUE(p.brw->hasFocus());
+    p.d.nuevaLinea("A1", DEC("12.10"), DEC("21"), DEC("0"), DEC("2"));
+    const Totales tAntes = p.d.totales();
+    EXPECT_EQ(p.d.n("tcantcl"), DEC("2"));
+
+    // A digit on the quantity cell opens the editor with it; Enter writes it.
+    p.d.lineas.goCelda(1, p.d.lineas.nColByNameField("cantidad"));
+    tecla(p.brw, Qt::Key_3, "3");
+    ASSERT_NE(p.editor(), nullptr);
+    EXPECT_EQ(p.editor()->text(), "3");
+    p.editor()->setText("3,5");
+    tecla(p.editor(), Qt::Key_Return);
+    EXPECT_EQ(p.oQt->oEditor(), nullptr);
+    EXPECT_EQ(p.d.celda(1, "cantidad"), DEC("3.5"));
+    EXPECT_EQ(p.d.n("tcantcl"), DEC("3.5"));
+    EXPECT_EQ(p.d.n("tfaccl"), DEC("42.35"));
+    EXPECT_EQ(p.d.lineas.nColAt(), p.d.lineas.nColByNameField("precio"));
+    EXPECT_EQ(p.oQt->oLabelNumLinea()->text(), "  Línea: 1 de 2");
+
+    // Esc leaves the cell and the totals as they were.
+    const Totales tEditado = p.d.totales();
+    p.d.lineas.goCelda(1, p.d.lineas.nColByNameField("cantidad"));
+    tecla(p.brw, Qt::Key_9, "9");
+    ASSERT_NE(p.editor(), nullptr);
+    tecla(p.editor(), Qt::Key_Escape);
+    EXPECT_EQ(p.oQt->oEditor(), nullptr);
+    EXPECT_EQ(p.d.celda(1, "cantidad"), DEC("3.5"));
+    EXPECT_EQ(p.d.totales(), tEditado);
+
+    // A text that is no number keeps the editor open; Esc then.
+    tecla(p.brw, Qt::Key_X, "x");
+    ASSERT_NE(p.editor(), nullptr);
+    tecla(p.editor(), Qt::Key_Return);
+    EXPECT_NE(p.editor(), nullptr);
+    tecla(p.editor(), Qt::Key_Escape);
+    EXPECT_EQ(p.d.totales(), tEditado);
+
+    // Delete takes the current line out of the grid and of the totals.
+    p.d.lineas.goTo(1);
+    tecla(p.brw, Qt::Key_Delete);
+    EXPECT_TRUE(p.d.n("tfaccl").isZero());
+    EXPECT_NE(tAntes, p.d.totales());
+}
+
+// Enter in the last editable cell of the last line adds a line and goes to
+// its first editable cell.
+TEST(ZorvLineasQt, EnterAnadeLinea)
+{
+    GuionPrueba ui;
+    Pantalla p;
+    ASSERT_EQ(p.d.lineas.getNumFilas(), 1);
+    p.d.lineas.goCelda(1, p.d.lineas.nColByNameField("iva"));
+    tecla(p.brw, Qt::Key_Return);
+    EXPECT_EQ(p.d.lineas.getNumFilas(), 2);
+    EXPECT_EQ(p.d.lineas.recno(), 2);
+    EXPECT_EQ(p.d.lineas.nColAt(), 1);
+    EXPECT_EQ(p.brw->currentIndex().row(), 1);
+    EXPECT_EQ(p.brw->currentIndex().column(), 0);
+    // Arrows move between editable cells.
+    tecla(p.brw, Qt::Key_Right);
+    EXPECT_EQ(p.d.lineas.nColAt(), p.d.lineas.nColByNameField("cantidad"));
+    tecla(p.brw, Qt::Key_Left);
+    tecla(p.brw, Qt::Key_Left);
+    EXPECT_EQ(p.d.lineas.recno(), 1);
+    EXPECT_EQ(p.d.lineas.nColAt(), p.d.lineas.nColByNameField("iva"));
+}
+
+// The right-click settings: refused to anyone but an administrator.
+TEST(ZorvLineasQt, ConfiguracionSoloAdministrador)
+{
+    GuionPrueba ui;
+    Pantalla p;
+    const auto bAntes = TMySQLcontrolsConfig::bEsAdministrador;
+    TMySQLcontrolsConfig::bEsAdministrador = [] { return false; };
+    EXPECT_FALSE(p.oQt->configurar(TZorvLineas::TAccionConfig::ActivarDesactivar, 1));
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(ui.vistos()[0].texto, MSG_SOLO_ADMINISTRADOR);
+    EXPECT_TRUE(p.d.lineas.isEnableCol("codart"));
+    TMySQLcontrolsConfig::bEsAdministrador = [] { return true; };
+    ui.responder(true);
+    // No settings connection here: the column changes, nothing is stored.
+    EXPECT_FALSE(p.oQt->configurar(TZorvLineas::TAccionConfig::ActivarDesactivar, 1));
+    EXPECT_FALSE(p.d.lineas.isEnableCol("codart"));
+    TMySQLcontrolsConfig::bEsAdministrador = bAntes;
+}
