@@ -2,6 +2,7 @@
 
 #include "base/TCadenas.h"
 #include "base/TCif.h"
+#include "base/TClaveAcceso.h"
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
 #include "db/TCatalogo.h"
@@ -12,7 +13,6 @@
 #include "db/TQuery.h"
 #include "devices/THardware.h"
 #include "shell/TAjustesLocales.h"
-#include "shell/TClaveHash.h"
 #include "shell/TDatosemp.h"
 
 #include <QDir>
@@ -20,6 +20,7 @@
 #include <QFileInfo>
 
 TPublic* oP = nullptr;
+std::function<bool(const QString&, const QString&)> TPublic::bPideClave;
 
 namespace {
 
@@ -139,6 +140,17 @@ bool TPublic::contaFraCompra(const QString& cSerie, int nNumero)
 bool TPublic::contaDelFraCompra(const QString& cSerie, int nNumero)
 {
     return bContaFraCompra && bContaFraCompra(cSerie, nNumero, true);
+}
+
+std::unique_ptr<TMySQLdataset> TPublic::createSQLDataset(const QString& cTabla, TPGconnection* oCon)
+{
+    if (cTabla.trimmed().isEmpty()) {
+        MSGSTOP(MSG_SIN_TABLA, TITULO_ATENCION);
+        return nullptr;
+    }
+    auto o = std::make_unique<TMySQLdataset>(oCon ? oCon : conEmpresa(), cTabla.trimmed());
+    o->Open();
+    return o;
 }
 
 std::unique_ptr<TMarrayDataSet> TPublic::getOmemFromQuery(const QString& cSql, TPGconnection* oCon,
@@ -412,40 +424,29 @@ void TPublic::showStockAlmacenes(const QString& cArticulo)
         bShowStockAlmacenes(cArticulo);
 }
 
-bool TPublic::pideClave(const QString& cTitulo, QString& cTecleada)
+bool TPublic::pideClave(const QString& cTitulo, const QString& cEsperada)
 {
     if (bPideClave)
-        return bPideClave(cTitulo, cTecleada);
+        return bPideClave(cTitulo, cEsperada);
     QVariant v = QString();
     if (!MSGEDIT(cTitulo, cTitulo, v, {{QStringLiteral("password"), true}}))
         return false;
-    cTecleada = v.toString();
-    return true;
+    return CLAVEACEPTADA(v.toString(), cEsperada);
 }
 
 bool TPublic::checkClave(const QString& cClave, const QString& cTitulo)
 {
-    QString cTecleada;
-    if (!pideClave(cTitulo.isEmpty() ? TITULO_CLAVE : cTitulo, cTecleada))
-        return false;
-    cTecleada = cTecleada.trimmed();
-    if (!cClave.isEmpty())
-        return CLAVESIGUALES(cTecleada, cClave.trimmed());
-    const QString cAdmin = oConfiTPV.value(QStringLiteral("codigoadmin")).toString().trimmed();
-    if (cAdmin.isEmpty())
-        return false;
-    // The terminal form stores the administrator code hashed; a row written
-    // by older data holds it in the clear.
-    return ESCLAVEHASH(cAdmin) ? CLAVEVERIFICA(cTecleada, cAdmin) : CLAVESIGUALES(cTecleada, cAdmin);
+    // Without a code, the terminal's administrator code: hashed by the
+    // terminal form, in the clear in rows of older data.
+    const QString cEsperada =
+        cClave.isEmpty() ? oConfiTPV.value(QStringLiteral("codigoadmin")).toString().trimmed() : cClave.trimmed();
+    return pideClave(cTitulo.isEmpty() ? TITULO_CLAVE : cTitulo, cEsperada);
 }
 
 bool TPublic::checkClaveTecnico(const QString& cTitulo)
 {
-    QString cTecleada;
-    if (!pideClave(cTitulo.isEmpty() ? TITULO_CLAVE_TECNICO : cTitulo, cTecleada))
-        return false;
     TAjustesLocales ajustes;
-    return ajustes.checkClaveTecnico(cTecleada);
+    return pideClave(cTitulo.isEmpty() ? TITULO_CLAVE_TECNICO : cTitulo, ajustes.hashClaveTecnicoAsegurado());
 }
 
 QString TPublic::getEmpresaActual() const

@@ -10,6 +10,8 @@
 // prompt); a slot left empty makes its operation a no-op with a safe result.
 #include "base/TDecimal.h"
 #include "base/TValor.h"
+#include "db/TMarrayDataSet.h"
+#include "db/TMySQLdataset.h"
 
 #include <QDate>
 #include <QList>
@@ -25,8 +27,8 @@ class TPGconnection;
 class THardware;
 class TDatosemp;
 class TIniEmpresa;
-class TMarrayDataSet;
 class TRunInicioVantora;
+class TBrowse;
 // Provided by their own modules; kept here by pointer only.
 class TModulos;
 class TSeries;
@@ -128,10 +130,35 @@ public:
     bool contaFraCompra(const QString& cSerie, int nNumero);
     bool contaDelFraCompra(const QString& cSerie, int nNumero);
 
+    // A table dataset on the connection (the company's unless given), open;
+    // without a table name the stop box MSG_SIN_TABLA and nothing.
+    std::unique_ptr<TMySQLdataset> createSQLDataset(const QString& cTabla, TPGconnection* oCon = nullptr);
+    std::unique_ptr<TMySQLdataset> openSQL(const QString& cTabla, TPGconnection* oCon = nullptr)
+    {
+        return createSQLDataset(cTabla, oCon);
+    }
     // A memory dataset "oMemQuery" over the rows of the statement (the
     // company connection unless given); empty when it returns no rows.
     std::unique_ptr<TMarrayDataSet> getOmemFromQuery(const QString& cSql, TPGconnection* oCon = nullptr,
                                                       const QList<TValor>& aParams = {});
+
+    // Browse columns by the field they show (their cargo, trimmed, any case).
+    // These work on screens and live with them (shell/forms/TPublicBrowse.cpp).
+    int getNumColumna(const TBrowse* oBrw, const QString& cCampo) const; // from 1; 0 when none
+    // The column's value in the row (from 1; 0 = the current row); "" and a
+    // message when no column shows the field.
+    QVariant getValueColBrowse(const TBrowse* oBrw, const QString& cCampo, int nFila = 0) const;
+    // Writes the value in a browse over an array of rows; false when no column shows the field.
+    bool setValueColBrowse(TBrowse* oBrw, const QString& cCampo, const QVariant& uValor, int nFila = 0) const;
+    // A memory dataset "oMemBrowse" over a copy of the browse's rows, its
+    // fields named after the columns' cargo.
+    std::unique_ptr<TMarrayDataSet> getOmemFromBrowse(const TBrowse* oBrw) const;
+    // Grid fonts on a browse: every column follows the browse's font, the
+    // header takes the semibold one (or the same when lCabeceraSemiBold is false).
+    void setFontBrw(TBrowse* oBrw, bool lCabeceraSemiBold, const TFuenteLineas& oFuente) const;
+    void setFontNormal(TBrowse* oBrw, bool lCabeceraSemiBold = true) const;
+    void setFontSemiBold(TBrowse* oBrw, bool lCabeceraSemiBold = true) const;
+    inline static const QString MSG_SIN_COLUMNA = QStringLiteral("Columna cargo: %1 no encontrada");
 
     // Lookups on the company connection; each value is bound, and a result
     // counts only when exactly one row comes back.
@@ -202,9 +229,10 @@ public:
     std::function<bool(const QString& cSerie, int nNumero, bool lBorrar)> bContaFraVenta;
     std::function<bool(const QString& cSerie, int nNumero, bool lBorrar)> bContaFraCompra;
     std::function<void(const QString& cAccion)> bEjecutarAccion; // the menu dispatcher
-    // The code prompt: the typed text into cTecleada; false when cancelled.
-    // Empty: a masked prompt of the user-interface port.
-    std::function<bool(const QString& cTitulo, QString& cTecleada)> bPideClave;
+    // The code prompt: true when the code typed matched cEsperada (a stored
+    // hash or a code in the clear). The screens set it; empty: a masked
+    // prompt of the user-interface port.
+    static std::function<bool(const QString& cTitulo, const QString& cEsperada)> bPideClave;
 
     inline static const QString TITULO_CLAVE = QStringLiteral("Introduzca clave del administrador");
     inline static const QString TITULO_CLAVE_TECNICO = QStringLiteral("Introduzca clave del servicio técnico");
@@ -217,7 +245,7 @@ public:
 
 private:
     TPGconnection* conEmpresa() const { return oMySQL.get(); }
-    bool pideClave(const QString& cTitulo, QString& cTecleada);
+    static bool pideClave(const QString& cTitulo, const QString& cEsperada);
 };
 
 // The global context of the program (set by start-up, or by a test).

@@ -58,6 +58,9 @@ public:
     bool login();
     bool iniConexionEmpresa();
     bool iniDatosEmp();
+    // What the report runner takes from the global context (connections,
+    // technician mode, company values, the terminal's row).
+    static void ponerEntornoInformes();
     bool iniModulosMenu();
     bool setFormPrincipal();
     void showFormPrincipal();

@@ -5,6 +5,10 @@
 #include "db/TGestionEmpresas.h"
 #include "db/TIniEmpresa.h"
 #include "db/TPGconnection.h"
+#include "db/forms/TFormEmpresas.h"
+#include "ui/TBrowse.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -209,4 +213,33 @@ TEST(TGestionEmpresas, CambioDeEmpresaSinComprobarLaEstructura)
               "0");
     EXPECT_FALSE(e.g.cambiaDeEmpresa("OTRA; DROP"));
     EXPECT_EQ(e.empresa.cDatabase(), "empresa_otra");
+}
+
+TEST(TGestionEmpresas, DialogoDeEmpresas)
+{
+    Empresas e;
+    REQUIERE_BD(e.bd);
+    GuionPrueba ui;
+    TFormEmpresas f(&e.config, &e.empresa);
+    EXPECT_EQ(f.windowTitle(), TFormEmpresas::TITULO);
+    ASSERT_EQ(f.oBrw->nLen(), 1);
+    EXPECT_EQ(f.empresaSeleccionada(), "EMPRESA");
+
+    ui.responderEdit("nueva2");
+    ui.responderEdit("Segunda");
+    f.oBtnNueva->click();
+    ASSERT_EQ(f.oBrw->nLen(), 2);
+    EXPECT_EQ(f.oBrw->valorCelda(1, 0).toString(), "NUEVA2");
+    EXPECT_EQ(f.oBrw->valorCelda(1, 1).toString(), "Segunda");
+
+    f.oBrw->GoTo(2);
+    ui.responderEdit("Segunda tienda");
+    f.oBtnModificar->click();
+    EXPECT_EQ(f.oBrw->valorCelda(1, 1).toString(), "Segunda tienda");
+
+    f.oBrw->GoTo(2);
+    ui.responder(true);
+    f.oBtnBorrar->click();
+    EXPECT_EQ(f.oBrw->nLen(), 1);
+    EXPECT_EQ(e.valor("SELECT count(*) FROM information_schema.schemata WHERE schema_name = 'empresa_nueva2'"), "0");
 }

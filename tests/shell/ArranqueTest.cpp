@@ -5,6 +5,7 @@
 #include "db/TCatalogo.h"
 #include "db/TPGconnection.h"
 #include "devices/THardware.h"
+#include "reports/TEntornoInformes.h"
 #include "shell/TAjustesLocales.h"
 #include "shell/TDatosemp.h"
 
@@ -99,6 +100,18 @@ TEST(Arranque, PrimerArranqueEnServidorVacioCreaConfiguracionYEmpresa)
     EXPECT_EQ(oP->oMySQL->cDatabase(), "empresa_empresa");
     EXPECT_EQ(oP->oZorvConexion->cDatabase(), "vantora_config");
     EXPECT_EQ(oP->oDatosEmp->p_empact, "EMPRESA");
+    // The report runner works on the same connections and company values.
+    const TEntornoInformes& inf = ENTORNOINFORMES();
+    EXPECT_EQ(inf.oConfig, oP->oZorvConexion.get());
+    EXPECT_EQ(inf.oEmpresa, oP->oMySQL.get());
+    EXPECT_EQ(inf.cEmpresa, "EMPRESA");
+    ASSERT_TRUE(inf.bValorEmpresa);
+    EXPECT_EQ(inf.bValorEmpresa("iva16").toDecimal(), TDecimal(21));
+    EXPECT_EQ(inf.bValorEmpresa("req7").toDecimal(), TDecimal::val("1.4"));
+    EXPECT_EQ(inf.bValorEmpresa("cVLprecio").toTexto(), oP->oDatosEmp->cVLprecio);
+    EXPECT_EQ(inf.bValorEmpresa("ValorDivisa").toDecimal(), TDecimal::val("166.386"));
+    EXPECT_TRUE(inf.bValorEmpresa("fullnamelogo").toTexto().endsWith("/cache/logo_empresa.jpg"));
+    EXPECT_TRUE(inf.bValorEmpresa("desconocido").esNulo());
     // Nothing to ask and nothing went wrong.
     for (const auto& m : ui.vistos())
         EXPECT_NE(m.tipo, "stop") << m.texto.toStdString();
@@ -387,6 +400,8 @@ TEST(Arranque, CambioDeEmpresaDesdeElPie)
     EXPECT_EQ(e.oVentana->cPieEmpresa, "Empresa: TIENDA3");
     EXPECT_EQ(e.oVentana->cEmpresaActual, "Empresa Actual:  Tienda tres");
     EXPECT_EQ(oP->oDatosEmp->p_empact, "TIENDA3");
+    EXPECT_EQ(ENTORNOINFORMES().bValorEmpresa("RSocial").toTexto(), "Tienda tres");
+    EXPECT_EQ(ENTORNOINFORMES().cEmpresa, "TIENDA3");
 
     cElegida.clear(); // cancelled
     EXPECT_FALSE(run.runCambiaEmpresa());

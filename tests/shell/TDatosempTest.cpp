@@ -162,7 +162,7 @@ TEST(TDatosemp, LogoEnLaCacheNormalYGirado)
     REQUIERE_BD(e.bd);
     GuionPrueba ui;
     CarpetaDatos datos;
-    INSTALARARRANQUEQT();
+    TDatosemp::bGirarLogo = GIRARLOGOQT;
     QImage img(40, 10, QImage::Format_RGB32);
     img.fill(Qt::red);
     QByteArray jpg;
@@ -186,4 +186,5 @@ TEST(TDatosemp, LogoEnLaCacheNormalYGirado)
     ASSERT_TRUE(d2.Load(&e.con));
     EXPECT_FALSE(cache.exists("logo_empresa.jpg"));
     EXPECT_FALSE(cache.exists("logoapaisado_empresa.jpg"));
+    TDatosemp::bGirarLogo = nullptr;
 }

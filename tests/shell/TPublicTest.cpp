@@ -9,6 +9,7 @@
 #include "shell/TClaveHash.h"
 #include "shell/TDatosemp.h"
 #include "shell/TPublic.h"
+#include "ui/TBrowse.h"
 
 #include <QDir>
 #include <QFile>
@@ -186,6 +187,21 @@ TEST(TPublic, ConsultasDeArticulosYFacturas)
     EXPECT_EQ(c.bd.valor("SELECT count(*) FROM empresa_empresa.articu"), "2");
     EXPECT_FALSE(c.p.isFabricado("A'1"));
 
+    const auto ds = c.p.createSQLDataset("articu");
+    ASSERT_TRUE(ds);
+    EXPECT_TRUE(ds->lOpen());
+    EXPECT_TRUE(ds->FieldExist("pvp3"));
+    EXPECT_FALSE(c.p.openSQL("  "));
+    EXPECT_TRUE(ui.vio(TPublic::MSG_SIN_TABLA));
+    ui.olvidar();
+    const auto m = c.p.getOmemFromQuery("SELECT codart, pvp1 FROM articu WHERE pvp1 > $1 ORDER BY codart",
+                                        nullptr, {TValor(TDecimal(1))});
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->cName(), "oMemQuery");
+    EXPECT_EQ(m->RecCount(), 1);
+    EXPECT_EQ(m->fieldGetByName("codart").toTexto().trimmed(), "A'1");
+    EXPECT_FALSE(c.p.getOmemFromQuery("SELECT codart FROM articu WHERE false"));
+
     // Manual average cost comes from the article.
     c.p.oDatosEmp = std::make_unique<TDatosemp>();
     c.p.oDatosEmp->manualPMP = true;
@@ -304,4 +320,36 @@ TEST(TPublic, ChecknifAvisaYPregunta)
     ui.responder(false);
     EXPECT_FALSE(CHECKNIF("12345678A"));
     EXPECT_TRUE(ui.vio("¿Desea considerar correcto el CIF introducido de todas formas?"));
+}
+
+TEST(TPublic, ColumnasDelBrowsePorSuCampo)
+{
+    GuionPrueba ui;
+    TPublic p;
+    TBrowse b;
+    b.AddColumn("Código", "codart", 80);
+    b.AddColumn("Descripción", "descart", 200);
+    b.AddColumn("Calculada", "", 50);
+    b.setArray({"codart", "descart"}, {{"A1", "Uno"}, {"B2", "Dos"}});
+    b.GoTo(2);
+    EXPECT_EQ(p.getNumColumna(&b, " CODART"), 1);
+    EXPECT_EQ(p.getNumColumna(&b, " DescArt "), 2);
+    EXPECT_EQ(p.getNumColumna(&b, "precio"), 0);
+    EXPECT_EQ(p.getValueColBrowse(&b, "descart").toString(), "Dos");
+    EXPECT_EQ(p.getValueColBrowse(&b, "descart", 1).toString(), "Uno");
+    EXPECT_TRUE(ui.vistos().empty());
+    EXPECT_EQ(p.getValueColBrowse(&b, "precio").toString(), "");
+    EXPECT_TRUE(ui.vio("Columna cargo: precio no encontrada"));
+    EXPECT_TRUE(p.setValueColBrowse(&b, "DESCART", "Cambiada", 1));
+    EXPECT_EQ(b.valorCelda(0, 1).toString(), "Cambiada");
+    EXPECT_FALSE(p.setValueColBrowse(&b, "precio", 1));
+    const auto m = p.getOmemFromBrowse(&b);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->cName(), "oMemBrowse");
+    EXPECT_EQ(m->RecCount(), 2);
+    EXPECT_EQ(m->fieldGetFromRecno(2, 2).toTexto(), "Dos");
+    EXPECT_TRUE(m->FieldExist("DESCART"));
+    p.createFontApp(1920);
+    p.setFontSemiBold(&b, false);
+    EXPECT_EQ(b.font().pointSize(), 9);
 }

@@ -3,13 +3,18 @@
 #include "base/TLog.h"
 #include "base/TRutas.h"
 #include "db/TConexionBD.h"
+#include "reports/forms/TBackendInformesQt.h"
 #include "shell/TDatosemp.h"
 #include "shell/TPasosArranque.h"
+#include "shell/TPublic.h"
 #include "shell/TRunInicioVantora.h"
 #include "shell/TcheckIntall.h"
 #include "shell/forms/TFormAcercaDeTesmora.h"
 #include "shell/forms/TFormMenuBasico.h"
+#include "ui/TFormPideClave.h"
+#include "ui/TFormScanMini.h"
 #include "ui/TInterfazQt.h"
+#include "ui/TPintados.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,16 +48,33 @@ void quitarFuente()
 
 } // namespace
 
+bool GIRARLOGOQT(const QString& cOrigen, const QString& cDestino)
+{
+    const QImage i(cOrigen);
+    return !i.isNull() && i.transformed(QTransform().rotate(270)).save(cDestino, "JPG", 100);
+}
+
 void INSTALARARRANQUEQT()
 {
     TPasosArranque& p = PASOSARRANQUE();
     if (!p.bCrearVentana)
         p.bCrearVentana = [](const TEleccionVentana& e) -> TVentanaPrincipal* { return new TFormMenuBasico(e); };
-    TDatosemp::bGirarLogo = [](const QString& cOrigen, const QString& cDestino) {
-        const QImage i(cOrigen);
-        return !i.isNull() && i.transformed(QTransform().rotate(270)).save(cDestino, "JPG", 100);
-    };
-    TcheckIntall::bFuenteInstalada = [](const QString& cFichero) { QFontDatabase::addApplicationFont(cFichero); };
+    if (!p.bElegir)
+        p.bElegir = [](const QString& cTitulo, const QStringList& aCabeceras, const QList<QStringList>& aFilas) {
+            TFormScanMini f(QApplication::activeWindow());
+            f.oLabel1->setText(cTitulo);
+            QList<QVariantList> a;
+            for (const QStringList& r : aFilas)
+                a << QVariantList(r.begin(), r.end());
+            f.SetArray(a, aCabeceras);
+            return f.Activate() == IDOK ? f.valor(1) : QString();
+        };
+    if (!TPublic::bPideClave)
+        TPublic::bPideClave = PIDECLAVEQT;
+    if (!TDatosemp::bGirarLogo)
+        TDatosemp::bGirarLogo = GIRARLOGOQT;
+    if (!TcheckIntall::bFuenteInstalada)
+        TcheckIntall::bFuenteInstalada = [](const QString& cFichero) { QFontDatabase::addApplicationFont(cFichero); };
 }
 
 bool INICIO_APLICACION(TFormAcercaDeTesmora& oSplash, const QStringList& aArgs, int* nCodigo)
@@ -71,6 +93,7 @@ int INICIO_APLICACION_ZORVZADIVIDS(QApplication& app)
     QApplication::setApplicationDisplayName(QStringLiteral("Vantora PRO"));
     QApplication::setWindowIcon(QIcon(IMAGENVANTORA(QStringLiteral("1vantora"), QSize(64, 64))));
     INSTALARINTERFAZQT();
+    INSTALARINFORMESQT();
     INSTALARARRANQUEQT();
     // While starting, the splash hides for dialogs: that must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);

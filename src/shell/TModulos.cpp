@@ -1,0 +1,332 @@
+#include "shell/TModulos.h"
+
+#include "base/TInterfaz.h"
+#include "db/TPGconnection.h"
+#include "db/TQuery.h"
+#include "shell/TClaveHash.h"
+#include "shell/TFmenus.h"
+
+namespace {
+
+QString sinAmpersand(const QString& c)
+{
+    QString r = c;
+    return r.remove(u'&').trimmed();
+}
+
+QString recorteDerecho(const QString& c)
+{
+    qsizetype n = c.size();
+    while (n > 0 && c.at(n - 1).isSpace())
+        --n;
+    return c.left(n);
+}
+
+// Letters of one action over all its entries: "C" wins; "M" and "N"
+// together forbid new records and changes alike, which is "C".
+QString combinarLetras(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || a == b)
+        return b;
+    if (b.isEmpty())
+        return a;
+    return QStringLiteral("C");
+}
+
+} // namespace
+
+TModulos::TModulos(TPGconnection* oConConfig, const QString& cModulo) : oCon_(oConConfig)
+{
+    checkUsuariosInicializado();
+    for (const TEdicion& e : EDICIONES()) {
+        aMod << e.cTitulo;
+        aModInt << e.cCodigo;
+    }
+    cNombreModulo = cModulo.trimmed();
+    LoadProteccion(cUsuarioLogin);
+}
+
+bool TModulos::esEdicion(const QString& cCodigo)
+{
+    return !TITULOEDICION(cCodigo.trimmed()).isEmpty();
+}
+
+bool TModulos::isGrupoPermitido(const QString& cGrupo)
+{
+    return cGrupo.trimmed().toUpper() != u"VANTORA";
+}
+
+bool TModulos::isUsuPermitido(const QString& cUsuario)
+{
+    return cUsuario.trimmed().toUpper() != u"ADMIN";
+}
+
+bool TModulos::checkUsuariosInicializado()
+{
+    if (!oCon_ || !oCon_->lConnect())
+        return false;
+    oCon_->BeginTrans();
+    TQuery q(oCon_);
+    if (q.Query(QStringLiteral("SELECT 1 FROM grupos WHERE upper(trim(grupo)) = 'VANTORA' LIMIT 1")) &&
+        q.nRows() == 0)
+        oCon_->exec(QStringLiteral("INSERT INTO grupos (grupo, empresa) VALUES ($1, 'EMPRESA')"),
+                    {getGrupoDEFECTO()});
+    if (q.Query(QStringLiteral("SELECT 1 FROM usuario WHERE upper(trim(usuario)) = 'ADMIN' LIMIT 1")) &&
+        q.nRows() == 0) {
+        // An empty password, kept as a hash like every other.
+        oCon_->exec(QStringLiteral("INSERT INTO usuario (usuario, nombreusu, empresa, grupo, clave) "
+                                   "VALUES ('ADMIN', 'Administrador del Sistema', 'EMPRESA', $1, $2)"),
+                    {getGrupoDEFECTO(), CLAVEHASH(QString())});
+    }
+    // The administrator user and group never carry restrictions.
+    oCon_->exec(QStringLiteral("DELETE FROM accesos WHERE upper(trim(usuario)) = 'ADMIN'"));
+    oCon_->exec(QStringLiteral("DELETE FROM accesos WHERE upper(trim(grupo)) = 'VANTORA'"));
+    return oCon_->EndTrans();
+}
+
+void TModulos::LoadProteccion(const QString& cNombre, bool lGrupo)
+{
+    aOpcionOFF = LoadOFF(cNombre, lGrupo, QStringLiteral("N"));
+    aBtnsOFF = LoadOFF(cNombre, lGrupo, QStringLiteral("B"));
+    aPestOFF = LoadOFF(cNombre, lGrupo, QStringLiteral("P"));
+}
+
+QStringList TModulos::LoadOFF(const QString& cNombre, bool lGrupo, const QString& cTipo)
+{
+    QStringList a;
+    if (!oCon_ || !oCon_->lConnect())
+        return a;
+    QString cGrupo;
+    if (lGrupo) {
+        cGrupo = cNombre;
+    } else {
+        TQuery q(oCon_);
+        if (q.Query(QStringLiteral("SELECT grupo FROM usuario WHERE upper(trim(usuario)) = upper(trim($1)) "
+                                   "ORDER BY id LIMIT 1"),
+                    {cNombre}) &&
+            q.nRows() > 0)
+            cGrupo = q.valor(0, 0).toTexto().trimmed();
+    }
+    auto anadir = [&](const QString& cColumna, const QString& cValor) {
+        if (cValor.trimmed().isEmpty())
+            return;
+        TQuery q(oCon_);
+        if (!q.Query(QStringLiteral("SELECT coalesce(opcion, ''), coalesce(tipoboton, '') FROM accesos "
+                                    "WHERE upper(trim(") +
+                         cColumna + QStringLiteral(")) = upper(trim($1)) AND tipoacceso = $2 ORDER BY id"),
+                     {cValor, cTipo}))
+            return;
+        for (int i = 0; i < q.nRows(); ++i) {
+            const QString cOpcion = q.valor(i, 0).toTexto();
+            if (cTipo == u"P") {
+                const QString c = cOpcion.trimmed();
+                const qsizetype n = c.lastIndexOf(u'-');
+                if (n < 0)
+                    continue;
+                QString cUltimo = c.mid(n + 1);
+                cUltimo.chop(cUltimo.endsWith(u')') ? 1 : 0);
+                a << c.left(n) + u')' + cUltimo.trimmed();
+            } else if (cTipo == u"B") {
+                a << cOpcion.trimmed() + q.valor(i, 1).toTexto().trimmed();
+            } else {
+                a << cOpcion;
+            }
+        }
+    };
+    anadir(QStringLiteral("grupo"), cGrupo);
+    if (!lGrupo)
+        anadir(QStringLiteral("usuario"), cNombre);
+    return a;
+}
+
+void TModulos::Cargaopcs(bool lExecute)
+{
+    aMenu.clear();
+    lEjecuta = lExecute;
+    QList<TGrupoMenu> aGrupos;
+    GRUPOSEDICION(cNombreModulo, lTecnico, &aGrupos);
+    for (const TGrupoMenu& g : aGrupos)
+        CREAMENU(g);
+    aOpcionOFF = LoadOFF(cUsuarioLogin, false, QStringLiteral("N"));
+    aBtnsOFF = LoadOFF(cUsuarioLogin, false, QStringLiteral("B"));
+}
+
+void TModulos::CREAMENU(const TGrupoMenu& aEntradas)
+{
+    for (const TEntradaMenu& e : aEntradas) {
+        aMenu << e;
+        if (lEjecuta || e.lPopup || e.cAccion.isEmpty())
+            continue;
+        // Building pass: the tabs of the screen, for the user editor.
+        const QStringList aPest = TFmenus::pestanas(e.cAccion);
+        for (int n = 1; n <= aPest.size(); ++n) {
+            TEntradaMenu p;
+            p.cId = e.cId.left(e.cId.size() - 1) + u'-' + QString::number(n) + u')';
+            p.cCaption = (PREFIJO_PESTANA + QString::number(n)).leftJustified(15) + aPest.at(n - 1);
+            aMenu << p;
+        }
+    }
+}
+
+void TModulos::CargaBmps()
+{
+    aBmpMenu = {
+        {QStringLiteral("FArticuMini"), QStringLiteral("Articulo_16")},
+        {QStringLiteral("Fichas"), QStringLiteral("Fichas_16x16")},
+        {QStringLiteral("T.P.V."), QStringLiteral("tpv_16x16")},
+        {QStringLiteral("Contabilidad"), QStringLiteral("Contabilidad_16x16")},
+        {QStringLiteral("Ventas"), QStringLiteral("Ventas_16x16")},
+        {QStringLiteral("Compras"), QStringLiteral("Compras_16x16")},
+        {QStringLiteral("Cobros/Pagos"), QStringLiteral("CobrosPagos_Naranja_16x16")},
+        {QStringLiteral("Fabrica"), QStringLiteral("fabrica_naranja_16x16")},
+        {QStringLiteral("Trazabilidad"), QStringLiteral("trazabilidad_16x16")},
+        {QStringLiteral("Informes"), QStringLiteral("Impresoranaranja_16x16")},
+        {QStringLiteral("Utilidades"), QStringLiteral("utilidades_16x16")},
+        {QStringLiteral("zorvwebshop"), QStringLiteral("carrito_16x16")},
+        {QStringLiteral("Salir"), QStringLiteral("apagar_16x16")},
+    };
+}
+
+QPair<bool, QString> TModulos::BuscaBmp(const QString& cNombre) const
+{
+    const QString c = cNombre.trimmed();
+    for (const auto& p : aBmpMenu)
+        if (p.first.compare(c, Qt::CaseInsensitive) == 0)
+            return {true, p.second};
+    return {false, QString()};
+}
+
+bool TModulos::isOpcionOFF(const QString& cId) const
+{
+    const QString c = recorteDerecho(cId);
+    for (const QString& o : aOpcionOFF)
+        if (recorteDerecho(o) == c)
+            return true;
+    return false;
+}
+
+QString TModulos::letraOpcion(const QString& cId) const
+{
+    const QString c = cId.trimmed();
+    for (const QString& cLetra : {QStringLiteral("C"), QStringLiteral("M"), QStringLiteral("N")})
+        if (aBtnsOFF.contains(c + cLetra))
+            return cLetra;
+    return QString();
+}
+
+bool TModulos::CreaOmenu(QString* cError)
+{
+    aPermisosMantenimientos.clear();
+    aAccionesOFF_.clear();
+    aLetras_.clear();
+    oMenu = TNodoMenu();
+
+    QList<TNodoMenu*> aAbiertos{&oMenu}; // the bar, then each open popup
+    int nAnterior = 0;
+    QString cAnterior;
+    for (const TEntradaMenu& e : aMenu) {
+        const int nNivel = NumNivel(e.cId);
+        if (nNivel < nAnterior && aAbiertos.size() > 1) {
+            const int nBaja = nAnterior - nNivel;
+            if (nBaja > aAbiertos.size() - 1) {
+                if (cError)
+                    *cError = MSG_ERROR_MENU + cAnterior;
+                oMenu = TNodoMenu();
+                return false;
+            }
+            for (int i = 0; i < nBaja; ++i)
+                aAbiertos.removeLast();
+        }
+        TNodoMenu n;
+        n.cId = e.cId;
+        n.cCaption = e.cCaption;
+        n.lPopup = e.lPopup;
+        if (e.cCaption.trimmed().isEmpty()) {
+            n.lSeparador = true;
+        } else if (isOpcionOFF(e.cId)) {
+            n.lActivo = false;
+            n.cAccion = e.cAccion;
+            n.cImagen = BuscaBmp(sinAmpersand(e.cCaption)).second;
+        } else if (e.cAccion.trimmed().isEmpty()) {
+            n.cImagen = BuscaBmp(sinAmpersand(e.cCaption)).second;
+        } else {
+            n.cAccion = e.cAccion.trimmed();
+            const QString cLetra = letraOpcion(e.cId);
+            if (!cLetra.isEmpty())
+                aPermisosMantenimientos << qMakePair(n.cAccion, cLetra);
+            n.cImagen = BuscaBmp(n.cAccion).second;
+        }
+        aAbiertos.last()->aHijos << n;
+        if (e.lPopup)
+            aAbiertos << &aAbiertos.last()->aHijos.last();
+        nAnterior = nNivel;
+        cAnterior = e.cCaption;
+    }
+
+    // The actions out of reach: their entry, or a popup above it, is barred.
+    std::function<void(const TNodoMenu&, bool)> barridos = [&](const TNodoMenu& n, bool lBajoBarrado) {
+        const bool lBarrado = lBajoBarrado || !n.lActivo;
+        if (!n.cAccion.isEmpty() && lBarrado)
+            aAccionesOFF_.insert(n.cAccion.trimmed().toUpper());
+        for (const TNodoMenu& h : n.aHijos)
+            barridos(h, lBarrado);
+    };
+    barridos(oMenu, false);
+    // Every entry of a barred action is shown barred too.
+    std::function<void(TNodoMenu&)> apagar = [&](TNodoMenu& n) {
+        if (!n.cAccion.isEmpty() && aAccionesOFF_.contains(n.cAccion.trimmed().toUpper()))
+            n.lActivo = false;
+        for (TNodoMenu& h : n.aHijos)
+            apagar(h);
+    };
+    apagar(oMenu);
+    for (const auto& p : aPermisosMantenimientos) {
+        const QString k = p.first.toUpper();
+        aLetras_[k] = combinarLetras(aLetras_.value(k), p.second);
+    }
+    return true;
+}
+
+bool TModulos::isAccionPermitida(const QString& cAccion) const
+{
+    return !aAccionesOFF_.contains(cAccion.trimmed().toUpper());
+}
+
+QString TModulos::letraAccion(const QString& cAccion) const
+{
+    return aLetras_.value(cAccion.trimmed().toUpper());
+}
+
+bool TModulos::Create()
+{
+    cNombreModulo = cNombreModulo.trimmed();
+    if (!esEdicion(cNombreModulo)) {
+        MSGALERT(MSG_MODULO_ERRONEO, TITULO_MODULO_ERRONEO);
+        return false;
+    }
+    cTituloModulo = TITULOEDICION(cNombreModulo);
+    Cargaopcs(true);
+    CargaBmps();
+    QString cError;
+    if (!CreaOmenu(&cError)) {
+        MSGALERT(cError);
+        return false;
+    }
+    Cargaopcs(false);
+    lEjecuta = true;
+    return true;
+}
+
+void TModulos::reloadMenu(const QString& cUsuario)
+{
+    cUsuarioLogin = cUsuario.trimmed();
+    if (!bMenuBar)
+        return;
+    Cargaopcs(true);
+    QString cError;
+    if (!CreaOmenu(&cError))
+        MSGALERT(cError);
+    bMenuBar(*this);
+    Cargaopcs(false);
+    lEjecuta = true;
+}

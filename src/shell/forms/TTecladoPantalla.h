@@ -1,0 +1,12 @@
+#pragma once
+// The one on-screen keyboard of the program (touch terminals): shown for a
+// form at the bottom of the screen, switched on and off by the keyboard
+// buttons, closed when the main window changes page or closes its last one.
+class QWidget;
+
+void SHOWTECLADO(QWidget* oForm);
+void ENDTECLADO();
+bool ISTECLADOVISIBLE();
+void SWITCHTECLADOONOFF(QWidget* oForm);
+// The keyboard button shows on a touch screen or in technician mode.
+bool MOSTRARBOTONTECLADO();

@@ -1,0 +1,176 @@
+// The start-up with this module's steps against the real server: the main
+// window and menu of each edition, the automatic entry of a fresh
+// installation, the login dialog at start (right password, cancel), an
+// unknown edition, and the user switch from the footer.
+#include "MenusPrueba.h"
+#include "shell/EntornoArranque.h"
+#include "support/GuionPrueba.h"
+#include "ui/AyudaUI.h"
+#include "shell/TAjustesLocales.h"
+#include "shell/TMantUsuarios.h"
+#include "shell/TUsuarios.h"
+#include "shell/forms/TAccionesMenuQt.h"
+#include "shell/forms/TFormMenuGestion.h"
+#include "shell/forms/TFormMenuTACTILhosteleria2.h"
+#include "shell/forms/TFormUsuarioLogin.h"
+#include "ui/TfrmPadreFicha2.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+// The template's schemas, as a terminal that has started before has them.
+void yaArrancada(const EntornoArranque& e, const BaseDatosPrueba& bd)
+{
+    e.escribirConexion(bd);
+    QFile::copy(TConexionBD(TConexionBD::NOMBRE_CONEXION).rutaIni(), TConexionBD(TConexionBD::NOMBRE_EMPRESA).rutaIni());
+}
+
+// Answers the next login dialog.
+std::shared_ptr<bool> entrar(const QString& cUsuario, const QString& cClave, bool lCancelar = false)
+{
+    return ALABRIRMODAL([=](QWidget* d) {
+        auto* f = qobject_cast<TFormUsuarioLogin*>(d);
+        ASSERT_NE(f, nullptr);
+        if (lCancelar) {
+            f->oBtnCancelar->click();
+            return;
+        }
+        f->oUsuario->setText(cUsuario);
+        f->oClave->setText(cClave);
+        f->oBtnAceptar->click();
+    });
+}
+
+} // namespace
+
+TEST(ArranqueMenus, CadaEdicionConSuVentanaYSuMenu)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
+    const struct {
+        const char* cEdicion;
+        bool lGestion;
+        int nMenus;
+    } aCasos[] = {{"REDARURIZU", true, 13}, {"ZIVUZE", false, 6}, {"ZADIVIDTPV", false, 7},
+                  {"VOVIVAZIRA", true, 0},  {"CLINICAS", true, 11}};
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cEdicion);
+        GuionPrueba ui;
+        EntornoArranque e;
+        INSTALARMENUSQT();
+        yaArrancada(e, bd);
+        TAjustesLocales().setModulo(k.cEdicion);
+        PantallaFalsa splash;
+        TRunInicioVantora run(&splash);
+        ASSERT_TRUE(run.run({})) << run.cPaso.toStdString() << " " << ui.textos().join(" | ").toStdString();
+        auto* w = dynamic_cast<TFormMenuBase*>(run.oFormPrincipal.get());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(dynamic_cast<TFormMenuGestion*>(w) != nullptr, k.lGestion);
+        EXPECT_EQ(w->menuBar()->actions().size(), k.nMenus);
+        EXPECT_EQ(w->windowTitle(), TITULOEDICION(k.cEdicion) + " Versión 7.1.0 Release 01250318");
+        // A fresh installation enters as the administrator, without a dialog.
+        EXPECT_EQ(run.getUsuario(), "ADMIN");
+        EXPECT_EQ(w->oLabelNombreUsu->text(), "Usuario: ADMIN");
+        EXPECT_EQ(w->oTexto2->text(), "Empresa: EMPRESA");
+        ASSERT_NE(oP, nullptr);
+        ASSERT_NE(oP->oModulos, nullptr);
+        EXPECT_EQ(oP->oModulos->cNombreModulo, k.cEdicion);
+        ASSERT_TRUE(oP->bEjecutarAccion);
+        run.oFormPrincipal.reset();
+    }
+}
+
+TEST(ArranqueMenus, EntradaConClaveAlArrancarYCambioDeUsuario)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    GuionPrueba ui;
+    ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
+    EntornoArranque e;
+    INSTALARMENUSQT();
+    yaArrancada(e, bd);
+    TAjustesLocales().setModulo("ZEREZU");
+    // Two users with passwords; the cashiers' group may not open customers.
+    ASSERT_TRUE(bd.ejecutar(QStringLiteral(
+        "SET search_path TO vantora_config;"
+        "INSERT INTO grupos (grupo, empresa) VALUES ('Vantora', 'EMPRESA'), ('CAJA', 'EMPRESA');"
+        "INSERT INTO accesos (grupo, usuario, tipoacceso, opcion, tipoboton) VALUES ('CAJA', '', 'N', '(1-3)', '')")));
+    {
+        TPGconnection con(bd.conninfo(), "vantora_config");
+        ASSERT_TRUE(con.Connect());
+        ASSERT_TRUE(con.exec("INSERT INTO usuario (usuario, grupo, empresa, clave) VALUES ($1, 'CAJA', 'EMPRESA', $2),"
+                             "('ADMIN', 'Vantora', 'EMPRESA', $3)",
+                             {QStringLiteral("PEPE"), TUsuarios::hashClave("clave1"), TUsuarios::hashClave("adm")}));
+    }
+    // Cancelled: the program ends.
+    {
+        PantallaFalsa splash;
+        TRunInicioVantora run(&splash);
+        auto lHecho = entrar({}, {}, true);
+        EXPECT_FALSE(run.run({}));
+        EXPECT_TRUE(*lHecho);
+        EXPECT_EQ(run.nCodigoSalida, TRunInicioVantora::FIN_CANCELADO);
+        EXPECT_TRUE(splash.lCerrada);
+        TRunInicioVantora::FIN_VANTORA_SQL();
+    }
+    PantallaFalsa splash;
+    TRunInicioVantora run(&splash);
+    auto lHecho = entrar("pepe", "clave1");
+    ASSERT_TRUE(run.run({})) << run.cPaso.toStdString() << " " << ui.textos().join(" | ").toStdString();
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(run.getUsuario(), "PEPE");
+    auto* w = dynamic_cast<TFormMenuGestion*>(run.oFormPrincipal.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->oLabelNombreUsu->text(), "Usuario: PEPE");
+    EXPECT_FALSE(oP->oModulos->isAccionPermitida("FClientes"));
+    // A record look-up goes through the same check.
+    ui.olvidar();
+    oP->bEjecutarAccion("FClientes");
+    EXPECT_TRUE(ui.vio(TFmenus::MSG_SIN_ACCESO));
+
+    // The user footer: the administrator logs in, its menu has no barred entries.
+    auto lOtro = entrar("admin", "adm");
+    EXPECT_TRUE(run.runCambiaUsuario());
+    EXPECT_TRUE(*lOtro);
+    EXPECT_EQ(run.getUsuario(), "ADMIN");
+    EXPECT_EQ(w->oLabelNombreUsu->text(), "Usuario: ADMIN");
+    EXPECT_TRUE(oP->oModulos->isAccionPermitida("FClientes"));
+    EXPECT_TRUE(ui.vio("Se ha cambiado a la empresa: EMPRESA\r\nCon el usuario: ADMIN"));
+
+    // With a page open neither the user nor the company can change.
+    TFmenus f(w);
+    ASSERT_NE(RUNOPCION(f, {}), nullptr);
+    ui.olvidar();
+    EXPECT_FALSE(run.runCambiaUsuario());
+    EXPECT_FALSE(run.runCambiaEmpresa());
+    ASSERT_EQ(ui.vistos().size(), 2u);
+    EXPECT_EQ(ui.vistos()[0].texto, "Por favor, cierre todas las fichas para poder cambiar de usuario");
+    EXPECT_EQ(ui.vistos()[1].texto, "Por favor, cierre todas las fichas para poder cambiar de empresa");
+    EXPECT_EQ(ui.vistos()[0].titulo, "No cumple los requisitos");
+    run.oFormPrincipal.reset();
+}
+
+TEST(ArranqueMenus, EdicionDesconocidaTerminaAntesDeEntrar)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    GuionPrueba ui;
+    EntornoArranque e;
+    INSTALARMENUSQT();
+    yaArrancada(e, bd);
+    TAjustesLocales().setModulo("ZAZORADO");
+    PantallaFalsa splash;
+    TRunInicioVantora run(&splash);
+    EXPECT_FALSE(run.run({}));
+    EXPECT_EQ(run.nCodigoSalida, TRunInicioVantora::FIN_ERROR);
+    ASSERT_FALSE(ui.vistos().empty());
+    EXPECT_EQ(ui.vistos().back().texto, "Módulo instalado erróneo.\r\nLlame al Servicio Técnico.");
+    EXPECT_EQ(ui.vistos().back().titulo, "¡Atención!");
+    EXPECT_EQ(run.oFormPrincipal, nullptr);
+}
