@@ -10,6 +10,7 @@
 #include "shell/TMantUsuarios.h"
 #include "shell/TUsuarios.h"
 #include "shell/forms/TAccionesMenuQt.h"
+#include "shell/forms/TArranqueQt.h"
 #include "shell/forms/TFormMenuGestion.h"
 #include "shell/forms/TFormMenuTACTILhosteleria2.h"
 #include "shell/forms/TFormUsuarioLogin.h"
@@ -63,7 +64,7 @@ TEST(ArranqueMenus, CadaEdicionConSuVentanaYSuMenu)
         SCOPED_TRACE(k.cEdicion);
         GuionPrueba ui;
         EntornoArranque e;
-        INSTALARMENUSQT();
+        INSTALARMODULOSQT();
         yaArrancada(e, bd);
         TAjustesLocales().setModulo(k.cEdicion);
         PantallaFalsa splash;
@@ -93,7 +94,7 @@ TEST(ArranqueMenus, EntradaConClaveAlArrancarYCambioDeUsuario)
     GuionPrueba ui;
     ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
     EntornoArranque e;
-    INSTALARMENUSQT();
+    INSTALARMODULOSQT();
     yaArrancada(e, bd);
     TAjustesLocales().setModulo("ZEREZU");
     // Two users with passwords; the cashiers' group may not open customers.
@@ -162,7 +163,7 @@ TEST(ArranqueMenus, EdicionDesconocidaTerminaAntesDeEntrar)
     REQUIERE_BD(bd);
     GuionPrueba ui;
     EntornoArranque e;
-    INSTALARMENUSQT();
+    INSTALARMODULOSQT();
     yaArrancada(e, bd);
     TAjustesLocales().setModulo("ZAZORADO");
     PantallaFalsa splash;

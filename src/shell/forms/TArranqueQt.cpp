@@ -9,8 +9,10 @@
 #include "shell/TPublic.h"
 #include "shell/TRunInicioVantora.h"
 #include "shell/TcheckIntall.h"
+#include "shell/forms/TAccionesMenuQt.h"
 #include "shell/forms/TFormAcercaDeTesmora.h"
 #include "shell/forms/TFormMenuBasico.h"
+#include "ui/TDialogosPequenos.h"
 #include "ui/TFormPideClave.h"
 #include "ui/TFormScanMini.h"
 #include "ui/TInterfazQt.h"
@@ -77,6 +79,15 @@ void INSTALARARRANQUEQT()
         TcheckIntall::bFuenteInstalada = [](const QString& cFichero) { QFontDatabase::addApplicationFont(cFichero); };
 }
 
+void INSTALARMODULOSQT()
+{
+    // The menus replace the plain main window of the start-up with the edition's.
+    INSTALARMENUSQT();
+    REGISTRARDIALOGOSPEQUENOS([]() -> TPGconnection* { return oP ? oP->oMySQL.get() : nullptr; },
+                              [] { return oP ? oP->getTiposCobPag() : QStringList(); });
+    INSTALARARRANQUEQT();
+}
+
 bool INICIO_APLICACION(TFormAcercaDeTesmora& oSplash, const QStringList& aArgs, int* nCodigo)
 {
     registrarFuente();
@@ -94,7 +105,7 @@ int INICIO_APLICACION_ZORVZADIVIDS(QApplication& app)
     QApplication::setWindowIcon(QIcon(IMAGENVANTORA(QStringLiteral("1vantora"), QSize(64, 64))));
     INSTALARINTERFAZQT();
     INSTALARINFORMESQT();
-    INSTALARARRANQUEQT();
+    INSTALARMODULOSQT();
     // While starting, the splash hides for dialogs: that must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -16,5 +16,8 @@ bool INICIO_APLICACION(TFormAcercaDeTesmora& oSplash, const QStringList& aArgs, 
 // code prompt, logo pictures, fonts made usable at once); a slot that a
 // module has already filled is left as it is.
 void INSTALARARRANQUEQT();
+// Every module's screens, menu actions and start-up steps, then the defaults
+// above for the slots nobody filled. Each subsystem adds its install call here.
+void INSTALARMODULOSQT();
 // The landscape logo: the picture turned 270 degrees, saved as JPEG of quality 100.
 bool GIRARLOGOQT(const QString& cOrigen, const QString& cDestino);
