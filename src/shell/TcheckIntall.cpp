@@ -1,5 +1,7 @@
 #include "shell/TcheckIntall.h"
 
+#include "reports/TDisenoInforme.h"
+
 #include "base/TIni.h"
 #include "base/TInterfaz.h"
 #include "base/TLog.h"
@@ -138,6 +140,11 @@ bool TcheckIntall::instalarFormato(const QString& cFichero, QString* cError)
         return fallo(QStringLiteral("No se puede leer ") + cFichero);
     const QByteArray bytes = f.readAll();
     f.close();
+    // A layout the report engine cannot read would only fail when printed:
+    // it stays in the folder with the reason in the log.
+    QString cMalo;
+    if (!TDisenoInforme::leer(bytes, &cMalo))
+        return fallo(QStringLiteral("Formato no válido: ") + cMalo);
     const QString cTitulo = tituloFormato(bytes).left(kTitulo);
 
     // Two terminals installing the same layout must not add it twice.

@@ -19,12 +19,15 @@ void escribir(const QString& ruta, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// A layout the report engine reads; its comment line carries Windows-1252
+// bytes that must be stored exactly as they are.
 QByteArray formato(const QByteArray& titulo, const QByteArray& cuerpo = "cuerpo")
 {
-    QByteArray b = "[Layout]\r\nAncho=80\r\n[UserSection]\r\n";
+    QByteArray b = "; " + cuerpo + " \xf1\xe1\r\n[Informe]\r\nFormato=vantora-informe 1\r\nTipo=lista\r\n"
+                   "[Banda Linea]\r\nAlto=4\r\nTexto=pos=0,0,40,4 valor=\"OMEMQUERY.c\"\r\n[UserSection]\r\n";
     if (!titulo.isNull())
         b += "TITULO=" + titulo + "\r\n";
-    return b + "QUERY=SELECT 1\r\n" + cuerpo + '\0' + "\xff\x01";
+    return b + "QUERY=SELECT 1 AS c\r\n";
 }
 
 struct Fila {
@@ -97,7 +100,7 @@ TEST(TcheckIntall, FormatosEntranEnInformesYLaCarpetaSeBorra)
         aNuevos << a[i].nombre + "|" + a[i].letiqueta + "|" + a[i].titulo;
     aNuevos.sort();
     EXPECT_EQ(aNuevos, QStringList({"factura|false|Factura de cliente", "sintitulo|false|", "sintitulo|false|"}));
-    // The bytes are stored exactly, zero bytes included.
+    // The bytes are stored exactly.
     for (const Fila& f : a) {
         if (f.titulo == "Factura de cliente") {
             EXPECT_EQ(f.informe, QString::fromLatin1(formato("Factura de cliente").toHex()));
@@ -130,6 +133,14 @@ TEST(TcheckIntall, LoQueNoSeInstalaSeQuedaParaElSiguienteArranque)
     EXPECT_FALSE(QFileInfo::exists(cCarpeta + "/bueno.lst"));
     EXPECT_TRUE(QFileInfo(cCarpeta + "/enlace.lst").isSymLink());
     EXPECT_TRUE(QFileInfo::exists(fuera.filePath("secreto.lst")));
+
+    // A file the report engine cannot read is not installed and stays.
+    GuionPrueba ui3;
+    escribir(cCarpeta + "/roto.lst", "[Informe]\r\nFormato=otra cosa\r\n[UserSection]\r\nTITULO=Roto\r\n");
+    EXPECT_FALSE(t.instalarFormatos());
+    EXPECT_TRUE(QFileInfo::exists(cCarpeta + "/roto.lst"));
+    EXPECT_EQ(bd.valor("SELECT count(*) FROM vantora_config.informes WHERE titulo = 'Roto'"), "0");
+    QFile::remove(cCarpeta + "/roto.lst");
 
     // The server gone: the file stays where it is.
     GuionPrueba ui2;
