@@ -112,7 +112,21 @@ bool TConexionBD::saveIni()
     ini.escribirEntero(kEstado, QStringLiteral("NHOSTCAIDO"), nHostCaido);
     ini.escribirTexto(kEstado, QStringLiteral("SERIALSINC"), QString::number(nSeriealSinc));
 
-    const bool lOk = ini.guardar(cRuta, ini.existe(kMaster, QStringLiteral("PASSWORD")));
+    // Private even without a password: it names the server's login.
+    const bool lOk = ini.guardar(cRuta, true);
+    refrescarExiste();
+    return lOk;
+}
+
+bool TConexionBD::saveIniComo(const QString& cFichero, const QString& cEsquema)
+{
+    const QString cNameIniPropio = cNameIni;
+    const QString cEmpresaPropia = cEmpresa;
+    cNameIni = cFichero;
+    cEmpresa = cEsquema;
+    const bool lOk = saveIni();
+    cNameIni = cNameIniPropio;
+    cEmpresa = cEmpresaPropia;
     refrescarExiste();
     return lOk;
 }

@@ -3,7 +3,7 @@
 // in a small INI settings file of the data folder, one per connection role:
 // "zorvConexion.zrv" for the configuration schema, "zorvEmpresa.zrv" for the
 // company. The server login is a setting too ([HOSTMASTER] USER, PASSWORD,
-// DATABASE); a file that holds a password is written with mode 0600.
+// DATABASE), so the files are written with mode 0600.
 #include "db/TPGconnection.h"
 
 #include <QString>
@@ -30,6 +30,9 @@ public:
     // file has no [HOSTMASTER] HOST or cannot be read; start-up then ends.
     bool loadIni();
     bool saveIni();
+    // The same values, with schema cEsquema, written to the settings file
+    // cFichero of the same folder; the object keeps its own file and schema.
+    bool saveIniComo(const QString& cFichero, const QString& cEsquema);
 
     // A connection to cHost (port nPort1, schema cEmpresa); on success it is
     // kept in oCon1, cHost1 takes the host and, with a name, the file of that

@@ -13,8 +13,8 @@ struct TEleccionVentana;
 
 struct TPasosArranque {
     // The server-settings dialog on a connection settings object
-    // (lConfigBDVantoraConfig: also write "zorvConexion.zrv" on OK). Empty:
-    // no dialog; the defaults and the command line are used.
+    // (lConfigBDVantoraConfig: also write "zorvConexion.zrv" on OK); true
+    // when it saved. Empty: no dialog; the defaults and the command line are used.
     std::function<bool(TConexionBD& oConexion, bool lConfigBDVantoraConfig)> bConfigServidor;
 
     // Edition check right after the configuration connection: false with

@@ -246,6 +246,27 @@ bool TRunInicioVantora::checkParametros(const QStringList& aArgs)
     return true;
 }
 
+bool TRunInicioVantora::configServidor()
+{
+    const auto& b = PASOSARRANQUE().bConfigServidor;
+    if (!b)
+        return false;
+    TConexionBD oEmpresa(TConexionBD::NOMBRE_EMPRESA);
+    if (!oEmpresa.isExistINI()) {
+        // The first company lives on the configuration's server, with its login.
+        oEmpresa.cEmpresa = TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO);
+        TConexionBD oConfig(TConexionBD::NOMBRE_CONEXION);
+        if (oConfig.isExistINI() && oConfig.loadIni()) {
+            oEmpresa.cHost1 = oConfig.cHost1;
+            oEmpresa.nPort1 = oConfig.nPort1;
+            oEmpresa.cDatabase = oConfig.cDatabase;
+            oEmpresa.cUser = oConfig.cUser;
+            oEmpresa.cPassWord = oConfig.cPassWord;
+        }
+    }
+    return b(oEmpresa, true);
+}
+
 bool TRunInicioVantora::iniConexionConfig()
 {
     cPaso = QStringLiteral("iniConexionConfig");

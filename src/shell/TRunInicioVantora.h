@@ -99,6 +99,11 @@ public:
     // The machine's first address by its own host name.
     static QString ipLocal();
 
+    // The splash's server settings (F2): the dialog on "zorvEmpresa.zrv",
+    // which on OK also writes "zorvConexion.zrv". A terminal without its
+    // company file yet is shown the configuration's server. True when saved.
+    static bool configServidor();
+
     // The exit procedure: ends the global context; errors are swallowed.
     static void FIN_VANTORA_SQL();
     // The global context made by iniPublic (null before, and after the exit procedure).

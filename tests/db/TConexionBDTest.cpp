@@ -1,6 +1,7 @@
 // Connection settings files: every key written and read back, files written
 // by other programs, the missing host, and a real server test.
 #include "support/BaseDatosPrueba.h"
+#include "support/FicherosPrueba.h"
 #include "support/GuionPrueba.h"
 #include "db/TConexionBD.h"
 
@@ -10,23 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace {
-
-int modo(const QString& ruta)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0)
-        return -1;
-    return static_cast<int>(st.st_mode & 0777);
-}
-
-QByteArray leer(const QString& ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void escribir(const QString& ruta, const QByteArray& datos)
 {
@@ -69,8 +54,8 @@ TEST_F(ConexionBD, TodasLasClavesDeIdaYVuelta)
 
     const QString cRuta = ruta(QStringLiteral("zorvempresa.zrv"));
     ASSERT_TRUE(QFile::exists(cRuta));
-    EXPECT_EQ(modo(cRuta), 0600); // it holds a password
-    const QByteArray bytes = leer(cRuta);
+    EXPECT_EQ(MODOFICHERO(cRuta), 0600); // it holds a password
+    const QByteArray bytes = LEERFICHERO(cRuta);
     EXPECT_TRUE(bytes.contains("EMPRESA=empresa_pe\xf1" "a\r\n")); // Windows-1252, CR LF
     EXPECT_TRUE(bytes.contains("PASSWORD=cl;a,ve\x80=\xf1\r\n"));
 
@@ -120,11 +105,40 @@ TEST_F(ConexionBD, ValoresPorDefectoYFicheroSinClave)
                                            "Host caído: 0\r\nSerial Sinc.:0"));
     // Rewritten in full, the login defaults are not written out.
     ASSERT_TRUE(c.create());
-    const QByteArray bytes = leer(ruta(QStringLiteral("zorvempresa.zrv")));
+    const QByteArray bytes = LEERFICHERO(ruta(QStringLiteral("zorvempresa.zrv")));
     EXPECT_TRUE(bytes.contains("[ESTADOBD]"));
     EXPECT_TRUE(bytes.contains("PORT=5432"));
     EXPECT_FALSE(bytes.contains("PASSWORD"));
     EXPECT_FALSE(bytes.contains("USER"));
+    // Without a password too: it names the server's login.
+    EXPECT_EQ(MODOFICHERO(ruta(QStringLiteral("zorvempresa.zrv"))), 0600);
+}
+
+TEST_F(ConexionBD, GuardarComoOtroFicheroConOtroEsquema)
+{
+    escribir(ruta(QStringLiteral("zorvconexion.zrv")), "; de la instalacion\r\n[HOSTMASTER]\r\nHOST=viejo\r\n");
+    TConexionBD c(TConexionBD::NOMBRE_EMPRESA);
+    c.setCarpeta(dir.path());
+    c.cHost1 = QStringLiteral("srv-tienda");
+    c.nPort1 = 5499;
+    c.cEmpresa = QStringLiteral("empresa_tienda");
+    c.cPassWord = QStringLiteral("otra");
+    ASSERT_TRUE(c.saveIniComo(TConexionBD::FICHERO_CONEXION, TConexionBD::ESQUEMA_CONFIG));
+    // The object keeps its own file (still missing) and schema.
+    EXPECT_EQ(c.cNameIni, u"zorvempresa.zrv");
+    EXPECT_EQ(c.cEmpresa, u"empresa_tienda");
+    EXPECT_FALSE(c.isExistINI());
+    // The existing file was found in another case and rewritten in place.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("zorvconexion.zrv")});
+    TConexionBD d(TConexionBD::NOMBRE_CONEXION);
+    d.setCarpeta(dir.path());
+    ASSERT_TRUE(d.loadIni());
+    EXPECT_EQ(d.cHost1, u"srv-tienda");
+    EXPECT_EQ(d.nPort1, 5499);
+    EXPECT_EQ(d.cEmpresa, u"vantora_config");
+    EXPECT_EQ(d.cPassWord, u"otra");
+    EXPECT_TRUE(LEERFICHERO(d.rutaIni()).startsWith("; de la instalacion"));
+    EXPECT_EQ(MODOFICHERO(d.rutaIni()), 0600);
 }
 
 TEST_F(ConexionBD, FicheroEscritoPorOtroPrograma)
@@ -157,8 +171,8 @@ TEST_F(ConexionBD, FicheroEscritoPorOtroPrograma)
 
     ASSERT_TRUE(c.create());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("zorvEmpresa.zrv")});
-    EXPECT_EQ(modo(cRuta), 0600); // a password in it: private from now on
-    const QByteArray bytes = leer(cRuta);
+    EXPECT_EQ(MODOFICHERO(cRuta), 0600); // a password in it: private from now on
+    const QByteArray bytes = LEERFICHERO(cRuta);
     EXPECT_TRUE(bytes.startsWith("; ajustes de la tienda\r\n"));
     EXPECT_TRUE(bytes.contains("OTRA=se conserva, con comas\r\n"));
     EXPECT_TRUE(bytes.contains("empresa_cami\xf3n\r\n"));
@@ -181,7 +195,7 @@ TEST_F(ConexionBD, SinHostNoSeArranca)
     EXPECT_EQ(guion.vistos()[0].tipo, u"stop");
     EXPECT_EQ(guion.vistos()[0].texto, u"Error leyendo el ini zorvconexion.zrv");
     EXPECT_FALSE(c.create());
-    EXPECT_EQ(leer(ruta(QStringLiteral("zorvconexion.zrv"))), contenido);
+    EXPECT_EQ(LEERFICHERO(ruta(QStringLiteral("zorvconexion.zrv"))), contenido);
 }
 
 TEST_F(ConexionBD, PruebaContraElServidor)

@@ -1,6 +1,7 @@
 // The start-up sequence against the real server: first start on an empty
 // server, later starts, failures, the login company and the company switch.
 #include "EntornoArranque.h"
+#include "support/FicherosPrueba.h"
 #include "support/GuionPrueba.h"
 #include "db/TCatalogo.h"
 #include "db/TPGconnection.h"
@@ -14,25 +15,7 @@
 #include <QLockFile>
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
-
-// A loopback port where nothing listens.
-int puertoLibre()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    socklen_t n = sizeof(a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 QString sinCambios(const QString& s)
 {
@@ -153,13 +136,13 @@ TEST(Arranque, SegundaCopiaTerminaEnseguidaSinMensajes)
     // Once the other start is over, this one goes (up to the connection here).
     otra.unlock();
     TRunInicioVantora run2(&splash);
-    EXPECT_FALSE(run2.run({"-h", "127.0.0.1:" + QString::number(puertoLibre())}));
+    EXPECT_FALSE(run2.run({"-h", "127.0.0.1:" + QString::number(PUERTOCERRADO())}));
     EXPECT_EQ(run2.nCodigoSalida, TRunInicioVantora::FIN_ERROR);
 }
 
 TEST(Arranque, FallosQueTerminanElProgramaConSuMensaje)
 {
-    const int nPuerto = puertoLibre();
+    const int nPuerto = PUERTOCERRADO();
     struct Caso {
         const char* nombre;
         QStringList args;

@@ -15,14 +15,10 @@
 #include "ui/TRtf.h"
 #include "ui/TfrmPadreFicha2.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QStyle>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,43 +79,6 @@ protected:
     }
 };
 
-// Every visible control inside its parent, and its text fitting it.
-void comprobarSinRecortes(QWidget* oRaiz, QStringList& aErrores)
-{
-    for (QWidget* w : oRaiz->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(oRaiz) || w->isWindow() || !w->parentWidget())
-            continue;
-        // Views' own parts (headers, scroll bars, viewports) are the view's business.
-        if (w->parentWidget()->inherits("QAbstractScrollArea") || w->inherits("QScrollBar") ||
-            w->parentWidget()->inherits("QAbstractItemView") || w->inherits("QHeaderView"))
-            continue;
-        const QString cNombre = QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
-        if (!w->parentWidget()->rect().contains(w->geometry()))
-            aErrores << cNombre + QStringLiteral(" fuera de su contenedor");
-        const QFontMetrics fm = w->fontMetrics();
-        if (auto* l = qobject_cast<QLabel*>(w); l && l->textFormat() != Qt::RichText && !l->text().isEmpty()) {
-            for (const QString& cLinea : l->text().split(u'\n'))
-                if (fm.horizontalAdvance(cLinea) > l->contentsRect().width())
-                    aErrores << cNombre + QStringLiteral(" texto cortado: ") + cLinea;
-            if (fm.height() > l->height())
-                aErrores << cNombre + QStringLiteral(" demasiado bajo: ") + l->text();
-        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
-            const int nMargen = 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin);
-            if (fm.horizontalAdvance(QString(b->text()).remove(u'&')) + nMargen > b->width())
-                aErrores << cNombre + QStringLiteral(" texto cortado: ") + b->text();
-        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QToolButton*>(w)) {
-            auto* a = static_cast<QAbstractButton*>(w);
-            if (a->sizeHint().width() > a->width() || fm.height() > a->height())
-                aErrores << cNombre + QStringLiteral(" texto cortado: ") + a->text();
-        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            if (fm.horizontalAdvance(e->text()) > e->contentsRect().width() - 4)
-                aErrores << cNombre + QStringLiteral(" texto cortado: ") + e->text();
-            if (fm.height() > e->height())
-                aErrores << cNombre + QStringLiteral(" demasiado bajo");
-        }
-    }
-}
-
 struct CasoPantalla {
     int nAncho, nAlto;
     int nAltoCliente; // the main window's client area under caption, menu and tool bar
@@ -163,7 +122,7 @@ TEST_P(Aspecto, FichaDeMuestraSinRecortes)
     EXPECT_EQ(ESCALAAPLICACION(), 100); // back to 100 after the page is made
 
     QStringList aErrores;
-    comprobarSinRecortes(oFolder, aErrores);
+    COMPROBARSINRECORTES(oFolder, aErrores);
     EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
 
     const QString cFichero = QCoreApplication::applicationDirPath() +

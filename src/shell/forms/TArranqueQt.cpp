@@ -2,7 +2,7 @@
 
 #include "base/TLog.h"
 #include "base/TRutas.h"
-#include "db/TConexionBD.h"
+#include "db/forms/TFormConfigSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
 #include "shell/TDatosemp.h"
 #include "shell/TPasosArranque.h"
@@ -59,6 +59,8 @@ bool GIRARLOGOQT(const QString& cOrigen, const QString& cDestino)
 void INSTALARARRANQUEQT()
 {
     TPasosArranque& p = PASOSARRANQUE();
+    if (!p.bConfigServidor)
+        p.bConfigServidor = CONFIGSERVIDORQT;
     if (!p.bCrearVentana)
         p.bCrearVentana = [](const TEleccionVentana& e) -> TVentanaPrincipal* { return new TFormMenuBasico(e); };
     if (!p.bElegir)
@@ -111,12 +113,7 @@ int INICIO_APLICACION_ZORVZADIVIDS(QApplication& app)
 
     const QStringList aArgs = QApplication::arguments().mid(1);
     TFormAcercaDeTesmora oSplash;
-    oSplash.bConfigServidor = [] {
-        if (const auto& b = PASOSARRANQUE().bConfigServidor) {
-            TConexionBD oEmpresa(TConexionBD::NOMBRE_EMPRESA);
-            b(oEmpresa, true);
-        }
-    };
+    oSplash.bConfigServidor = [] { TRunInicioVantora::configServidor(); };
     int nCodigo = TRunInicioVantora::FIN_OK;
     oSplash.bInicio = [&app, &aArgs, &nCodigo](TFormAcercaDeTesmora& s) {
         if (INICIO_APLICACION(s, aArgs, &nCodigo)) {
