@@ -213,6 +213,18 @@ TEST(ArranqueMenus, LaInstalacionDeModulosPideLasClavesEnElTecladoYAbreLosDialog
     }
 
     TInterfazQt oQt;
+    // The prompt opened without a code asks for the administrator's.
+    auto lClave = ALABRIRMODAL([](QWidget* w) {
+        auto* d = qobject_cast<TFormPideClave*>(w);
+        ASSERT_NE(d, nullptr);
+        for (const char* t : {"2", "4", "6", "8"})
+            d->oTeclado->tecla(QString::fromLatin1(t))->click();
+        d->oBtnAceptar->click();
+    });
+    QVariantMap clave{{QStringLiteral("titulo"), QStringLiteral("Anular ticket")}};
+    EXPECT_EQ(oQt.dialogo(DLG_PIDECLAVE, clave), IDOK);
+    EXPECT_TRUE(*lClave);
+
     // The kind picker offers the global context's collection kinds.
     auto lFpago = ALABRIRMODAL([](QWidget* w) {
         auto* d = qobject_cast<TFormFpago*>(w);
