@@ -434,12 +434,14 @@ bool TPublic::pideClave(const QString& cTitulo, const QString& cEsperada)
     return CLAVEACEPTADA(v.toString(), cEsperada);
 }
 
+QString TPublic::getClaveAdmin() const
+{
+    return oConfiTPV.value(QStringLiteral("codigoadmin")).toString().trimmed();
+}
+
 bool TPublic::checkClave(const QString& cClave, const QString& cTitulo)
 {
-    // Without a code, the terminal's administrator code: hashed by the
-    // terminal form, in the clear in rows of older data.
-    const QString cEsperada =
-        cClave.isEmpty() ? oConfiTPV.value(QStringLiteral("codigoadmin")).toString().trimmed() : cClave.trimmed();
+    const QString cEsperada = cClave.isEmpty() ? getClaveAdmin() : cClave.trimmed();
     return pideClave(cTitulo.isEmpty() ? TITULO_CLAVE : cTitulo, cEsperada);
 }
 

@@ -212,6 +212,9 @@ public:
     // The access-code prompt: true when the typed code (trimmed) is the one
     // given, or, without one, the terminal's administrator code.
     bool checkClave(const QString& cClave = QString(), const QString& cTitulo = QString());
+    // The terminal's administrator code: hashed by the terminal form, in the
+    // clear in rows of older data.
+    QString getClaveAdmin() const;
     // The technician code (a setting of this installation, kept as a hash).
     bool checkClaveTecnico(const QString& cTitulo = QString());
 

@@ -507,8 +507,18 @@ void TBusca::setAutoSize()
     oForm->setWindowState(Qt::WindowNoState);
     if (!oForm->oZoom)
         oForm->oZoom = std::make_unique<TZoomForm>(oForm, false, false);
-    // The standard area, grown on tall screens with the scale factor.
-    oForm->oZoom->ZoomFormAutoScale();
+    TZoomForm& z = *oForm->oZoom;
+    const TAreaEstandar a =
+        AREAESTANDAR(z.rPantalla.height(), z.nHeightOrig, z.rPantalla.width(), z.nTopOrig, true, z.nLeftOrig);
+    if (a.nEscala > 100) {
+        // The standard area, grown on tall screens with the scale factor.
+        z.ZoomFormAutoScale();
+        return;
+    }
+    // Smaller screens: the design size, centred (not the main window's area).
+    oForm->setGeometry(z.rPantalla.left() + (z.rPantalla.width() - ANCHOESTANDAR) / 2,
+                       z.rPantalla.top() + (z.rPantalla.height() - ALTOESTANDAR) / 2, ANCHOESTANDAR, ALTOESTANDAR);
+    z.ZoomForm();
 }
 
 void TBusca::adjustBrowse()

@@ -8,8 +8,9 @@
 // "fpago": in "tipos" (texts; the global context's kinds when missing); out
 //     "valor" (the chosen text, empty after Esc).
 // "notas": in "nota", "consulta" (bool), "longitud" (0: no limit); out "nota".
-// "pideclave": in "titulo", "clave" (the expected code, its hash or the code);
-//     result 1 only when the typed code matches.
+// "pideclave": in "titulo", "clave" (the expected code, its hash or the code;
+//     the terminal's administrator code when missing); result 1 only when
+//     the typed code matches.
 // "rtf": in "rtf" (bytes), "titulo" (the banner); out "rtf".
 // "busca": see DIALOGOBUSCA (ui/TBusca.h).
 #include <QString>

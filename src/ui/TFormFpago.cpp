@@ -17,7 +17,7 @@ TFormFpago::TFormFpago(const QStringList& aTipos, QWidget* oPadre) : TForm(oPadr
     setPalette(p);
     oTitulo = new Ttitulo(this, TITULO, 38);
     oTitulo->setPane(QColor(108, 117, 125));
-    oTitulo->setFont(FUENTE(QStringLiteral("Swis721 Lt BT"), 16));
+    oTitulo->setFont(FUENTE(QStringLiteral("Swis721 Lt BT"), 18));
 
     oBrowse = Colocar(new TBrowse, 8, 46, 245, 294 - 46 - 62);
     oBrowse->horizontalHeader()->setVisible(false);

@@ -46,6 +46,8 @@ void TFormPideClave::inicializar()
 {
     if (cTitulo.trimmed().isEmpty())
         cTitulo = TITULO_DEFECTO;
+    if (claveToCheck.trimmed().isEmpty() && bClaveAdministrador)
+        claveToCheck = bClaveAdministrador();
     oPrompt->setText(cTitulo);
     oEntrada->clear();
 }

@@ -5,6 +5,8 @@
 // emptied, the dialog shakes and closes with 2.
 #include "ui/TForm.h"
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class TtecladoCobros;
@@ -16,6 +18,9 @@ public:
 
     QString cTitulo;      // the prompt; the administrator's prompt when empty
     QString claveToCheck; // the expected code: a stored hash or a code in the clear
+    // Where an empty expected code comes from: the terminal's administrator
+    // code (the shell sets it at start-up).
+    inline static std::function<QString()> bClaveAdministrador;
     QLabel* oPrompt = nullptr;
     QLineEdit* oEntrada = nullptr;
     TtecladoCobros* oTeclado = nullptr;

@@ -7,11 +7,13 @@
 #include "ui/TBrowse.h"
 #include "ui/TBusca.h"
 #include "ui/TComboBox.h"
+#include "ui/TControl.h"
 #include "ui/TDateEdit.h"
 #include "ui/TDialogosPequenos.h"
 #include "ui/TEdit.h"
 #include "ui/TFormBusca.h"
 #include "ui/TInterfazQt.h"
+#include "ui/TZoomForm.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -301,4 +303,41 @@ TEST_F(BusquedaPG, DialogoGenericoPorElPuertoDevuelveLaFilaElegida)
     EXPECT_TRUE(*lHecho);
     EXPECT_EQ(datos.value(QStringLiteral("id")).toLongLong(), idDe(QStringLiteral("C002")));
     EXPECT_EQ(datos.value(QStringLiteral("fila")).toList().value(1).toString().trimmed(), QStringLiteral("O Brien"));
+}
+
+TEST(BusquedaTamano, AreaEstandarCrecidaEnPantallaAltaYCentradaEnLasDemas)
+{
+    struct Caso {
+        const char* nombre;
+        QRect pantalla; // the screen's work area
+        QRect esperado;
+        double escala;
+    };
+    // Caption 26: H = 1080 - 26 - 4 = 1050, p = 36.76..., W = 1397.7.
+    const QList<Caso> casos{
+        {"pantalla alta", QRect(0, 0, 1920, 1080), QRect(261, 1, 1398, 1040), 100 + (1050.0 - 664) * 100 / 1050},
+        {"pantalla de 768", QRect(0, 0, 1024, 738), QRect(1, 37, 1022, 664), 100},
+        {"pantalla ancha y baja", QRect(0, 0, 1366, 728), QRect(172, 32, 1022, 664), 100},
+    };
+    const double nAntes = ESCALAAPLICACION();
+    for (const Caso& c : casos) {
+        TFormBusca f;
+        auto* b = new TBusca(&f, nullptr);
+        b->Create();
+        // The zoom of the dialog, measured on the case's screen.
+        f.oZoom.reset();
+        f.oZoom = std::make_unique<TZoomForm>(&f, false, false);
+        TZoomForm& z = *f.oZoom;
+        z.rPantalla = c.pantalla;
+        z.rCliente = c.pantalla.adjusted(0, 60, 0, 0); // a main window under its menu
+        z.nAltoTitulo = 26;
+        z.nTopOrig = 1;
+        z.nLeftOrig = (c.pantalla.width() - ANCHOESTANDAR) / 2;
+        z.nHeightOrig = c.pantalla.height() - 26 - 4;
+        b->setAutoSize();
+        EXPECT_EQ(f.geometry(), c.esperado) << c.nombre;
+        EXPECT_NEAR(ESCALAAPLICACION(), c.escala, 1e-9) << c.nombre;
+        f.terminarZoom();
+        EXPECT_EQ(ESCALAAPLICACION(), nAntes) << c.nombre;
+    }
 }

@@ -14,6 +14,15 @@
 #include "shell/forms/TFormMenuGestion.h"
 #include "shell/forms/TFormMenuTACTILhosteleria2.h"
 #include "shell/forms/TFormUsuarioLogin.h"
+#include "shell/TClaveHash.h"
+#include "ui/TBrowse.h"
+#include "ui/TDialogosPequenos.h"
+#include "ui/TEdit.h"
+#include "ui/TFormBusca.h"
+#include "ui/TFormFpago.h"
+#include "ui/TFormPideClave.h"
+#include "ui/TInterfazQt.h"
+#include "ui/TTeclados.h"
 #include "ui/TfrmPadreFicha2.h"
 
 #include <QFile>
@@ -174,4 +183,77 @@ TEST(ArranqueMenus, EdicionDesconocidaTerminaAntesDeEntrar)
     EXPECT_EQ(ui.vistos().back().texto, "Módulo instalado erróneo.\r\nLlame al Servicio Técnico.");
     EXPECT_EQ(ui.vistos().back().titulo, "¡Atención!");
     EXPECT_EQ(run.oFormPrincipal, nullptr);
+}
+
+TEST(ArranqueMenus, LaInstalacionDeModulosPideLasClavesEnElTecladoYAbreLosDialogosPequenos)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    INSTALARMODULOSQT();
+    c.p.oConfiTPV.insert(QStringLiteral("codigoadmin"), CLAVEHASH(QStringLiteral("2468")));
+
+    // The administrator's code is typed on the keypad of the code prompt.
+    struct Caso {
+        const char* teclas;
+        bool ok;
+    };
+    for (const Caso& k : {Caso{"2468", true}, Caso{"2469", false}, Caso{"", false}}) {
+        SCOPED_TRACE(k.teclas);
+        auto lHecho = ALABRIRMODAL([k](QWidget* w) {
+            auto* d = qobject_cast<TFormPideClave*>(w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->oPrompt->text(), TPublic::TITULO_CLAVE);
+            for (QChar t : QString::fromLatin1(k.teclas))
+                d->oTeclado->tecla(QString(t))->click();
+            d->oBtnAceptar->click();
+        });
+        EXPECT_EQ(c.p.checkClave(), k.ok);
+        EXPECT_TRUE(*lHecho);
+    }
+
+    TInterfazQt oQt;
+    // The prompt opened without a code asks for the administrator's.
+    auto lClave = ALABRIRMODAL([](QWidget* w) {
+        auto* d = qobject_cast<TFormPideClave*>(w);
+        ASSERT_NE(d, nullptr);
+        for (const char* t : {"2", "4", "6", "8"})
+            d->oTeclado->tecla(QString::fromLatin1(t))->click();
+        d->oBtnAceptar->click();
+    });
+    QVariantMap clave{{QStringLiteral("titulo"), QStringLiteral("Anular ticket")}};
+    EXPECT_EQ(oQt.dialogo(DLG_PIDECLAVE, clave), IDOK);
+    EXPECT_TRUE(*lClave);
+
+    // The kind picker offers the global context's collection kinds.
+    auto lFpago = ALABRIRMODAL([](QWidget* w) {
+        auto* d = qobject_cast<TFormFpago*>(w);
+        ASSERT_NE(d, nullptr);
+        d->oBrowse->GoTo(3);
+        d->oBtnAceptar->click();
+    });
+    QVariantMap datos;
+    EXPECT_EQ(oQt.dialogo(DLG_FPAGO, datos), IDOK);
+    EXPECT_TRUE(*lFpago);
+    EXPECT_EQ(datos.value(QStringLiteral("valor")).toString(), c.p.getTiposCobPag().value(2));
+
+    // The generic search runs on the company connection.
+    ASSERT_TRUE(c.p.oMySQL->exec(QStringLiteral("INSERT INTO almacen (alm, codart) VALUES ('01', 'ART-1'), ('02', 'ART-2')")));
+    auto lBusca = ALABRIRMODAL([](QWidget* w) {
+        auto* f = qobject_cast<TFormBusca*>(w);
+        ASSERT_NE(f, nullptr);
+        f->oEditAvanza->setText(QStringLiteral("art-2"));
+        f->oBtnAvanza->click();
+        EXPECT_EQ(f->oBrowse->nLen(), 1);
+        f->oBtnOk->click();
+    });
+    QVariantMap busca{{QStringLiteral("tabla"), QStringLiteral("almacen")},
+                      {QStringLiteral("columnas"),
+                       QVariantList{QVariantMap{{QStringLiteral("titulo"), QStringLiteral("Id")},
+                                                {QStringLiteral("campo"), QStringLiteral("id")}},
+                                    QVariantMap{{QStringLiteral("titulo"), QStringLiteral("Almacén")},
+                                                {QStringLiteral("campo"), QStringLiteral("alm")}}}}};
+    EXPECT_EQ(oQt.dialogo(DLG_BUSCA, busca), IDOK);
+    EXPECT_TRUE(*lBusca);
+    EXPECT_EQ(busca.value(QStringLiteral("fila")).toList().value(1).toString().trimmed(), QStringLiteral("02"));
 }

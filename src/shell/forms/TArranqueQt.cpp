@@ -87,6 +87,7 @@ void INSTALARMODULOSQT()
     INSTALARMENUSQT();
     REGISTRARDIALOGOSPEQUENOS([]() -> TPGconnection* { return oP ? oP->oMySQL.get() : nullptr; },
                               [] { return oP ? oP->getTiposCobPag() : QStringList(); });
+    TFormPideClave::bClaveAdministrador = [] { return oP ? oP->getClaveAdmin() : QString(); };
     INSTALARARRANQUEQT();
 }
 
