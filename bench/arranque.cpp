@@ -1,12 +1,15 @@
 // Start-up to the main window on an existing company (schemas in place,
-// offscreen): the time of the whole sequence, and how many statements and
-// connections it sends to the server. The statements are counted by a small
+// offscreen, a configured terminal, the editions' main windows and menus as
+// the program installs them): the time of the whole sequence, and how many
+// statements and connections it sends to the server. The statements are counted by a small
 // proxy between the program and the server that reads the protocol's
 // messages (simple queries and executes of prepared ones).
 //   VANTORA_TEST_PG* as scripts/test sets them (a running server with the
 //   template database).
 #include "support/BaseDatosPrueba.h"
 #include "db/TConexionBD.h"
+#include "db/TPGconnection.h"
+#include "devices/THardware.h"
 #include "shell/TPublic.h"
 #include "shell/TRunInicioVantora.h"
 #include "shell/forms/TArranqueQt.h"
@@ -66,10 +69,20 @@ private:
             const int c = ::accept(fd_, nullptr, nullptr);
             if (c < 0 || lFin_)
                 return;
+            sinRetardo(c);
             ++nConexiones;
             std::lock_guard<std::mutex> l(m_);
             aHilos_.emplace_back([this, c] { servir(c); });
         }
+    }
+
+    // As libpq does on its own socket: small messages go at once instead of
+    // waiting for the peer's delayed acknowledgement (tens of milliseconds
+    // per round trip of the log-in, which only the proxy would add).
+    static void sinRetardo(int fd)
+    {
+        int uno = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &uno, sizeof(uno));
     }
 
     static bool leerTodo(int fd, char* p, size_t n)
@@ -103,6 +116,7 @@ private:
                 continue;
             }
             s = ::socket(AF_INET, SOCK_STREAM, 0);
+            sinRetardo(s);
             sockaddr_in a{};
             a.sin_family = AF_INET;
             a.sin_port = htons(static_cast<uint16_t>(nServidor_));
@@ -182,11 +196,15 @@ struct Entorno {
         c.cUser = bd.servidor().user;
         c.cPassWord = bd.servidor().password;
         c.saveIni();
-        INSTALARARRANQUEQT();
+        INSTALARMODULOSQT();
         // The first start of this terminal checks the company fully and
         // installs its views and functions: the schemas are then in place.
         TRunInicioVantora r;
         ok = r.run({});
+        // A configured terminal (its row of confitpv), as at a shop.
+        if (ok)
+            ok = oP->oZorvConexion->exec(QStringLiteral("INSERT INTO confitpv (nidpc) VALUES ($1)"),
+                                         {TValor(oP->oHardware->idUniqueTerminal)});
         TRunInicioVantora::FIN_VANTORA_SQL();
     }
 };

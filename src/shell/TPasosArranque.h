@@ -35,7 +35,8 @@ struct TPasosArranque {
     std::function<bool(TRunInicioVantora& oRun)> bCambiarUsuario;
 
     // The terminal configuration form, shown when this terminal has no
-    // configuration row yet. Empty: the start ends without it.
+    // configuration row yet. Empty: an information box says the terminal has
+    // no configuration, and the start goes on without one.
     std::function<void(TVentanaPrincipal& oVentana)> bConfigTerminal;
     // The clinic tablet kiosk, modal over the main window. Empty: the program
     // says it is not available and ends.

@@ -14,6 +14,7 @@
 #include "devices/THardware.h"
 #include "shell/TAjustesLocales.h"
 #include "shell/TDatosemp.h"
+#include "shell/TModulos.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 
 TPublic* oP = nullptr;
 std::function<bool(const QString&, const QString&)> TPublic::bPideClave;
+std::function<int()> TPublic::bAnchoPantalla;
 
 namespace {
 
@@ -59,7 +61,7 @@ TPublic::TPublic()
     oMySQLconfigtienda = std::make_unique<TPGconnection>(TConexionBD::HOST_LOCAL, 5432, QStringLiteral("postgres"),
                                                          TPGconnection::PASSWORD_DEFECTO, QStringLiteral("tienda"));
     oMySQLtienda = std::make_unique<TPGconnection>();
-    createFontApp(1024);
+    createFontApp(bAnchoPantalla ? bAnchoPantalla() : 1024);
 }
 
 TPublic::~TPublic()
@@ -80,6 +82,17 @@ void TPublic::createFontApp(int nAnchoPantalla)
     oFontLineas = {QStringLiteral("Segoe UI"), 400, nSizeFont};
     oFontLineasSemiBold = {QStringLiteral("Segoe UI Semibold"), 700, nSizeFont};
     oFontLineasBold = {QStringLiteral("Segoe UI"), 900, nSizeFont};
+}
+
+QString TPublic::getModulo() const
+{
+    return oModulos ? oModulos->getNombreModulo().toUpper() : TAjustesLocales().getModulo();
+}
+
+void TPublic::setModulo(const QString& cModulo)
+{
+    if (oModulos)
+        oModulos->setNombreModulo(cModulo.trimmed().toUpper());
 }
 
 QString TPublic::getPicture(const QString& cCampo) const

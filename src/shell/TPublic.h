@@ -107,12 +107,17 @@ public:
     int nSizeFont = 8;
     // Grid fonts for a screen of that width: 7 up to 768 pixels, 8 up to 1080, else 9.
     void createFontApp(int nAnchoPantalla);
+    // The screen's width in pixels (the screens set it; empty: 1024).
+    static std::function<int()> bAnchoPantalla;
 
     // Forwarding.
     QStringList getAseries() const { return aSeries; }
     QStringList getFpagos() const { return aFpago; }
     QStringList getTiposCobPag() const { return aTipoCobPag; }
     QStringList getTipoAsientos() const { return aTipoAsi; }
+    // The edition code of oModulos (the installation's before the menu exists).
+    QString getModulo() const;
+    void setModulo(const QString& cModulo);
     QString getPicture(const QString& cCampo) const;
     bool isCero(const TDecimal& n) const;
     static bool isDecimal(const TDecimal& n) { return !(n - n.trunc(0)).isZero(); }

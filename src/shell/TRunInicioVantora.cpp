@@ -436,8 +436,10 @@ bool TRunInicioVantora::iniConexionEmpresa()
             cEmpresaLogin = QStringLiteral("empresa");
         cEsquema = TCatalogo::esquemaEmpresa(cEmpresaLogin);
         if (cEsquema == cDefecto) {
+            // One rule with isExistEmpresa: a schema of two tables or fewer is
+            // not a company yet, so it is completed and fully checked.
             TGestionEmpresas g(oP->oZorvConexion.get(), oP->oMySQL.get());
-            lNueva = g.nTablasEmpresa(TCatalogo::EMPRESA_DEFECTO) < 2;
+            lNueva = g.nTablasEmpresa(TCatalogo::EMPRESA_DEFECTO) <= 2;
         }
     }
     // A new company is created and fully checked; an existing one is only selected.
@@ -577,6 +579,7 @@ void TRunInicioVantora::showFormPrincipal()
             oFormPrincipal->mostrarMaximizada();
         } else {
             aPendientes << PENDIENTE_TERMINAL;
+            MSGINFO(MSG_SIN_CONFIG_TERMINAL, TITULO_ATENCION);
         }
     }
     oFormPrincipal->setPendientes(aPendientes);

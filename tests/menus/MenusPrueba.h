@@ -9,7 +9,10 @@
 #include "shell/TPublic.h"
 #include "shell/forms/TImagenesMenu.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -80,3 +83,19 @@ struct AccionFalsa {
     }
     ~AccionFalsa() { TFmenus::quitar(cAccion); }
 };
+
+// The menu-bar action that runs the action (searched through every popup).
+inline QAction* accionDeBarra(QMenuBar* b, const QString& cAccion)
+{
+    std::function<QAction*(const QList<QAction*>&)> buscar = [&](const QList<QAction*>& a) -> QAction* {
+        for (QAction* x : a) {
+            if (x->data().toString() == cAccion)
+                return x;
+            if (x->menu())
+                if (QAction* h = buscar(x->menu()->actions()))
+                    return h;
+        }
+        return nullptr;
+    };
+    return b ? buscar(b->actions()) : nullptr;
+}

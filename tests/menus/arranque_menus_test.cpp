@@ -6,6 +6,7 @@
 #include "shell/EntornoArranque.h"
 #include "support/GuionPrueba.h"
 #include "ui/AyudaUI.h"
+#include "db/forms/TFormEmpresas.h"
 #include "shell/TAjustesLocales.h"
 #include "shell/TMantUsuarios.h"
 #include "shell/TUsuarios.h"
@@ -38,6 +39,16 @@ void yaArrancada(const EntornoArranque& e, const BaseDatosPrueba& bd)
 {
     e.escribirConexion(bd);
     QFile::copy(TConexionBD(TConexionBD::NOMBRE_CONEXION).rutaIni(), TConexionBD(TConexionBD::NOMBRE_EMPRESA).rutaIni());
+}
+
+// The program's modules and pictures on a terminal that has started before,
+// running the edition given.
+void comoElPrograma(const EntornoArranque& e, const BaseDatosPrueba& bd, const QString& cEdicion)
+{
+    ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
+    INSTALARMODULOSQT();
+    yaArrancada(e, bd);
+    TAjustesLocales().setModulo(cEdicion);
 }
 
 // Answers the next login dialog.
@@ -101,11 +112,8 @@ TEST(ArranqueMenus, EntradaConClaveAlArrancarYCambioDeUsuario)
     BaseDatosPrueba bd;
     REQUIERE_BD(bd);
     GuionPrueba ui;
-    ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
     EntornoArranque e;
-    INSTALARMODULOSQT();
-    yaArrancada(e, bd);
-    TAjustesLocales().setModulo("ZEREZU");
+    comoElPrograma(e, bd, "ZEREZU");
     // Two users with passwords; the cashiers' group may not open customers.
     ASSERT_TRUE(bd.ejecutar(QStringLiteral(
         "SET search_path TO vantora_config;"
@@ -172,9 +180,7 @@ TEST(ArranqueMenus, EdicionDesconocidaTerminaAntesDeEntrar)
     REQUIERE_BD(bd);
     GuionPrueba ui;
     EntornoArranque e;
-    INSTALARMODULOSQT();
-    yaArrancada(e, bd);
-    TAjustesLocales().setModulo("ZAZORADO");
+    comoElPrograma(e, bd, "ZAZORADO");
     PantallaFalsa splash;
     TRunInicioVantora run(&splash);
     EXPECT_FALSE(run.run({}));
@@ -256,4 +262,47 @@ TEST(ArranqueMenus, LaInstalacionDeModulosPideLasClavesEnElTecladoYAbreLosDialog
     EXPECT_EQ(oQt.dialogo(DLG_BUSCA, busca), IDOK);
     EXPECT_TRUE(*lBusca);
     EXPECT_EQ(busca.value(QStringLiteral("fila")).toList().value(1).toString().trimmed(), QStringLiteral("02"));
+}
+
+TEST(ArranqueMenus, MantenimientoDeEmpresasDesdeElMenuDeUtilidades)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    GuionPrueba ui;
+    EntornoArranque e;
+    comoElPrograma(e, bd, "ZEREZU");
+    TRunInicioVantora run;
+    ASSERT_TRUE(run.run({})) << run.cPaso.toStdString() << " " << ui.textos().join(" | ").toStdString();
+    auto* w = dynamic_cast<TFormMenuBase*>(run.oFormPrincipal.get());
+    ASSERT_NE(w, nullptr);
+    QAction* a = accionDeBarra(w->menuBar(), "util_mant_empresas");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(), "&Mantenimiento de Empresas");
+    ASSERT_TRUE(a->isEnabled());
+
+    // The menu entry opens the companies dialog; a company made there is a schema.
+    int nFilasAlAbrir = -1, nFilasTrasNueva = -1;
+    QString cTitulo;
+    auto lHecho = ALABRIRMODAL([&](QWidget* d) {
+        auto* f = qobject_cast<TFormEmpresas*>(d);
+        ASSERT_NE(f, nullptr);
+        cTitulo = f->windowTitle();
+        nFilasAlAbrir = f->oBrw->nLen();
+        ui.responderEdit("tienda9");
+        ui.responderEdit("Tienda nueve");
+        f->oBtnNueva->click();
+        nFilasTrasNueva = f->oBrw->nLen();
+        f->oBtnSalir->click();
+    });
+    ui.olvidar();
+    a->trigger();
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(cTitulo, TFormEmpresas::TITULO);
+    EXPECT_EQ(nFilasAlAbrir, 1);
+    EXPECT_EQ(nFilasTrasNueva, 2);
+    EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
+    EXPECT_EQ(bd.valor("SELECT count(*) FROM information_schema.schemata WHERE schema_name = 'empresa_tienda9'"), "1");
+    // The session stays on the company it was working with.
+    EXPECT_EQ(oP->oMySQL->cDatabase(), "empresa_empresa");
+    run.oFormPrincipal.reset();
 }

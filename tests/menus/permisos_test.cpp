@@ -19,22 +19,6 @@
 
 namespace {
 
-// The menu-bar action that runs the action (searched through every popup).
-QAction* accionDeBarra(QMenuBar* b, const QString& cAccion)
-{
-    std::function<QAction*(const QList<QAction*>&)> buscar = [&](const QList<QAction*>& a) -> QAction* {
-        for (QAction* x : a) {
-            if (x->data().toString() == cAccion)
-                return x;
-            if (x->menu())
-                if (QAction* h = buscar(x->menu()->actions()))
-                    return h;
-        }
-        return nullptr;
-    };
-    return b ? buscar(b->actions()) : nullptr;
-}
-
 // Every node of the tree that runs the action.
 QList<const TNodoMenu*> nodos(const TNodoMenu& n, const QString& cAccion)
 {

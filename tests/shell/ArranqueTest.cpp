@@ -80,6 +80,8 @@ TEST(Arranque, PrimerArranqueEnServidorVacioCreaConfiguracionYEmpresa)
     EXPECT_EQ(e.oVentana->aPendientes,
               QStringList({TRunInicioVantora::PENDIENTE_LOGIN, TRunInicioVantora::PENDIENTE_MENU,
                            TRunInicioVantora::PENDIENTE_TERMINAL}));
+    // The terminal has no configuration and its form is not there: the user is told.
+    EXPECT_TRUE(ui.vio(TRunInicioVantora::MSG_SIN_CONFIG_TERMINAL));
     EXPECT_EQ(oP->oMySQL->cDatabase(), "empresa_empresa");
     EXPECT_EQ(oP->oZorvConexion->cDatabase(), "vantora_config");
     EXPECT_EQ(oP->oDatosEmp->p_empact, "EMPRESA");
@@ -262,6 +264,27 @@ TEST(Arranque, EmpresaDelLoginQueNoExisteVuelveALaEmpresaPorDefecto)
     EXPECT_EQ(bd.valor("SELECT count(*) FROM information_schema.schemata WHERE schema_name LIKE 'empresa%'"), "3");
 }
 
+TEST(Arranque, EmpresaPorDefectoConDosTablasSeCompletaYSeComprueba)
+{
+    // Two tables are not a company for the login check, so they are not one
+    // here either: the schema is completed instead of being used half-made.
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    ASSERT_TRUE(bd.ejecutar("DO $$ DECLARE t text; BEGIN "
+                            "FOR t IN SELECT tablename FROM pg_tables WHERE schemaname = 'empresa_empresa' "
+                            "AND tablename NOT IN ('datosemp', 'banco') LOOP "
+                            "EXECUTE format('DROP TABLE empresa_empresa.%I CASCADE', t); END LOOP; END $$"));
+    ASSERT_EQ(bd.valor("SELECT count(*) FROM pg_tables WHERE schemaname = 'empresa_empresa'"), "2");
+    GuionPrueba ui;
+    EntornoArranque e;
+    empresaYaArrancada(e, bd);
+    TRunInicioVantora run;
+    ASSERT_TRUE(run.run({})) << run.cPaso.toStdString() << " " << ui.textos().join(" | ").toStdString();
+    EXPECT_EQ(oP->oMySQL->cDatabase(), "empresa_empresa");
+    EXPECT_EQ(bd.valor("SELECT count(*) FROM pg_tables WHERE schemaname = 'empresa_empresa'"),
+              QString::number(TCatalogo::tablasEmpresa().size()));
+}
+
 TEST(Arranque, LoginCanceladoTerminaSinVentana)
 {
     BaseDatosPrueba bd;
@@ -326,6 +349,7 @@ TEST(Arranque, VentanaPrincipalKioscoYConfiguracionDelTerminal)
         EXPECT_EQ(nConfig, c.lConfigTerminal ? 1 : 0);
         if (c.lConfigTerminal) {
             EXPECT_EQ(e.oVentana->nMostrada, 2); // maximised again after the form
+            EXPECT_FALSE(ui.vio(TRunInicioVantora::MSG_SIN_CONFIG_TERMINAL));
         }
     }
 }
@@ -345,6 +369,7 @@ TEST(Arranque, TerminalConConfiguracionNoAbreElFormulario)
     TRunInicioVantora run;
     ASSERT_TRUE(run.run({}));
     EXPECT_EQ(nConfig, 0);
+    EXPECT_FALSE(ui.vio(TRunInicioVantora::MSG_SIN_CONFIG_TERMINAL));
     EXPECT_TRUE(oP->lLoadedConfiTPV);
     EXPECT_EQ(oP->getDefaultAlmacenTerminal(), "01");
     EXPECT_EQ(oP->oHardware->tipoCajon(), TCajonTerminal::Tipo::CodigosImpresora);

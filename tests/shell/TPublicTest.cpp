@@ -7,7 +7,9 @@
 #include "db/TInstaladorSQL.h"
 #include "db/TPGconnection.h"
 #include "shell/TClaveHash.h"
+#include "shell/TAjustesLocales.h"
 #include "shell/TDatosemp.h"
+#include "shell/TModulos.h"
 #include "shell/TPublic.h"
 #include "ui/TBrowse.h"
 
@@ -106,7 +108,17 @@ TEST(TPublic, ListasFijasYConceptos)
     QTemporaryDir dir;
     const QByteArray ant = qgetenv("VANTORA_HOME");
     qputenv("VANTORA_HOME", dir.path().toUtf8());
+    TPublic::bAnchoPantalla = [] { return 1920; }; // the grid fonts follow the screen from the start
     TPublic p;
+    TPublic::bAnchoPantalla = nullptr;
+    EXPECT_EQ(p.nSizeFont, 9);
+    // The edition: the installation's until the menu exists, then the menu's.
+    EXPECT_EQ(p.getModulo(), TAjustesLocales::MODULO_DEFECTO);
+    p.oModulos = std::make_shared<TModulos>(nullptr, QStringLiteral("zerezu"));
+    EXPECT_EQ(p.getModulo(), "ZEREZU");
+    p.setModulo(" ferti ");
+    EXPECT_EQ(p.oModulos->getNombreModulo(), "FERTI");
+    p.oModulos.reset();
     qputenv("VANTORA_HOME", ant);
     const struct {
         const char* letra;

@@ -2,6 +2,8 @@
 
 #include "base/TLog.h"
 #include "base/TRutas.h"
+#include "db/TConexionBD.h"
+#include "db/forms/TAccionesBDQt.h"
 #include "db/forms/TFormConfigSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
 #include "shell/TDatosemp.h"
@@ -24,6 +26,7 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
+#include <QScreen>
 #include <QTimer>
 #include <QTransform>
 #include <memory>
@@ -75,6 +78,11 @@ void INSTALARARRANQUEQT()
         };
     if (!TPublic::bPideClave)
         TPublic::bPideClave = PIDECLAVEQT;
+    if (!TPublic::bAnchoPantalla)
+        TPublic::bAnchoPantalla = [] {
+            const QScreen* s = QGuiApplication::primaryScreen();
+            return s ? s->geometry().width() : 1024;
+        };
     if (!TDatosemp::bGirarLogo)
         TDatosemp::bGirarLogo = GIRARLOGOQT;
     if (!TcheckIntall::bFuenteInstalada)
@@ -85,6 +93,7 @@ void INSTALARMODULOSQT()
 {
     // The menus replace the plain main window of the start-up with the edition's.
     INSTALARMENUSQT();
+    INSTALARBASEDATOSQT();
     REGISTRARDIALOGOSPEQUENOS([]() -> TPGconnection* { return oP ? oP->oMySQL.get() : nullptr; },
                               [] { return oP ? oP->getTiposCobPag() : QStringList(); });
     TFormPideClave::bClaveAdministrador = [] { return oP ? oP->getClaveAdmin() : QString(); };

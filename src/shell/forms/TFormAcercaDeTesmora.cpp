@@ -50,11 +50,13 @@ TFormAcercaDeTesmora::TFormAcercaDeTesmora(QWidget* oParent) : TForm(oParent, QS
     oTexto = Colocar(new QLabel(TEXTO), 10, kAlto - 34, 300, 24);
     oTexto->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     oLabelF2 = Colocar(new QLabel(QStringLiteral("F2")), kAncho - 80, kAlto - 34, 70, 24);
+    oLabelF2->setObjectName(QStringLiteral("oLabelF2"));
     oLabelF2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     oLabelF2->setStyleSheet(QStringLiteral("color: white;"));
     oLabelF2->setCursor(Qt::PointingHandCursor);
     oLabelF2->installEventFilter(this);
     oMeter = Colocar(new QProgressBar, 0, kAlto - 2, kAncho, 2);
+    oMeter->setObjectName(QStringLiteral("oMeter"));
     oMeter->setRange(0, kPasos);
     oMeter->setValue(0);
     oMeter->setTextVisible(false);
