@@ -425,12 +425,16 @@ std::optional<TDisenoInforme> TDisenoInforme::leer(const QByteArray& bytes, QStr
                             s.reinicio = TSumaInforme::Reinicio::Grupo;
                         else
                             fallar(nLinea, QStringLiteral("reinicio debe ser informe, pagina o grupo"));
+                    } else if (a == QLatin1String("grupo")) {
+                        s.cGrupo = x.simplified();
                     } else {
                         fallar(nLinea, QStringLiteral("atributo desconocido \"%1\" en Suma").arg(a));
                     }
                 }
                 if (s.cNombre.isEmpty() || !s.valor)
                     fallar(nLinea, QStringLiteral("una suma necesita nombre= y valor="));
+                if (!s.cGrupo.isEmpty() && s.reinicio != TSumaInforme::Reinicio::Grupo)
+                    fallar(nLinea, QStringLiteral("grupo= solo vale con reinicio=grupo"));
                 d.aSumas.append(s);
                 break;
             }
@@ -488,6 +492,13 @@ std::optional<TDisenoInforme> TDisenoInforme::leer(const QByteArray& bytes, QStr
             if (d.lEtiqueta != (b.tipo == T::Etiqueta))
                 fallar(0, d.lEtiqueta ? QStringLiteral("Un informe de etiquetas solo tiene bandas Etiqueta")
                                       : QStringLiteral("Las bandas Etiqueta son de los informes de etiquetas"));
+        }
+        for (const TSumaInforme& s : d.aSumas) {
+            bool lExiste = s.cGrupo.isEmpty();
+            for (const TBandaInforme& b : d.aBandas)
+                lExiste = lExiste || ((b.tipo == T::CabeceraGrupo || b.tipo == T::PieGrupo) && b.cClave == s.cGrupo);
+            if (!lExiste)
+                fallar(0, QStringLiteral("La suma %1 nombra un grupo sin bandas: \"%2\"").arg(s.cNombre, s.cGrupo));
         }
         if (d.lEtiqueta) {
             if (d.nAnchoEtiqueta <= 0 || d.nAltoEtiqueta <= 0)

@@ -65,6 +65,9 @@ struct TSumaInforme {
     QString cNombre;       // read in expressions as SUMA.nombre
     TExpresionPtr valor;
     Reinicio reinicio = Reinicio::Informe;
+    // Groups: the Clave= text of the group level whose start resets the sum
+    // (an outer level resets it too); empty = the innermost level.
+    QString cGrupo;
 };
 
 class TDisenoInforme {

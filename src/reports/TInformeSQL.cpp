@@ -270,12 +270,14 @@ void TInformeSQL::dialogoImprimir(const TMarrayDataSet* oData, const TMarrayData
                       {QStringLiteral("impresoras"), aImpresoras},
                       {QStringLiteral("actual"), nActual},
                       {QStringLiteral("tecnico"), tecnico()}};
-    if (UI().dialogo(DIALOGO_IMPRIMIR, datos) != 1)
-        return;
-    const QString cAccion = datos.value(QStringLiteral("accion")).toString();
+    const int nResultado = UI().dialogo(DIALOGO_IMPRIMIR, datos);
+    // The printer chosen in the list is the current one, even when leaving.
     const QString cImpresora = datos.value(QStringLiteral("impresora")).toString();
     if (aImpresoras.contains(cImpresora))
         SETIMPRESORAACTUAL(cImpresora);
+    if (nResultado != 1)
+        return;
+    const QString cAccion = datos.value(QStringLiteral("accion")).toString();
     int nCopias = datos.value(QStringLiteral("copias"), 1).toInt();
     if (nCopias < 1 || nCopias > 99)
         nCopias = 1;
@@ -336,4 +338,11 @@ void TInformeSQL::exportarInforme()
         return;
     }
     MSGINFO(MSG_EXPORTADO + QStringLiteral("\r\n\r\n") + cTitulo + QStringLiteral("\r\n\r\nCon el nombre: ") + cFichero);
+}
+
+void IMPRIMIRINFORMEMENU(const QString& cNameLst)
+{
+    // A kind without layouts says so when the runner is made and again at the run.
+    TInformeSQL oInforme(cNameLst);
+    oInforme.run();
 }

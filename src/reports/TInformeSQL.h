@@ -92,3 +92,7 @@ private:
     bool cacheValida(const QString& cFichero);
     void exportarInforme();
 };
+
+// A report of the menus by its kind: the layout (asked when there are
+// several) through the print dialog, its prompts at their defaults.
+void IMPRIMIRINFORMEMENU(const QString& cNameLst);

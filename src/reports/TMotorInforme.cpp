@@ -71,8 +71,14 @@ TMotorInforme::TMotorInforme(std::shared_ptr<const TDisenoInforme> diseno) : dis
         }
         (b.tipo == TBandaInforme::Tipo::CabeceraGrupo ? g->aCabeceras : g->aPies).append(&b);
     }
-    for (const TSumaInforme& s : diseno_->aSumas)
+    for (const TSumaInforme& s : diseno_->aSumas) {
         aSumas_.insert(s.cNombre, TDecimal(0));
+        int nNivel = -1;
+        for (int i = 0; i < aGrupos_.size(); ++i)
+            if (aGrupos_.at(i).cClave == s.cGrupo)
+                nNivel = i;
+        aNivelSuma_.insert(s.cNombre, nNivel);
+    }
 }
 
 TMotorInforme::~TMotorInforme() = default;
@@ -385,7 +391,9 @@ int TMotorInforme::imprimirCampos(const QString& cOrigen)
     if (lPrincipal) {
         const TContexto ctx(aValores_, aSumas_, nPagina_);
         for (const TSumaInforme& s : diseno_->aSumas) {
-            if (nCambio >= 0 && s.reinicio == TSumaInforme::Reinicio::Grupo)
+            // A group sum starts again with its own level or any outer one.
+            const int nNivel = aNivelSuma_.value(s.cNombre, -1);
+            if (nCambio >= 0 && s.reinicio == TSumaInforme::Reinicio::Grupo && (nNivel < 0 || nCambio <= nNivel))
                 aSumas[s.cNombre] = TDecimal(0);
             TValor v;
             QString cError;

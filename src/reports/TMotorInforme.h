@@ -88,6 +88,7 @@ private:
     bool lHayUltimos_ = false;
     QHash<QString, TDecimal> aSumas_;
     QList<TGrupo> aGrupos_;
+    QHash<QString, int> aNivelSuma_; // group sums: the level that resets them (-1: any)
     QHash<QString, QByteArray> aImagenes_;
 
     TSalidaPaginas* salida_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -90,6 +91,12 @@ public:
     };
     std::unique_ptr<TCajaProgreso> progreso(const QString&) override { return std::make_unique<TCaja>(this); }
     void mostrarVista(QList<TPaginaInforme> a, const QString&) override { aVistas.append(a); }
+    // The designer: gets the layout file and the names the job defined; true = saved.
+    std::function<bool(const QString& cFichero, const TMotorInforme& muestra)> bDisenar;
+    bool disenar(const QString& cFichero, const QString&, const TMotorInforme& muestra) override
+    {
+        return bDisenar && bDisenar(cFichero, muestra);
+    }
 };
 
 // Sets the back-end and a private data folder for one test.

@@ -133,6 +133,17 @@ TEST(TLL, CancelarEnLaCajaDeProgresoDevuelveMenos99YTerminaElTrabajo)
     ASSERT_FALSE(e.backend.aTextosProgreso.isEmpty());
     EXPECT_EQ(e.backend.aTextosProgreso.first(),
               QStringLiteral("Lista\r\n\r\nImprimiendo línea Nº      1  Página      1"));
+
+    // Cancelled while exporting: the job ends and leaves no half-written file.
+    e.backend.nActualizaciones = 0;
+    const QString cPdf = e.ruta(QStringLiteral("cancelado.pdf"));
+    guion.responderFichero(cPdf);
+    TFilasMemoria oFilas2(oDatos);
+    q.oFilas = &oFilas2;
+    EXPECT_EQ(q.Imprimir(cLayout, QStringLiteral("Lista"), TImprimirConsulta::IMPRIMIR, false, true), TLL::CANCELADO);
+    EXPECT_EQ(q.nLineas(), 5);
+    EXPECT_FALSE(QFile::exists(cPdf));
+    EXPECT_TRUE(guion.sinRespuestasPendientes());
 }
 
 TEST(TLL, SinDatosNoImprime)

@@ -216,6 +216,48 @@ TEST(TMotorInforme, GruposSumasYPies)
                                        QStringLiteral("T  15")}));
 }
 
+TEST(TMotorInforme, SumasDeCadaNivelDeGrupo)
+{
+    // Family and subfamily: the family sum runs across its subfamilies; a
+    // sum without grupo= starts again with every subfamily.
+    auto d = diseno(kCabecera + QStringLiteral(
+                                    "Tipo=lista\nPapel=A4\n"
+                                    "[Sumas]\nSuma=nombre=fam valor=\"OMEMQUERY.n\" reinicio=grupo grupo=\"OMEMQUERY.familia\"\n"
+                                    "Suma=nombre=sub valor=\"OMEMQUERY.n\" reinicio=grupo\n"
+                                    "[Banda CabeceraGrupo]\nClave=OMEMQUERY.familia\nAlto=0\n"
+                                    "[Banda CabeceraGrupo]\nClave=OMEMQUERY.familia + OMEMQUERY.sub\nAlto=0\n"
+                                    "[Banda PieGrupo]\nClave=OMEMQUERY.familia + OMEMQUERY.sub\nAlto=5\n"
+                                    "Texto=pos=0,0,50,5 valor=\"'S ' + OMEMQUERY.familia + OMEMQUERY.sub + STR(SUMA.sub, 3)\"\n"
+                                    "[Banda PieGrupo]\nClave=OMEMQUERY.familia\nAlto=5\n"
+                                    "Texto=pos=0,0,50,5 valor=\"'F ' + OMEMQUERY.familia + STR(SUMA.fam, 3)\"\n"));
+    TMotorInforme m(d);
+    TSalidaMemoria s;
+    m.empezar(&s, nullptr);
+    const QStringList aFam = QStringLiteral("A A A B B").split(u' ');
+    const QStringList aSub = QStringLiteral("1 1 2 1 1").split(u' ');
+    ASSERT_EQ(imprimirLista(m, 5, QStringLiteral("OMEMQUERY"),
+                            [&](int i) {
+                                m.definir(QStringLiteral("OMEMQUERY.familia"), TValor(aFam.at(i - 1)));
+                                m.definir(QStringLiteral("OMEMQUERY.sub"), TValor(aSub.at(i - 1)));
+                            }),
+              0);
+    QStringList aPies;
+    for (const QString& t : s.textos())
+        if (!t.startsWith(u'L'))
+            aPies << t;
+    EXPECT_EQ(aPies, (QStringList{QStringLiteral("S A1  3"), QStringLiteral("S A2  3"), QStringLiteral("F A  6"),
+                                  QStringLiteral("S B1  9"), QStringLiteral("F B  9")}));
+
+    // A sum that names no group of the layout is refused.
+    QString cError;
+    EXPECT_FALSE(TDisenoInforme::leer((kCabecera + QStringLiteral("Tipo=lista\n[Sumas]\n"
+                                                                 "Suma=nombre=x valor=\"1\" reinicio=grupo grupo=\"OMEMQUERY.otra\"\n"))
+                                          .toUtf8(),
+                                      &cError)
+                     .has_value());
+    EXPECT_TRUE(cError.contains(QStringLiteral("grupo sin bandas"))) << cError.toStdString();
+}
+
 TEST(TMotorInforme, SaltoDePaginaPorGrupoConElPieDeCadaDocumento)
 {
     auto d = diseno(kCabecera + QStringLiteral(

@@ -3,7 +3,9 @@
 #include "base/TInterfaz.h"
 #include "reports/TInformeSQL.h"
 #include "reports/TMotorInforme.h"
+#include "shell/TFmenus.h"
 #include "ui/TInterfazQt.h"
+#include "reports/forms/TFormConfigInforme.h"
 #include "reports/forms/TFormDisenoInforme.h"
 #include "reports/forms/TFormEligeInforme.h"
 #include "reports/forms/TFormMiniImprimir.h"
@@ -366,6 +368,8 @@ void INSTALARINFORMESQT()
 {
     static TBackendInformesQt oBackend;
     setBackendInformes(&oBackend);
+    // The report entries of the menus.
+    TFmenus::bRunInforme = [](TFmenus&, const QString& cCodigo) { IMPRIMIRINFORMEMENU(cCodigo); };
     REGISTRARDIALOGO(QStringLiteral("EligeInforme"), [](QVariantMap& datos) {
         TFormEligeInforme f(datos.value(QStringLiteral("titulos")).toStringList(), QApplication::activeWindow());
         const int n = f.Activate();
@@ -382,6 +386,10 @@ void INSTALARINFORMESQT()
         datos.insert(QStringLiteral("impresora"), f.cImpresora());
         datos.insert(QStringLiteral("copias"), f.nCopias());
         return n;
+    });
+    REGISTRARDIALOGO(TInformeSQL::DIALOGO_EDITAR, [](QVariantMap& datos) {
+        TFormConfigInforme f(datos.value(QStringLiteral("fichero")).toString(), QApplication::activeWindow());
+        return f.Activate();
     });
     REGISTRARDIALOGO(QStringLiteral("PrimeraEtiqueta"), [](QVariantMap& datos) {
         TFormPrimeraEtiqueta f(datos.value(QStringLiteral("filas")).toInt(), datos.value(QStringLiteral("columnas")).toInt(),

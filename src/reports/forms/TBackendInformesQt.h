@@ -39,6 +39,7 @@ std::unique_ptr<TSalidaPaginas> SALIDAIMPRESORA(const QString& cImpresora, int n
 // Name of the picture of page n (from 1) of an export to cFichero.
 QString FICHEROPAGINA(const QString& cFichero, int n);
 
-// Sets the Qt back-end and registers "EligeInforme", "MiniImprimir" and
-// "PrimeraEtiqueta" with the user-interface port; once at start-up.
+// Sets the Qt back-end and registers "EligeInforme", "MiniImprimir",
+// "EditarDefinicion" and "PrimeraEtiqueta" with the user-interface port,
+// and opens the menus' report entries; once at start-up.
 void INSTALARINFORMESQT();
