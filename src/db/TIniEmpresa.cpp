@@ -172,7 +172,7 @@ bool TIniEmpresa::procesoMantenimiento()
 {
     if (!MSGNOYES(TEXTO_CONFIRMA_MANTENIMIENTO, TITULO_ATENCION))
         return false;
-    const bool lSoloEstructuras = MSGYESNO(TEXTO_SOLO_ESTRUCTURAS, TITULO_ATENCION);
+    const bool lSoloEstructuras = MSGYESNO(TEXTO_SOLO_ESTRUCTURAS, TITULO_DECIDA);
     WAITON(TEXTO_RECREANDO);
     const bool lOk = comprobar(Modo::Completo, false, true);
     WAITOFF();

@@ -58,6 +58,7 @@ public:
     static const QString TEXTO_CONFIRMA_MANTENIMIENTO;
     inline static const QString TEXTO_SOLO_ESTRUCTURAS =
         QStringLiteral("¿Desea actualizar sólo las estructuras ? (Más rápido)");
+    inline static const QString TITULO_DECIDA = QStringLiteral("Decida...");
     inline static const QString TEXTO_RECREANDO = QStringLiteral("Recreando toda la estructura de datos...");
     inline static const QString TEXTO_LIMPIANDO = QStringLiteral("Limpiando Bases de datos...");
     inline static const QString TEXTO_FIN_MANTENIMIENTO =

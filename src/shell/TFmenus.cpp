@@ -156,6 +156,9 @@ bool TFmenus::run(const QString& cAccion)
 {
     const QString a = cAccion.trimmed();
     checkPermisoMantenimiento(a);
+    // The building pass only asks for tabs: nothing opens and nothing is shown.
+    if (!lEjecuta)
+        return false;
     if (TModulos* m = modulos(); m && !m->isAccionPermitida(a)) {
         // Nothing opens, and no letter is left for a screen opened another way.
         cPermiso_.clear();
@@ -163,8 +166,6 @@ bool TFmenus::run(const QString& cAccion)
         MSGSTOP(MSG_SIN_ACCESO, TITULO_SIN_ACCESO);
         return false;
     }
-    if (!lEjecuta)
-        return false;
     cAccion_ = a;
     const auto it = registro().constFind(clave(a));
     if (it != registro().constEnd() && it->bEjecutar) {

@@ -193,6 +193,11 @@ bool TMantUsuarios::arbolPermisos(const QString& cSujeto, bool lGrupo, QList<TNo
     return true;
 }
 
+bool TMantUsuarios::sujetoRestringible(const QString& cSujeto, bool lGrupo)
+{
+    return lGrupo ? TModulos::isGrupoPermitido(cSujeto) : TModulos::isUsuPermitido(cSujeto);
+}
+
 bool TMantUsuarios::letrasActivas(const QList<TNodoPermiso>& aNodos, int nNodo)
 {
     if (nNodo < 0 || nNodo >= aNodos.size() || aNodos.at(nNodo).lPestana)
@@ -206,6 +211,9 @@ bool TMantUsuarios::letrasActivas(const QList<TNodoPermiso>& aNodos, int nNodo)
 int TMantUsuarios::setPermiso(const QString& cSujeto, bool lGrupo, const QString& cId, bool lPestana,
                               TPermiso ePermiso)
 {
+    // The administrator group and user never carry restrictions.
+    if (!sujetoRestringible(cSujeto, lGrupo))
+        return 0;
     const QString cCol = columna(lGrupo);
     const QString cDonde = QStringLiteral(" WHERE upper(trim(") + cCol +
                            QStringLiteral(")) = upper(trim($1)) AND trim(opcion) = trim($2)");

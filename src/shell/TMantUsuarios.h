@@ -54,8 +54,11 @@ public:
     bool arbolPermisos(const QString& cSujeto, bool lGrupo, QList<TNodoPermiso>* aNodos, QString* cError = nullptr);
     // The three letter buttons apply to the node: not a tab, and not a popup.
     static bool letrasActivas(const QList<TNodoPermiso>& aNodos, int nNodo);
+    // Whether restrictions may be stored for the subject (not the
+    // administrator group or user).
+    static bool sujetoRestringible(const QString& cSujeto, bool lGrupo);
     // A permission button on a node; the node's new picture (0 when nothing
-    // could be written).
+    // could be written, or the subject is the administrator).
     int setPermiso(const QString& cSujeto, bool lGrupo, const QString& cId, bool lPestana, TPermiso ePermiso);
 
     QStringList grupos() const;

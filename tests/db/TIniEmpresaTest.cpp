@@ -165,6 +165,9 @@ TEST(IniEmpresa, ProcesoDeMantenimiento)
     EXPECT_EQ(ui.vistos()[1].texto, TIniEmpresa::TEXTO_SOLO_ESTRUCTURAS);
     EXPECT_EQ(ui.vistos()[2].texto,
               "Proceso finalizado correctamente.\r\nYa puede continuar trabajando normalmente");
+    EXPECT_EQ(ui.vistos()[0].titulo, "Atención");
+    EXPECT_EQ(ui.vistos()[1].titulo, "Decida...");
+    EXPECT_EQ(ui.vistos()[2].titulo, "Atención");
     EXPECT_FALSE(ui.waitAbierto());
 
     // Only the structures: no cleaning. The everyday check does not force.

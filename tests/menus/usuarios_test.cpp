@@ -213,6 +213,12 @@ TEST(Usuarios, BotonesDePermisosSinFilasRepetidas)
         EXPECT_EQ(m.setPermiso("caja", true, k.cId, k.lPestana, k.e), static_cast<int>(k.e));
         EXPECT_EQ(filas(c, "CAJA", k.cId), k.aFilas);
     }
+    // The administrator group and user never get a restriction.
+    EXPECT_EQ(m.setPermiso("vantora", true, "(1-3)", false, P::Ninguno), 0);
+    EXPECT_EQ(m.setPermiso("Admin", false, "(1-3)", false, P::Consultar), 0);
+    EXPECT_EQ(c.bd.valor("SELECT count(*) FROM vantora_config.accesos WHERE upper(grupo) = 'VANTORA' OR "
+                         "upper(usuario) = 'ADMIN'"),
+              "0");
     // Rows repeated by older data all go with "Total".
     c.restringir("CAJA", true, "N", "(1-4)");
     c.restringir("CAJA", true, "N", "(1-4)");

@@ -13,6 +13,7 @@
 #include "shell/forms/TFormMenuGestion.h"
 #include "shell/forms/TFormMenuTACTILbalanza.h"
 #include "shell/forms/TFormMenuTACTILhosteleria2.h"
+#include "shell/forms/TFormUsuarios.h"
 #include "shell/forms/TImagenesMenu.h"
 #include "ui/TFormFolder.h"
 #include "ui/TfrmPadreFicha2.h"
@@ -283,21 +284,56 @@ TEST(Ventanas, InterruptorDePublicidadYFotoDelTPV)
     // The window ends the running viewer when it goes.
 }
 
+TEST(Ventanas, LasImagenesQueNombranLasPantallasExisten)
+{
+    Imagenes i;
+    GuionPrueba ui;
+    QStringList a{
+        // splash pictures and edition logos
+        "AcercaDeInicio1", "AcercaDeOficina", "AcercaDeTesmora", "AcercaDeVantoraPro", "AcercaDeZadivids",
+        "LOGO_DODEDODAZIZ", "LOGO_DURUROVAVUZ", "LOGO_VANTORAPRO", "LOGO_ZEDUDIDIZA", "LOGO_ZEREZUCINA",
+        "LOGO_ZORVPROBAR", "1vantora",
+        // the management window
+        "Fondo_DURUROVAVUZ", "16_Pantalla", "pantalla-tactil_64x64", "mapaSpain3",
+        // the touch windows and the blind menu
+        "ayuda_96x96", "zadivid128x128", "20I_128px", "fabricar_96x96", "publicidad_96x96", "BANNER_ZADIVID",
+        "Pest_Menu_5", "Entra_Bar_64x64", "linea", "Bola_Articulos64_3", "Bola_Familias64", "Bola_notas64",
+        "Bola_Clientes64", "Bola_Tactil64_2", "PartirUnir64", "Bola_graficos64_1", "bola_Configurar64",
+        "Bola_Datosemp64",
+        // the users editor
+        "grupo_16x16", "usuario_16x16"};
+    for (int n = 1; n <= 5; ++n)
+        a << TFormUsuarios::imagenPermiso(n);
+    // The menu pictures.
+    TModulos m(nullptr, QStringLiteral("REDARURIZU"));
+    ASSERT_TRUE(m.Create());
+    ASSERT_EQ(m.aBmpMenu.size(), 13);
+    for (const auto& p : m.aBmpMenu)
+        a << p.second;
+    for (const QString& c : a)
+        EXPECT_TRUE(EXISTEIMAGENMENU(c)) << c.toStdString();
+}
+
 TEST(Ventanas, CapturasDeLasVentanasPrincipales)
 {
     Imagenes i;
     GuionPrueba ui;
     TPublic p;
     oP = &p;
-    auto m = std::make_shared<TModulos>(nullptr, QStringLiteral("REDARURIZU"));
-    ASSERT_TRUE(m->Create());
-    p.oModulos = m;
+    // Each window with its own edition's menu.
+    std::shared_ptr<TModulos> m;
+    auto edicion = [&](const QString& cEdicion) {
+        m = std::make_shared<TModulos>(nullptr, cEdicion);
+        ASSERT_TRUE(m->Create());
+        p.oModulos = m;
+    };
+    edicion(QStringLiteral("REDARURIZU"));
     auto rellenar = [&](TFormMenuBase& w, const QString& cTitulo) {
         w.setMenu(m);
         w.setTitulo(cTitulo);
         w.setPieEmpresa("Empresa: EMPRESA");
         w.setPieUsuario("Usuario: ADMIN");
-        w.setEstado("PC:123456789012  IP conexión:192.168.1.20:127.0.0.1  [REDARURIZU]");
+        w.setEstado("PC:123456789012  IP conexión:192.168.1.20:127.0.0.1  [" + m->cNombreModulo + "]");
         w.resize(1024, 768);
         w.show();
         QApplication::processEvents();
@@ -329,19 +365,24 @@ TEST(Ventanas, CapturasDeLasVentanasPrincipales)
         p.lTecnico = false;
     }
     {
+        edicion(QStringLiteral("ZEDUDIDIZA"));
         TFormMenuGestion w;
         rellenar(w, "Vantora PRO - TPV");
         w.ajustar({TEleccionVentana::Tipo::Gestion, {}, QStringLiteral("LOGO_ZEDUDIDIZA"), true, true, false});
         guardar(w, "ventana_gestion_tpv_1024x768");
     }
     {
+        edicion(QStringLiteral("ZADIVIDFAB"));
         TFormMenuTACTILbalanza w;
         rellenar(w, "Touch Vantora Scale - FAB");
+        EXPECT_EQ(w.menuBar()->actions().size(), 7);
         guardar(w, "ventana_balanza_1024x768");
     }
     {
+        edicion(QStringLiteral("ZIVUZE"));
         TFormMenuTACTILhosteleria2 w;
         rellenar(w, "Vantora PRO - BAR");
+        EXPECT_EQ(w.menuBar()->actions().size(), 6);
         guardar(w, "ventana_bar_1024x768");
         p.oConfiTPV[QStringLiteral("nmodotrabajo")] = TValor(TDecimal(TPublic::MODO_BAR)).toVariant();
         TFormMENUpersiana f(&w);

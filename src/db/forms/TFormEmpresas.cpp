@@ -29,6 +29,17 @@ TFormEmpresas::TFormEmpresas(TPGconnection* oConConfig, TPGconnection* oConEmpre
     refreshBrowse();
 }
 
+void TFormEmpresas::setPermiso(const QString& cLetra)
+{
+    const QString c = cLetra.trimmed().toUpper();
+    const bool lAltas = c != u"C" && c != u"M";
+    const bool lCambios = c != u"C" && c != u"N";
+    oBtnNueva->setEnabled(lAltas);
+    oBtnDuplicar->setEnabled(lAltas);
+    oBtnModificar->setEnabled(lCambios);
+    oBtnBorrar->setEnabled(lCambios);
+}
+
 void TFormEmpresas::refreshBrowse()
 {
     WAITON();

@@ -20,6 +20,10 @@ public:
     QPushButton* oBtnBorrar = nullptr;
     QPushButton* oBtnSalir = nullptr;
 
+    // The maintenance letter of the menu option: "C" consult only, "M" no
+    // new companies (nor copies), "N" no renaming nor deleting.
+    void setPermiso(const QString& cLetra);
+
     void refreshBrowse();
     QString empresaSeleccionada() const; // code of the current row ("" when none)
 

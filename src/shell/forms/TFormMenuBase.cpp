@@ -1,5 +1,6 @@
 #include "shell/forms/TFormMenuBase.h"
 
+#include "base/TInterfaz.h"
 #include "shell/TFmenus.h"
 #include "shell/TModulos.h"
 #include "shell/TPublic.h"
@@ -191,10 +192,44 @@ void TFormMenuBase::cerrar()
 
 void TFormMenuBase::closeEvent(QCloseEvent* e)
 {
-    if (lSalir_)
+    if (lSalir_ || !menuConSalir()) {
+        cerrarTeclado();
         e->accept();
-    else
+    } else {
         e->ignore();
+    }
+}
+
+bool TFormMenuBase::menuConSalir() const
+{
+    const auto m = oModulos_.lock();
+    if (!m)
+        return false;
+    std::function<bool(const TNodoMenu&)> buscar = [&](const TNodoMenu& n) {
+        if (n.lActivo && n.cAccion.compare(QStringLiteral("Salir"), Qt::CaseInsensitive) == 0)
+            return true;
+        for (const TNodoMenu& h : n.aHijos)
+            if (buscar(h))
+                return true;
+        return false;
+    };
+    return buscar(m->oMenu);
+}
+
+void TFormMenuBase::actualizarCierre()
+{
+    // Without a usable "Salir" (an edition with no menu, or "Salir" barred
+    // to the user) the window keeps its close box: nobody is shut in.
+    const bool lCierre = !menuConSalir();
+    if (windowFlags().testFlag(Qt::WindowCloseButtonHint) == lCierre)
+        return;
+    const bool lVisible = isVisible();
+    const Qt::WindowStates e = windowState();
+    setWindowFlag(Qt::WindowCloseButtonHint, lCierre);
+    if (lVisible) {
+        setWindowState(e);
+        show();
+    }
 }
 
 void TFormMenuBase::setMenu(const std::shared_ptr<TModulos>& oModulos)
@@ -206,6 +241,7 @@ void TFormMenuBase::setMenu(const std::shared_ptr<TModulos>& oModulos)
         return;
     auto construir = [this](TModulos& m) {
         setMenuBar(CREAOMENUQT(m.oMenu, [this](const QString& a) { ejecutar(a); }, this));
+        actualizarCierre();
     };
     construir(*oModulos);
     oModulos->bMenuBar = construir;
@@ -291,6 +327,8 @@ bool TFormMenuBase::eventFilter(QObject* o, QEvent* e)
     if (k->key() == Qt::Key_F5 && (k->modifiers() & Qt::AltModifier)) {
         if (bConsolaSQL)
             bConsolaSQL(this);
+        else
+            MSGINFO(TFmenus::MSG_NO_DISPONIBLE, TITULO_ATENCION);
         return true;
     }
     return false;

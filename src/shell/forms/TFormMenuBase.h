@@ -67,6 +67,8 @@ public:
     void setMenu(const std::shared_ptr<TModulos>& oModulos);
     // Runs a menu action through the dispatcher, on this window.
     bool ejecutar(const QString& cAccion);
+    // The menu offers "Salir" to this user (an enabled entry).
+    bool menuConSalir() const;
 
     // Keys for the page in front (none open: the key is ignored).
     void FormKeyDown(int nTecla, Qt::KeyboardModifiers nFlags = Qt::NoModifier);
@@ -104,6 +106,7 @@ protected:
 
 private:
     QWidget* paginaActual() const;
+    void actualizarCierre();
     bool lSalir_ = false;
     bool lAltSolo_ = false;
     bool lReenviando_ = false;

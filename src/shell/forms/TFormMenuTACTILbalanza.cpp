@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace {
@@ -201,6 +202,13 @@ void TFormMenuTACTILbalanza::terminarVisor()
 
 void TFormMenuTACTILbalanza::setPublicidad(bool lOn)
 {
+    if (lOn && !bCrearVisorPubli) {
+        // No viewer in this version: the switch stays off.
+        const QSignalBlocker b(oSwitch2);
+        oSwitch2->setChecked(false);
+        MSGINFO(TFmenus::MSG_NO_DISPONIBLE, TITULO_ATENCION);
+        return;
+    }
     oSwitch2->setText(lOn ? TEXTO_PUBLI_ON : TEXTO_PUBLI_OFF);
     // A running viewer ends first: switching on always starts a fresh one.
     terminarVisor();

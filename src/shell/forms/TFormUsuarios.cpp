@@ -162,7 +162,7 @@ void TFormUsuarios::activarBotones()
     oBtnBorrar->setEnabled(lCambios && !cSujeto.isEmpty());
     QTreeWidgetItem* it = oArbolPermisos->currentItem();
     const int n = it ? it->data(0, kRolNodo).toInt() : -1;
-    const bool lNodo = lCambios && n >= 0;
+    const bool lNodo = lCambios && n >= 0 && TMantUsuarios::sujetoRestringible(cSujeto, lGrupo);
     oBtnTotal->setEnabled(lNodo);
     oBtnNinguno->setEnabled(lNodo);
     const bool lLetras = lNodo && TMantUsuarios::letrasActivas(aNodos, n);

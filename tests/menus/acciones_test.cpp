@@ -1,0 +1,284 @@
+// The dispatcher's actions as the program installs them: screens of later
+// versions answer "Opción no disponible" whichever way they are reached
+// (menu, technician buttons, touch buttons, the console key) and open
+// nothing; the shell's own dialogs open with the option's letter; the
+// maintenance run asks its questions; the building pass shows nothing; and
+// a window whose menu offers no "Salir" can still be closed.
+#include "MenusPrueba.h"
+#include "support/GuionPrueba.h"
+#include "ui/AyudaUI.h"
+#include "db/TCatalogo.h"
+#include "db/TIniEmpresa.h"
+#include "db/forms/TFormEmpresas.h"
+#include "shell/TCatalogoMenu.h"
+#include "shell/forms/TAccionesMenuQt.h"
+#include "shell/forms/TFormMenuGestion.h"
+#include "shell/forms/TFormMenuTACTILbalanza.h"
+#include "shell/forms/TFormUsuarios.h"
+#include "ui/TBrowse.h"
+
+#include <QCheckBox>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// Every action of every edition's menu (technician mode included).
+QStringList accionesDeLosMenus()
+{
+    QStringList a;
+    for (const TEdicion& e : EDICIONES())
+        for (bool lTecnico : {false, true}) {
+            QList<TGrupoMenu> g;
+            GRUPOSEDICION(e.cCodigo, lTecnico, &g);
+            for (const TGrupoMenu& grupo : g)
+                for (const TEntradaMenu& x : grupo)
+                    if (!x.cAccion.isEmpty() && !a.contains(x.cAccion))
+                        a << x.cAccion;
+        }
+    return a;
+}
+
+// How many "Opción no disponible" boxes, titled "Atención", were shown.
+int noDisponibles(const GuionPrueba& ui)
+{
+    int n = 0;
+    for (const TMensajeVisto& v : ui.vistos())
+        n += v.texto == TFmenus::MSG_NO_DISPONIBLE && v.titulo == TITULO_ATENCION;
+    return n;
+}
+
+QPushButton* botonTecnico(TFormMenuGestion& w, const QString& cCaption)
+{
+    for (QPushButton* b : w.aBotonesTecnico)
+        if (b->text() == cCaption)
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    INSTALARMENUSQT();
+    TFormMenuGestion w;
+    w.setMenu(c.modulos("REDARURIZU"));
+    // The shell's own work: its dialogs, the maintenance run, leaving.
+    const QStringList aConstruidas{"util_mant_usuarios", "util_mant_empresas", "util_limpiar_databases", "Salir"};
+    QStringList aAcciones = accionesDeLosMenus();
+    // The buttons of the main windows and of the blind menu.
+    for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",
+                          "FNotasComanda", "FTallas", "FClientes", "FCierreCaja", "util_configtpv", "util_datoemp"})
+        if (!aAcciones.contains(QString::fromUtf8(b)))
+            aAcciones << QString::fromUtf8(b);
+    ASSERT_GT(aAcciones.size(), 120);
+    for (const QString& a : aAcciones) {
+        if (aConstruidas.contains(a))
+            continue;
+        SCOPED_TRACE(a.toStdString());
+        ui.olvidar();
+        // Actions of the dispatcher's own that wait for a screen run and answer the same.
+        EXPECT_EQ(w.ejecutar(a), a == u"util_import_vantora" || a == u"inf_etiart");
+        EXPECT_EQ(noDisponibles(ui), 1);
+        EXPECT_EQ(ui.vistos().size(), 1u);
+        EXPECT_FALSE(w.hayFichasAbiertas());
+    }
+    EXPECT_TRUE(TFmenus::registrada("util_mant_usuarios"));
+    EXPECT_TRUE(TFmenus::registrada("UTIL_MANT_EMPRESAS"));
+}
+
+TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    c.sql("SET search_path TO empresa_empresa; INSERT INTO articu (codart) VALUES ('40484')");
+    oP->lTecnico = true;
+    TFormMenuGestion w;
+    w.setMenu(c.modulos("ZEDUDIDIZA"));
+    oP->bEjecutarAccion = [&w](const QString& a) { w.ejecutar(a); };
+    ACTIVAR(&w);
+    // The technician buttons whose screens come with later versions.
+    for (const char* cBoton : {"Analisis Empresa", "Borrado", "Enviar", "Obras", "BACKUP", "RESTORE", "BACKUP COPY",
+                               "RESTORE COPY", "Import Art", "Artículos"}) {
+        SCOPED_TRACE(cBoton);
+        QPushButton* b = botonTecnico(w, QString::fromUtf8(cBoton));
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->isHidden());
+        ui.olvidar();
+        b->click();
+        EXPECT_EQ(noDisponibles(ui), 1);
+        EXPECT_EQ(ui.vistos().size(), 1u);
+        EXPECT_FALSE(w.hayFichasAbiertas());
+    }
+    // The touch-sale button and the console key.
+    ui.olvidar();
+    w.oBtnMenuTPVTactil->click();
+    TECLA(&w, Qt::Key_F5, Qt::AltModifier);
+    EXPECT_EQ(noDisponibles(ui), 2);
+    // "Permisos" answers about the article entry.
+    ui.olvidar();
+    botonTecnico(w, "Permisos")->click();
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_TRUE(ui.vistos().front().texto.contains(TFormMenuGestion::MSG_ARTICULOS_SI));
+    oP->bEjecutarAccion = nullptr;
+    oP->lTecnico = false;
+
+    // The scale window: help, publicity list and the viewer come later too.
+    TFormMenuTACTILbalanza b;
+    ui.olvidar();
+    b.oFlatBtn3->click();
+    b.oFlatBtn2->click();
+    b.oFlatBtn1->click();
+    b.oFlatBtn4->click();
+    b.oSwitch2->setChecked(true);
+    EXPECT_EQ(noDisponibles(ui), 5);
+    EXPECT_FALSE(b.oSwitch2->isChecked());
+    EXPECT_EQ(b.oSwitch2->text(), TFormMenuTACTILbalanza::TEXTO_PUBLI_OFF);
+    EXPECT_EQ(b.oVisorPubli, nullptr);
+}
+
+TEST(Acciones, DialogosDeLaConchaConLaLetraDeLaOpcion)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    INSTALARMENUSQT();
+    c.usuario("PEPE", "CAJA");
+    c.restringir("PEPE", false, "B", "(10-13)", "M"); // companies: no new ones
+    c.restringir("CAJA", true, "B", "(10-14)", "C");  // users: consult only
+    TFormMenuGestion w;
+    w.setMenu(c.modulos("ZEREZU", "PEPE"));
+
+    const struct {
+        const char* cAccion;
+        const char* cTitulo;
+        QList<bool> aBotones; // new, copy/user, modify, delete
+    } aCasos[] = {
+        {"util_mant_empresas", "Empresas", {false, false, true, true}},
+        {"util_mant_usuarios", "Configuración de usuarios y accesos", {false, false, false, false}},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cAccion);
+        QString cTitulo;
+        QList<bool> aBotones;
+        auto lHecho = ALABRIRMODAL([&](QWidget* d) {
+            cTitulo = d->windowTitle();
+            if (auto* e = qobject_cast<TFormEmpresas*>(d)) {
+                EXPECT_GT(e->oBrw->nLen(), 0);
+                aBotones = {e->oBtnNueva->isEnabled(), e->oBtnDuplicar->isEnabled(), e->oBtnModificar->isEnabled(),
+                            e->oBtnBorrar->isEnabled()};
+            } else if (auto* u = qobject_cast<TFormUsuarios*>(d)) {
+                aBotones = {u->oBtnGrupo->isEnabled(), u->oBtnUsuario->isEnabled(), u->oBtnModificar->isEnabled(),
+                            u->oBtnBorrar->isEnabled()};
+            }
+            static_cast<TForm*>(d)->done(IDCANCEL);
+        });
+        EXPECT_TRUE(w.ejecutar(QString::fromUtf8(k.cAccion)));
+        EXPECT_TRUE(*lHecho);
+        EXPECT_EQ(cTitulo, QString::fromUtf8(k.cTitulo));
+        EXPECT_EQ(aBotones, k.aBotones);
+    }
+    // Without a letter every button of the companies works.
+    TFormEmpresas f(c.p.oZorvConexion.get(), c.p.oMySQL.get());
+    f.setPermiso(QString());
+    EXPECT_TRUE(f.oBtnNueva->isEnabled() && f.oBtnDuplicar->isEnabled() && f.oBtnModificar->isEnabled() &&
+                f.oBtnBorrar->isEnabled());
+    f.setPermiso("n");
+    EXPECT_TRUE(f.oBtnNueva->isEnabled() && !f.oBtnModificar->isEnabled() && !f.oBtnBorrar->isEnabled());
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join(" | ").toStdString();
+}
+
+TEST(Acciones, LimpiarBasesDeDatosDesdeElMenu)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    c.p.oIniEmpresa = std::make_unique<TIniEmpresa>(c.p.oMySQL.get(), QStringLiteral("empresa_empresa"),
+                                                    TCatalogo::tablasEmpresa());
+    TFormMenuGestion w;
+    w.setMenu(c.modulos("ZEREZU"));
+    // Declined at the first question: nothing else is asked or done.
+    ui.responder(false);
+    EXPECT_TRUE(w.ejecutar("util_limpiar_databases"));
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(ui.vistos()[0].texto, TIniEmpresa::TEXTO_CONFIRMA_MANTENIMIENTO);
+    EXPECT_EQ(ui.vistos()[0].titulo, "Atención");
+    // Structures only: the second question is "Decida...", and the run ends well.
+    ui.olvidar();
+    ui.responder(true);
+    ui.responder(true);
+    EXPECT_TRUE(w.ejecutar("util_limpiar_databases"));
+    ASSERT_GE(ui.vistos().size(), 3u);
+    EXPECT_EQ(ui.vistos()[1].texto, TIniEmpresa::TEXTO_SOLO_ESTRUCTURAS);
+    EXPECT_EQ(ui.vistos()[1].titulo, "Decida...");
+    EXPECT_EQ(ui.vistos().back().texto, TIniEmpresa::TEXTO_FIN_MANTENIMIENTO);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+TEST(Acciones, ElPaseDeConstruccionNoAbreNiMuestraNada)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    c.usuario("PEPE", "CAJA");
+    c.restringir("PEPE", false, "N", "(1-3)");
+    c.restringir("PEPE", false, "B", "(1-1)", "C");
+    AccionFalsa aClientes("FClientes"), aArticulos("FArticuMini");
+    auto m = c.modulos("ZEREZU", "PEPE");
+    TFormMenuGestion w;
+    w.setMenu(m);
+    for (const char* a : {"FClientes", "FArticuMini", "FRemesasCobro", "inf_tarifas"}) {
+        SCOPED_TRACE(a);
+        TFmenus f(&w);
+        f.lEjecuta = false;
+        EXPECT_FALSE(f.run(QString::fromUtf8(a)));
+    }
+    EXPECT_EQ(aClientes.nVeces + aArticulos.nVeces, 0);
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(" | ").toStdString();
+}
+
+TEST(Acciones, SinSalirEnElMenuLaVentanaSePuedeCerrar)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    c.usuario("PEPE", "CAJA");
+    c.restringir("PEPE", false, "N", "(100)");
+    const struct {
+        const char* cEdicion;
+        const char* cUsuario;
+        bool lCierra;
+    } aCasos[] = {
+        {"ZEREZU", "ADMIN", false},    // leaves through "Salir"
+        {"VOVIVAZIRA", "ADMIN", true}, // no menu at all
+        {"ZEREZU", "PEPE", true},      // "Salir" barred to the user
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(std::string(k.cEdicion) + "/" + k.cUsuario);
+        TFormMenuGestion w;
+        auto m = c.modulos(k.cEdicion, k.cUsuario);
+        w.setMenu(m);
+        w.show();
+        EXPECT_EQ(w.menuConSalir(), !k.lCierra);
+        EXPECT_EQ(w.windowFlags().testFlag(Qt::WindowCloseButtonHint), k.lCierra);
+        EXPECT_EQ(w.close(), k.lCierra);
+        EXPECT_EQ(w.isVisible(), !k.lCierra);
+        if (!k.lCierra) {
+            // Another user without "Salir": the close box comes, the window stays shown.
+            m->reloadMenu("PEPE");
+            EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+            EXPECT_TRUE(w.isVisible());
+            m->reloadMenu("ADMIN");
+            EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+            EXPECT_FALSE(w.close());
+            // "Salir" ends it.
+            EXPECT_TRUE(w.ejecutar("Salir"));
+            EXPECT_FALSE(w.isVisible());
+        }
+    }
+}
