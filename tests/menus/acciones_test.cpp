@@ -12,6 +12,7 @@
 #include "db/forms/TFormEmpresas.h"
 #include "shell/TCatalogoMenu.h"
 #include "shell/forms/TAccionesMenuQt.h"
+#include "shell/forms/TArranqueQt.h"
 #include "shell/forms/TFormMenuGestion.h"
 #include "shell/forms/TFormMenuTACTILbalanza.h"
 #include "shell/forms/TFormUsuarios.h"
@@ -64,7 +65,7 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
     ContextoMenus c;
     REQUIERE_BD(c.bd);
     GuionPrueba ui;
-    INSTALARMENUSQT();
+    INSTALARMODULOSQT();
     TFormMenuGestion w;
     w.setMenu(c.modulos("REDARURIZU"));
     // The shell's own work: its dialogs, the maintenance run, leaving.
@@ -147,7 +148,7 @@ TEST(Acciones, DialogosDeLaConchaConLaLetraDeLaOpcion)
     ContextoMenus c;
     REQUIERE_BD(c.bd);
     GuionPrueba ui;
-    INSTALARMENUSQT();
+    INSTALARMODULOSQT();
     c.usuario("PEPE", "CAJA");
     c.restringir("PEPE", false, "B", "(10-13)", "M"); // companies: no new ones
     c.restringir("CAJA", true, "B", "(10-14)", "C");  // users: consult only

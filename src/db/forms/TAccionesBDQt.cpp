@@ -17,6 +17,7 @@ void INSTALARBASEDATOSQT()
         if (!oPadre)
             oPadre = QApplication::activeWindow();
         TFormEmpresas f(oP->oZorvConexion.get(), oP->oMySQL.get(), oPadre);
+        f.setPermiso(m.cPermiso()); // its buttons follow the option's letter
         f.Activate();
     });
 }

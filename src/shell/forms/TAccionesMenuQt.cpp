@@ -1,7 +1,6 @@
 #include "shell/forms/TAccionesMenuQt.h"
 
 #include "base/TInterfaz.h"
-#include "db/forms/TFormEmpresas.h"
 #include "shell/TFmenus.h"
 #include "shell/TMantUsuarios.h"
 #include "shell/TModulos.h"
@@ -68,13 +67,6 @@ void registrarAcciones()
             return;
         TMantUsuarios c(oP->oZorvConexion.get(), oP->oModulos.get(), oP->oMySQL.get());
         TFormUsuarios f(&c, m.cPermiso(), ventanaDe(m));
-        f.Activate();
-    });
-    TFmenus::registrar(QStringLiteral("util_mant_empresas"), [](TFmenus& m) {
-        if (!oP || !oP->oZorvConexion || !oP->oMySQL)
-            return;
-        TFormEmpresas f(oP->oZorvConexion.get(), oP->oMySQL.get(), ventanaDe(m));
-        f.setPermiso(m.cPermiso());
         f.Activate();
     });
 }
