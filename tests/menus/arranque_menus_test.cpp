@@ -14,6 +14,8 @@
 #include "shell/forms/TFormMenuGestion.h"
 #include "shell/forms/TFormMenuTACTILhosteleria2.h"
 #include "shell/forms/TFormUsuarioLogin.h"
+#include "shell/forms/TTecladoPantalla.h"
+#include "ui/TDialogosMensaje.h"
 #include "ui/TfrmPadreFicha2.h"
 
 #include <QFile>
@@ -130,6 +132,9 @@ TEST(ArranqueMenus, EntradaConClaveAlArrancarYCambioDeUsuario)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->oLabelNombreUsu->text(), "Usuario: PEPE");
     EXPECT_FALSE(oP->oModulos->isAccionPermitida("FClientes"));
+    // The value prompt's keyboard button switches the one on-screen keyboard.
+    EXPECT_TRUE(TDlgMsgEdit::bTeclado);
+    EXPECT_EQ(TDlgMsgEdit::lMostrarTeclado, MOSTRARBOTONTECLADO());
     // A record look-up goes through the same check.
     ui.olvidar();
     oP->bEjecutarAccion("FClientes");

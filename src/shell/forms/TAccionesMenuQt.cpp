@@ -15,6 +15,7 @@
 #include "shell/forms/TFormUsuarios.h"
 #include "shell/forms/TTecladoPantalla.h"
 #include "ui/TBusca.h"
+#include "ui/TDialogosMensaje.h"
 #include "ui/TFormFolder.h"
 #include "ui/TfrmPadreFicha2.h"
 
@@ -94,6 +95,8 @@ bool login(TRunInicioVantora& oRun)
     TfrmPadreFicha2::lMostrarTeclado = MOSTRARBOTONTECLADO();
     TBusca::lMostrarTeclado = TfrmPadreFicha2::lMostrarTeclado;
     TBusca::bTeclado = [](QWidget* f) { SWITCHTECLADOONOFF(f); };
+    TDlgMsgEdit::lMostrarTeclado = TfrmPadreFicha2::lMostrarTeclado;
+    TDlgMsgEdit::bTeclado = [](QWidget* f) { SWITCHTECLADOONOFF(f); };
     if (!oP->oModulos) {
         oP->oModulos = std::make_shared<TModulos>(oP->oZorvConexion.get(), oRun.getModulo());
         oP->oModulos->lTecnico = oP->lTecnico;
