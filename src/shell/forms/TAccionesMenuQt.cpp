@@ -14,6 +14,7 @@
 #include "shell/forms/TFormUsuarioLogin.h"
 #include "shell/forms/TFormUsuarios.h"
 #include "shell/forms/TTecladoPantalla.h"
+#include "db/TMySQLcontrols.h"
 #include "ui/TBusca.h"
 #include "ui/TDialogosMensaje.h"
 #include "ui/TFormFolder.h"
@@ -70,6 +71,21 @@ void registrarAcciones()
         TFormUsuarios f(&c, m.cPermiso(), ventanaDe(m));
         f.Activate();
     });
+}
+
+// What the record pages and bound controls take from the global context:
+// the record a look-up asks for, and the company's field pictures.
+void enlazarPaginas()
+{
+    TfrmPadreFicha2::bFichaConsulta = [](QString& cTabla, QString& cWhere, QList<TValor>& aParams) {
+        if (!oP || !oP->lFichaConsulta)
+            return false;
+        cTabla = oP->nameTablaConsulta;
+        cWhere = oP->cWhereConsulta;
+        aParams = oP->aParamsConsulta;
+        return true;
+    };
+    TMySQLcontrols::bPictureCampo = [](const QString& cCampo) { return oP ? oP->getPicture(cCampo) : QString(); };
 }
 
 TVentanaPrincipal* crearVentana(const TEleccionVentana& e)
@@ -151,6 +167,7 @@ bool cambiarUsuario(TRunInicioVantora& oRun)
 void INSTALARMENUSQT()
 {
     registrarAcciones();
+    enlazarPaginas();
     TPasosArranque& p = PASOSARRANQUE();
     p.bValidarModulo = [](const QString& cModulo, QString* cMensaje) {
         if (TModulos::esEdicion(cModulo))
