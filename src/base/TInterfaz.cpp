@@ -65,14 +65,30 @@ bool MSGNOYES(const QString& texto, const QString& titulo)
     return UI().pregunta(texto, titulo, false);
 }
 
-void WAITON(const QString& texto, const QString& titulo)
+namespace {
+
+void abrirEspera(const QString& texto, const QString& titulo, int maximo, const QString& imagen,
+                 const QString& sonido)
 {
-    UI().waitOn(texto.trimmed(), titulo.trimmed(), 0);
+    if (!sonido.trimmed().isEmpty())
+        UI().playSound(sonido.trimmed());
+    if (imagen.trimmed().isEmpty())
+        UI().waitOn(texto.trimmed(), titulo.trimmed(), maximo);
+    else
+        UI().waitOnImagen(texto.trimmed(), titulo.trimmed(), maximo, imagen.trimmed());
 }
 
-void WAITONMETER(const QString& texto, const QString& titulo, int maximo)
+} // namespace
+
+void WAITON(const QString& texto, const QString& titulo, const QString& imagen, const QString& sonido)
 {
-    UI().waitOn(texto.trimmed(), titulo.trimmed(), maximo > 0 ? maximo : 100);
+    abrirEspera(texto, titulo, 0, imagen, sonido);
+}
+
+void WAITONMETER(const QString& texto, const QString& titulo, int maximo, const QString& imagen,
+                 const QString& sonido)
+{
+    abrirEspera(texto, titulo, maximo > 0 ? maximo : 100, imagen, sonido);
 }
 
 void WAITOFF()
@@ -87,13 +103,22 @@ bool MSGEDIT(const QString& prompt, const QString& titulo, QVariant& valor, cons
 }
 
 int MSGOPTIONS(const QString& texto, const QString& titulo, const QStringList& opciones, int porDefecto,
-               int segundos)
+               int segundos, const QString& imagen)
 {
     QStringList limpias;
     for (const QString& o : opciones)
         limpias << o.trimmed();
-    return UI().msgOptions(texto.isEmpty() ? QStringLiteral("Seleccione una opción......") : texto,
-                           titulo.isEmpty() ? TITULO_DEFECTO : titulo, limpias, porDefecto, segundos);
+    const QString cTexto = texto.isEmpty() ? QStringLiteral("Seleccione una opción......") : texto;
+    const QString cTitulo = titulo.isEmpty() ? TITULO_DEFECTO : titulo;
+    if (imagen.trimmed().isEmpty())
+        return UI().msgOptions(cTexto, cTitulo, limpias, porDefecto, segundos);
+    return UI().msgOptionsImagen(cTexto, cTitulo, limpias, porDefecto, segundos, imagen.trimmed());
+}
+
+void PLAYSOUND(const QString& fichero)
+{
+    if (!fichero.trimmed().isEmpty())
+        UI().playSound(fichero.trimmed());
 }
 
 void WQOUT(const QVariantList& lista)

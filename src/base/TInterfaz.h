@@ -45,6 +45,23 @@ public:
 
     // Lets pending events through during long work on the GUI thread.
     virtual void procesarEventos() {}
+
+    // The wait window and the row of buttons with a picture at their left (a
+    // picture name of the program or a file). Ports that show no pictures
+    // show them without one.
+    virtual void waitOnImagen(const QString& texto, const QString& titulo, int maximo, const QString& imagen)
+    {
+        Q_UNUSED(imagen);
+        waitOn(texto, titulo, maximo);
+    }
+    virtual int msgOptionsImagen(const QString& texto, const QString& titulo, const QStringList& opciones,
+                                 int porDefecto, int segundos, const QString& imagen)
+    {
+        Q_UNUSED(imagen);
+        return msgOptions(texto, titulo, opciones, porDefecto, segundos);
+    }
+    // Plays a wave file without waiting; a missing file plays nothing at all.
+    virtual void playSound(const QString& fichero) { Q_UNUSED(fichero); }
 };
 
 // The port in force. Never null: before the program sets one, a silent
@@ -63,11 +80,19 @@ void MSGSTOP(const QString& texto, const QString& titulo = TITULO_DEFECTO);
 void MSGALERT(const QString& texto, const QString& titulo = TITULO_DEFECTO);
 bool MSGYESNO(const QString& texto, const QString& titulo = TITULO_DEFECTO);
 bool MSGNOYES(const QString& texto, const QString& titulo = TITULO_DEFECTO);
-void WAITON(const QString& texto = QString(), const QString& titulo = TITULO_ESPERE);
-void WAITONMETER(const QString& texto = QString(), const QString& titulo = TITULO_ESPERE, int maximo = 100);
+// imagen: a picture shown at the left of the window; sonido: a wave file
+// played when the window opens.
+void WAITON(const QString& texto = QString(), const QString& titulo = TITULO_ESPERE, const QString& imagen = QString(),
+            const QString& sonido = QString());
+void WAITONMETER(const QString& texto = QString(), const QString& titulo = TITULO_ESPERE, int maximo = 100,
+                 const QString& imagen = QString(), const QString& sonido = QString());
 void WAITOFF();
+// opciones: "password", "soloAceptar", "mascara", "minimo"/"maximo" as msgEdit;
+// "imagen" (a picture at the left) and "teclado" (true: the on-screen
+// keyboard button beside "&Aceptar").
 bool MSGEDIT(const QString& prompt, const QString& titulo, QVariant& valor, const QVariantMap& opciones = {});
 int MSGOPTIONS(const QString& texto, const QString& titulo, const QStringList& opciones, int porDefecto = 1,
-               int segundos = 0);
+               int segundos = 0, const QString& imagen = QString());
+void PLAYSOUND(const QString& fichero);
 // Information box with each element on its own line after a leading line break.
 void WQOUT(const QVariantList& lista);

@@ -58,6 +58,15 @@ public:
     int dialogo(const QString& nombre, QVariantMap& datos) override;
 
     int ultimoProgreso() const { return ultimoProgreso_; }
+    // Sounds played and pictures of wait windows, in order.
+    void playSound(const QString& fichero) override { sonidos_ << fichero; }
+    QStringList sonidos() const { return sonidos_; }
+    void waitOnImagen(const QString& texto, const QString& titulo, int maximo, const QString& imagen) override
+    {
+        imagenes_ << imagen;
+        waitOn(texto, titulo, maximo);
+    }
+    QStringList waitImagenes() const { return imagenes_; }
 
 private:
     void fallo(const QString& que);
@@ -71,4 +80,6 @@ private:
     int nWait_ = 0;
     int ultimoProgreso_ = 0;
     QStringList waitTextos_;
+    QStringList sonidos_;
+    QStringList imagenes_;
 };

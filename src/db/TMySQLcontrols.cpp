@@ -196,17 +196,20 @@ void TMySQLcontrols::AddControls(const QList<TControlEnlazable*>& aControls)
         const QString cTipo = tipoCampo(cCampo);
         const int nCampo = oDataset->nFieldByName(cCampo);
         switch (o->tipo()) {
-        case TTipoControl::Edit:
-            if (cTipo == u'N') {
+        case TTipoControl::Edit: {
+            // The field's picture, when it has one; text fields are then
+            // limited to the field's length.
+            const QString cPicture = pictureDe(cCampo);
+            if (cTipo == u'N')
                 o->setNumerico(true);
-                if (aPictures.contains(cCampo))
-                    o->setPicture(aPictures.value(cCampo));
-            } else if (esTexto(cTipo) && nCampo > 0 && cTipo == u'C') {
+            if (!cPicture.isEmpty())
+                o->setPicture(cPicture);
+            if (cTipo == u'C' && nCampo > 0)
                 o->setLongitud(oDataset->FieldLen(nCampo));
-            }
             c.lNoModi = o->lReadOnly();
             o->setReadOnly(false);
             break;
+        }
         case TTipoControl::Rtf:
             if (cTipo == u'C' && nCampo > 0)
                 o->setLongitud(oDataset->FieldLen(nCampo));
@@ -245,6 +248,16 @@ void TMySQLcontrols::AddControls(const QList<TControlEnlazable*>& aControls)
     }
     deshabilitarTodos();
     lActivo = !aCampos.isEmpty();
+}
+
+QString TMySQLcontrols::pictureDe(const QString& cCampo) const
+{
+    const QString c = cCampo.trimmed().toLower();
+    for (auto it = aPictures.constBegin(); it != aPictures.constEnd(); ++it) {
+        if (it.key().trimmed().toLower() == c)
+            return it.value();
+    }
+    return bPictureCampo ? bPictureCampo(c) : QString();
 }
 
 bool TMySQLcontrols::habilitable(const TCampoControl& c) const

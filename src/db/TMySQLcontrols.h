@@ -73,8 +73,13 @@ public:
     bool lAppend = false;
     int nFirstCtrlAppend = 0; // binding numbers; 0 none
     int nFirstCtrlModi = 0;
-    // Pictures of number fields by field name, applied when binding.
+    // Pictures of this binding's fields by field name (lower case), applied
+    // when binding; a field without one takes the loaded picture list's.
     QHash<QString, QString> aPictures;
+    // The loaded field-picture list (the company settings'; the shell sets
+    // it): the picture of a field, "" for a field without one.
+    static inline std::function<QString(const QString& cCampo)> bPictureCampo;
+    QString pictureDe(const QString& cCampo) const;
 
     void AddControls(const QList<TControlEnlazable*>& aControls);
     void LoadValues(int nFila = 1);

@@ -192,8 +192,11 @@ void TControlQt::setLongitud(int n)
 
 void TControlQt::setPicture(const QString& c)
 {
-    if (auto* e = qobject_cast<TEdit*>(w_))
+    if (auto* e = qobject_cast<TEdit*>(w_); e && !qobject_cast<TDateEdit*>(w_)) {
         e->setPicture(c);
+        if (c.contains(u'9'))
+            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 void TControlQt::setNumerico(bool l)

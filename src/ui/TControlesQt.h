@@ -129,7 +129,10 @@ public:
     bool borrar() override { return oDs_->Delete(); }
     void skip(int n) override { oDs_->Skip(n); }
     bool sinSeleccion() override { return oDs_->getlSkipID() && oDs_->getAskip().isEmpty(); }
-    bool localizar(const QString& cWhere) override { return oDs_->Locate(QStringLiteral("*"), cWhere); }
+    bool localizar(const QString& cWhere, const QList<TValor>& aParams) override
+    {
+        return oDs_->Locate(QStringLiteral("*"), cWhere, false, false, aParams);
+    }
     bool irAId(qint64 nId) override { return oDs_->LoadReg(nId); }
     bool releer() override { return oDs_->LoadReg(); }
     TMySQLdataset* dataset() const { return oDs_; }

@@ -1,6 +1,9 @@
 #pragma once
 // What a record page asks of the table dataset it works on. The table dataset
 // answers through TDatasetPaginaSQL; the page knows nothing else of it.
+#include "base/TValor.h"
+
+#include <QList>
 #include <QString>
 
 class TDatasetPagina {
@@ -16,7 +19,8 @@ public:
     virtual bool borrar() = 0;               // deletes the current record; false when it failed
     virtual void skip(int n) = 0;            // next (1) / previous (-1) record
     virtual bool sinSeleccion() = 0;         // moves by a list of ids and none is left
-    virtual bool localizar(const QString& cWhere) = 0; // first row meeting the condition
+    // First row meeting the condition; its values from outside come bound ($1, $2 ...).
+    virtual bool localizar(const QString& cWhere, const QList<TValor>& aParams) = 0;
     virtual bool irAId(qint64 nId) = 0;
     virtual bool releer() = 0;               // reads the current record again
 };

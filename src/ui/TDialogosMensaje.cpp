@@ -4,6 +4,7 @@
 #include "base/TFechas.h"
 #include "ui/TDateEdit.h"
 #include "ui/TEdit.h"
+#include "ui/TIconos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -148,19 +150,27 @@ TDlgMsgEdit::TDlgMsgEdit(const QString& cPrompt, const QString& cTitulo, const Q
     : TForm(oPadre, cTitulo, 400, 150), uOriginal(uValor), aOpciones(opciones)
 {
     const QString cTipo = TIPOVALOR(uValor);
+    const QString cImagen = opciones.value(QStringLiteral("imagen")).toString().trimmed();
+    // With a picture at the left the prompt and the value move right of it.
+    const int nX = cImagen.isEmpty() ? 10 : 60;
+    if (!cImagen.isEmpty()) {
+        oImagen = Colocar(new QLabel, 10, 12, 40, 40);
+        oImagen->setAlignment(Qt::AlignCenter);
+        oImagen->setPixmap(IMAGEN(cImagen, QSize(40, 40)));
+    }
     if (cTipo == u'L') {
-        auto* oCheck = Colocar(new QCheckBox(cPrompt), 10, 30, 380, 24);
+        auto* oCheck = Colocar(new QCheckBox(cPrompt), nX, 30, 390 - nX, 24);
         oCheck->setChecked(uValor.toBool());
         oControl = oCheck;
     } else {
-        Colocar(new QLabel(cPrompt), 10, 12, 380, 20);
+        Colocar(new QLabel(cPrompt), nX, 12, 390 - nX, 20);
         if (cTipo == u'D') {
-            auto* oFecha = Colocar(new TDateEdit, 10, 38, 110, 24);
+            auto* oFecha = Colocar(new TDateEdit, nX, 38, 110, 24);
             oFecha->setFecha(uValor.toDate());
             oControl = oFecha;
         } else {
             // Numbers stand right-aligned in a shorter box.
-            auto* oEdit = cTipo == u'N' ? Colocar(new TEdit, 240, 38, 150, 24) : Colocar(new TEdit, 10, 38, 380, 24);
+            auto* oEdit = cTipo == u'N' ? Colocar(new TEdit, 240, 38, 150, 24) : Colocar(new TEdit, nX, 38, 390 - nX, 24);
             if (opciones.value(QStringLiteral("password")).toBool())
                 oEdit->setEchoMode(QLineEdit::Password);
             if (cTipo == u'N') {
@@ -177,11 +187,24 @@ TDlgMsgEdit::TDlgMsgEdit(const QString& cPrompt, const QString& cTitulo, const Q
         }
     }
     const bool lSoloAceptar = opciones.value(QStringLiteral("soloAceptar")).toBool();
-    if (lSoloAceptar) {
-        oBtnAceptar = BotonAceptar(300, 110);
-    } else {
-        oBtnAceptar = BotonAceptar(200, 110);
+    const int nXAceptar = lSoloAceptar ? 300 : 200;
+    oBtnAceptar = BotonAceptar(nXAceptar, 110);
+    if (!lSoloAceptar)
         oBtnCancelar = BotonCancelar(300, 110);
+    if (opciones.value(QStringLiteral("teclado")).toBool()) {
+        // Same size as "&Aceptar", 10 pixels to its left, never a tab stop.
+        oBtnTeclado = Colocar(new QToolButton, nXAceptar - 100, 110, 90, 28);
+        oBtnTeclado->setIcon(ICONO(QStringLiteral("teclado_blanco_36x20")));
+        oBtnTeclado->setIconSize(QSize(36, 20));
+        oBtnTeclado->setFocusPolicy(Qt::NoFocus);
+        oBtnTeclado->setVisible(lMostrarTeclado);
+        connect(oBtnTeclado, &QToolButton::clicked, this, [this] {
+            if (bTeclado)
+                bTeclado(this);
+            activateWindow();
+            if (oControl)
+                oControl->setFocus();
+        });
     }
     if (oControl)
         oControl->setFocus();
@@ -229,9 +252,10 @@ void TDlgMsgEdit::accept()
 }
 
 TDlgMsgOptions::TDlgMsgOptions(const QString& cTexto, const QString& cTitulo, const QStringList& aOpciones,
-                               int nPorDefecto, int nSegundos, QWidget* oPadre)
+                               int nPorDefecto, int nSegundos, QWidget* oPadre, const QString& cImagen)
     : TForm(oPadre, cTitulo), aOpciones_(aOpciones)
 {
+    const bool lImagen = !cImagen.trimmed().isEmpty();
     const QFontMetrics fm(font());
     // The style's button margins on top of the text width, so labels fit.
     const int nMargen = 2 * style()->pixelMetric(QStyle::PM_ButtonMargin) + 4;
@@ -244,12 +268,17 @@ TDlgMsgOptions::TDlgMsgOptions(const QString& cTexto, const QString& cTitulo, co
     for (const QString& l : aLineas)
         nL = std::max(nL, fm.horizontalAdvance(l));
     nL += 10;
-    const int nAncho = std::max(nT + 15, nL + 20);
+    const int nAncho = std::max(nT + 15, nL + 20 + (lImagen ? 45 : 0));
     nOrgWidth = nAncho;
     nOrgHeight = 155;
     resize(nAncho, 155);
 
-    auto* oTexto = Colocar(new QLabel(cTexto), 10, 10, nL, 70);
+    if (lImagen) {
+        oImagen = Colocar(new QLabel, 10, 10, 40, 40);
+        oImagen->setAlignment(Qt::AlignCenter);
+        oImagen->setPixmap(IMAGEN(cImagen, QSize(40, 40)));
+    }
+    oTexto = Colocar(new QLabel(cTexto), lImagen ? 55 : 10, 10, nL, 70);
     oTexto->setAlignment(Qt::AlignCenter);
     oTexto->setWordWrap(false);
     int nX = (nAncho - nT) / 2 + 5;
@@ -288,8 +317,8 @@ bool MSGEDITQT(const QString& cPrompt, const QString& cTitulo, QVariant& uValor,
 }
 
 int MSGOPTIONSQT(const QString& cTexto, const QString& cTitulo, const QStringList& aOpciones, int nPorDefecto,
-                 int nSegundos)
+                 int nSegundos, const QString& cImagen)
 {
-    TDlgMsgOptions oDlg(cTexto, cTitulo, aOpciones, nPorDefecto, nSegundos, ventanaActiva());
+    TDlgMsgOptions oDlg(cTexto, cTitulo, aOpciones, nPorDefecto, nSegundos, ventanaActiva(), cImagen);
     return oDlg.Activate();
 }

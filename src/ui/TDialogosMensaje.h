@@ -5,10 +5,13 @@
 #include "ui/TForm.h"
 
 #include <QList>
+#include <functional>
 #include <QVariant>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
+class QToolButton;
 class TEdit;
 
 inline const QString MSG_TIPO_NO_EDITABLE = QStringLiteral("No se puede editar un valor de tipo ");
@@ -31,7 +34,9 @@ QString LIMITESMSGEDIT(const QVariant& uValor, const QVariant& uMinimo, const QV
 class TDlgMsgEdit : public TForm {
     Q_OBJECT
 public:
-    // opciones as the port's msgEdit: "password", "soloAceptar", "mascara", "minimo", "maximo".
+    // opciones as the port's msgEdit: "password", "soloAceptar", "mascara",
+    // "minimo", "maximo", "imagen" (a picture at the left), "teclado" (the
+    // on-screen keyboard button left of "&Aceptar").
     TDlgMsgEdit(const QString& cPrompt, const QString& cTitulo, const QVariant& uValor, const QVariantMap& opciones,
                 QWidget* oPadre);
     // Whether the value's kind can be edited (text, number, date, logical).
@@ -40,6 +45,13 @@ public:
     QWidget* control() const { return oControl; }
     QPushButton* oBtnAceptar = nullptr;
     QPushButton* oBtnCancelar = nullptr;
+    QLabel* oImagen = nullptr;
+    QToolButton* oBtnTeclado = nullptr;
+
+    // The keyboard button shows on touch screens and in technician mode and
+    // switches the on-screen keyboard for the dialog (the shell sets both).
+    inline static bool lMostrarTeclado = false;
+    inline static std::function<void(QWidget*)> bTeclado;
 
     void accept() override;
 
@@ -52,9 +64,12 @@ private:
 class TDlgMsgOptions : public TForm {
     Q_OBJECT
 public:
+    // cImagen: a picture (name or file) at the left; "" none.
     TDlgMsgOptions(const QString& cTexto, const QString& cTitulo, const QStringList& aOpciones, int nPorDefecto,
-                   int nSegundos, QWidget* oPadre);
+                   int nSegundos, QWidget* oPadre, const QString& cImagen = QString());
     QList<QPushButton*> aBotones;
+    QLabel* oTexto = nullptr;
+    QLabel* oImagen = nullptr;
     // Closing without choosing gives 0.
     void reject() override { done(0); }
 
@@ -65,4 +80,4 @@ private:
 // Runs the prompts modally; true when accepted (the value written back).
 bool MSGEDITQT(const QString& cPrompt, const QString& cTitulo, QVariant& uValor, const QVariantMap& opciones);
 int MSGOPTIONSQT(const QString& cTexto, const QString& cTitulo, const QStringList& aOpciones, int nPorDefecto,
-                 int nSegundos);
+                 int nSegundos, const QString& cImagen = QString());

@@ -1,5 +1,7 @@
 #include "ui/TEspera.h"
 
+#include "ui/TIconos.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -41,7 +43,8 @@ TTamEspera TAMANOESPERA(int nAnchoTitulo, int nAltoTitulo, const QList<int>& aAn
     return t;
 }
 
-TVentanaEspera::TVentanaEspera(const QString& cTexto, const QString& cTitulo, int nMaximo, QWidget* oDueno)
+TVentanaEspera::TVentanaEspera(const QString& cTexto, const QString& cTitulo, int nMaximo, QWidget* oDueno,
+                               const QString& cImagen)
     : QWidget(oDueno, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     // Never takes the activation from the form it covers.
@@ -59,7 +62,8 @@ TVentanaEspera::TVentanaEspera(const QString& cTexto, const QString& cTitulo, in
     QScreen* oPantalla = oDueno && oDueno->screen() ? oDueno->screen() : QApplication::primaryScreen();
     const int nAnchoPantalla = oPantalla ? oPantalla->geometry().width() : 1024;
     const int nAnchoCliente = oPrincipal ? oPrincipal->width() : nAnchoPantalla;
-    const TTamEspera t = TAMANOESPERA(fm.horizontalAdvance(cTitulo), fm.height(), aAnchos, false, lMetro,
+    const bool lImagen = !cImagen.trimmed().isEmpty();
+    const TTamEspera t = TAMANOESPERA(fm.horizontalAdvance(cTitulo), fm.height(), aAnchos, lImagen, lMetro,
                                       nAnchoPantalla, nAnchoCliente);
     resize(t.nAncho, t.nAlto);
 
@@ -70,9 +74,17 @@ TVentanaEspera::TVentanaEspera(const QString& cTexto, const QString& cTitulo, in
     oTitulo->setFont(fTitulo);
     oTitulo->setGeometry(6, 4, t.nAncho - 12, fm.height() + 4);
 
+    if (lImagen) {
+        oImagen = new QLabel(this);
+        oImagen->setObjectName(QStringLiteral("oWaitImagen"));
+        oImagen->setAlignment(Qt::AlignCenter);
+        oImagen->setPixmap(IMAGEN(cImagen, QSize(40, 40)));
+        oImagen->setGeometry(10, 30, 40, 40);
+    }
+    const int nLeftTexto = lImagen ? 55 : 10;
     oTexto = new QLabel(aLineas.join(u'\n'), this);
     oTexto->setAlignment(Qt::AlignCenter);
-    oTexto->setGeometry(10, t.nAltoLinea + 10, std::min(t.nAnchoTexto, t.nAncho - 20),
+    oTexto->setGeometry(nLeftTexto, t.nAltoLinea + 10, std::min(t.nAnchoTexto, t.nAncho - nLeftTexto - 10),
                         t.nAltoLinea * int(aLineas.size()));
 
     if (lMetro) {
@@ -91,7 +103,7 @@ TVentanaEspera::TVentanaEspera(const QString& cTexto, const QString& cTitulo, in
     move(rBase.center() - QPoint(t.nAncho / 2, t.nAlto / 2));
 }
 
-void ESPERAON(const QString& cTexto, const QString& cTitulo, int nMaximo)
+void ESPERAON(const QString& cTexto, const QString& cTitulo, int nMaximo, const QString& cImagen)
 {
     // An open wait window goes first, giving its form back; only then is the
     // active form taken, so nested calls leave it disabled exactly once.
@@ -104,7 +116,7 @@ void ESPERAON(const QString& cTexto, const QString& cTitulo, int nMaximo)
         oActiva->setEnabled(false);
         oFormDesactivado = oActiva;
     }
-    oVentana = new TVentanaEspera(cTexto.trimmed(), cTitulo.trimmed(), nMaximo, oActiva);
+    oVentana = new TVentanaEspera(cTexto.trimmed(), cTitulo.trimmed(), nMaximo, oActiva, cImagen);
     oVentana->show();
     oVentana->repaint();
     QApplication::restoreOverrideCursor();

@@ -11,7 +11,8 @@ class QLabel;
 class QProgressBar;
 
 // Window size from the application font's measures: nK is 2 for the plain
-// window and 1.2 for the metered one (which is also 20 pixels taller). A
+// window and 1.2 for the metered one (which is also 20 pixels taller); a
+// picture adds 55 to the width and makes the window at least 85 high. A
 // window that would reach the screen width takes the main window's client
 // width minus 60.
 struct TTamEspera {
@@ -26,15 +27,18 @@ TTamEspera TAMANOESPERA(int nAnchoTitulo, int nAltoTitulo, const QList<int>& aAn
 class TVentanaEspera : public QWidget {
     Q_OBJECT
 public:
-    TVentanaEspera(const QString& cTexto, const QString& cTitulo, int nMaximo, QWidget* oDueno);
+    // cImagen: a picture (name or file) shown 40 x 40 at the left; "" none.
+    TVentanaEspera(const QString& cTexto, const QString& cTitulo, int nMaximo, QWidget* oDueno,
+                   const QString& cImagen = QString());
 
     QLabel* oTitulo = nullptr;
+    QLabel* oImagen = nullptr;
     QLabel* oTexto = nullptr;
     QProgressBar* oMeter = nullptr;
 };
 
 // Module state of the wait window.
-void ESPERAON(const QString& cTexto, const QString& cTitulo, int nMaximo);
+void ESPERAON(const QString& cTexto, const QString& cTitulo, int nMaximo, const QString& cImagen = QString());
 void ESPERAOFF();
 bool ESPERAABIERTA();
 TVentanaEspera* VENTANAESPERA();

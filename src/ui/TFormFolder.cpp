@@ -13,6 +13,11 @@ TFormFolder::TFormFolder(QTabWidget* oFolderPadre, const QString& cTitulo)
     auto* oCerrar = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
     oCerrar->setContext(Qt::WidgetWithChildrenShortcut);
     connect(oCerrar, &QShortcut::activated, this, &TFormFolder::Close);
+    // The page's active control: the last of its controls that had the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* oNuevo) {
+        if (oNuevo && oNuevo != this && isAncestorOf(oNuevo))
+            oCtrlAnt = oNuevo;
+    });
 }
 
 TFormFolder::~TFormFolder()

@@ -37,14 +37,14 @@ public:
     std::function<bool(QTabWidget*, int, TFormFolder*)> bPostChangeResize;
     QStringList aSetOrder;
     TDatasetPagina* oDataSet = nullptr;
-    QPointer<QWidget> oCtrlAnt;
+    QPointer<QWidget> oCtrlAnt; // the control that last had the focus; the page passes it on
 
     void setTitleMant(const QString& c);
     const QString& cTitleMant() const { return cTitleMant_; }
 
     // Adds the page to its folder, builds its controls, fires OnInitialize.
     void New();
-    void Create(); // selects it, lOpen
+    virtual void Create(); // selects it, lOpen
     void Close();  // deletes the page
     void Select(); // selects it and gives it the focus
     void InsertComponent(QObject* o);

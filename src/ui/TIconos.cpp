@@ -1,6 +1,9 @@
 #include "ui/TIconos.h"
 
+#include "base/TRutas.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -106,4 +109,17 @@ QIcon ICONO(const QString& cNombre)
     QIcon oIcono;
     oIcono.addPixmap(dibujar(cBase, nLado));
     return oIcono;
+}
+
+QPixmap IMAGEN(const QString& cNombre, const QSize& tam)
+{
+    const QString c = cNombre.trimmed();
+    for (const QString& cRuta : {c, RUTADATOS(c)}) {
+        if (!c.isEmpty() && QFileInfo(cRuta).isFile()) {
+            QPixmap pm(cRuta);
+            if (!pm.isNull())
+                return pm.scaled(tam, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+    }
+    return ICONO(c).pixmap(tam);
 }

@@ -1,11 +1,15 @@
 #include "ui/TInterfazQt.h"
 
+#include "base/TProcesoHijo.h"
+#include "base/TRutas.h"
+
 #include "ui/TDialogosMensaje.h"
 #include "ui/TEspera.h"
 #include "ui/TFuentes.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -45,6 +49,12 @@ void TInterfazQt::waitOn(const QString& texto, const QString& titulo, int maximo
     oReloj.start();
 }
 
+void TInterfazQt::waitOnImagen(const QString& texto, const QString& titulo, int maximo, const QString& imagen)
+{
+    ESPERAON(texto, titulo, maximo, imagen);
+    oReloj.start();
+}
+
 void TInterfazQt::waitProgreso(int valor)
 {
     if (QProgressBar* b = WAITMETER())
@@ -78,6 +88,36 @@ int TInterfazQt::msgOptions(const QString& texto, const QString& titulo, const Q
                             int segundos)
 {
     return MSGOPTIONSQT(texto, titulo, opciones, porDefecto, segundos);
+}
+
+int TInterfazQt::msgOptionsImagen(const QString& texto, const QString& titulo, const QStringList& opciones,
+                                  int porDefecto, int segundos, const QString& imagen)
+{
+    return MSGOPTIONSQT(texto, titulo, opciones, porDefecto, segundos, imagen);
+}
+
+void TInterfazQt::playSound(const QString& fichero)
+{
+    PLAYSOUNDQT(fichero);
+}
+
+bool PLAYSOUNDQT(const QString& cFichero)
+{
+    const QString c = cFichero.trimmed();
+    if (c.isEmpty())
+        return false;
+    QString cRuta;
+    for (const QString& r : {c, RUTADATOS(c)}) {
+        if (QFileInfo(r).isFile()) {
+            cRuta = QFileInfo(r).absoluteFilePath();
+            break;
+        }
+    }
+    if (cRuta.isEmpty())
+        return false;
+    TProcesoHijo oPlayer(REPRODUCTORSONIDO, {QStringLiteral("-q"), QStringLiteral("--"), cRuta});
+    oPlayer.lEspera = false;
+    return oPlayer.ejecutar();
 }
 
 QString FILTROQT(const QString& cFiltro)

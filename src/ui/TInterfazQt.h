@@ -33,10 +33,22 @@ public:
     QString elegirFichero(const QString& titulo, const QString& carpeta, const QString& filtro, bool guardar) override;
     int dialogo(const QString& nombre, QVariantMap& datos) override;
     void procesarEventos() override;
+    void waitOnImagen(const QString& texto, const QString& titulo, int maximo, const QString& imagen) override;
+    int msgOptionsImagen(const QString& texto, const QString& titulo, const QStringList& opciones, int porDefecto,
+                         int segundos, const QString& imagen) override;
+    void playSound(const QString& fichero) override;
 
 private:
     QElapsedTimer oReloj; // pending events are let through about 30 times a second
 };
+
+// Wave files play through the system's sound player, started on its own so
+// that nothing waits for it: "aplay" reaches ALSA, PulseAudio and PipeWire
+// alike. A file that is not there (absolute, or a Windows-style name under
+// the data folder) plays nothing, not even a default sound. True when the
+// player started.
+inline QString REPRODUCTORSONIDO = QStringLiteral("aplay");
+bool PLAYSOUNDQT(const QString& cFichero);
 
 // "Textos (*.txt)" as Qt writes filters, or the pipe form "Textos|*.txt|Todos|*.*".
 QString FILTROQT(const QString& cFiltro);

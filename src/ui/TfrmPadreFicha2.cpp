@@ -302,14 +302,22 @@ bool TfrmPadreFicha2::refreshConsulta()
     return oDataSet->releer();
 }
 
+void TfrmPadreFicha2::Create()
+{
+    TFormFolder::Create();
+    // The page showed while it was created, before its panel gave it a dataset.
+    runConsultaFicha();
+}
+
 void TfrmPadreFicha2::runConsultaFicha()
 {
     QString cTabla, cWhere;
-    if (!bFichaConsulta || !oDataSet || !bFichaConsulta(cTabla, cWhere))
+    QList<TValor> aParams;
+    if (!bFichaConsulta || !oDataSet || !bFichaConsulta(cTabla, cWhere, aParams))
         return;
     if (cTabla.trimmed().compare(oDataSet->tabla().trimmed(), Qt::CaseInsensitive) != 0)
         return;
-    if (oDataSet->localizar(cWhere)) {
+    if (oDataSet->localizar(cWhere, aParams)) {
         ConMutaConsulta();
         Select();
     }

@@ -4,6 +4,7 @@
 // dataset through new, search, next/previous, modify, delete, save and cancel;
 // the subject's rules live in the record panel (TFormPanel) the page hosts,
 // reached through the hooks below.
+#include "base/TValor.h"
 #include "ui/TFormFolder.h"
 
 #include <functional>
@@ -76,9 +77,12 @@ public:
     bool ConsultaId(qint64 nId);
     bool refreshConsulta();
     // Opens on the record that the global context asks for, when it asks for
-    // this page's table: bFichaConsulta gives (table, condition) and true then.
+    // this page's table: bFichaConsulta gives (table, condition, the values
+    // bound to the condition's $1, $2 ...) and true then. It runs when the
+    // page shows and once its panel (and so its dataset) exists.
     void runConsultaFicha();
-    static inline std::function<bool(QString& cTabla, QString& cWhere)> bFichaConsulta;
+    static inline std::function<bool(QString& cTabla, QString& cWhere, QList<TValor>& aParams)> bFichaConsulta;
+    void Create() override;
 
     // Options (and their keys).
     void OpcionNueva();

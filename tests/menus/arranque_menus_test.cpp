@@ -24,6 +24,8 @@
 #include "ui/TFormPideClave.h"
 #include "ui/TInterfazQt.h"
 #include "ui/TTeclados.h"
+#include "shell/forms/TTecladoPantalla.h"
+#include "ui/TDialogosMensaje.h"
 #include "ui/TfrmPadreFicha2.h"
 
 #include <QFile>
@@ -147,6 +149,9 @@ TEST(ArranqueMenus, EntradaConClaveAlArrancarYCambioDeUsuario)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->oLabelNombreUsu->text(), "Usuario: PEPE");
     EXPECT_FALSE(oP->oModulos->isAccionPermitida("FClientes"));
+    // The value prompt's keyboard button switches the one on-screen keyboard.
+    EXPECT_TRUE(TDlgMsgEdit::bTeclado);
+    EXPECT_EQ(TDlgMsgEdit::lMostrarTeclado, MOSTRARBOTONTECLADO());
     // A record look-up goes through the same check.
     ui.olvidar();
     oP->bEjecutarAccion("FClientes");

@@ -78,7 +78,7 @@ protected:
         for (const char* c :
              {"CREATE TABLE articu (id SERIAL PRIMARY KEY, codart VARCHAR(13), nombre VARCHAR(40), familia VARCHAR(2),"
               " precio DECIMAL(12,2), fecha DATE, activo BOOLEAN, vendible VARCHAR(1), tipoiva DECIMAL(1,0),"
-              " notas TEXT)",
+              " notas TEXT, hora VARCHAR(5))",
               "CREATE TABLE lineas (id SERIAL PRIMARY KEY, codart VARCHAR(13), linea DECIMAL(5,0), texto VARCHAR(40),"
               " cantidad DECIMAL(10,3))",
               "CREATE TABLE configlineas (id SERIAL PRIMARY KEY, namepant VARCHAR(30), valuespant VARCHAR(4096))",
@@ -245,6 +245,8 @@ TEST_F(EnlacePG, PaginaDeFichaSobreLaTablaReal)
     TECLA(p, Qt::Key_N);
     ASSERT_TRUE(p->lEditando());
     EXPECT_TRUE(oPanel->codart->isEnabled());
+    // The page hands the focus on to the first field to fill in.
+    EXPECT_EQ(QApplication::focusWidget(), oPanel->codart);
     oPanel->codart->setText(QStringLiteral("LECHE"));
     oPanel->nombre->setText(QStringLiteral("Leche entera"));
     guion.responder(true);
@@ -264,8 +266,10 @@ TEST_F(EnlacePG, PaginaDeFichaSobreLaTablaReal)
     ASSERT_TRUE(p->lConsulta());
     EXPECT_EQ(oPanel->nombre->text(), QStringLiteral("Pan de leña"));
     EXPECT_FALSE(oPanel->nombre->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), p); // the letter keys reach the page
     TECLA(p, Qt::Key_M);
     ASSERT_TRUE(p->lEditando());
+    EXPECT_EQ(QApplication::focusWidget(), oPanel->codart);
     oPanel->nombre->setText(QStringLiteral("Pan de pueblo"));
     guion.responder(true);
     TECLA(p, Qt::Key_F10);
@@ -392,6 +396,71 @@ TEST_F(EnlacePG, ConfiguracionDeCamposPorPantalla)
         ds->Cancel();
     }
     TMySQLcontrolsConfig::bEsAdministrador = nullptr;
+}
+
+TEST_F(EnlacePG, LasMascarasDeLaListaSeAplicanAlEnlazar)
+{
+    auto ds = abrir(QStringLiteral("articu"), QStringLiteral("codart"));
+    ASSERT_TRUE(ds->GoTop());
+    // The company's list (as the shell gives it) names fields in any case.
+    TMySQLcontrols::bPictureCampo = [](const QString& c) {
+        if (c.compare(QStringLiteral("PRECIO"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("@E 9,999.99");
+        if (c == QStringLiteral("hora"))
+            return QStringLiteral("99:99");
+        return QString();
+    };
+    QWidget w;
+    auto nuevo = [&](const char* cNombre) {
+        auto* e = new TEdit(&w);
+        e->setObjectName(QString::fromLatin1(cNombre));
+        return e;
+    };
+    TEdit* precio = nuevo("ARTICU_precio");
+    TEdit* hora = nuevo("ARTICU_hora");
+    TEdit* nombre = nuevo("ARTICU_nombre");
+    int y = 0;
+    for (TEdit* e : {precio, hora, nombre})
+        e->setGeometry(5, (y += 28), 200, 24);
+    w.resize(220, 120);
+    ACTIVAR(&w);
+    {
+        TEnlaceControlesQt enlace(ds.get(), &w);
+        EXPECT_EQ(precio->cPicture(), QStringLiteral("@E 9,999.99"));
+        EXPECT_EQ(precio->text().trimmed(), QStringLiteral("2,25")); // O'BRIEN
+        EXPECT_EQ(hora->cPicture(), QStringLiteral("99:99"));
+        EXPECT_TRUE(hora->alignment() & Qt::AlignRight);
+        EXPECT_EQ(hora->maxLength(), 5);
+        EXPECT_TRUE(nombre->cPicture().isEmpty());
+        EXPECT_EQ(nombre->maxLength(), 40);
+        EXPECT_FALSE(nombre->alignment() & Qt::AlignRight);
+        ASSERT_TRUE(ds->Edit());
+        hora->setFocus();
+        hora->selectAll();
+        TECLEAR(hora, QStringLiteral("0930"));
+        EXPECT_EQ(hora->text(), QStringLiteral("09:30"));
+        precio->setFocus();
+        EXPECT_EQ(precio->selectedText(), precio->text()); // a number is typed over whole
+        TECLEAR(precio, QStringLiteral("3.4"));
+        ASSERT_TRUE(ds->Save());
+        EXPECT_EQ(sql(QStringLiteral("SELECT hora || '|' || precio FROM articu WHERE codart='O''BRIEN'")),
+                  QStringLiteral("09:30|3.40"));
+    }
+    // A picture given to the binding itself goes before the list's.
+    {
+        QWidget w2;
+        auto* p2 = new TEdit(&w2);
+        p2->setObjectName(QStringLiteral("ARTICU_precio"));
+        TEnlaceControlesQt enlace(ds.get(), &w2, {{QStringLiteral("precio"), QStringLiteral("999.9")}});
+        EXPECT_EQ(p2->cPicture(), QStringLiteral("999.9"));
+    }
+    TMySQLcontrols::bPictureCampo = nullptr;
+    // No list loaded: numbers are shown plain.
+    QWidget w3;
+    auto* p3 = new TEdit(&w3);
+    p3->setObjectName(QStringLiteral("ARTICU_precio"));
+    TEnlaceControlesQt enlace(ds.get(), &w3);
+    EXPECT_TRUE(p3->cPicture().isEmpty());
 }
 
 TEST_F(EnlacePG, GridsSobreTablaYSobreMemoria)

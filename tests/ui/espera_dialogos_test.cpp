@@ -6,10 +6,16 @@
 #include "ui/TDialogosMensaje.h"
 #include "ui/TEdit.h"
 #include "ui/TEspera.h"
+#include "ui/TControl.h"
 #include "ui/TInterfazQt.h"
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -124,6 +130,108 @@ TEST(Espera, LaBarraDeProgresoCabeDentroDeLaVentana)
     for (QWidget* w : v->findChildren<QWidget*>())
         EXPECT_TRUE(v->rect().contains(w->geometry())) << w->objectName().toStdString();
     WAITOFF();
+}
+
+TEST(Espera, ImagenYSonidoLleganAlPuerto)
+{
+    GuionPrueba guion;
+    WAITON(QStringLiteral("Copiando"), QStringLiteral("Copia"), QStringLiteral(" reloj_48x48 "),
+           QStringLiteral("aviso.wav"));
+    WAITONMETER(QStringLiteral("Paso"), QStringLiteral("Copia"), 10, QStringLiteral("reloj_48x48"));
+    WAITON(QStringLiteral("Sin nada"));
+    EXPECT_TRUE(UI().waitAbierto());
+    EXPECT_EQ(guion.waitImagenes(), (QStringList{QStringLiteral("reloj_48x48"), QStringLiteral("reloj_48x48")}));
+    EXPECT_EQ(guion.waitTextos(), (QStringList{QStringLiteral("Copiando"), QStringLiteral("Paso"),
+                                               QStringLiteral("Sin nada")}));
+    PLAYSOUND(QStringLiteral("  "));
+    PLAYSOUND(QStringLiteral("fin.wav"));
+    EXPECT_EQ(guion.sonidos(), (QStringList{QStringLiteral("aviso.wav"), QStringLiteral("fin.wav")}));
+    // A port without pictures shows the row of buttons all the same.
+    guion.responderOpcion(2);
+    EXPECT_EQ(MSGOPTIONS(QString(), QString(), {QStringLiteral("Sí"), QStringLiteral("No")}, 1, 0,
+                         QStringLiteral("pregunta_48x48")),
+              2);
+    EXPECT_TRUE(guion.vio(QStringLiteral("Seleccione una opción......")));
+    WAITOFF();
+}
+
+TEST(Espera, ConImagenALaIzquierda)
+{
+    PuertoQt puerto;
+    FormActivo f;
+    // A picture file of the data folder (here an absolute one): red, 10 x 10.
+    QTemporaryDir oDir;
+    QImage oRojo(10, 10, QImage::Format_RGB32);
+    oRojo.fill(Qt::red);
+    const QString cFichero = oDir.filePath(QStringLiteral("rojo.png"));
+    ASSERT_TRUE(oRojo.save(cFichero));
+    for (bool lMetro : {false, true}) {
+        if (lMetro)
+            WAITONMETER(QStringLiteral("Un momento"), QStringLiteral("Copia"), 5, cFichero);
+        else
+            WAITON(QStringLiteral("Un momento"), QStringLiteral("Copia"), cFichero);
+        TVentanaEspera* v = VENTANAESPERA();
+        ASSERT_NE(v, nullptr);
+        ASSERT_NE(v->oImagen, nullptr);
+        EXPECT_EQ(v->oImagen->geometry(), QRect(10, 30, 40, 40));
+        const QImage i = v->oImagen->pixmap().toImage();
+        EXPECT_EQ(i.pixelColor(i.width() / 2, i.height() / 2), QColor(Qt::red));
+        EXPECT_EQ(v->oTexto->x(), 55);
+        EXPECT_GE(v->height(), 85 + (lMetro ? 20 : 0));
+        for (QWidget* w : v->findChildren<QWidget*>())
+            EXPECT_TRUE(v->rect().contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_FALSE(f.w.isEnabled());
+    }
+    // A picture name of the program; without one the text starts at 10.
+    WAITON(QStringLiteral("Un momento"), QStringLiteral("Copia"), QStringLiteral("buscar_24x24"));
+    EXPECT_FALSE(VENTANAESPERA()->oImagen->pixmap().isNull());
+    WAITON(QStringLiteral("Un momento"));
+    EXPECT_EQ(VENTANAESPERA()->oImagen, nullptr);
+    EXPECT_EQ(VENTANAESPERA()->oTexto->x(), 10);
+    WAITOFF();
+    EXPECT_TRUE(f.w.isEnabled());
+}
+
+TEST(Sonido, ElReproductorRecibeElFicheroYUnoQueFaltaNoSuena)
+{
+    QTemporaryDir oDir;
+    // A stand-in player that writes down the arguments it was given.
+    const QString cPlayer = oDir.filePath(QStringLiteral("player.sh"));
+    const QString cArgs = oDir.filePath(QStringLiteral("args.txt"));
+    {
+        QFile f(cPlayer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(cArgs).toUtf8());
+    }
+    QFile::setPermissions(cPlayer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString cAntes = REPRODUCTORSONIDO;
+    REPRODUCTORSONIDO = cPlayer;
+    const QString cWav = oDir.filePath(QStringLiteral("it's a \"sound\"; rm -rf x.wav"));
+    {
+        QFile f(cWav);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF");
+    }
+    // Missing: nothing starts, not even a default sound.
+    EXPECT_FALSE(PLAYSOUNDQT(oDir.filePath(QStringLiteral("no_esta.wav"))));
+    EXPECT_FALSE(PLAYSOUNDQT(QString()));
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(cArgs) && t.elapsed() < 500)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(QFile::exists(cArgs));
+    // Present: the player gets the file as one argument, and nobody waits for it.
+    {
+        PuertoQt puerto;
+        PLAYSOUND(cWav);
+    }
+    t.restart();
+    while (!QFile::exists(cArgs) && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QFile f(cArgs);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("-q\n--\n") + cWav + u'\n');
+    REPRODUCTORSONIDO = cAntes;
 }
 
 TEST(Mensajes, CajasQtConSusTextosYBotones)
@@ -273,6 +381,64 @@ TEST(MsgOptions, PulsarCerrarYTiempoAgotado)
     });
     EXPECT_EQ(MSGOPTIONSQT(QStringLiteral("Elija una\nopción"), TITULO_DEFECTO, aOpciones, 2, 1), 2);
     EXPECT_TRUE(*lHecho);
+}
+
+TEST(MsgOptions, ConImagenALaIzquierda)
+{
+    const QStringList aOpciones{QStringLiteral("Uno"), QStringLiteral("Dos")};
+    auto lHecho = ALABRIRMODAL([](QWidget* w) {
+        auto* d = qobject_cast<TDlgMsgOptions*>(w);
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->oImagen, nullptr);
+        EXPECT_EQ(TControl::de(d->oImagen)->rect(), QRect(10, 10, 40, 40));
+        EXPECT_FALSE(d->oImagen->pixmap().isNull());
+        const TControl oTexto = *TControl::de(d->oTexto);
+        EXPECT_EQ(oTexto.nOrgLeft, 55);
+        // Room for the text right of the picture.
+        EXPECT_GE(d->nOrgWidth, oTexto.nOrgLeft + oTexto.nOrgWidth + 10);
+        d->aBotones[0]->click();
+    });
+    EXPECT_EQ(MSGOPTIONSQT(QStringLiteral("Elija una opción"), TITULO_DEFECTO, aOpciones, 2, 0,
+                           QStringLiteral("buscar_24x24")),
+              1);
+    EXPECT_TRUE(*lHecho);
+}
+
+TEST(MsgEdit, ImagenYBotonDelTecladoJuntoAAceptar)
+{
+    QWidget* oPedido = nullptr;
+    TDlgMsgEdit::bTeclado = [&](QWidget* w) { oPedido = w; };
+    for (bool lSoloAceptar : {false, true}) {
+        for (bool lTactil : {false, true}) {
+            TDlgMsgEdit::lMostrarTeclado = lTactil;
+            TDlgMsgEdit d(QStringLiteral("Cantidad"), TITULO_DEFECTO, QStringLiteral("abc"),
+                          {{QStringLiteral("imagen"), QStringLiteral("buscar_24x24")},
+                           {QStringLiteral("teclado"), true},
+                           {QStringLiteral("soloAceptar"), lSoloAceptar}},
+                          nullptr);
+            ASSERT_NE(d.oImagen, nullptr);
+            EXPECT_EQ(TControl::de(d.oImagen)->nOrgLeft, 10);
+            EXPECT_GT(TControl::de(d.control())->nOrgLeft, 50); // the value right of the picture
+            ASSERT_NE(d.oBtnTeclado, nullptr);
+            const QRect rAceptar = TControl::de(d.oBtnAceptar)->rect();
+            const QRect rTeclado = TControl::de(d.oBtnTeclado)->rect();
+            EXPECT_EQ(rTeclado.right() + 1 + 10, rAceptar.left());
+            EXPECT_EQ(rTeclado.top(), rAceptar.top());
+            EXPECT_EQ(rTeclado.size(), rAceptar.size());
+            EXPECT_EQ(d.oBtnTeclado->isVisibleTo(&d), lTactil);
+            EXPECT_EQ(d.oBtnTeclado->focusPolicy(), Qt::NoFocus);
+            oPedido = nullptr;
+            d.oBtnTeclado->click();
+            EXPECT_EQ(oPedido, &d);
+        }
+    }
+    // Without the context there is no keyboard button, nor picture.
+    TDlgMsgEdit d(QStringLiteral("Cantidad"), TITULO_DEFECTO, QStringLiteral("abc"), {}, nullptr);
+    EXPECT_EQ(d.oBtnTeclado, nullptr);
+    EXPECT_EQ(d.oImagen, nullptr);
+    EXPECT_EQ(TControl::de(d.control())->nOrgLeft, 10);
+    TDlgMsgEdit::bTeclado = nullptr;
+    TDlgMsgEdit::lMostrarTeclado = false;
 }
 
 TEST(Dialogos, RegistroPorNombre)

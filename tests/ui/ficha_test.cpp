@@ -54,9 +54,12 @@ struct DatasetAnotado : TDatasetPagina {
         r(QStringLiteral("ds.skip%1").arg(n));
     }
     bool sinSeleccion() override { return lSeleccion && nFilas == 0; }
-    bool localizar(const QString& c) override
+    bool localizar(const QString& c, const QList<TValor>& aParams) override
     {
-        r(QStringLiteral("ds.localizar ") + c);
+        QStringList a;
+        for (const TValor& v : aParams)
+            a << v.toTexto();
+        r(QStringLiteral("ds.localizar ") + c + (a.isEmpty() ? QString() : QStringLiteral(" [") + a.join(u',') + u']'));
         return true;
     }
     bool irAId(qint64 n) override
@@ -313,16 +316,37 @@ TEST(Ficha, AbreEnElRegistroPedidoPorLaTablaDeLaPagina)
 {
     GuionPrueba guion;
     QString cTablaPedida = QStringLiteral(" ARTICU ");
-    TfrmPadreFicha2::bFichaConsulta = [&](QString& cTabla, QString& cWhere) {
+    TfrmPadreFicha2::bFichaConsulta = [&](QString& cTabla, QString& cWhere, QList<TValor>& aParams) {
         cTabla = cTablaPedida;
-        cWhere = QStringLiteral("codigo='A1'");
+        cWhere = QStringLiteral("codigo = $1");
+        aParams = {TValor(QStringLiteral("A'1"))};
         return true;
     };
     {
+        // The request is served once the page has its panel and dataset,
+        // without anyone calling for it.
+        QWidget oVentana;
+        oVentana.resize(1024, 700);
+        auto* oFolder = new QTabWidget(&oVentana);
+        TFolderResize oGestor(&oVentana, oFolder);
+        ACTIVAR(&oVentana);
+        Registro r;
+        DatasetAnotado ds{r};
+        auto* p = new TfrmPadreFicha2(oFolder);
+        oGestor.addPest(p, false, true, [&](TFormFolder* f) {
+            TFormPanel::crear<PanelAnotado>(static_cast<TfrmPadreFicha2*>(f), r, &ds);
+        });
+        EXPECT_TRUE(p->lConsulta());
+        EXPECT_TRUE(r.a.contains(QStringLiteral("ds.localizar codigo = $1 [A'1]"))) << r.a.join(u'|').toStdString();
+        EXPECT_EQ(r.a.filter(QStringLiteral("ds.localizar")).size(), 1);
+    }
+    {
         Pagina pg;
+        pg.p->ConMutaMenuInicio();
+        pg.r.a.clear();
         pg.p->runConsultaFicha();
         EXPECT_EQ(pg.estado(), QStringLiteral("consulta"));
-        EXPECT_EQ(pg.r.a.first(), QStringLiteral("ds.localizar codigo='A1'"));
+        EXPECT_EQ(pg.r.a.first(), QStringLiteral("ds.localizar codigo = $1 [A'1]"));
         cTablaPedida = QStringLiteral("cliente");
         pg.r.a.clear();
         pg.p->ConMutaMenuInicio();

@@ -14,7 +14,9 @@
 #include "shell/forms/TFormUsuarioLogin.h"
 #include "shell/forms/TFormUsuarios.h"
 #include "shell/forms/TTecladoPantalla.h"
+#include "db/TMySQLcontrols.h"
 #include "ui/TBusca.h"
+#include "ui/TDialogosMensaje.h"
 #include "ui/TFormFolder.h"
 #include "ui/TfrmPadreFicha2.h"
 
@@ -71,6 +73,21 @@ void registrarAcciones()
     });
 }
 
+// What the record pages and bound controls take from the global context:
+// the record a look-up asks for, and the company's field pictures.
+void enlazarPaginas()
+{
+    TfrmPadreFicha2::bFichaConsulta = [](QString& cTabla, QString& cWhere, QList<TValor>& aParams) {
+        if (!oP || !oP->lFichaConsulta)
+            return false;
+        cTabla = oP->nameTablaConsulta;
+        cWhere = oP->cWhereConsulta;
+        aParams = oP->aParamsConsulta;
+        return true;
+    };
+    TMySQLcontrols::bPictureCampo = [](const QString& cCampo) { return oP ? oP->getPicture(cCampo) : QString(); };
+}
+
 TVentanaPrincipal* crearVentana(const TEleccionVentana& e)
 {
     switch (e.eTipo) {
@@ -94,6 +111,8 @@ bool login(TRunInicioVantora& oRun)
     TfrmPadreFicha2::lMostrarTeclado = MOSTRARBOTONTECLADO();
     TBusca::lMostrarTeclado = TfrmPadreFicha2::lMostrarTeclado;
     TBusca::bTeclado = [](QWidget* f) { SWITCHTECLADOONOFF(f); };
+    TDlgMsgEdit::lMostrarTeclado = TfrmPadreFicha2::lMostrarTeclado;
+    TDlgMsgEdit::bTeclado = [](QWidget* f) { SWITCHTECLADOONOFF(f); };
     if (!oP->oModulos) {
         oP->oModulos = std::make_shared<TModulos>(oP->oZorvConexion.get(), oRun.getModulo());
         oP->oModulos->lTecnico = oP->lTecnico;
@@ -148,6 +167,7 @@ bool cambiarUsuario(TRunInicioVantora& oRun)
 void INSTALARMENUSQT()
 {
     registrarAcciones();
+    enlazarPaginas();
     TPasosArranque& p = PASOSARRANQUE();
     p.bValidarModulo = [](const QString& cModulo, QString* cMensaje) {
         if (TModulos::esEdicion(cModulo))
