@@ -2,6 +2,7 @@
 
 #include "base/TInterfaz.h"
 #include "db/TMySQLdataset.h"
+#include "shell/TPublic.h"
 
 #include <exception>
 
@@ -29,6 +30,9 @@ TZorvLineas::~TZorvLineas() = default;
 
 void TZorvLineas::iniciar(const TEstructura& aStruct)
 {
+    // The screens' column settings live in the configuration schema.
+    if (oP && oP->oZorvConexion)
+        oSQLConfigLineas = oP->oZorvConexion.get();
     aStruct_ = aStruct;
     aPosCampo_.clear();
     for (int i = 0; i < aStruct_.size(); ++i) {
@@ -468,8 +472,16 @@ bool TZorvLineas::terminaEdicion(const TValor& uValor)
         return false;
     oColEditando_ = nullptr;
     if (!lValid) {
-        // Code that took charge of the line asked to skip this step once.
+        // Code that took charge of the line asked to skip this step once; the
+        // line the pre-edit hook took out goes back as that code left it.
         lValid = true;
+        const int nFila = nFilaEditando_;
+        if (lEvalPostedit && bPostModiLinea && nFila >= 1 && nFila <= aFilas_.size()) {
+            const int nVolver = nAt_;
+            nAt_ = nFila;
+            bPostModiLinea(*this, c->cName, celda(nFila, c->nCampo));
+            nAt_ = qMin(nVolver, int(aFilas_.size()));
+        }
         return false;
     }
     TValor u = uValor;

@@ -170,12 +170,14 @@ TEST(ZorvLineas, EdicionYGanchos)
     r.l.cancelaEdicion();
     EXPECT_EQ(r.aTraza, QStringList({"preModi codart", "postModi codart=ART-CORTO"}));
 
-    // Code that handled the line asks to skip the post-edit step once.
+    // Code that handled the line asks to skip the validation once: nothing is
+    // written, and the line goes back as that code left it.
     r.aTraza.clear();
     ASSERT_TRUE(r.l.iniciaEdicion());
     r.l.setNovalid();
     EXPECT_FALSE(r.l.terminaEdicion(QString("B")));
-    EXPECT_EQ(r.aTraza, QStringList({"preModi codart"}));
+    EXPECT_EQ(r.l.getValueColByFila("codart", 1).toTexto().trimmed(), "ART-CORTO");
+    EXPECT_EQ(r.aTraza, QStringList({"preModi codart", "postModi codart=ART-CORTO"}));
     EXPECT_TRUE(r.l.lValid);
 
     // A validation that already put the line back turns the post-edit step off.
