@@ -281,10 +281,14 @@ void TZorvLineas::setLineaBlank()
 {
     if (nAt_ < 1 || nAt_ > aFilas_.size())
         return;
+    // The row's amounts change: like an edit, the line leaves the totals as
+    // it is (a refusal keeps it) and comes back blank.
+    TColLineas* c = colActual() ? colActual() : (aCols_.empty() ? nullptr : aCols_.front().get());
+    if (bPreModiLinea && c && !bPreModiLinea(*this, *c))
+        return;
     aFilas_[nAt_ - 1] = filaEnBlanco();
     setModified();
     avisarFila(nAt_);
-    // The row's amounts change: the totals take the blank row instead.
     if (bPostModiLinea)
         bPostModiLinea(*this, QString(), TValor());
 }

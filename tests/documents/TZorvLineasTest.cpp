@@ -290,6 +290,20 @@ TEST(ZorvLineas, CopiaYBlancoEnTotales)
     d.lineas.setLineaBlank();
     EXPECT_EQ(d.n("tcantcl"), DEC("3"));
     EXPECT_EQ(d.totales(), RECALCULADO(d));
+
+    // Lines the document brought with it, counted as their cells say.
+    DocumentoPrueba o;
+    o.lineas.setFilas(d.lineas.filas());
+    o.calc.calcDocumento();
+    ASSERT_EQ(o.totales(), RECALCULADO(d));
+    o.lineas.goTo(o.filaDe("B2"));
+    o.lineas.setLineaBlank();
+    EXPECT_EQ(o.n("tcantcl"), DEC("2"));
+    EXPECT_EQ(o.totales(), RECALCULADO(o));
+    o.lineas.goTo(o.filaDe("A1"));
+    o.lineas.dupliLinea();
+    EXPECT_EQ(o.n("tcantcl"), DEC("4"));
+    EXPECT_EQ(o.totales(), RECALCULADO(o));
 }
 
 // The grid as a master/detail grid: every field of the row, and back to the
