@@ -2,6 +2,7 @@
 
 #include "base/TInterfaz.h"
 #include "db/TMySQLdataset.h"
+#include "shell/TPublic.h"
 
 #include <exception>
 
@@ -29,6 +30,9 @@ TZorvLineas::~TZorvLineas() = default;
 
 void TZorvLineas::iniciar(const TEstructura& aStruct)
 {
+    // The screens' column settings live in the configuration schema.
+    if (oP && oP->oZorvConexion)
+        oSQLConfigLineas = oP->oZorvConexion.get();
     aStruct_ = aStruct;
     aPosCampo_.clear();
     for (int i = 0; i < aStruct_.size(); ++i) {
@@ -277,10 +281,14 @@ void TZorvLineas::setLineaBlank()
 {
     if (nAt_ < 1 || nAt_ > aFilas_.size())
         return;
+    // The row's amounts change: like an edit, the line leaves the totals as
+    // it is (a refusal keeps it) and comes back blank.
+    TColLineas* c = colActual() ? colActual() : (aCols_.empty() ? nullptr : aCols_.front().get());
+    if (bPreModiLinea && c && !bPreModiLinea(*this, *c))
+        return;
     aFilas_[nAt_ - 1] = filaEnBlanco();
     setModified();
     avisarFila(nAt_);
-    // The row's amounts change: the totals take the blank row instead.
     if (bPostModiLinea)
         bPostModiLinea(*this, QString(), TValor());
 }
@@ -468,8 +476,16 @@ bool TZorvLineas::terminaEdicion(const TValor& uValor)
         return false;
     oColEditando_ = nullptr;
     if (!lValid) {
-        // Code that took charge of the line asked to skip this step once.
+        // Code that took charge of the line asked to skip this step once; the
+        // line the pre-edit hook took out goes back as that code left it.
         lValid = true;
+        const int nFila = nFilaEditando_;
+        if (lEvalPostedit && bPostModiLinea && nFila >= 1 && nFila <= aFilas_.size()) {
+            const int nVolver = nAt_;
+            nAt_ = nFila;
+            bPostModiLinea(*this, c->cName, celda(nFila, c->nCampo));
+            nAt_ = qMin(nVolver, int(aFilas_.size()));
+        }
         return false;
     }
     TValor u = uValor;

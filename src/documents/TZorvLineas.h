@@ -9,8 +9,8 @@
 // Edit protocol: iniciaEdicion runs bPreModiLinea before the cell changes
 // (the engine takes the line out of the totals); terminaEdicion validates,
 // writes and runs bPostModiLinea (the engine puts the line back). An edit
-// that ends refused or cancelled runs bPostModiLinea with the cell's value
-// as it was, so the totals get the unchanged line back.
+// that ends refused, cancelled or skipped (lValid) runs bPostModiLinea with
+// the cell's value as it now is, so the totals get the line back.
 #include "base/TValor.h"
 #include "db/TMarrayDataSet.h"
 #include "db/TMySQLrelations.h"
@@ -234,7 +234,7 @@ public:
     bool lDisableSaltaLineaInADD = false;
     TMySQLdataset* oDatasetPadre = nullptr;
     bool lEvalPostedit = true;
-    TPGconnection* oSQLConfigLineas = nullptr; // configuration connection
+    TPGconnection* oSQLConfigLineas = nullptr; // configuration connection (the program's by default)
     QStringList aColsConfiguradas;
     bool lShowNumLinea = false;
     // Methods of the form by name (lower case; use setMetodo / setMetodoBoton).

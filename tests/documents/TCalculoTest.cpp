@@ -34,6 +34,24 @@ const CasoLinea aCasosLinea[] = {
      "22.99"},
     {"solo_pronto_pago", true, false, "12.10", "21", "0", "0", "2", "2", "19.6", "23.716", "0.4", "20", "4.116", "0",
      "23.716"},
+    {"solo_dto_linea_re", true, true, "12.10", "21", "10", "0", "0", "2", "18", "21.78", "2", "20", "3.78", "0.936",
+     "22.716"},
+    {"solo_dto_general_re", true, true, "12.10", "21", "0", "5", "0", "2", "19", "22.99", "1", "20", "3.99", "0.988",
+     "23.978"},
+    {"solo_pronto_pago_re", true, true, "12.10", "21", "0", "0", "2", "2", "19.6", "23.716", "0.4", "20", "4.116",
+     "1.0192", "24.7352"},
+    {"excluido_dto_linea", false, false, "10", "21", "10", "0", "0", "2", "18", "21.78", "2", "20", "3.78", "0",
+     "21.78"},
+    {"excluido_dto_linea_re", false, true, "10", "21", "10", "0", "0", "2", "18", "21.78", "2", "20", "3.78", "0.936",
+     "22.716"},
+    {"excluido_dto_general", false, false, "10", "21", "0", "5", "0", "2", "19", "22.99", "1", "20", "3.99", "0",
+     "22.99"},
+    {"excluido_dto_general_re", false, true, "10", "21", "0", "5", "0", "2", "19", "22.99", "1", "20", "3.99", "0.988",
+     "23.978"},
+    {"excluido_pronto_pago", false, false, "10", "21", "0", "0", "2", "2", "19.6", "23.716", "0.4", "20", "4.116", "0",
+     "23.716"},
+    {"excluido_pronto_pago_re", false, true, "10", "21", "0", "0", "2", "2", "19.6", "23.716", "0.4", "20", "4.116",
+     "1.0192", "24.7352"},
     {"re_10", true, true, "11", "10", "0", "0", "0", "3", "30", "33", "0", "30", "3", "0.42", "33.42"},
     {"re_4_excluido", false, true, "2.50", "4", "0", "0", "0", "4", "10", "10.4", "0", "10", "0.4", "0.05", "10.45"},
     {"re_5_dto_excluido", false, true, "2.50", "5", "12.5", "0", "0", "4", "8.75", "9.1875", "1.25", "10", "0.4375",
@@ -221,6 +239,21 @@ TEST(Calculo, EdicionRechazadaOCancelada)
     d.edita(f, "cantidad", DEC("7"));
     d.edita(f, "cantidad", DEC("2"));
     EXPECT_EQ(d.totales(), tAntes);
+
+    // Skipped once by code that took charge of the line: the line is back
+    // as that code left it.
+    d.lineas.goCelda(f, d.lineas.nColByNameField("cantidad"));
+    ASSERT_TRUE(d.lineas.iniciaEdicion());
+    d.lineas.setNovalid();
+    EXPECT_FALSE(d.lineas.terminaEdicion(DEC("9")));
+    EXPECT_EQ(d.totales(), tAntes);
+    ASSERT_TRUE(d.lineas.iniciaEdicion());
+    d.lineas.set("cantidad", DEC("4"));
+    d.lineas.setNovalid();
+    d.lineas.terminaEdicion(DEC("9"));
+    EXPECT_EQ(d.celda(f, "cantidad"), DEC("4"));
+    EXPECT_EQ(d.n("tcantcl"), DEC("5"));
+    EXPECT_EQ(d.totales(), RECALCULADO(d));
 }
 
 // Freight forms the base of its rate; with surcharge its surcharge is in

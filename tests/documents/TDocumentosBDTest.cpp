@@ -6,6 +6,7 @@
 #include "db/TCatalogo.h"
 #include "db/TMySQLdataset.h"
 #include "db/TPGconnection.h"
+#include "shell/TPublic.h"
 #include "support/BaseDatosPrueba.h"
 #include "support/GuionPrueba.h"
 
@@ -19,11 +20,13 @@ TEstructura estructuraTicket()
 }
 
 // The ticket lines of a screen opened anew: its columns and its stored settings.
-std::unique_ptr<TZorvLineas> abrirPantalla(TPGconnection* oConfig)
+// Without a connection given, the grid's own.
+std::unique_ptr<TZorvLineas> abrirPantalla(TPGconnection* oConfig, const QString& cPantalla = "lineasTicketTPV")
 {
     auto l = std::make_unique<TZorvLineas>(estructuraTicket(), TEmpresaDoc::porDefecto());
-    l->cNameLineas = "lineasTicketTPV";
-    l->oSQLConfigLineas = oConfig;
+    l->cNameLineas = cPantalla;
+    if (oConfig)
+        l->oSQLConfigLineas = oConfig;
     l->aPropColumns = {{"codart"}, {"cantidad"}, {"dto"}, {"alm"}, {"precioii"}};
     l->setCargosBrowse({"codart", "cantidad", "dto", "alm", "precioii"});
     l->Create();
@@ -77,6 +80,33 @@ TEST(ConfigLineas, ColumnaDesactivadaYReset)
     EXPECT_EQ(bd.valor("SELECT count(*) FROM vantora_config.configlineas WHERE namepant='lineasTicketTPV'"), "0");
     EXPECT_FALSE(l->isEnableCol("dto"));
     EXPECT_TRUE(abrirPantalla(&con)->isEnableCol("dto"));
+}
+
+// A grid made in the running program keeps its settings on the program's
+// configuration connection without the screen naming it.
+TEST(ConfigLineas, ConexionDelPrograma)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    GuionPrueba ui;
+    struct Contexto {
+        TPublic* oAntes = oP;
+        TPublic p;
+        Contexto() { oP = &p; }
+        ~Contexto() { oP = oAntes; }
+    } ctx;
+    ctx.p.oZorvConexion = std::make_unique<TPGconnection>(bd.conninfo(), TCatalogo::ESQUEMA_CONFIG);
+    ASSERT_TRUE(ctx.p.oZorvConexion->Connect());
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO vantora_config.configlineas (namepant, valuespant) "
+                            "VALUES ('lineasAlbaran', '[[\"cantidad\",false,1]]')"));
+    auto l = abrirPantalla(nullptr, "lineasAlbaran");
+    EXPECT_EQ(l->oSQLConfigLineas, ctx.p.oZorvConexion.get());
+    EXPECT_FALSE(l->isEnableCol("cantidad"));
+    EXPECT_EQ(l->getDefaultValueCol("cantidad").toDecimal(), DEC("1"));
+    ui.responder(true);
+    ASSERT_TRUE(l->ConfigColumna(TZorvLineas::TAccionConfig::ActivarDesactivar, l->nColByNameField("dto")));
+    EXPECT_EQ(bd.valor("SELECT valuespant FROM vantora_config.configlineas WHERE namepant='lineasAlbaran'"),
+              R"([["cantidad",false,1],["dto",false,0]])");
 }
 
 // The customer's special prices: the first row by article then family

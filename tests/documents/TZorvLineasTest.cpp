@@ -170,12 +170,14 @@ TEST(ZorvLineas, EdicionYGanchos)
     r.l.cancelaEdicion();
     EXPECT_EQ(r.aTraza, QStringList({"preModi codart", "postModi codart=ART-CORTO"}));
 
-    // Code that handled the line asks to skip the post-edit step once.
+    // Code that handled the line asks to skip the validation once: nothing is
+    // written, and the line goes back as that code left it.
     r.aTraza.clear();
     ASSERT_TRUE(r.l.iniciaEdicion());
     r.l.setNovalid();
     EXPECT_FALSE(r.l.terminaEdicion(QString("B")));
-    EXPECT_EQ(r.aTraza, QStringList({"preModi codart"}));
+    EXPECT_EQ(r.l.getValueColByFila("codart", 1).toTexto().trimmed(), "ART-CORTO");
+    EXPECT_EQ(r.aTraza, QStringList({"preModi codart", "postModi codart=ART-CORTO"}));
     EXPECT_TRUE(r.l.lValid);
 
     // A validation that already put the line back turns the post-edit step off.
@@ -288,6 +290,20 @@ TEST(ZorvLineas, CopiaYBlancoEnTotales)
     d.lineas.setLineaBlank();
     EXPECT_EQ(d.n("tcantcl"), DEC("3"));
     EXPECT_EQ(d.totales(), RECALCULADO(d));
+
+    // Lines the document brought with it, counted as their cells say.
+    DocumentoPrueba o;
+    o.lineas.setFilas(d.lineas.filas());
+    o.calc.calcDocumento();
+    ASSERT_EQ(o.totales(), RECALCULADO(d));
+    o.lineas.goTo(o.filaDe("B2"));
+    o.lineas.setLineaBlank();
+    EXPECT_EQ(o.n("tcantcl"), DEC("2"));
+    EXPECT_EQ(o.totales(), RECALCULADO(o));
+    o.lineas.goTo(o.filaDe("A1"));
+    o.lineas.dupliLinea();
+    EXPECT_EQ(o.n("tcantcl"), DEC("4"));
+    EXPECT_EQ(o.totales(), RECALCULADO(o));
 }
 
 // The grid as a master/detail grid: every field of the row, and back to the

@@ -2,7 +2,9 @@
 
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
+#include "ui/TMascara.h"
 #include "ui/TMySQLcontrolsConfig.h"
+#include "ui/TfrmPadreFicha2.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -111,6 +113,21 @@ TZorvLineasQt::TZorvLineasQt(TBrowse* oBrw, TZorvLineas* oLineas) : oBrw_(oBrw),
                 if (!lSincronizando_ && a.isValid())
                     oLineas_->goCelda(a.row() + 1, a.column() + 1);
             });
+    // On a record-card page, going back to its start menu tells the screen
+    // through the row-change hook (reset, "MenuInicio").
+    for (QWidget* w = oBrw_->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* oPagina = qobject_cast<TfrmPadreFicha2*>(w)) {
+            TfrmPadreFicha2::THook bAntes = oPagina->bOnMenuInicio2;
+            QPointer<TZorvLineasQt> oYo(this);
+            oPagina->bOnMenuInicio2 = [bAntes, oYo](TfrmPadreFicha2* p, QTabWidget* f) {
+                const bool lOk = !bAntes || bAntes(p, f);
+                if (oYo)
+                    oYo->oLineas_->saltaFila(true, CAUSA_MENUINICIO);
+                return lOk;
+            };
+            break;
+        }
+    }
     estadoCambiado();
     cursorMovido(oLineas_->recno(), oLineas_->nColAt());
     if (oLineas_->lShowNumLinea)
@@ -160,21 +177,57 @@ void TZorvLineasQt::editarConCaracter(QChar c)
         abrirLista();
         return;
     }
-    // A blank in a text cell opens it with its content, without typing.
+    // A blank in a text cell opens it with its content, the caret at its start.
     const bool lTexto = col->cType == QLatin1String("C") || col->cType == QLatin1String("M");
-    abrirTexto(c == u' ' && lTexto ? col->Value().toTexto().trimmed() : QString(c));
+    if (c == u' ' && lTexto)
+        abrirTexto(*col, col->Value().toTexto().trimmed(), true);
+    else
+        abrirTexto(*col, QString(c), false);
 }
 
-void TZorvLineasQt::abrirTexto(const QString& cTexto)
+QValidator* TZorvLineasQt::validadorDe(const TColLineas& c, QObject* oPadre)
+{
+    TMascara m = TMascara::analizar(c.cPicture);
+    if (c.esNumero()) {
+        // Never more digits than the column keeps, so that the value typed
+        // is the value stored.
+        const int nEnteros = qMax(1, c.nLen - c.nDec - 1);
+        const int nDecimales = qMax(0, c.nDec);
+        if (!m.lNumerica) {
+            m = TMascara();
+            m.lNumerica = true;
+            m.nEnteros = nEnteros;
+            m.nDecimales = nDecimales;
+        } else if (c.nLen > 0) {
+            m.nEnteros = qMin(m.nEnteros, nEnteros);
+            m.nDecimales = qMin(m.nDecimales, nDecimales);
+        }
+        return new TValidadorNumero(m, oPadre);
+    }
+    if (c.cType == QLatin1String("C") && !m.cPlantilla.isEmpty())
+        return new TValidadorTexto(m, oPadre);
+    return nullptr;
+}
+
+void TZorvLineasQt::abrirTexto(const TColLineas& col, const QString& cTexto, bool lCursorAlPrincipio)
 {
     const QModelIndex i = oBrw_->currentIndex();
     oTexto_ = new QLineEdit(oBrw_->viewport());
     oTexto_->setGeometry(oBrw_->visualRect(i));
+    if (QValidator* v = validadorDe(col, oTexto_))
+        oTexto_->setValidator(v);
+    if (col.cType == QLatin1String("C") && col.nLen > 0)
+        oTexto_->setMaxLength(col.nLen);
+    if (col.esNumero())
+        oTexto_->setAlignment(Qt::AlignRight);
     oTexto_->setText(cTexto);
     oTexto_->installEventFilter(this);
     oTexto_->show();
     oTexto_->setFocus();
-    oTexto_->end(false);
+    if (lCursorAlPrincipio)
+        oTexto_->home(false);
+    else
+        oTexto_->end(false);
 }
 
 void TZorvLineasQt::abrirLista()
@@ -232,9 +285,14 @@ bool TZorvLineasQt::confirmarEdicion()
     if (!oLineas_->celdaAbierta() || !oEditor())
         return false;
     const TColLineas* col = oLineas_->colActual();
-    const QString cTexto = oTexto_ ? oTexto_->text() : oLista_->currentText();
+    QString cTexto = oTexto_ ? oTexto_->text() : oLista_->currentText();
     bool lOk = false;
     const TValor v = col ? valorDeTexto(*col, cTexto, &lOk) : TValor();
+    // A number the column cannot keep (typed before the picture applied) is not a value.
+    if (lOk && col->esNumero() && oTexto_ && oTexto_->validator() && !cTexto.trimmed().isEmpty()) {
+        int nPos = 0;
+        lOk = oTexto_->validator()->validate(cTexto, nPos) == QValidator::Acceptable;
+    }
     if (!lOk) {
         QApplication::beep(); // the editor stays open for a readable value
         return false;

@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class QValidator;
 
 class TZorvLineasQt : public QObject, public TEditorLineasBrowse, public TVistaLineas {
     Q_OBJECT
@@ -36,6 +37,9 @@ public:
     // Ends the open edit with the editor's text / without a value.
     bool confirmarEdicion();
     void cancelarEdicion();
+    // What the cell editor of a column takes: its picture, and never more
+    // digits than a number column keeps (nullptr: anything).
+    static QValidator* validadorDe(const TColLineas& c, QObject* oPadre);
     // A choice of the right-click menu on a browse column (from 1).
     bool configurar(TZorvLineas::TAccionConfig nAccion, int nColBrw);
 
@@ -61,7 +65,7 @@ protected:
 
 private:
     void rightClickConfig(const QPoint& pPos);
-    void abrirTexto(const QString& cTexto);
+    void abrirTexto(const TColLineas& col, const QString& cTexto, bool lCursorAlPrincipio);
     void abrirLista();
     void cerrarEditor();
     void colocarBoton();

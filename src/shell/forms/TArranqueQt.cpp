@@ -18,6 +18,7 @@
 #include "ui/TFormPideClave.h"
 #include "ui/TFormScanMini.h"
 #include "ui/TInterfazQt.h"
+#include "ui/TMySQLcontrolsConfig.h"
 #include "ui/TPintados.h"
 
 #include <QApplication>
@@ -83,6 +84,10 @@ void INSTALARARRANQUEQT()
             const QScreen* s = QGuiApplication::primaryScreen();
             return s ? s->geometry().width() : 1024;
         };
+    // Screen and grid settings are shared by every terminal: a technician,
+    // or whoever types the terminal's administrator code, changes them.
+    if (!TMySQLcontrolsConfig::bEsAdministrador)
+        TMySQLcontrolsConfig::bEsAdministrador = [] { return oP && (oP->lTecnico || oP->checkClave()); };
     if (!TDatosemp::bGirarLogo)
         TDatosemp::bGirarLogo = GIRARLOGOQT;
     if (!TcheckIntall::bFuenteInstalada)

@@ -13,8 +13,9 @@ int INICIO_APLICACION_ZORVZADIVIDS(QApplication& app);
 // on the splash form; true when the main window is up.
 bool INICIO_APLICACION(TFormAcercaDeTesmora& oSplash, const QStringList& aArgs, int* nCodigo);
 // Default screens of the start-up (server settings dialog, plain main window,
-// company pick list, code prompt, logo pictures, fonts made usable at once);
-// a slot that a module has already filled is left as it is.
+// company pick list, code prompt, who may change screen settings, logo
+// pictures, fonts made usable at once); a slot that a module has already
+// filled is left as it is.
 void INSTALARARRANQUEQT();
 // Every module's screens, menu actions and start-up steps, then the defaults
 // above for the slots nobody filled. Each subsystem adds its install call here.
