@@ -3,6 +3,7 @@
 #include "base/TLog.h"
 #include "base/TRutas.h"
 #include "db/TConexionBD.h"
+#include "documents/forms/TAccionesDocumentosQt.h"
 #include "reports/forms/TBackendInformesQt.h"
 #include "shell/TDatosemp.h"
 #include "shell/TPasosArranque.h"
@@ -95,6 +96,7 @@ int INICIO_APLICACION_ZORVZADIVIDS(QApplication& app)
     INSTALARINTERFAZQT();
     INSTALARINFORMESQT();
     INSTALARARRANQUEQT();
+    INSTALARDOCUMENTOSQT();
     // While starting, the splash hides for dialogs: that must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
