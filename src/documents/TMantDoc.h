@@ -93,6 +93,8 @@ public:
     std::unique_ptr<TGestionVtos> oVtos;
     bool lGeneraVtos = true;
     std::shared_ptr<TProceso> oProceso;
+    // How long a new document waits for its series held by another terminal.
+    int nMsEsperaSerie = 2000;
 
     TSlot bPreSave, bPostSave, bPreNew, bPostNew, bPreEdit, bPreDelete, bPostDelete;
     std::function<bool(TMantDoc&, TZorvLineas&)> bPostAddLinea;

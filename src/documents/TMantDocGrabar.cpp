@@ -198,6 +198,7 @@ bool TMantDoc::escribirCabecera(TPGconnection& oCon, bool lNuevo, qint64* nId)
     }
     const TDefDoc d = defDoc();
     TNumerador oNum(&oCon, serieNumeros());
+    oNum.nMsEspera = nMsEsperaSerie;
     cSerieGrabando_ = cab(d.cCampoSerie).toTexto().trimmed();
     nMaximoSerie_ = oNum.serie().nMaximo;
     const qint64 nPropuesto = cab(d.cCampoNumero).toDecimal().toLongLong();

@@ -19,11 +19,18 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
-// Readable texts in test messages.
-inline void PrintTo(const QString& s, std::ostream* os)
+// Numbers and texts read well in test messages.
+inline void PrintTo(const TDecimal& n, std::ostream* os)
 {
-    *os << '"' << s.toStdString() << '"';
+    *os << n.toSQL().toStdString();
+}
+
+// Texts compared as std::string read well in test messages.
+inline std::string S(const QString& c)
+{
+    return c.toStdString();
 }
 
 inline const QString TERMINAL_PRUEBA = QStringLiteral("TERMINAL-PRUEBA");
