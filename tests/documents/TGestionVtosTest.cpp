@@ -160,8 +160,8 @@ TEST(TGestionVtos, FilasEscritas)
     EXPECT_EQ(S(bd.valor("SELECT string_agg(nvto || ':' || fvto || ':' || ptsvto || ':' || ptscobra || ':' || ptspend "
                        "|| ':' || sitvto || ':' || tipocobr || ':' || descobro, ',' ORDER BY nvto) "
                        "FROM empresa_empresa.vencimientos")),
-              "1:2026-03-10:50.000000:20.000000:30.000000:P:T:Transferenc,"
-              "2:2026-04-09:50.000000:0.000000:50.000000:P:T:Transferenc");
+              "1:2026-03-10:50.000000:20.000000:30.000000:P:T:Transferenci,"
+              "2:2026-04-09:50.000000:0.000000:50.000000:P:T:Transferenci");
     EXPECT_EQ(S(bd.valor("SELECT fechacob || ':' || document || ':' || ccclipro || ':' || ccaja "
                          "FROM empresa_empresa.histcobpag")),
               "2026-04-01:26:C1:570000000");
