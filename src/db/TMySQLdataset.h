@@ -288,6 +288,9 @@ private:
     TValor valorParaSQL(const TValor& v, const TCampoSQL& c) const;
     void escribirLog(const QStringList& aColumnas, const QList<TValor>& aValores);
     bool grabarPropio();
+    // The buffer's rows as one array parameter per column, for
+    // "unnest($1::text[], ...)"; empty when a column cannot go that way.
+    QString insercionPorColumnas(QList<TValor>& aParams) const;
     bool ejecutarConSavepoint(const QString& cSql, const QList<TValor>& aParams, bool lSilencioso);
     bool llamar(const TGancho& g) { return !g || g(*this); }
 

@@ -81,8 +81,9 @@ TEST(TNumerador, OtroEscritorFueraDelBloqueo)
     ASSERT_TRUE(c.con.BeginTrans());
     const auto r = a.asignar([&](qint64 n) {
         aIntentos << n;
-        if (aIntentos.size() == 1)
+        if (aIntentos.size() == 1) {
             EXPECT_EQ(insertar(otra.con, "SV", "A", n), TNumerador::TEscritura::Escrita);
+        }
         return insertar(c.con, "SV", "A", n);
     });
     EXPECT_EQ(r, TNumerador::TResultado::Asignado);
