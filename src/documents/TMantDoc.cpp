@@ -23,12 +23,20 @@ TMantDoc::~TMantDoc()
         c->bSkip = nullptr;
         c->bPostBlank = nullptr;
     }
-    if (oForm && oForm->oLineas)
-        oForm->oLineas->bPostAddLinea = nullptr;
+    if (oForm && oForm->oLineas) {
+        TZorvLineas* g = oForm->oLineas;
+        g->bPostAddLinea = nullptr;
+        g->bSaltaFila = nullptr;
+        for (const char* c : {"validcodart", "validcantidad", "buscaalmacen"})
+            g->aMetodos.remove(QString::fromLatin1(c));
+        g->aMetodosBoton.remove(QStringLiteral("buscaart"));
+    }
     if (oForm && oForm->oLineasVto) {
         TZorvLineas* v = oForm->oLineasVto;
         v->bWhen = nullptr;
         v->bPreDelLinea = v->bPostDelLinea = v->bPreAddLinea = v->bPostAddLinea = nullptr;
+        for (const char* c : {"validptsvto", "buscafpago", "buscacajabanco"})
+            v->aMetodos.remove(QString::fromLatin1(c));
     }
     if (oProceso && oConProceso_)
         TProceso::EndProceso(*oConProceso_, oProceso);

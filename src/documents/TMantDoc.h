@@ -10,6 +10,9 @@
 // of a failed save (the series lock among them) are shown after the
 // transaction has ended.
 //
+// The controller lives as long as its form and goes before the form's
+// datasets and grids: it takes back the hooks it set on them.
+//
 // Code slots: bPreSave, bPreNew, bPreEdit, bPreDelete ("pre": false cancels)
 // and bPostSave, bPostNew, bPostDelete, bPostAddLinea, called at the matching
 // moment by the base classes.

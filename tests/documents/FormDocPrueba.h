@@ -183,12 +183,14 @@ public:
         return q.Query(cSql, aParams) && q.nRows() > 0 ? q.valor(0, 0) : TValor();
     }
 
+    QString cProveedor() const override { return cProv; }
     void mostrarFoto(int n) override { vista.aFotos << n; }
     void mostrarPendiente(const QString& c) override { vista.aPendientes << c; }
     void tituloPagina(const QString& c, const QString&) override { vista.aTitulos << c; }
     void consultar() override { ++vista.nConsultas; }
 
     bool lOk = false;
+    QString cProv; // the supplier of a purchase header
     TVistaDocPrueba vista;
     std::unique_ptr<TPublic> p;
     std::unique_ptr<TMySQLdataset> cab, lin, vto, his, cli, art, ldto, ven;

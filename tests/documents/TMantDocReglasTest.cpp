@@ -428,3 +428,142 @@ TEST(TMantDocReglas, ImprimirTicketYFactura)
     EXPECT_TRUE(aTextos.join('|').contains("|TOTAL|       24,20 €|")) << S(aTextos.join('|'));
     r = TEntornoInformes();
 }
+
+// The searches and pick lists the controller opens through the port: the
+// article search, the ticket search, the bank and warehouse pickers; and
+// the guard of an invoiced delivery note.
+TEST(TMantDocReglas, BusquedasYListas)
+{
+    PREPARA(bd);
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_empresa.banco (cbanco, nbanco) VALUES ('572000001', 'Banco uno');"
+                            "INSERT INTO empresa_empresa.almacenes (alm, nombre) VALUES ('01', 'Tienda'), ('02', 'Almacén');"
+                            "INSERT INTO empresa_empresa.albcli (tipodoc, seriealb, numalb, marcafac) VALUES ('SV','26',1,'F')"));
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    ASSERT_TRUE(f.mant->nuevo());
+    f.gLin->goCelda(1, f.gLin->nColByNameField("codart"));
+    ui.responderDialogo("TFormScanArt", [](QVariantMap& d) {
+        d["codart"] = "A2";
+        return 1;
+    });
+    EXPECT_EQ(S(f.mant->buscaArt(f.gLin->colActual(), TValor())), "A2");
+    EXPECT_EQ(S(f.gLin->getValueColByFila("concepto", 1).toTexto().trimmed()), "Vino tinto");
+    EXPECT_EQ(f.gLin->nColAt(), f.gLin->nColByNameField("concepto"));
+    EXPECT_EQ(f.mant->cab("tfaccl").toDecimal(), TDecimal(0)); // no quantity yet
+    ui.responderDialogo("TFormScanArt", [](QVariantMap&) { return 2; });
+    EXPECT_EQ(S(f.mant->buscaArt(f.gLin->colActual(), TValor())), "");
+    ASSERT_TRUE(f.edita(1, "cantidad", D("1")));
+    ASSERT_TRUE(f.mant->grabar());
+    const qint64 nId = f.cab->Recno();
+
+    f.cab->Blank();
+    ui.responderDialogo("TFormScanTPV", [&](QVariantMap& d) {
+        d["id"] = nId;
+        return 1;
+    });
+    EXPECT_TRUE(f.mant->OnBuscar());
+    EXPECT_EQ(f.vista.nConsultas, 1);
+    EXPECT_EQ(f.mant->cab("numfac").toDecimal(), TDecimal(1));
+    EXPECT_EQ(f.gLin->getNumFilas(), 1);
+
+    QVariantMap vistos;
+    ui.responderDialogo("scanmini", [&](QVariantMap& d) {
+        vistos = d;
+        d["valor"] = "572000001";
+        return 1;
+    });
+    TValor uCuenta;
+    EXPECT_TRUE(f.mant->BuscaCajaBanco(nullptr, uCuenta));
+    EXPECT_EQ(S(uCuenta.toTexto()), "572000001");
+    EXPECT_EQ(S(vistos["titulo"].toString()), "Fichero de Bancos");
+    EXPECT_EQ(vistos["filas"].toList().size(), 3); // cash, bank and the bank of the company
+
+    TValor uAlm(QString("01"));
+    EXPECT_TRUE(f.mant->BuscaAlmacen(nullptr, uAlm));
+    ui.responderDialogo("scanmini", [&](QVariantMap& d) {
+        vistos = d;
+        d["valor"] = "02";
+        return 1;
+    });
+    uAlm = TValor(QString("09"));
+    EXPECT_TRUE(f.mant->BuscaAlmacen(nullptr, uAlm));
+    EXPECT_EQ(S(uAlm.toTexto()), "02");
+    EXPECT_EQ(S(vistos["titulo"].toString()), "Fichero de Almacenes");
+
+    TMySQLdataset alb(f.p->oMySQL.get(), "albcli");
+    ASSERT_TRUE(alb.Open() && alb.GoTop());
+    EXPECT_FALSE(f.mant->onPreEditAlbaran(alb));
+    EXPECT_EQ(S(ui.vistos().back().texto), "No puede modificar un albarán Facturado,\r\n\r\nDebe borrar primero la factura.");
+}
+
+// A purchase document: the supplier's own code of an article, or the
+// article's code; an unknown code blanks the line without a message.
+TEST(TMantDocReglas, CodigoDelProveedor)
+{
+    PREPARA(bd);
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_empresa.codigop (codigop, sucod, codart) VALUES "
+                            "('P1', 'SU-77', 'A2'), ('P2', 'SU-77', 'A3')"));
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    ASSERT_TRUE(f.mant->nuevo());
+    f.mant->setCab("tipodoc", QString("EC"));
+    f.cProv = "P1";
+    ASSERT_TRUE(f.edita(1, "codart", QString("SU-77")));
+    EXPECT_EQ(S(f.gLin->getValueColByFila("codart", 1).toTexto().trimmed()), "A2");
+    ASSERT_TRUE(f.gLin->add());
+    ASSERT_TRUE(f.edita(2, "codart", QString("A1")));
+    EXPECT_EQ(S(f.gLin->getValueColByFila("concepto", 2).toTexto().trimmed()), "Manzanas");
+    ASSERT_TRUE(f.gLin->add());
+    EXPECT_FALSE(f.edita(3, "codart", QString("ZZZ")));
+    EXPECT_EQ(S(f.gLin->getValueColByFila("codart", 3).toTexto().trimmed()), "");
+    EXPECT_TRUE(ui.vistos().empty()) << S(ui.textos().join('|'));
+}
+
+namespace {
+
+class VisorPrueba : public TVisorCash {
+public:
+    QStringList a;
+    void mostrarLinea(const TZorvLineas& g, int n) override
+    {
+        a << g.getValueColByFila("codart", n).toTexto().trimmed();
+    }
+    void reset() override { a << "reset"; }
+};
+
+} // namespace
+
+// The line display of the desk screen follows the grid's row changes.
+TEST(TMantDocReglas, VisorDeLineas)
+{
+    PREPARA(bd);
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    VisorPrueba v;
+    f.mant->createVisor(&v);
+    ASSERT_TRUE(f.mant->nuevo());
+    ASSERT_TRUE(f.linea("A2", D("1")));
+    ASSERT_TRUE(f.linea("A1", D("1")));
+    TZorvLineas& g = *f.gLin;
+    g.goTo(1);
+    v.a.clear();
+    f.vista.aFotos.clear();
+    f.mant->hideZoomArticu(g);
+    EXPECT_EQ(v.a, QStringList{"A2"});
+    EXPECT_EQ(f.vista.aFotos, QList<int>{7});
+    f.mant->hideZoomArticu(g, true, "MenuInicio");
+    EXPECT_EQ(v.a.last(), "reset");
+    f.mant->hideZoomArticu(g, true, "AddLinea");
+    EXPECT_EQ(v.a.last(), "reset");
+    g.lDisableSaltaLineaInADD = true;
+    f.mant->hideZoomArticu(g, true, "AddLinea");
+    EXPECT_EQ(v.a.last(), "A2");
+    f.mant->hideZoomArticu(g, true, "Otra");
+    EXPECT_EQ(v.a.size(), 4);
+    f.mant->createVisor(nullptr);
+    f.mant->hideZoomArticu(g);
+    EXPECT_EQ(v.a.size(), 4);
+    f.mant->hideZoomArticuOnlyFOTO(g, true, "MenuInicio");
+    EXPECT_EQ(f.vista.aFotos.last(), 0);
+    EXPECT_FALSE(f.mant->AbreCajon()); // this terminal has no drawer
+}
