@@ -108,6 +108,12 @@ public:
     // "DEFAULT" + a column sets that column's default value.
     TValor get(const QString& cCampo) const;
     void set(const QString& cCampo, const TValor& v);
+    // Several fields, each as set().
+    void setCampos(std::initializer_list<std::pair<QString, TValor>> aCampos)
+    {
+        for (const auto& [c, v] : aCampos)
+            set(c, v);
+    }
     TValor fieldGet(int n) const { return oMemDataReg.fieldGet(n); }
     void fieldPut(int n, const TValor& v);
     bool isValueModified(const QString& cCampo) const; // buffer differs from the row as loaded

@@ -215,21 +215,17 @@ bool TMySQLdataset::Save(std::optional<bool> lTransOpt, bool lShowErrors, std::o
             oCon_->endMeter();
         }
     }
-    lOk = lOk && int(oCon_->aErrores().size()) == nErroresAntes;
     if (lTrans) {
         if (oProceso)
             oProceso->UnLockTables();
         // A veto writes nothing at all: what the details wrote goes back too.
-        if (lOk)
-            lOk = oCon_->EndTrans();
-        else if (oCon_->aErrores().size() > nErroresAntes)
-            oCon_->EndTrans();
-        else
-            oCon_->RollBack();
+        lOk = oCon_->TerminarTrans(lOk, nErroresAntes);
         if (lShowErrors) {
             oCon_->ShowErrores();
             oCon_->ShowMsgs();
         }
+    } else {
+        lOk = lOk && int(oCon_->aErrores().size()) == nErroresAntes;
     }
     if (!lOk)
         return false;

@@ -151,6 +151,18 @@ void TSQLconnection::RollBack()
     }
 }
 
+bool TSQLconnection::TerminarTrans(bool lOk, qsizetype nErroresAntes)
+{
+    lOk = lOk && aErrores_.size() == nErroresAntes;
+    if (lOk)
+        return EndTrans();
+    if (aErrores_.size() > nErroresAntes)
+        EndTrans();
+    else
+        RollBack();
+    return false;
+}
+
 void TSQLconnection::anotarFallo(int nNumero, const QString& cTexto)
 {
     if (nTrans_ > 0 && !fallo_)

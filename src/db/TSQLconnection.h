@@ -70,6 +70,11 @@ public:
     bool BeginTrans();
     bool EndTrans();
     void RollBack();
+    // Ends the bracket of a piece of work that began with nErroresAntes
+    // errors collected: committed when it went well and added no error;
+    // otherwise rolled back (a veto, without errors of its own, too). True
+    // when committed.
+    bool TerminarTrans(bool lOk, qsizetype nErroresAntes);
     int nivelTrans() const { return nTrans_; }
     bool enTransaccion() const { return nTrans_ > 0; }
 

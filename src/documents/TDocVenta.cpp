@@ -112,7 +112,6 @@ void TDocVenta::generaVtos()
     oVtos->createVtos();
 
     const QString cDocumento = cab(QStringLiteral("document")).toTexto().trimmed();
-    QList<TFila> aFilasVto, aFilasPago;
     for (const auto& v : oVtos->aOvtos()) {
         v->ccaja = e.cCaja;
         if (gVtos) {
@@ -126,25 +125,18 @@ void TDocVenta::generaVtos()
                     gVtos->set(QString::fromLatin1(c), u);
         } else if (oVtosDs) {
             oVtosDs->oMemDataReg.append();
-            oVtosDs->set(QStringLiteral("nvto"), v->nVto);
-            oVtosDs->set(QStringLiteral("fvto"), v->fecha);
-            oVtosDs->set(QStringLiteral("ptsvto"), v->importe);
-            oVtosDs->set(QStringLiteral("ptscobra"), v->cobrado);
-            oVtosDs->set(QStringLiteral("ptspend"), v->pendiente);
-            oVtosDs->set(QStringLiteral("ccaja"), v->ccaja);
-            oVtosDs->set(QStringLiteral("tipocobr"), v->tipocob);
-            oVtosDs->set(QStringLiteral("descobro"), v->descCobro);
-            oVtosDs->set(QStringLiteral("sitvto"), v->sitVto);
+            oVtosDs->setCampos({{QStringLiteral("nvto"), v->nVto},        {QStringLiteral("fvto"), v->fecha},
+                                {QStringLiteral("ptsvto"), v->importe},    {QStringLiteral("ptscobra"), v->cobrado},
+                                {QStringLiteral("ptspend"), v->pendiente}, {QStringLiteral("ccaja"), v->ccaja},
+                                {QStringLiteral("tipocobr"), v->tipocob},  {QStringLiteral("descobro"), v->descCobro},
+                                {QStringLiteral("sitvto"), v->sitVto}});
         }
         if (oPagos && !v->cobrado.isZero()) {
             oPagos->oMemDataReg.append();
-            oPagos->set(QStringLiteral("nvto"), v->nVto);
-            oPagos->set(QStringLiteral("ptsvto"), v->importe);
-            oPagos->set(QStringLiteral("fechacob"), v->fecha);
-            oPagos->set(QStringLiteral("ptscobra"), v->cobrado);
-            oPagos->set(QStringLiteral("ccaja"), v->ccaja);
-            oPagos->set(QStringLiteral("observa"), v->descCobro);
-            oPagos->set(QStringLiteral("document"), cDocumento);
+            oPagos->setCampos({{QStringLiteral("nvto"), v->nVto},        {QStringLiteral("ptsvto"), v->importe},
+                               {QStringLiteral("fechacob"), v->fecha},   {QStringLiteral("ptscobra"), v->cobrado},
+                               {QStringLiteral("ccaja"), v->ccaja},      {QStringLiteral("observa"), v->descCobro},
+                               {QStringLiteral("document"), cDocumento}});
         }
     }
     // The blank first rows the datasets were left with carry nothing.

@@ -36,37 +36,25 @@ TVto::TVto(const QString& tipodoc_, const QString& seriefac_, qint64 numfac_, co
 bool TVto::saveVtoToSQL(TMySQLdataset& oDs) const
 {
     oDs.Append();
-    oDs.set(QStringLiteral("tipodoc"), tipodoc);
-    oDs.set(QStringLiteral("seriefac"), seriefac);
-    oDs.set(QStringLiteral("numfac"), TValor(numfac));
-    oDs.set(QStringLiteral("nvto"), nVto);
-    oDs.set(QStringLiteral("fvto"), fecha);
-    oDs.set(QStringLiteral("ptsvto"), importe);
-    oDs.set(QStringLiteral("fpago"), fpago);
-    oDs.set(QStringLiteral("ptscobra"), cobrado);
-    oDs.set(QStringLiteral("ccclipro"), codigoclipro);
-    oDs.set(QStringLiteral("ccaja"), ccaja);
-    oDs.set(QStringLiteral("ptspend"), pendiente);
-    oDs.set(QStringLiteral("tipocobr"), tipocob);
-    oDs.set(QStringLiteral("descobro"), descCobro);
-    oDs.set(QStringLiteral("numdoc"), QString());
-    oDs.set(QStringLiteral("sitvto"), sitVto);
+    oDs.setCampos({{QStringLiteral("tipodoc"), tipodoc},        {QStringLiteral("seriefac"), seriefac},
+                   {QStringLiteral("numfac"), TValor(numfac)},  {QStringLiteral("nvto"), nVto},
+                   {QStringLiteral("fvto"), fecha},             {QStringLiteral("ptsvto"), importe},
+                   {QStringLiteral("fpago"), fpago},            {QStringLiteral("ptscobra"), cobrado},
+                   {QStringLiteral("ccclipro"), codigoclipro},  {QStringLiteral("ccaja"), ccaja},
+                   {QStringLiteral("ptspend"), pendiente},      {QStringLiteral("tipocobr"), tipocob},
+                   {QStringLiteral("descobro"), descCobro},     {QStringLiteral("numdoc"), QString()},
+                   {QStringLiteral("sitvto"), sitVto}});
     return oDs.Save();
 }
 
 bool TVto::saveHistCobToSQL(TMySQLdataset& oDs) const
 {
     oDs.Append();
-    oDs.set(QStringLiteral("tipodoc"), tipodoc);
-    oDs.set(QStringLiteral("seriefac"), seriefac);
-    oDs.set(QStringLiteral("numfac"), TValor(numfac));
-    oDs.set(QStringLiteral("nvto"), nVto);
-    oDs.set(QStringLiteral("fechacob"), fecha);
-    oDs.set(QStringLiteral("ptsvto"), importe);
-    oDs.set(QStringLiteral("ptscobra"), cobrado);
-    oDs.set(QStringLiteral("ccaja"), ccaja);
-    oDs.set(QStringLiteral("document"), seriefac);
-    oDs.set(QStringLiteral("ccclipro"), codigoclipro);
+    oDs.setCampos({{QStringLiteral("tipodoc"), tipodoc},       {QStringLiteral("seriefac"), seriefac},
+                   {QStringLiteral("numfac"), TValor(numfac)}, {QStringLiteral("nvto"), nVto},
+                   {QStringLiteral("fechacob"), fecha},        {QStringLiteral("ptsvto"), importe},
+                   {QStringLiteral("ptscobra"), cobrado},      {QStringLiteral("ccaja"), ccaja},
+                   {QStringLiteral("document"), seriefac},     {QStringLiteral("ccclipro"), codigoclipro}});
     return oDs.Save();
 }
 

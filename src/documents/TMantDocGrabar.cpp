@@ -353,13 +353,7 @@ bool TMantDoc::grabar()
             lOk = (lNuevo || borrarDetalle(*oCon, d->cName(), claveCab(true))) &&
                   escribirDetalle(*oCon, d, aFilas, [this](TMySQLdataset& p) { return onPresavePagos(p); }, lNuevo);
         }
-        lOk = lOk && oCon->aErrores().size() == nErrores;
-        if (lOk)
-            lOk = oCon->EndTrans();
-        else if (oCon->aErrores().size() > nErrores)
-            oCon->EndTrans();
-        else
-            oCon->RollBack();
+        lOk = oCon->TerminarTrans(lOk, nErrores);
     }
     // Whatever the save has to say comes now, with the lock released.
     trazasGrabacion(eNumero_, lNuevo ? cab(defDoc().cCampoNumero).toDecimal().toLongLong() : 0);
@@ -419,13 +413,7 @@ bool TMantDoc::borrar()
                 cRechazo_ = TMySQLdataset::MSG_BORRADO_BORRADO;
             }
         }
-        lOk = lOk && oCon->aErrores().size() == nErrores;
-        if (lOk)
-            lOk = oCon->EndTrans();
-        else if (oCon->aErrores().size() > nErrores)
-            oCon->EndTrans();
-        else
-            oCon->RollBack();
+        lOk = oCon->TerminarTrans(lOk, nErrores);
     }
     if (!lOk) {
         avisarFallo(*oCon);

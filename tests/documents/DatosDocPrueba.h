@@ -1,6 +1,32 @@
 #pragma once
 // Master rows the document tests type their lines and customers from.
+#include "base/TDecimal.h"
+#include "base/TFechas.h"
 #include "support/BaseDatosPrueba.h"
+
+inline TDecimal D(const char* c)
+{
+    return TDecimal::val(QString::fromLatin1(c));
+}
+
+// The clock fixed on a working day of 2026 while it lives.
+class RelojFijo {
+public:
+    RelojFijo() { TReloj::fijar(QDateTime(QDate(2026, 3, 10), QTime(10, 15, 30))); }
+    ~RelojFijo() { TReloj::fijar(QDateTime()); }
+};
+
+// The top of a document test: its database with the master rows, the clock
+// and the scripted user interface "ui".
+#define PREPARA(bd)                                                                                                  \
+    BaseDatosPrueba bd;                                                                                              \
+    REQUIERE_BD(bd);                                                                                                 \
+    {                                                                                                                \
+        QString cErrorDatos;                                                                                         \
+        ASSERT_TRUE(DATOSDOCUMENTOS(bd, &cErrorDatos)) << cErrorDatos.toStdString();                                \
+    }                                                                                                                \
+    RelojFijo oReloj;                                                                                                \
+    GuionPrueba ui
 
 // Articles: A1 by weight at 10 % (2.20 with VAT), A2 by units at 21 %
 // (12.10, second code "VINO", photo 7), A3 at 4 % without VAT in its price,

@@ -2,6 +2,7 @@
 // last one taking the rest), the amount on account, collected forms of
 // payment, the payment days of the month, and the rows written with the
 // database keeping the collected and pending amounts.
+#include "DatosDocPrueba.h"
 #include "FormDocPrueba.h"
 
 #include "base/TFechas.h"
@@ -15,11 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TDecimal D(const char* c)
-{
-    return TDecimal::val(QString::fromLatin1(c));
-}
 
 QStringList importes(const TGestionVtos& g)
 {

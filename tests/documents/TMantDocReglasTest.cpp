@@ -18,24 +18,6 @@
 
 namespace {
 
-TDecimal D(const char* c)
-{
-    return TDecimal::val(QString::fromLatin1(c));
-}
-
-class RelojFijo {
-public:
-    RelojFijo() { TReloj::fijar(QDateTime(QDate(2026, 3, 10), QTime(10, 15, 30))); }
-    ~RelojFijo() { TReloj::fijar(QDateTime()); }
-};
-
-#define PREPARA(bd)                                                                                                  \
-    BaseDatosPrueba bd;                                                                                              \
-    REQUIERE_BD(bd);                                                                                                 \
-    ASSERT_TRUE(DATOSDOCUMENTOS(bd));                                                                                \
-    RelojFijo oReloj;                                                                                                \
-    GuionPrueba ui
-
 // The codes of the rows, with their quantities.
 QStringList filas(const TZorvLineas& g)
 {

@@ -11,32 +11,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-TDecimal D(const char* c)
-{
-    return TDecimal::val(QString::fromLatin1(c));
-}
-
-// The clock fixed on a working day of 2026 for the whole test.
-class RelojFijo {
-public:
-    RelojFijo() { TReloj::fijar(QDateTime(QDate(2026, 3, 10), QTime(10, 15, 30))); }
-    ~RelojFijo() { TReloj::fijar(QDateTime()); }
-};
-
-#define PREPARA(bd)                                                                                                  \
-    BaseDatosPrueba bd;                                                                                              \
-    REQUIERE_BD(bd);                                                                                                 \
-    {                                                                                                                \
-        QString cError;                                                                                              \
-        ASSERT_TRUE(DATOSDOCUMENTOS(bd, &cError)) << cError.toStdString();                                          \
-    }                                                                                                                \
-    RelojFijo oReloj;                                                                                                \
-    GuionPrueba ui
-
-} // namespace
-
 // A ticket of two lines, a due date and its payment: numbered 1 in the
 // terminal's default series, written with its totals, bases and copies,
 // read again, changed and deleted.
