@@ -238,6 +238,8 @@ protected:
 private:
     bool escribirCabecera(TPGconnection& oCon, bool lNuevo, qint64* nId);
     bool escribirLineas(TPGconnection& oCon, bool lNuevo);
+    bool escribirVencimientos(TPGconnection& oCon, bool lNuevo);
+    bool escribirPagos(TPGconnection& oCon, bool lNuevo);
     bool escribirDetalle(TPGconnection& oCon, TMySQLdataset* oDs, const QList<TFila>& aFilas,
                          const std::function<bool(TMySQLdataset&)>& bPresave, bool lNuevo);
     bool borrarDetalle(TPGconnection& oCon, const QString& cTabla, const QList<TValor>& aClave);

@@ -259,6 +259,47 @@ bool TMantDoc::escribirLineas(TPGconnection& oCon, bool lNuevo)
                            lNuevo);
 }
 
+bool TMantDoc::escribirVencimientos(TPGconnection& oCon, bool lNuevo)
+{
+    TMySQLdataset* d = oForm->oSQLvencimientos;
+    if (!d)
+        return true;
+    QList<TFila> aFilas;
+    if (TZorvLineas* g = oForm->oLineasVto) {
+        QList<int> aNumeros;
+        for (int f = 1; f <= g->getNumFilas(); ++f)
+            aNumeros << f;
+        aFilas = filasParaDataset(*g, *d, aNumeros);
+    } else {
+        aFilas = d->oMemDataReg.aData();
+    }
+    aFilas.removeIf([&](const TFila& f) { return isFilaVaciaVto(f, *d); });
+    if (!lNuevo && !borrarDetalle(oCon, d->cName(), claveCab(true)))
+        return false;
+    return escribirDetalle(oCon, d, aFilas,
+                           [this](TMySQLdataset& v) {
+                               for (int n = 1; n <= v.oMemDataReg.RecCount(); ++n) {
+                                   v.oMemDataReg.goTo(n);
+                                   if (!onPresaveVto(v))
+                                       return false;
+                               }
+                               return true;
+                           },
+                           lNuevo);
+}
+
+bool TMantDoc::escribirPagos(TPGconnection& oCon, bool lNuevo)
+{
+    TMySQLdataset* d = oForm->oSQLhistcobpag;
+    if (!d)
+        return true;
+    QList<TFila> aFilas = d->oMemDataReg.aData();
+    aFilas.removeIf([&](const TFila& f) { return isFilaVaciaPago(f, *d); });
+    if (!lNuevo && !borrarDetalle(oCon, d->cName(), claveCab(true)))
+        return false;
+    return escribirDetalle(oCon, d, aFilas, [this](TMySQLdataset& p) { return onPresavePagos(p); }, lNuevo);
+}
+
 bool TMantDoc::isLineaVacia(const TZorvLineas& g, int nFila) const
 {
     auto texto = [&](const char* c) { return g.celda(nFila, g.nCampo(QString::fromLatin1(c))).toTexto().trimmed(); };
@@ -322,37 +363,7 @@ bool TMantDoc::grabar()
         const qsizetype nErrores = oCon->aErrores().size();
         lOk = (!oCab->oProceso || oCab->oProceso->LockTables(*oCon)) && onPresaveRelations() &&
               escribirCabecera(*oCon, lNuevo, &nId) && escribirLineas(*oCon, lNuevo);
-        if (lOk && oForm->oSQLvencimientos) {
-            TMySQLdataset* d = oForm->oSQLvencimientos;
-            QList<TFila> aFilas;
-            if (TZorvLineas* g = oForm->oLineasVto) {
-                QList<int> aNumeros;
-                for (int f = 1; f <= g->getNumFilas(); ++f)
-                    aNumeros << f;
-                aFilas = filasParaDataset(*g, *d, aNumeros);
-            } else {
-                aFilas = d->oMemDataReg.aData();
-            }
-            aFilas.removeIf([&](const TFila& f) { return isFilaVaciaVto(f, *d); });
-            lOk = (lNuevo || borrarDetalle(*oCon, d->cName(), claveCab(true))) &&
-                  escribirDetalle(*oCon, d, aFilas,
-                                  [this](TMySQLdataset& v) {
-                                      for (int n = 1; n <= v.oMemDataReg.RecCount(); ++n) {
-                                          v.oMemDataReg.goTo(n);
-                                          if (!onPresaveVto(v))
-                                              return false;
-                                      }
-                                      return true;
-                                  },
-                                  lNuevo);
-        }
-        if (lOk && oForm->oSQLhistcobpag) {
-            TMySQLdataset* d = oForm->oSQLhistcobpag;
-            QList<TFila> aFilas = d->oMemDataReg.aData();
-            aFilas.removeIf([&](const TFila& f) { return isFilaVaciaPago(f, *d); });
-            lOk = (lNuevo || borrarDetalle(*oCon, d->cName(), claveCab(true))) &&
-                  escribirDetalle(*oCon, d, aFilas, [this](TMySQLdataset& p) { return onPresavePagos(p); }, lNuevo);
-        }
+        lOk = lOk && escribirVencimientos(*oCon, lNuevo) && escribirPagos(*oCon, lNuevo);
         lOk = oCon->TerminarTrans(lOk, nErrores);
     }
     // Whatever the save has to say comes now, with the lock released.
