@@ -499,6 +499,21 @@ TEST(TMantDocReglas, CodigoDelProveedor)
     EXPECT_FALSE(f.edita(3, "codart", QString("ZZZ")));
     EXPECT_EQ(S(f.gLin->getValueColByFila("codart", 3).toTexto().trimmed()), "");
     EXPECT_TRUE(ui.vistos().empty()) << S(ui.textos().join('|'));
+
+    // An article with sizes and colours: the grid of sizes gives the lines,
+    // applied from the last one; codes that are no article are left out.
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_empresa.articu (codart, descart, iva, ivainc, pvp1, umedida, "
+                            "propiedad1, propiedad2) VALUES ('CAMISA', 'Camisa', 21, 'S', 20, 'U', 'Talla', 'Color'),"
+                            "('CAMISA-S', 'Camisa S', 21, 'S', 20, 'U', '', ''), ('CAMISA-M', 'Camisa M', 21, 'S', 22, 'U', '', '')"));
+    ui.responderDialogo("TFormTallasCompra", [](QVariantMap& d) {
+        EXPECT_EQ(S(d["codart"].toString()), "CAMISA");
+        d["lineas"] = QVariantList{QVariantList{"CAMISA-S", "2"}, QVariantList{"CAMISA-M", "3"},
+                                   QVariantList{"NOEXISTE", "1"}};
+        return 1;
+    });
+    EXPECT_TRUE(f.edita(3, "codart", QString("CAMISA")));
+    EXPECT_EQ(filas(*f.gLin), (QStringList{"A2:0", "A1:0", "CAMISA-M:3", "CAMISA-S:2"}));
+    EXPECT_EQ(f.mant->cab("tfaccl").toDecimal(), D("66") + D("40"));
 }
 
 namespace {
