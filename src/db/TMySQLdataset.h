@@ -108,6 +108,12 @@ public:
     // "DEFAULT" + a column sets that column's default value.
     TValor get(const QString& cCampo) const;
     void set(const QString& cCampo, const TValor& v);
+    // Several fields, each as set().
+    void setCampos(std::initializer_list<std::pair<QString, TValor>> aCampos)
+    {
+        for (const auto& [c, v] : aCampos)
+            set(c, v);
+    }
     TValor fieldGet(int n) const { return oMemDataReg.fieldGet(n); }
     void fieldPut(int n, const TValor& v);
     bool isValueModified(const QString& cCampo) const; // buffer differs from the row as loaded
@@ -288,6 +294,9 @@ private:
     TValor valorParaSQL(const TValor& v, const TCampoSQL& c) const;
     void escribirLog(const QStringList& aColumnas, const QList<TValor>& aValores);
     bool grabarPropio();
+    // The buffer's rows as one array parameter per column, for
+    // "unnest($1::text[], ...)"; empty when a column cannot go that way.
+    QString insercionPorColumnas(QList<TValor>& aParams) const;
     bool ejecutarConSavepoint(const QString& cSql, const QList<TValor>& aParams, bool lSilencioso);
     bool llamar(const TGancho& g) { return !g || g(*this); }
 

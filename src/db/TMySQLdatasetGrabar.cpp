@@ -215,21 +215,17 @@ bool TMySQLdataset::Save(std::optional<bool> lTransOpt, bool lShowErrors, std::o
             oCon_->endMeter();
         }
     }
-    lOk = lOk && int(oCon_->aErrores().size()) == nErroresAntes;
     if (lTrans) {
         if (oProceso)
             oProceso->UnLockTables();
         // A veto writes nothing at all: what the details wrote goes back too.
-        if (lOk)
-            lOk = oCon_->EndTrans();
-        else if (oCon_->aErrores().size() > nErroresAntes)
-            oCon_->EndTrans();
-        else
-            oCon_->RollBack();
+        lOk = oCon_->TerminarTrans(lOk, nErroresAntes);
         if (lShowErrors) {
             oCon_->ShowErrores();
             oCon_->ShowMsgs();
         }
+    } else {
+        lOk = lOk && int(oCon_->aErrores().size()) == nErroresAntes;
     }
     if (!lOk)
         return false;
@@ -277,6 +273,56 @@ bool TMySQLdataset::ReplaceReg(bool lForce)
     return true;
 }
 
+namespace {
+
+// An element of an array literal: NULL, or the text in double quotes with
+// its quotes and backslashes escaped.
+void elementoArray(QString& c, const TValor& v)
+{
+    if (v.esNulo()) {
+        c += QStringLiteral("NULL");
+        return;
+    }
+    QString t = v.toString();
+    t.remove(QChar(u'\0'));
+    t.replace(u'\\', QStringLiteral("\\\\"));
+    t.replace(u'"', QStringLiteral("\\\""));
+    c += u'"' + t + u'"';
+}
+
+} // namespace
+
+QString TMySQLdataset::insercionPorColumnas(QList<TValor>& aParams) const
+{
+    QStringList aArgs;
+    for (int i = 0; i < aFieldsInfo_.size(); ++i) {
+        const TCampoSQL& c = aFieldsInfo_.at(i);
+        if (c.cNombre == u"id")
+            continue;
+        QString cTipo;
+        if (c.cTipo == u"C" || c.cTipo == u"M")
+            cTipo = QStringLiteral("text");
+        else if (c.cTipo == u"N")
+            cTipo = QStringLiteral("numeric");
+        else if (c.cTipo == u"D")
+            cTipo = QStringLiteral("date");
+        else if (c.cTipo == u"L")
+            cTipo = QStringLiteral("boolean");
+        else
+            return QString(); // bytes and the types the program only shows go row by row
+        QString cArray = QStringLiteral("{");
+        for (int r = 1; r <= oMemDataReg.RecCount(); ++r) {
+            if (r > 1)
+                cArray += u',';
+            elementoArray(cArray, valorParaSQL(oMemDataReg.fieldGetFromRecno(i + 1, r), c));
+        }
+        cArray += u'}';
+        aParams << TValor(cArray);
+        aArgs << QStringLiteral("$%1::%2[]").arg(aParams.size()).arg(cTipo);
+    }
+    return aArgs.join(u',');
+}
+
 bool TMySQLdataset::AppendReg(bool lNoReload)
 {
     if (!llamar(bPreSave))
@@ -289,6 +335,15 @@ bool TMySQLdataset::AppendReg(bool lNoReload)
         for (const TCampoSQL& c : aFieldsInfo_)
             if (c.cNombre != u"id")
                 aColumnas << c.cNombre;
+        // Many rows go as one array per column: a VALUES list of thousands of
+        // parameters costs the server far more to prepare than the rows to write.
+        if (oMemDataReg.RecCount() > 1) {
+            const QString cUnnest = insercionPorColumnas(aParams);
+            if (!cUnnest.isEmpty())
+                return QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3) RETURNING id")
+                    .arg(cName_, aColumnas.join(u','), cUnnest);
+            aParams.clear();
+        }
         QStringList aFilas;
         for (int r = 1; r <= oMemDataReg.RecCount(); ++r) {
             QStringList aMarcas;

@@ -81,6 +81,7 @@ void TSQLconnection::reiniciarTransaccion()
     lRota_ = false;
     fallo_.reset();
     aFallosSavepoint_.clear();
+    aAnotadosSavepoint_.clear();
 }
 
 bool TSQLconnection::BeginTrans()
@@ -150,6 +151,18 @@ void TSQLconnection::RollBack()
     }
 }
 
+bool TSQLconnection::TerminarTrans(bool lOk, qsizetype nErroresAntes)
+{
+    lOk = lOk && aErrores_.size() == nErroresAntes;
+    if (lOk)
+        return EndTrans();
+    if (aErrores_.size() > nErroresAntes)
+        EndTrans();
+    else
+        RollBack();
+    return false;
+}
+
 void TSQLconnection::anotarFallo(int nNumero, const QString& cTexto)
 {
     if (nTrans_ > 0 && !fallo_)
@@ -170,6 +183,7 @@ QString TSQLconnection::Savepoint()
     if (!ejecutarControl(QStringLiteral("SAVEPOINT ") + cNombre))
         return QString();
     aFallosSavepoint_.insert(cNombre, fallo_);
+    aAnotadosSavepoint_.insert(cNombre, {aErrores_.size(), aMsgs_.size()});
     return cNombre;
 }
 
@@ -178,6 +192,7 @@ bool TSQLconnection::ReleaseSavepoint(const QString& cNombre)
     if (cNombre.isEmpty() || !aFallosSavepoint_.contains(cNombre))
         return false;
     aFallosSavepoint_.remove(cNombre);
+    aAnotadosSavepoint_.remove(cNombre);
     return ejecutarControl(QStringLiteral("RELEASE SAVEPOINT ") + cNombre);
 }
 
@@ -186,11 +201,26 @@ bool TSQLconnection::RollbackToSavepoint(const QString& cNombre)
     if (cNombre.isEmpty() || !aFallosSavepoint_.contains(cNombre))
         return false;
     const std::optional<TErrorSQL> previo = aFallosSavepoint_.take(cNombre);
+    aAnotadosSavepoint_.remove(cNombre);
     if (!ejecutarControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + cNombre))
         return false;
     // What failed after the savepoint is undone with it.
     fallo_ = previo;
     ejecutarControl(QStringLiteral("RELEASE SAVEPOINT ") + cNombre);
+    return true;
+}
+
+bool TSQLconnection::DeshacerHastaSavepoint(const QString& cNombre)
+{
+    if (!aAnotadosSavepoint_.contains(cNombre))
+        return false;
+    const QPair<qsizetype, qsizetype> n = aAnotadosSavepoint_.value(cNombre);
+    if (!RollbackToSavepoint(cNombre))
+        return false;
+    if (aErrores_.size() > n.first)
+        aErrores_.resize(n.first);
+    if (aMsgs_.size() > n.second)
+        aMsgs_.resize(n.second);
     return true;
 }
 

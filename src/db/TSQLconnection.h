@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -69,6 +70,11 @@ public:
     bool BeginTrans();
     bool EndTrans();
     void RollBack();
+    // Ends the bracket of a piece of work that began with nErroresAntes
+    // errors collected: committed when it went well and added no error;
+    // otherwise rolled back (a veto, without errors of its own, too). True
+    // when committed.
+    bool TerminarTrans(bool lOk, qsizetype nErroresAntes);
     int nivelTrans() const { return nTrans_; }
     bool enTransaccion() const { return nTrans_ > 0; }
 
@@ -83,6 +89,10 @@ public:
     // the savepoint and the query keeps the statement's error (nError 1062 for
     // a duplicate key).
     bool execSavepoint(const QString& cSql, const QList<TValor>& aParams = {});
+    // Back to the savepoint, forgetting also the errors and messages collected
+    // since it was set: the work after it counts as never tried (an insert
+    // that is tried again with another number).
+    bool DeshacerHastaSavepoint(const QString& cNombre);
 
     // Errors and messages collected since the outermost BeginTrans.
     void AddError(int nNumero, const QString& cTexto);
@@ -158,6 +168,8 @@ private:
     bool lRota_ = false;
     std::optional<TErrorSQL> fallo_;
     QMap<QString, std::optional<TErrorSQL>> aFallosSavepoint_;
+    // Errors and messages collected when each savepoint was set.
+    QMap<QString, QPair<qsizetype, qsizetype>> aAnotadosSavepoint_;
     int nSavepoint_ = 0;
     QList<TErrorSQL> aErrores_;
     QStringList aMsgs_;
@@ -165,6 +177,23 @@ private:
     QString cNameView_;
     int nMeterTotal_ = 0;
     int nMeterValor_ = 0;
+};
+
+// While it lives, the connection shows no alerts of failing statements:
+// the work that runs under it reports its errors when it has ended.
+class TSinAlertas {
+public:
+    explicit TSinAlertas(TSQLconnection& oCon) : oCon_(oCon), lAntes_(oCon.lShowMsgErroresInternos)
+    {
+        oCon_.lShowMsgErroresInternos = false;
+    }
+    ~TSinAlertas() { oCon_.lShowMsgErroresInternos = lAntes_; }
+    TSinAlertas(const TSinAlertas&) = delete;
+    TSinAlertas& operator=(const TSinAlertas&) = delete;
+
+private:
+    TSQLconnection& oCon_;
+    bool lAntes_;
 };
 
 // "ILIKE" for a PostgreSQL connection, else "LIKE".

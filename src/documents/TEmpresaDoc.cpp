@@ -28,6 +28,9 @@ TEmpresaDoc EMPRESADOC()
         e.aRe[n] = d.p_rec[n];
     }
     e.nMaxIVA = std::clamp(oP->nMaxIVASempresa, 1, 6);
+    e.nRound = d.nRound;
+    if (!d.p_caja.trimmed().isEmpty())
+        e.cCaja = d.p_caja.trimmed();
     for (int n = 1; n <= 8; ++n)
         e.aMascaras[size_t(n)] = d.DevMasc(n);
     e.bMascaraNumero = [](int nEnteros, int nDecimales) {

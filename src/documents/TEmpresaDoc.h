@@ -23,6 +23,10 @@ struct TEmpresaDoc {
     // The company mask of a number of that many integer digits and decimals;
     // empty: the plain text of the value.
     std::function<QString(int nEnteros, int nDecimales)> bMascaraNumero;
+    // Decimals of document amounts (the company rounding of totals and due
+    // dates) and the cash account that receives collections.
+    int nRound = 2;
+    QString cCaja = QStringLiteral("570000000");
 
     QString DevMasc(int n) const { return n >= 1 && n <= 8 ? aMascaras[size_t(n)] : QString(); }
     QString mascaraNumero(int nEnteros, int nDecimales) const

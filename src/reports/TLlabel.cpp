@@ -530,6 +530,8 @@ std::optional<int> TLlabel::run(int nModo, const TMarrayDataSet* oData, const TM
     TImprimirConsulta q;
     q.oFilas = oFilas.get();
     q.aMemPublics = {oMem_Publicas.get(), oMem_PICTURES.get(), &oAdef, oCabecera ? oCabecera : &oCabeceraDefecto};
+    for (const TMarrayDataSet& m : aMemExtras)
+        q.aMemPublics << &m;
     q.cClaveRuptura = cRuptura;
     q.bRuptura = TInformesFUNC::accion(cAccionRuptura, e.oEmpresa);
     if (lEtiqueta) {

@@ -4,6 +4,7 @@
 // breaks; it builds the data sets every layout receives and runs the layout
 // in design, preview, print or export mode.
 #include "base/TValor.h"
+#include "db/TMarrayDataSet.h"
 
 #include <QList>
 #include <QPair>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <optional>
 
-class TMarrayDataSet;
 class TLlabel;
 
 // The control that holds a report's prompts (the report page builds it on a
@@ -89,6 +89,8 @@ public:
     const TMarrayDataSet& oMemPictures() const { return *oMem_PICTURES; }
     TMarrayDataSet oMemAdef() const;
 
+    // More one-row data sets the layout receives, each under its own name.
+    QList<TMarrayDataSet> aMemExtras;
     QString cPath;
     QString cName = QStringLiteral("faccli");
     QString cNameLst = QStringLiteral("faccli.lst");

@@ -105,12 +105,12 @@ bool TPublic::isCero(const TDecimal& n) const
     return oDatosEmp ? oDatosEmp->isCero(TValor(n)) : n.round(2).isZero();
 }
 
-QString TPublic::getConceptoCobPag(const QString& cLetra) const
+QString TPublic::conceptoCobPag(const QStringList& aTipos, const QString& cLetra)
 {
     const QString c = cLetra.trimmed();
     if (c.isEmpty())
         return QString();
-    for (const QString& t : aTipoCobPag)
+    for (const QString& t : aTipos)
         if (t.startsWith(c + u'.'))
             return t.mid(3);
     return QString();
@@ -421,6 +421,8 @@ void TPublic::loadSeries()
 {
     if (bLoadSeries)
         bLoadSeries(*this);
+    else if (bLoadSeriesPrograma)
+        bLoadSeriesPrograma(*this);
     if (aSeries.size() == 1) // a list of one is shown as a choice of two equal codes
         aSeries << aSeries.first();
 }

@@ -90,8 +90,9 @@ public:
     const QStringList aFpago{"1. Pendiente de concretar", "2. Contado y Cobrado", "3. Aplazado"};
     const QStringList aTipoArt{"1. Mercadería", "2. Gastos", "3. Servicios a otros", "4. Alquiler", "5.", "6.",
                                "7.", "8.", "9."};
-    const QStringList aTipoCobPag{"E. Efectivo",           "H. Cheque",           "T. Transferencia",
-                                  "R. Recibo sin aceptar", "L. Let/Rec.aceptados", "P. Pagaré"};
+    inline static const QStringList TIPOSCOBPAG{"E. Efectivo",           "H. Cheque",           "T. Transferencia",
+                                                "R. Recibo sin aceptar", "L. Let/Rec.aceptados", "P. Pagaré"};
+    const QStringList aTipoCobPag = TIPOSCOBPAG;
     const QStringList aTipoAsi{"0. Apertura", "1. General", "2. Regularización", "3. Cierre"};
     int nivelc = 9;
     bool lCalcPMP = true;
@@ -124,7 +125,8 @@ public:
     static bool isCeroNumDecimal(const TDecimal& n) { return n.round(6).isZero(); }
     // Text of the collection/payment kind that begins with the letter and "."
     // without its first three characters; "" when none.
-    QString getConceptoCobPag(const QString& cLetra) const;
+    QString getConceptoCobPag(const QString& cLetra) const { return conceptoCobPag(aTipoCobPag, cLetra); }
+    static QString conceptoCobPag(const QStringList& aTipos, const QString& cLetra);
     QList<QStringList> getTiposCobPagBrw() const;
     static QString textoLockFile(const QString& cNombre);
     void msgLockFile(const QString& cNombre) const;
@@ -232,6 +234,9 @@ public:
 
     // Slots of other modules.
     std::function<void(TPublic&)> bLoadSeries;       // fills oSeries, serieDEFECTO and aSeries
+    // The series module's loader for every context that sets none of its
+    // own (the module installs it when the program starts).
+    inline static std::function<void(TPublic&)> bLoadSeriesPrograma;
     std::function<void(TPublic&)> bLoadAlmacenes;    // fills oAlmacenes
     std::function<void(const QString&)> bShowStockAlmacenes;
     std::function<bool(const QString& cSerie, int nNumero, bool lBorrar)> bContaFraVenta;

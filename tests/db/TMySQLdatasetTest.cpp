@@ -558,3 +558,60 @@ TEST_F(ArticuPG, CopiaDeTextoDeLaTablaEnEsteOrdenador)
     EXPECT_FALSE(con->enTransaccion());
     EXPECT_TRUE(con->exec(QStringLiteral("SELECT 1")));
 }
+
+// Several buffered rows in one insert: every kind of value arrives as it
+// was, texts with quotes, backslashes, braces and commas too; a table with
+// bytes takes the same rows through the other form of the statement.
+TEST_F(DatasetPG, VariasFilasEnUnaSolaInsercion)
+{
+    ASSERT_TRUE(con->exec(QStringLiteral("CREATE TABLE varias (id SERIAL PRIMARY KEY, t VARCHAR(40), n DECIMAL(12,2), "
+                                         "f DATE, l BOOLEAN, m TEXT)")));
+    ASSERT_TRUE(con->exec(QStringLiteral("CREATE TABLE conbytes (id SERIAL PRIMARY KEY, t VARCHAR(40), b BYTEA)")));
+    const QStringList aTextos{QStringLiteral("comilla \" doble"), QStringLiteral("barra \\ invertida"),
+                              QStringLiteral("{llaves,comas}"), QStringLiteral("NULL"), QString(),
+                              QStringLiteral("Ñandú ' €")};
+    TMySQLdataset ds(con.get(), QStringLiteral("varias"));
+    ASSERT_TRUE(ds.Open());
+    ds.Append();
+    ds.oMemDataReg.setDatas({});
+    for (int i = 0; i < aTextos.size(); ++i) {
+        ds.oMemDataReg.append();
+        ds.set(QStringLiteral("t"), aTextos[i]);
+        ds.set(QStringLiteral("n"), i % 2 ? TValor(TDecimal::val(QStringLiteral("-12.345"))) : TValor());
+        ds.set(QStringLiteral("f"), i % 3 ? TValor(QDate(2026, 2, 28 - i)) : TValor(QDate()));
+        ds.set(QStringLiteral("l"), i % 2 == 0);
+        ds.set(QStringLiteral("m"), aTextos[aTextos.size() - 1 - i] + QStringLiteral("\nsegunda línea"));
+    }
+    ASSERT_TRUE(ds.AppendReg(true));
+    EXPECT_EQ(ds.Insert_Id(), 6);
+    TMarrayDataSet& m = ds.SetFilter(QStringLiteral("id>0"), QStringLiteral("id"));
+    ASSERT_EQ(m.RecCount(), aTextos.size());
+    for (int i = 0; i < aTextos.size(); ++i) {
+        SCOPED_TRACE(i);
+        m.goTo(i + 1);
+        EXPECT_EQ(m.fieldGetByName(QStringLiteral("t")).toTexto().trimmed(), aTextos[i].trimmed());
+        EXPECT_EQ(m.fieldGetByName(QStringLiteral("n")).toDecimal(),
+                  i % 2 ? TDecimal::val(QStringLiteral("-12.35")) : TDecimal(0));
+        EXPECT_EQ(m.fieldGetByName(QStringLiteral("f")).toFecha(), i % 3 ? QDate(2026, 2, 28 - i) : QDate());
+        EXPECT_EQ(m.fieldGetByName(QStringLiteral("l")).toLogico(), i % 2 == 0);
+        EXPECT_EQ(m.fieldGetByName(QStringLiteral("m")).toTexto(),
+                  aTextos[aTextos.size() - 1 - i] + QStringLiteral("\nsegunda línea"));
+    }
+
+    EXPECT_EQ(sql(QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY id) FROM varias WHERE n IS NULL")),
+              QStringLiteral("1,3,5"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT t FROM varias WHERE id=4")), QStringLiteral("NULL"));
+
+    TMySQLdataset db(con.get(), QStringLiteral("conbytes"));
+    ASSERT_TRUE(db.Open());
+    db.Append();
+    db.oMemDataReg.setDatas({});
+    for (int i = 0; i < 3; ++i) {
+        db.oMemDataReg.append();
+        db.set(QStringLiteral("t"), aTextos[i]);
+        db.set(QStringLiteral("b"), QByteArray("\x00\x01{\"}", 5) + QByteArray::number(i));
+    }
+    ASSERT_TRUE(db.AppendReg(true));
+    EXPECT_EQ(sql(QStringLiteral("SELECT string_agg(encode(b, 'hex'), ',' ORDER BY id) FROM conbytes")),
+              QStringLiteral("00017b227d30,00017b227d31,00017b227d32"));
+}

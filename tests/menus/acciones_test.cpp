@@ -13,6 +13,7 @@
 #include "shell/TCatalogoMenu.h"
 #include "shell/forms/TAccionesMenuQt.h"
 #include "shell/forms/TArranqueQt.h"
+#include "documents/forms/TFormMantSeries.h"
 #include "shell/forms/TFormMenuGestion.h"
 #include "shell/forms/TFormMenuTACTILbalanza.h"
 #include "shell/forms/TFormUsuarios.h"
@@ -69,7 +70,7 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
     TFormMenuGestion w;
     w.setMenu(c.modulos("REDARURIZU"));
     // The shell's own work: its dialogs, the maintenance run, leaving.
-    const QStringList aConstruidas{"util_mant_usuarios", "util_mant_empresas", "util_limpiar_databases", "Salir"};
+    const QStringList aConstruidas{"util_mant_usuarios", "util_mant_empresas", "util_limpiar_databases", "FSeries", "Salir"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",
@@ -152,6 +153,7 @@ TEST(Acciones, DialogosDeLaConchaConLaLetraDeLaOpcion)
     c.usuario("PEPE", "CAJA");
     c.restringir("PEPE", false, "B", "(10-13)", "M"); // companies: no new ones
     c.restringir("CAJA", true, "B", "(10-14)", "C");  // users: consult only
+    c.restringir("PEPE", false, "B", "(1-8)", "N");    // series: no changes or deletions
     TFormMenuGestion w;
     w.setMenu(c.modulos("ZEREZU", "PEPE"));
 
@@ -162,6 +164,7 @@ TEST(Acciones, DialogosDeLaConchaConLaLetraDeLaOpcion)
     } aCasos[] = {
         {"util_mant_empresas", "Empresas", {false, false, true, true}},
         {"util_mant_usuarios", "Configuración de usuarios y accesos", {false, false, false, false}},
+        {"FSeries", "Mantenimiento de Series de la aplicación", {true, false, false, false}},
     };
     for (const auto& k : aCasos) {
         SCOPED_TRACE(k.cAccion);
@@ -173,6 +176,9 @@ TEST(Acciones, DialogosDeLaConchaConLaLetraDeLaOpcion)
                 EXPECT_GT(e->oBrw->nLen(), 0);
                 aBotones = {e->oBtnNueva->isEnabled(), e->oBtnDuplicar->isEnabled(), e->oBtnModificar->isEnabled(),
                             e->oBtnBorrar->isEnabled()};
+            } else if (auto* m = qobject_cast<TFormMantSeries*>(d)) {
+                aBotones = {m->oBtnNueva->isEnabled(), false, m->oBtnModificar->isEnabled(),
+                            m->oBtnBorrar->isEnabled()};
             } else if (auto* u = qobject_cast<TFormUsuarios*>(d)) {
                 aBotones = {u->oBtnGrupo->isEnabled(), u->oBtnUsuario->isEnabled(), u->oBtnModificar->isEnabled(),
                             u->oBtnBorrar->isEnabled()};

@@ -436,10 +436,10 @@ TEST(TInformeSQL, FacturasConVencimientosUnaPaginaPorFactura)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     m.guardar(QStringLiteral("faccli"), QStringLiteral("Factura"), f.readAll());
     for (const char* s : {
-             "INSERT INTO faccli (tipodoc,seriefac,numfac,ffaccl,codigoc,rsocialc,cifc,base1,iva1,re1,tptsiva,tptsre,netofcli) VALUES "
-             "('SV','A',1,'2024-01-05','C1','Cliente Uno','B1',100,21,0,21,0,121),"
-             "('SV','A',2,'2024-01-06','C2','Cliente Dos','B2',50,10,0,5,0,55),"
-             "('SV','B',1,'2024-01-06','C3','Otra serie','B3',1,21,0,0.21,0,1.21)",
+             "INSERT INTO faccli (tipodoc,seriefac,numfac,ffaccl,codigoc,rsocialc,cifc,base1,iva1,re1,tptsiva,tptsre,netofcli,tfaccl) VALUES "
+             "('SV','A',1,'2024-01-05','C1','Cliente Uno','B1',100,21,0,21,0,100,121),"
+             "('SV','A',2,'2024-01-06','C2','Cliente Dos','B2',50,10,0,5,0,50,55),"
+             "('SV','B',1,'2024-01-06','C3','Otra serie','B3',1,21,0,0.21,0,1,1.21)",
              "INSERT INTO lineasdoc (tipodoc,seriefac,numfac,linea,codart,concepto,cantidad,precio,tlinea) VALUES "
              "('SV','A',1,1,'ART1','Primer artículo',1,60,60),('SV','A',1,2,'ART2','Segundo artículo',2,20,40),"
              "('SV','A',2,1,'ART3','Tercer artículo',5,10,50),('SV','B',1,1,'ART4','Otra',1,1,1)",

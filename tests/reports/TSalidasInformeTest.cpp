@@ -104,12 +104,13 @@ TEST(TSalidasInforme, TicketEnRolloDe80mm)
     QList<TFila> a;
     for (int i = 1; i <= 40; ++i)
         a << TFila{TValor(QStringLiteral("T")), TValor(7), TValor(QDate(2024, 1, 5)), TValor(QStringLiteral("10:30")),
-                   TValor(TDecimal(40)), TValor(TDecimal(50)), TValor(TDecimal(10)), TValor(i), TValor(TDecimal(1)),
+                   TValor(TDecimal(40)), TValor(TDecimal(40)), TValor(TDecimal(50)), TValor(TDecimal(10)), TValor(i),
+                   TValor(TDecimal(1)),
                    TValor(QStringLiteral("ARTÍCULO %1 con un nombre largo que ocupa dos renglones en el ticket").arg(i)),
                    TValor(TDecimal(1))};
     const TMarrayDataSet o(QStringLiteral("oMemQuery"), a,
                            {QStringLiteral("seriefac"), QStringLiteral("numfac"), QStringLiteral("ffaccl"), QStringLiteral("hora"),
-                            QStringLiteral("netofcli"), QStringLiteral("cobrado"), QStringLiteral("cambio"), QStringLiteral("linea"),
+                            QStringLiteral("netofcli"), QStringLiteral("tfaccl"), QStringLiteral("cobrado"), QStringLiteral("cambio"), QStringLiteral("linea"),
                             QStringLiteral("cantidad"), QStringLiteral("concepto"), QStringLiteral("tlineaii")});
     QString cAnterior;
     for (int n : {5, 40}) {

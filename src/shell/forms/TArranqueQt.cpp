@@ -5,6 +5,7 @@
 #include "db/TConexionBD.h"
 #include "db/forms/TAccionesBDQt.h"
 #include "db/forms/TFormConfigSQL.h"
+#include "documents/forms/TAccionesDocumentosQt.h"
 #include "reports/forms/TBackendInformesQt.h"
 #include "shell/TDatosemp.h"
 #include "shell/TPasosArranque.h"
@@ -102,6 +103,7 @@ void INSTALARMODULOSQT()
     REGISTRARDIALOGOSPEQUENOS([]() -> TPGconnection* { return oP ? oP->oMySQL.get() : nullptr; },
                               [] { return oP ? oP->getTiposCobPag() : QStringList(); });
     TFormPideClave::bClaveAdministrador = [] { return oP ? oP->getClaveAdmin() : QString(); };
+    INSTALARDOCUMENTOSQT();
     INSTALARARRANQUEQT();
 }
 

@@ -1,0 +1,144 @@
+#include "db/TNumerador.h"
+
+#include "db/TCatalogo.h"
+#include "db/TPGconnection.h"
+#include "db/TQuery.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool identificadorValido(const QString& c)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(c).hasMatch();
+}
+
+} // namespace
+
+TNumerador::TNumerador(TPGconnection* oCon, TSerieNumeros oSerie) : oCon_(oCon), oSerie_(std::move(oSerie)) {}
+
+bool TNumerador::valido() const
+{
+    if (!oCon_ || !TCatalogo::tabla(oSerie_.cTabla) || !identificadorValido(oSerie_.cCampo))
+        return false;
+    for (const auto& k : oSerie_.aClave)
+        if (!identificadorValido(k.first))
+            return false;
+    return oSerie_.nMinimo <= oSerie_.nMaximo;
+}
+
+QString TNumerador::claveBloqueo() const
+{
+    QStringList a{QStringLiteral("numero"), oCon_ ? oCon_->cDatabase() : QString(), oSerie_.cTabla.toLower()};
+    for (const auto& k : oSerie_.aClave)
+        a << k.first.toLower() + u'=' + k.second.toTexto().trimmed();
+    return a.join(u'|');
+}
+
+QString TNumerador::condicion(QList<TValor>& aParams) const
+{
+    QStringList a;
+    for (const auto& k : oSerie_.aClave) {
+        aParams << (k.second.tipo() == TValor::Tipo::Texto ? TValor(k.second.toTexto().trimmed()) : k.second);
+        a << k.first + QStringLiteral("=$") + QString::number(aParams.size());
+    }
+    return a.isEmpty() ? QStringLiteral("true") : a.join(QStringLiteral(" AND "));
+}
+
+TValor TNumerador::primerValor(const QString& cSql, const QList<TValor>& aParams, bool* lOk)
+{
+    TQuery q(oCon_);
+    *lOk = q.Query(cSql, aParams);
+    return *lOk && q.nRows() > 0 ? q.valor(0, 0) : TValor();
+}
+
+bool TNumerador::existe(qint64 nNumero)
+{
+    if (!valido())
+        return false;
+    TSinAlertas s(*oCon_);
+    QList<TValor> aParams;
+    const QString cWhere = condicion(aParams);
+    aParams << TValor(nNumero);
+    bool lOk = false;
+    const TValor v = primerValor(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3=$%4 LIMIT 1")
+                                     .arg(TCatalogo::tabla(oSerie_.cTabla)->nombreSQL(), cWhere, oSerie_.cCampo)
+                                     .arg(aParams.size()),
+                                 aParams, &lOk);
+    return lOk && !v.esNulo();
+}
+
+qint64 TNumerador::siguiente()
+{
+    if (!valido())
+        return 0;
+    TSinAlertas s(*oCon_);
+    QList<TValor> aParams;
+    const QString cWhere = condicion(aParams);
+    aParams << TValor(oSerie_.nMinimo) << TValor(oSerie_.nMaximo);
+    bool lOk = false;
+    // Numbers outside the range (the quick-sale account 999999) do not count.
+    const TValor v = primerValor(QStringLiteral("SELECT COALESCE(MAX(%3), 0) FROM %1 WHERE %2 AND %3 BETWEEN $%4 AND $%5")
+                                     .arg(TCatalogo::tabla(oSerie_.cTabla)->nombreSQL(), cWhere, oSerie_.cCampo)
+                                     .arg(aParams.size() - 1)
+                                     .arg(aParams.size()),
+                                 aParams, &lOk);
+    if (!lOk)
+        return 0;
+    const qint64 n = qMax<qint64>(v.toDecimal().toLongLong() + 1, oSerie_.nMinimo);
+    return n > oSerie_.nMaximo ? 0 : n;
+}
+
+TNumerador::TResultado TNumerador::bloquear()
+{
+    if (!valido() || !oCon_->enTransaccion())
+        return TResultado::Fallo;
+    TSinAlertas s(*oCon_);
+    if (oCon_->bloquearClave(claveBloqueo(), nMsEspera))
+        return TResultado::Asignado;
+    const QString cEstado = oCon_->query().cSqlState();
+    // A lock wait that ran out, or a deadlock the server broke.
+    if (cEstado == u"55P03" || cEstado == u"40P01")
+        return TResultado::Ocupado;
+    return TResultado::Fallo;
+}
+
+TNumerador::TResultado TNumerador::asignar(const std::function<TEscritura(qint64)>& bEscribir, qint64 nPropuesto)
+{
+    nNumero_ = 0;
+    if (!valido() || !bEscribir || !oCon_->enTransaccion()) {
+        qWarning("TNumerador::asignar necesita una serie válida y una transacción abierta");
+        return TResultado::Fallo;
+    }
+    TSinAlertas s(*oCon_);
+    if (const TResultado r = bloquear(); r != TResultado::Asignado)
+        return r;
+    for (int nIntento = 0; nIntento < qMax(1, nIntentos); ++nIntento) {
+        qint64 n = 0;
+        if (nPropuesto >= oSerie_.nMinimo && nPropuesto <= oSerie_.nMaximo && !existe(nPropuesto))
+            n = nPropuesto;
+        else
+            n = siguiente();
+        nPropuesto = 0;
+        if (n == 0)
+            return TResultado::Agotado;
+        const QString cSp = oCon_->Savepoint();
+        if (cSp.isEmpty())
+            return TResultado::Fallo;
+        const TEscritura r = bEscribir(n);
+        if (r == TEscritura::Escrita) {
+            oCon_->ReleaseSavepoint(cSp);
+            nNumero_ = n;
+            return TResultado::Asignado;
+        }
+        if (r == TEscritura::Fallida) {
+            oCon_->RollbackToSavepoint(cSp);
+            return TResultado::Fallo;
+        }
+        // Taken by a writer outside the lock: that try never happened.
+        oCon_->DeshacerHastaSavepoint(cSp);
+    }
+    oCon_->AddError(TQuery::NERROR_DUPLICADO, MSG_SIN_NUMERO_LIBRE.arg(oSerie_.cTabla.toLower()));
+    return TResultado::Fallo;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The one way a document, an entry or a code takes its number ("highest + 1").
+// Inside the caller's write transaction: a transaction-scoped advisory lock
+// on (schema, table, kind, series) with a short wait; then the number (a
+// proposed one while it is still free, else the highest of that kind and
+// series plus one); then the caller's insert. A duplicate key (a writer that
+// does not take the lock) makes it try the next number a few times, each try
+// under a savepoint. An empty series needs no row to lock, and the lock never
+// conflicts with updates of rows already written.
+//
+// A refused lock is reported, never shown: the caller ends its transaction
+// first and then shows its message, so that no message box appears while the
+// lock is held.
+#include "base/TValor.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+
+class TPGconnection;
+
+struct TSerieNumeros {
+    QString cTabla;                       // a table of the catalogue ("faccli")
+    QString cCampo;                       // its number column ("numfac")
+    QList<QPair<QString, TValor>> aClave; // kind and series columns with their values
+    qint64 nMinimo = 1;
+    qint64 nMaximo = 999998;
+};
+
+class TNumerador {
+public:
+    enum class TResultado {
+        Asignado, // the row is written with nNumero()
+        Ocupado,  // another session holds the series: nothing was written
+        Agotado,  // no number is left in the range: nothing was written
+        Fallo,    // the write failed for another reason (its error is on the connection)
+    };
+    enum class TEscritura { Escrita, Duplicada, Fallida };
+
+    TNumerador(TPGconnection* oCon, TSerieNumeros oSerie);
+
+    // The highest number of the kind and series within the range plus one,
+    // as the table holds it now (no lock): the number a new document shows.
+    // 0 when the range is used up or the table cannot be read.
+    qint64 siguiente();
+    bool existe(qint64 nNumero);
+
+    // Needs the caller's open transaction; the lock lasts until it ends.
+    // bEscribir writes the row with the number it is given and says how it
+    // went; nPropuesto (> 0) is used when it is in the range and free.
+    TResultado asignar(const std::function<TEscritura(qint64 nNumero)>& bEscribir, qint64 nPropuesto = 0);
+    // The series' lock alone, in the caller's transaction: Asignado when it
+    // is held, Ocupado when another session holds it, Fallo otherwise.
+    TResultado bloquear();
+    qint64 nNumero() const { return nNumero_; }
+
+    // Tries of the write after duplicate keys, and the wait for the lock.
+    int nIntentos = 5;
+    int nMsEspera = 2000;
+
+    // The lock's key text (schema, table and the key values).
+    QString claveBloqueo() const;
+    const TSerieNumeros& serie() const { return oSerie_; }
+
+    inline static const QString MSG_SIN_NUMERO_LIBRE =
+        QStringLiteral("No se ha encontrado un número libre en [%1]: otros usuarios los han ocupado");
+
+private:
+    bool valido() const;
+    QString condicion(QList<TValor>& aParams) const;
+    TValor primerValor(const QString& cSql, const QList<TValor>& aParams, bool* lOk);
+
+    TPGconnection* oCon_;
+    TSerieNumeros oSerie_;
+    qint64 nNumero_ = 0;
+};

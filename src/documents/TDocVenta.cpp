@@ -1,0 +1,224 @@
+#include "documents/TDocVenta.h"
+
+#include "base/TFechas.h"
+#include "base/TInterfaz.h"
+#include "db/TMySQLdataset.h"
+#include "db/TPGconnection.h"
+#include "db/TQuery.h"
+#include "devices/THardware.h"
+#include "documents/TCalcFaccli.h"
+#include "documents/TGestionVtos.h"
+#include "documents/TRegistroDoc.h"
+#include "documents/TZorvLineas.h"
+#include "reports/TInformeSQL.h"
+#include "shell/TDatosemp.h"
+#include "shell/TPublic.h"
+
+void TDocVenta::create()
+{
+    oSQLcabVenta = oSQLcab();
+    TMantDoc::create();
+}
+
+std::unique_ptr<TCalculo> TDocVenta::crearCalculo()
+{
+    return std::make_unique<TCalcFaccli>(oForm->oLineas, oCabReg_.get(), oBrw);
+}
+
+bool TDocVenta::onPresaveLfaccli(TMySQLdataset& oLinea)
+{
+    oLinea.set(QStringLiteral("tipodoc"), getTipoDoc());
+    return true;
+}
+
+bool TDocVenta::onPresaveFaccli()
+{
+    setCab(QStringLiteral("tipodoc"), getTipoDoc());
+    return true;
+}
+
+bool TDocVenta::isDeclarada() const
+{
+    return !cab(QStringLiteral("csv")).toTexto().trimmed().isEmpty();
+}
+
+bool TDocVenta::onCabeceraGuardada(const QList<TValor>& aFila, const QStringList& aCampos, bool lBorrar)
+{
+    const qsizetype n = aCampos.indexOf(QStringLiteral("csv"));
+    if (n < 0 || aFila.value(n).toTexto().trimmed().isEmpty() || (oP && oP->lTecnico))
+        return true;
+    setRechazo(lBorrar ? MSG_ELIMINAR_SII : MSG_MODIFICAR_SII);
+    return false;
+}
+
+bool TDocVenta::onPostSave()
+{
+    // Invoices are posted one by one; counter tickets through the cash close.
+    if (getModulo().isEmpty() && oP)
+        oP->contaFraVenta(cab(QStringLiteral("seriefac")).toTexto().trimmed(),
+                          int(cab(QStringLiteral("numfac")).toDecimal().toLongLong()));
+    return true;
+}
+
+bool TDocVenta::onPostDelete()
+{
+    if (getModulo().isEmpty() && oP)
+        oP->contaDelFraVenta(claveCab(true).value(1).toTexto(), int(claveCab(true).value(2).toDecimal().toLongLong()));
+    return true;
+}
+
+// ---------------------------------------------------------------- due dates
+
+void TDocVenta::generaVtos()
+{
+    TZorvLineas* gVtos = oForm->oLineasVto;
+    TMySQLdataset* oVtosDs = oForm->oSQLvencimientos;
+    TMySQLdataset* oPagos = oForm->oSQLhistcobpag;
+    if (gVtos)
+        gVtos->zap();
+    if (oVtosDs)
+        oVtosDs->Struct();
+    if (oPagos)
+        oPagos->Struct();
+    const TEmpresaDoc e = EMPRESADOC();
+    const TDecimal nTotal = cab(QStringLiteral("tfaccl")).toDecimal();
+    if (nTotal.round(e.nRound).isZero())
+        return;
+
+    // The customer's collection kind and payment days.
+    QString cTipoCobro;
+    int aDiaPago[3] = {0, 0, 0};
+    if (TPGconnection* c = conexion()) {
+        TQuery q(c);
+        if (q.Query(QStringLiteral("SELECT tipocobr, diapago1, diapago2, diapago3 FROM cliente WHERE codigoc = $1"),
+                    {TValor(cab(QStringLiteral("codigoc")).toTexto().trimmed())}) &&
+            q.nRows() > 0) {
+            cTipoCobro = q.valor(0, 0).toTexto().trimmed();
+            for (int i = 0; i < 3; ++i)
+                aDiaPago[i] = q.valor(0, i + 1).toDecimal().toInt();
+        }
+    }
+    const QString cFpago = cab(QStringLiteral("fpago")).toTexto().trimmed();
+    const int nDias1 = cab(QStringLiteral("dias1")).toDecimal().toInt();
+    const int nDias2 = cab(QStringLiteral("dias2")).toDecimal().toInt();
+    const bool lContado = cFpago == u"1" || cFpago == u"2";
+    oVtos = std::make_unique<TGestionVtos>(
+        cab(QStringLiteral("tipodoc")).toTexto().trimmed(), cab(QStringLiteral("seriefac")).toTexto().trimmed(),
+        cab(QStringLiteral("numfac")).toDecimal().toLongLong(), cab(QStringLiteral("codigoc")).toTexto().trimmed(),
+        cab(QStringLiteral("ffaccl")).toFecha(), nTotal, lContado ? 0 : nDias1, nDias2, cFpago,
+        lContado ? 1 : cab(QStringLiteral("nvenci")).toDecimal().toInt(), lContado ? 0 : aDiaPago[0], aDiaPago[1],
+        aDiaPago[2], cTipoCobro, e.nRound);
+    oVtos->aCuenta = cab(QStringLiteral("acuenta")).toDecimal();
+    oVtos->createVtos();
+
+    const QString cDocumento = cab(QStringLiteral("document")).toTexto().trimmed();
+    for (const auto& v : oVtos->aOvtos()) {
+        v->ccaja = e.cCaja;
+        if (gVtos) {
+            gVtos->addLinInValid();
+            for (const auto& [c, u] : std::initializer_list<std::pair<const char*, TValor>>{
+                     {"nvto", v->nVto},        {"fvto", v->fecha},       {"ptsvto", v->importe},
+                     {"ptscobra", v->cobrado}, {"ptspend", v->pendiente}, {"ccaja", v->ccaja},
+                     {"tipocobr", v->tipocob}, {"descobro", v->descCobro}, {"numdoc", v->numDoc},
+                     {"observa", QString()},   {"sitvto", v->sitVto}})
+                if (gVtos->nCampo(QString::fromLatin1(c)) >= 0)
+                    gVtos->set(QString::fromLatin1(c), u);
+        } else if (oVtosDs) {
+            oVtosDs->oMemDataReg.append();
+            oVtosDs->setCampos({{QStringLiteral("nvto"), v->nVto},        {QStringLiteral("fvto"), v->fecha},
+                                {QStringLiteral("ptsvto"), v->importe},    {QStringLiteral("ptscobra"), v->cobrado},
+                                {QStringLiteral("ptspend"), v->pendiente}, {QStringLiteral("ccaja"), v->ccaja},
+                                {QStringLiteral("tipocobr"), v->tipocob},  {QStringLiteral("descobro"), v->descCobro},
+                                {QStringLiteral("sitvto"), v->sitVto}});
+        }
+        if (oPagos && !v->cobrado.isZero()) {
+            oPagos->oMemDataReg.append();
+            oPagos->setCampos({{QStringLiteral("nvto"), v->nVto},        {QStringLiteral("ptsvto"), v->importe},
+                               {QStringLiteral("fechacob"), v->fecha},   {QStringLiteral("ptscobra"), v->cobrado},
+                               {QStringLiteral("ccaja"), v->ccaja},      {QStringLiteral("observa"), v->descCobro},
+                               {QStringLiteral("document"), cDocumento}});
+        }
+    }
+    // The blank first rows the datasets were left with carry nothing.
+    if (oVtosDs && !gVtos && oVtosDs->oMemDataReg.RecCount() > 1)
+        oVtosDs->oMemDataReg.Delete(1);
+    if (oPagos && oPagos->oMemDataReg.RecCount() > 1)
+        oPagos->oMemDataReg.Delete(1);
+    if (gVtos)
+        gVtos->refrescado();
+}
+
+// ----------------------------------------------------------------- printing
+
+QList<QPair<int, TValor>> TDocVenta::parametrosInforme(const QString& cSerie, qint64 nNumero) const
+{
+    return {{1, TValor(cSerie)}, {2, TValor(cSerie)}, {3, TValor(nNumero)}, {4, TValor(nNumero)}};
+}
+
+void TDocVenta::imprimirFra()
+{
+    TInformeSQL oInf(INFORME_FACTURA, nullptr,
+                     parametrosInforme(cab(QStringLiteral("seriefac")).toTexto().trimmed(),
+                                       cab(QStringLiteral("numfac")).toDecimal().toLongLong()));
+    oInf.run();
+}
+
+void TDocVenta::imprimirTicket()
+{
+    imprimirTicket(cab(QStringLiteral("seriefac")).toTexto().trimmed(), cab(QStringLiteral("numfac")).toDecimal().toLongLong());
+}
+
+void TDocVenta::imprimirTicket(const QString& cSerie, qint64 nNumero)
+{
+    TInformeSQL oInf(INFORME_TICKET, nullptr, parametrosInforme(cSerie, nNumero));
+    const QString cImpresora = oP && oP->oHardware ? oP->oHardware->getImpTicket().trimmed() : QString();
+    const QVariantMap& t = oP ? oP->oConfiTPV : QVariantMap();
+    const bool lBascula = t.value(QStringLiteral("lbasculadibalcs1100")).toBool() ||
+                          t.value(QStringLiteral("lbasculakubrix")).toBool();
+    if (!lBascula) {
+        oInf.run(1, cImpresora);
+        return;
+    }
+    // A scale terminal prints its own format, without the currency symbol,
+    // and tells the layout that this print is a copy.
+    TMarrayDataSet oKubrix(QStringLiteral("oMem_KUBRIX"), TEstructura{{QStringLiteral("isCopia"), QStringLiteral("L"), 1, 0},
+                                                                      {QStringLiteral("numseriebalanza"), QStringLiteral("C"), 20, 0}});
+    oKubrix.append();
+    oKubrix.set(QStringLiteral("isCopia"), true);
+    oKubrix.set(QStringLiteral("numseriebalanza"), QString());
+    oInf.oLL.aMemExtras = {oKubrix};
+    QString cDivisa;
+    if (oP && oP->oDatosEmp) {
+        cDivisa = oP->oDatosEmp->cDivisa;
+        oP->oDatosEmp->cDivisa.clear();
+    }
+    const QString cFormato = oP && oP->oHardware ? oP->oHardware->getFormatoTicket().trimmed() : QString();
+    oInf.run(cFormato.isEmpty() ? TFormatoInforme(1) : TFormatoInforme(cFormato), cImpresora);
+    if (oP && oP->oDatosEmp)
+        oP->oDatosEmp->cDivisa = cDivisa;
+}
+
+bool TDocVenta::isFacturado(const QString& cSerie, qint64 nNumero)
+{
+    lFacturado = false;
+    if (TPGconnection* c = conexion()) {
+        TQuery q(c);
+        if (q.Query(QStringLiteral("SELECT lfacturado FROM visfacturadoventas WHERE seriefac = $1 AND numfac = $2 LIMIT 1"),
+                    {TValor(cSerie.trimmed()), TValor(nNumero)}) &&
+            q.nRows() > 0)
+            lFacturado = q.valor(0, 0).toLogico();
+    }
+    return lFacturado;
+}
+
+TDecimal TDocVenta::getPendienteFra(const QString& cSerie, qint64 nNumero)
+{
+    if (TPGconnection* c = conexion()) {
+        TQuery q(c);
+        if (q.Query(QStringLiteral("SELECT ptspendfra FROM vfraspendcli WHERE seriefac = $1 AND numfac = $2"),
+                    {TValor(cSerie.trimmed()), TValor(nNumero)}) &&
+            q.nRows() > 0)
+            return q.valor(0, 0).toDecimal();
+    }
+    return TDecimal(0);
+}

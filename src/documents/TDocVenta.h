@@ -1,0 +1,59 @@
+#pragma once
+// Sales documents (type "SV" in faccli): the header and line copies of the
+// document type, the guard of invoices declared to the tax agency, due-date
+// generation from the customer's payment terms, invoice and ticket printing,
+// and the postings of invoices.
+#include "documents/TMantDoc.h"
+
+class TDecimal;
+
+inline const QString MSG_MODIFICAR_SII =
+    QStringLiteral("No puede modificar una factura simplificada que está declarada en Hacienda por el SII");
+inline const QString MSG_ELIMINAR_SII =
+    QStringLiteral("No puede eliminar una factura simplificada que está declarada en Hacienda por el SII");
+inline const QString MSG_FACTURA_DE_ALBARAN = QStringLiteral("No puede modificar una factura que proviene de un albarán");
+
+class TDocVenta : public TMantDoc {
+public:
+    using TMantDoc::TMantDoc;
+
+    void create() override;
+
+    TMySQLdataset* oSQLcabVenta = nullptr;
+    bool lFacturado = false;
+
+    QString getTipoDoc() const override { return QStringLiteral("SV"); }
+    // Tickets of the counter say "TPV"; invoices say nothing.
+    virtual QString getModulo() const { return QString(); }
+    bool onPresaveLfaccli(TMySQLdataset& oLinea);
+    virtual bool onPresaveFaccli();
+
+    // Due dates and payment rows of the header's total, from its payment
+    // form and conditions and the customer's payment days, into the due-date
+    // grid (or dataset) and the payment dataset.
+    void generaVtos() override;
+    void imprimirFra();
+    void imprimirTicket(const QString& cSerie, qint64 nNumero);
+    void imprimirTicket();
+    // Whether the invoice has lines that came from delivery notes.
+    bool isFacturado(const QString& cSerie, qint64 nNumero);
+    // Total minus collected of the invoice; 0 when there is none.
+    TDecimal getPendienteFra(const QString& cSerie, qint64 nNumero);
+    // The header holds the tax agency's code: declared.
+    bool isDeclarada() const;
+
+    // The report kinds.
+    inline static const QString INFORME_FACTURA = QStringLiteral("faccli");
+    inline static const QString INFORME_TICKET = QStringLiteral("ticket");
+
+protected:
+    std::unique_ptr<TCalculo> crearCalculo() override;
+    bool onPresaveCabecera() override { return onPresaveFaccli(); }
+    bool onPresaveLinea(TMySQLdataset& oLinea, int /*nLinea*/) override { return onPresaveLfaccli(oLinea); }
+    // Declared while it was on screen: refused at the save and at the delete
+    // too, unless in technician mode.
+    bool onCabeceraGuardada(const QList<TValor>& aFila, const QStringList& aCampos, bool lBorrar) override;
+    bool onPostSave() override;
+    bool onPostDelete() override;
+    QList<QPair<int, TValor>> parametrosInforme(const QString& cSerie, qint64 nNumero) const;
+};

@@ -1,0 +1,263 @@
+#pragma once
+// The controller of every document made of a header, a grid of lines and,
+// where it has them, due dates and payment rows. It never draws: the form
+// (TFormDoc) holds the datasets and grids, the controller holds the rules.
+// Sales (TDocVenta, TMantTPV), purchases and stock transfers derive from it.
+//
+// A save is one transaction: the relations' pre-save, the header (a new one
+// takes its number through TNumerador under the series lock), its lines, its
+// due dates and its payment rows, each through its pre-save hook. Messages
+// of a failed save (the series lock among them) are shown after the
+// transaction has ended.
+//
+// The controller lives as long as its form and goes before the form's
+// datasets and grids: it takes back the hooks it set on them.
+//
+// Code slots: bPreSave, bPreNew, bPreEdit, bPreDelete ("pre": false cancels)
+// and bPostSave, bPostNew, bPostDelete, bPostAddLinea, called at the matching
+// moment by the base classes.
+#include "base/TValor.h"
+#include "db/TMarrayDataSet.h"
+#include "db/TNumerador.h"
+#include "documents/TFormDoc.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+class TCalculo;
+class TColLineas;
+class TGestionVtos;
+class TMySQLdataset;
+class TPGconnection;
+class TProceso;
+class TRegistroDataset;
+class TVistaBases;
+class TZorvLineas;
+
+inline const QString TIT_ERROR_TECNICO = QStringLiteral("Error técnico");
+inline const QString TIT_ERROR_TECNICO_MAY = QStringLiteral("Error Técnico");
+inline const QString MSG_DEBE_TITULO = QStringLiteral("Debe definirse getTitleMant()");
+inline const QString MSG_DEBE_SIGNUMDOC = QStringLiteral("Debe definirse SigNumDoc");
+inline const QString MSG_DEBE_GENERAVTOS = QStringLiteral("Debe definirse generaVtos");
+inline const QString MSG_OTRO_CODIGO = QStringLiteral(
+    "No puede leer otro código y sobreescribir en una línea ya terminada\r\nInserte una nueva línea en blanco");
+inline const QString MSG_ARTICULO_NO_ENCONTRADO = QStringLiteral("No se encuentra el código de artículo");
+inline const QString MSG_SIN_DECIMALES = QStringLiteral("Artículo no se puede vender con decimales");
+inline const QString TIT_ACCION_NO_PERMITIDA = QStringLiteral("Acción no permitida");
+inline const QString MSG_NO_HAY_LINEAS = QStringLiteral("Error no hay líneas");
+inline const QString MSG_SOLO_CONCEPTO = QStringLiteral("Sólo puede modificar el concepto");
+inline const QString TIT_VTO_COBRADO = QStringLiteral("¡ Vencimiento cobrado !");
+inline const QString MSG_ERROR_ELIMINANDO_VTO = QStringLiteral("Error eliminando vto");
+inline const QString TIT_SERVICIO_TECNICO = QStringLiteral("Llame al Servicio técnico");
+inline const QString MSG_ALBARAN_FACTURADO =
+    QStringLiteral("No puede modificar un albarán Facturado,\r\n\r\nDebe borrar primero la factura.");
+inline const QString TIT_FICHERO_BANCOS = QStringLiteral("Fichero de Bancos");
+inline const QString TIT_FICHERO_ALMACENES = QStringLiteral("Fichero de Almacenes");
+// A series whose numbers reached the top of the range.
+inline const QString MSG_SERIE_AGOTADA =
+    QStringLiteral("La serie [%1] ha llegado al último número (%2): no admite más documentos.");
+
+// How the controller finds a document in its tables.
+struct TDefDoc {
+    QString cTablaCab = QStringLiteral("faccli");
+    QString cCampoTipo = QStringLiteral("tipodoc");
+    QString cCampoSerie = QStringLiteral("seriefac");
+    QString cCampoNumero = QStringLiteral("numfac");
+    // The columns of lines, due dates and payments that hold the header's series and number.
+    QString cSerieDetalle = QStringLiteral("seriefac");
+    QString cNumeroDetalle = QStringLiteral("numfac");
+    QString cOrdenLineas = QStringLiteral("lineafra, id");
+    // The document's name in the message of a refused series lock.
+    QString cFichero = QStringLiteral("TICKETS-FACTURAS");
+};
+
+class TMantDoc {
+public:
+    using TSlot = std::function<bool(TMantDoc&)>;
+
+    TMantDoc(TFormDoc* oForm, TVistaBases* oBrw = nullptr);
+    virtual ~TMantDoc();
+    TMantDoc(const TMantDoc&) = delete;
+    TMantDoc& operator=(const TMantDoc&) = delete;
+
+    // After the form's datasets and grids exist: the totals engine and the
+    // hooks of the header and the grids.
+    virtual void create();
+
+    TFormDoc* oForm;
+    std::unique_ptr<TCalculo> oCalculo;
+    TVistaBases* oBrw;
+    bool lcalcIvaInc = true;
+    std::unique_ptr<TGestionVtos> oVtos;
+    bool lGeneraVtos = true;
+    std::shared_ptr<TProceso> oProceso;
+    // How long a new document waits for its series held by another terminal.
+    int nMsEsperaSerie = 2000;
+
+    TSlot bPreSave, bPostSave, bPreNew, bPostNew, bPreEdit, bPreDelete, bPostDelete;
+    std::function<bool(TMantDoc&, TZorvLineas&)> bPostAddLinea;
+
+    // Automatic stock parts of manufactured articles, filled by the
+    // production module; they run inside the save's transaction and show
+    // nothing. Empty: there are no stock parts to keep.
+    inline static std::function<bool(TPGconnection&, const QString& cSerie, qint64 nNumero)> bBorraFabricacionFra;
+    inline static std::function<bool(TPGconnection&, const TMySQLdataset& oLinea)> bGeneraFabricacionLinea;
+
+    // ------------------------------------------------------------ identity
+    virtual QString getTitleMant();
+    virtual QString getNameImgPest();
+    virtual qint64 SigNumDoc();
+    virtual void generaVtos();
+    virtual TDefDoc defDoc() const { return TDefDoc(); }
+    virtual QString getTipoDoc() const { return QString(); }
+    static QString getHora(); // "HH:MM"
+
+    // ------------------------------------------------------ totals engine
+    void setConRE(bool l);
+    void setIvaInc(bool l);
+    bool isOnGenerarVtos() const { return lGeneraVtos; }
+    void setGeneraVtosOn() { lGeneraVtos = true; }
+    void setGeneraVtosOff() { lGeneraVtos = false; }
+    void calcDocumento();
+    void setPortes(const TDecimal& nImporte, const TDecimal& nIva);
+    void calcRetencion();
+    // Quantity or price of the current line, so that the totals follow.
+    void modiCantLinea(const TDecimal& nCantidad);
+    void modiPrecioLinea(const TDecimal& nPrecio);
+
+    // -------------------------------------------------- articles and lines
+    // The article search for the code cell: the chosen code ("" when cancelled).
+    QString buscaArt(TColLineas* oCol, const TValor& uValor);
+    // The code cell left: the article it means goes into the line.
+    bool validCodart(TColLineas* oCol, TValor& uCodigo);
+    // The article on the dataset's current row into the grid's current line.
+    bool loadArticu(TMySQLdataset& oArticu, bool lDel = true, const TValor& uCantidad = TValor());
+    // Decimals for an article sold by units ("U"): refused when typed
+    // through the quantity dialog (no column).
+    bool validCantidad(TColLineas* oCol, const TDecimal& nCantidad);
+    void showInfoArticu();
+    void hideInfoArticu();
+    bool isDocVenta() const;
+
+    // ------------------------------------------------------ document state
+    virtual bool OnSkip();
+    virtual bool OnPostBlank();
+    // More VAT rates than the header holds: refused.
+    virtual bool onPreSave();
+    bool refresh() { return true; }
+
+    // ------------------------------------------------- due-date grid rules
+    bool onWhenInCol(TZorvLineas& oVto, TColLineas& oCol);
+    bool onPreDelVto(TZorvLineas& oVto);
+    bool onPostDelVto(TZorvLineas& oVto);
+    bool onAddVto(TZorvLineas& oVto);
+    bool onPostAddVto(TZorvLineas& oVto);
+    bool validPtsvto(TColLineas* oCol, TValor& uImporte);
+    bool BuscaFpago(TColLineas* oCol, TValor& uCodigo);
+    bool BuscaCajaBanco(TColLineas* oCol, TValor& uCodigo);
+    bool BuscaAlmacen(TColLineas* oCol, TValor& uCodigo);
+    bool onPreEditAlbaran(TMySQLdataset& oCab);
+
+    // ---------------------------------------------------------- series
+    bool checkExitSerie(QString& cSerie);
+    bool selectSerie(QString& cSerie);
+
+    // ------------------------------------------------- the document life
+    bool nuevo();
+    bool editar();
+    void cancelar();
+    bool grabar();
+    bool borrar();
+    // Lines, due dates and payments of the header's current document.
+    void cargar();
+    // Values of the header: the form's controls while editing, else the buffer.
+    TValor cab(const QString& cCampo) const;
+    void setCab(const QString& cCampo, const TValor& v);
+    // The state of the last save.
+    TNumerador::TResultado resultadoNumero() const { return eNumero_; }
+    QString mensajeRechazo() const { return cRechazo_; }
+
+protected:
+    // The record-page steps of a document; each true lets it go on.
+    virtual bool onPreNew() { return true; }
+    virtual bool onPostNew() { return true; }
+    virtual bool onPreEdit() { return true; }
+    virtual bool onPreDelete() { return true; }
+    virtual bool onPostDelete() { return true; }
+    virtual bool onPostSave() { return true; }
+    // Inside the save's transaction, before the header is written.
+    virtual bool onPresaveRelations() { return true; }
+    virtual bool onPresaveCabecera() { return true; }
+    // Each line on the lines dataset's current buffered row (nLinea from 1).
+    virtual bool onPresaveLinea(TMySQLdataset& /*oLinea*/, int /*nLinea*/) { return true; }
+    virtual bool onPresaveVto(TMySQLdataset& /*oVto*/) { return true; }
+    // Every buffered payment row at once.
+    virtual bool onPresavePagos(TMySQLdataset& /*oPagos*/) { return true; }
+    // An existing header, read again and locked inside the transaction just
+    // before it is written or deleted: false refuses (with cRechazo_ set).
+    virtual bool onCabeceraGuardada(const QList<TValor>& /*aFila*/, const QStringList& /*aCampos*/, bool /*lBorrar*/)
+    {
+        return true;
+    }
+    // The totals engine of the document (none in the base).
+    virtual std::unique_ptr<TCalculo> crearCalculo();
+    // Inside the delete's transaction, before the rows go.
+    virtual bool onBorrando(TPGconnection& /*oCon*/) { return true; }
+    // The series of a new header (kind and series of its number).
+    virtual TSerieNumeros serieNumeros() const;
+    // Technician traces of the save, shown after its transaction.
+    virtual void trazasGrabacion(TNumerador::TResultado /*r*/, qint64 /*nNumero*/) {}
+    // Rows of the grids that are not written.
+    virtual bool isLineaVacia(const TZorvLineas& oLineas, int nFila) const;
+    virtual bool isFilaVaciaVto(const QList<TValor>& aFila, const TMySQLdataset& oDs) const;
+    virtual bool isFilaVaciaPago(const QList<TValor>& aFila, const TMySQLdataset& oDs) const;
+
+    TMySQLdataset* oSQLcab() const { return oForm ? oForm->oSQLfaccli : nullptr; }
+    // Why the save or delete was refused (shown after its transaction).
+    void setRechazo(const QString& c) { cRechazo_ = c; }
+    TPGconnection* conexion() const;
+    // The key of the header as it was read (for an existing document) or as it is now.
+    QList<TValor> claveCab(bool lLeida) const;
+    void abstracto(const QString& cTexto) const;
+    bool llamar(const TSlot& b) { return !b || b(*this); }
+    static TDecimal redondeo(const TDecimal& n);
+
+    // The connection of the table group that the controller opened.
+    TPGconnection* oConProceso_ = nullptr;
+    bool lNuevoGrabando_ = false;
+    bool lLineasModificadas_ = false;
+    std::unique_ptr<TRegistroDataset> oCabReg_;
+    std::unique_ptr<TRegistroDataset> oArtReg_;
+    std::unique_ptr<TRegistroDataset> oCliReg_;
+
+private:
+    bool escribirCabecera(TPGconnection& oCon, bool lNuevo, qint64* nId);
+    bool escribirLineas(TPGconnection& oCon, bool lNuevo);
+    bool escribirVencimientos(TPGconnection& oCon, bool lNuevo);
+    bool escribirPagos(TPGconnection& oCon, bool lNuevo);
+    bool escribirDetalle(TPGconnection& oCon, TMySQLdataset* oDs, const QList<TFila>& aFilas,
+                         const std::function<bool(TMySQLdataset&)>& bPresave, bool lNuevo);
+    bool borrarDetalle(TPGconnection& oCon, const QString& cTabla, const QList<TValor>& aClave);
+    bool releerCabecera(TPGconnection& oCon, bool lBorrar);
+    void cargarDetalle(TMySQLdataset* oDs, TZorvLineas* oGrid, const QString& cOrden, const QList<TValor>& aClave);
+    void avisarFallo(TPGconnection& oCon);
+    bool aplicarTallas(TMySQLdataset& oArticu, TColLineas* oCol, TValor& uCodigo);
+
+    TNumerador::TResultado eNumero_ = TNumerador::TResultado::Asignado;
+    QString cRechazo_;
+    QString cSerieGrabando_;
+    qint64 nMaximoSerie_ = 999998;
+};
+
+// The dialogs of other subsystems that the document controllers open
+// through the user-interface port, by name.
+inline const QString DLG_SCANART = QStringLiteral("TFormScanArt");           // out "codart"
+inline const QString DLG_TALLASCOMPRA = QStringLiteral("TFormTallasCompra"); // in "codart"; out "lineas" [[code, qty]]
+// The pick lists of the user-interface foundation.
+inline const QString DLG_LISTA = QStringLiteral("scanmini");  // in "titulo", "cabeceras", "filas"; out "valor"
+inline const QString DLG_TIPOSCOBRO = QStringLiteral("fpago"); // in "tipos"; out "valor"

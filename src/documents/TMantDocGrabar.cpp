@@ -1,0 +1,444 @@
+// Document controller: new, edit, cancel, save, delete and load of a
+// document with its lines, due dates and payment rows.
+#include "documents/TMantDoc.h"
+
+#include "base/TInterfaz.h"
+#include "db/TMySQLdataset.h"
+#include "db/TPGconnection.h"
+#include "db/TProceso.h"
+#include "db/TQuery.h"
+#include "db/TSQLlock.h"
+#include "documents/TCalculo.h"
+#include "documents/TZorvLineas.h"
+#include "shell/TPublic.h"
+
+namespace {
+
+// While the document is written the header's bound controls are out of the
+// way: their values are moved into the record buffer first, so that every
+// read and write of the save works on what will be stored.
+class TSinControles {
+public:
+    explicit TSinControles(TMySQLdataset& ds) : ds_(ds), o_(ds.oControls)
+    {
+        if (o_ && ds_.lEdit) {
+            for (int n = 1; n <= ds_.FieldCount(); ++n)
+                if (const std::optional<TValor> v = o_->valor(ds_.FieldName(n)))
+                    ds_.oMemDataReg.fieldPut(n, *v);
+        }
+        ds_.oControls = nullptr;
+    }
+    ~TSinControles() { ds_.oControls = o_; }
+
+private:
+    TMySQLdataset& ds_;
+    TEnlaceControles* o_;
+};
+
+const QString kCondicionDetalle = QStringLiteral("tipodoc=$1 AND %1=$2 AND %2=$3");
+
+// The rows of a grid in the dataset's field order (missing fields blank).
+QList<TFila> filasParaDataset(const TZorvLineas& g, const TMySQLdataset& ds, const QList<int>& aFilas)
+{
+    QList<int> aPos;
+    for (const QString& f : ds.aFields())
+        aPos << g.nCampo(f);
+    QList<TFila> a;
+    for (int nFila : aFilas) {
+        TFila fila;
+        fila.reserve(aPos.size());
+        for (int i = 0; i < aPos.size(); ++i)
+            fila << (aPos[i] >= 0 ? g.celda(nFila, aPos[i]) : TValor::blanco(ds.FieldType(i + 1), ds.FieldLen(i + 1)));
+        a << fila;
+    }
+    return a;
+}
+
+} // namespace
+
+// ----------------------------------------------------------------- loading
+
+void TMantDoc::cargarDetalle(TMySQLdataset* oDs, TZorvLineas* oGrid, const QString& cOrden, const QList<TValor>& aClave)
+{
+    if (!oDs)
+        return;
+    const TDefDoc d = defDoc();
+    const bool lVacio = aClave.value(1).toTexto().isEmpty() && aClave.value(2).toDecimal().isZero();
+    QList<TFila> aFilas;
+    if (!lVacio) {
+        const bool lLineas = oDs == oForm->oSQLlineasdoc;
+        const QString cWhere = kCondicionDetalle.arg(lLineas ? d.cSerieDetalle : QStringLiteral("seriefac"),
+                                                     lLineas ? d.cNumeroDetalle : QStringLiteral("numfac"));
+        TMarrayDataSet& m = oDs->SetFilter(cWhere, cOrden, aClave);
+        if (!(m.RecCount() == 1 && m.fieldGetByName(QStringLiteral("id")).toDecimal().isZero()))
+            aFilas = m.aData();
+    } else {
+        oDs->Struct();
+    }
+    if (oGrid) {
+        oGrid->setFilas(aFilas);
+        oGrid->refrescado();
+    }
+}
+
+void TMantDoc::cargar()
+{
+    TMySQLdataset* oCab = oSQLcab();
+    if (!oCab)
+        return;
+    const QList<TValor> k = claveCab(false);
+    cargarDetalle(oForm->oSQLlineasdoc, oForm->oLineas, defDoc().cOrdenLineas, k);
+    cargarDetalle(oForm->oSQLvencimientos, oForm->oLineasVto, QStringLiteral("nvto, id"), k);
+    cargarDetalle(oForm->oSQLhistcobpag, nullptr, QStringLiteral("nvto, id"), k);
+}
+
+// ---------------------------------------------------------- new and edit
+
+bool TMantDoc::nuevo()
+{
+    TMySQLdataset* oCab = oSQLcab();
+    if (!oCab || !llamar(bPreNew) || !onPreNew())
+        return false;
+    oCab->AddNew();
+    for (TMySQLdataset* d : {oForm->oSQLlineasdoc, oForm->oSQLvencimientos, oForm->oSQLhistcobpag})
+        if (d)
+            d->Struct();
+    for (TZorvLineas* g : {oForm->oLineas, oForm->oLineasVto})
+        if (g)
+            g->zap();
+    if (oCalculo) {
+        oCalculo->resetTotales();
+        oCalculo->resetBases();
+    }
+    if (oForm->oLineas)
+        oForm->oLineas->enableEdit();
+    if (oForm->oLineasVto)
+        oForm->oLineasVto->enableEdit();
+    lGeneraVtos = true;
+    onPostNew();
+    llamar(bPostNew);
+    return true;
+}
+
+bool TMantDoc::editar()
+{
+    TMySQLdataset* oCab = oSQLcab();
+    if (!oCab || oCab->Recno() <= 0 || oCab->lEdit || oCab->lAppend)
+        return false;
+    if (!llamar(bPreEdit) || !onPreEdit())
+        return false;
+    if (!oCab->Edit())
+        return false;
+    if (oForm->oLineas)
+        oForm->oLineas->enableEdit();
+    if (oForm->oLineasVto)
+        oForm->oLineasVto->enableEdit();
+    return true;
+}
+
+void TMantDoc::cancelar()
+{
+    TMySQLdataset* oCab = oSQLcab();
+    if (!oCab)
+        return;
+    const bool lAlta = oCab->lAppend;
+    oCab->Cancel();
+    // A cancelled new document shows the one before it again (its move
+    // loads it); a cancelled edit is read again as it was.
+    if (!lAlta || oCab->Recno() <= 0)
+        OnSkip();
+    for (TZorvLineas* g : {oForm->oLineas, oForm->oLineasVto})
+        if (g)
+            g->disableEdit();
+}
+
+// -------------------------------------------------------------------- save
+
+bool TMantDoc::borrarDetalle(TPGconnection& oCon, const QString& cTabla, const QList<TValor>& aClave)
+{
+    const TDefDoc d = defDoc();
+    const bool lLineas = oForm->oSQLlineasdoc && cTabla == oForm->oSQLlineasdoc->cName();
+    TQuery q(&oCon);
+    const QString cSql = QStringLiteral("DELETE FROM ") + cTabla + QStringLiteral(" WHERE ") +
+                         kCondicionDetalle.arg(lLineas ? d.cSerieDetalle : QStringLiteral("seriefac"),
+                                               lLineas ? d.cNumeroDetalle : QStringLiteral("numfac"));
+    if (q.Query(cSql, aClave))
+        return true;
+    oCon.AddError(q.nError(), q.cError());
+    return false;
+}
+
+bool TMantDoc::releerCabecera(TPGconnection& oCon, bool lBorrar)
+{
+    TMySQLdataset* oCab = oSQLcab();
+    TQuery q(&oCon);
+    // Read again and held: a document declared or deleted meanwhile is found now.
+    if (!q.Query(QStringLiteral("SELECT * FROM ") + oCab->cName() + QStringLiteral(" WHERE id = $1 FOR UPDATE"),
+                 {TValor(oCab->Recno())})) {
+        oCon.AddError(q.nError(), q.cError());
+        return false;
+    }
+    if (q.nRows() == 0) {
+        cRechazo_ = lBorrar ? TMySQLdataset::MSG_BORRADO_BORRADO : TMySQLdataset::MSG_MODI_BORRADO;
+        return false;
+    }
+    QStringList aCampos;
+    for (const TCampoSQL& c : q.aStruct())
+        aCampos << c.cNombre.toLower();
+    return onCabeceraGuardada(q.aRes().first(), aCampos, lBorrar);
+}
+
+bool TMantDoc::escribirCabecera(TPGconnection& oCon, bool lNuevo, qint64* nId)
+{
+    TMySQLdataset* oCab = oSQLcab();
+    if (!lNuevo) {
+        if (!releerCabecera(oCon, false) || !onPresaveCabecera())
+            return false;
+        return oCab->ReplaceReg(true);
+    }
+    const TDefDoc d = defDoc();
+    TNumerador oNum(&oCon, serieNumeros());
+    oNum.nMsEspera = nMsEsperaSerie;
+    cSerieGrabando_ = cab(d.cCampoSerie).toTexto().trimmed();
+    nMaximoSerie_ = oNum.serie().nMaximo;
+    const qint64 nPropuesto = cab(d.cCampoNumero).toDecimal().toLongLong();
+    eNumero_ = oNum.asignar(
+        [&](qint64 n) {
+            oCab->set(d.cCampoNumero, TValor(n));
+            if (!onPresaveCabecera())
+                return TNumerador::TEscritura::Fallida;
+            if (oCab->AppendReg(true))
+                return TNumerador::TEscritura::Escrita;
+            return oCab->oQuery().nError() == TQuery::NERROR_DUPLICADO ? TNumerador::TEscritura::Duplicada
+                                                                        : TNumerador::TEscritura::Fallida;
+        },
+        nPropuesto);
+    if (eNumero_ != TNumerador::TResultado::Asignado)
+        return false;
+    *nId = oCab->Insert_Id();
+    return true;
+}
+
+bool TMantDoc::escribirDetalle(TPGconnection& /*oCon*/, TMySQLdataset* oDs, const QList<TFila>& aFilas,
+                               const std::function<bool(TMySQLdataset&)>& bPresave, bool /*lNuevo*/)
+{
+    if (!oDs || aFilas.isEmpty())
+        return true;
+    oDs->Append();
+    oDs->oMemDataReg.setDatas(aFilas);
+    bool lOk = !bPresave || bPresave(*oDs);
+    // Every row in one statement.
+    lOk = lOk && oDs->AppendReg(true);
+    oDs->lAppend = false;
+    oDs->nLineaProcesaBrowse = 0;
+    return lOk;
+}
+
+bool TMantDoc::escribirLineas(TPGconnection& oCon, bool lNuevo)
+{
+    TMySQLdataset* oDs = oForm->oSQLlineasdoc;
+    TZorvLineas* g = oForm->oLineas;
+    if (!oDs || !g)
+        return true;
+    if (!lNuevo && !borrarDetalle(oCon, oDs->cName(), claveCab(true)))
+        return false;
+    QList<int> aNumeros;
+    for (int f = 1; f <= g->getNumFilas(); ++f)
+        if (!isLineaVacia(*g, f))
+            aNumeros << f;
+    return escribirDetalle(oCon, oDs, filasParaDataset(*g, *oDs, aNumeros),
+                           [this](TMySQLdataset& d) {
+                               for (int n = 1; n <= d.oMemDataReg.RecCount(); ++n) {
+                                   d.oMemDataReg.goTo(n);
+                                   d.nLineaProcesaBrowse = n;
+                                   if (!onPresaveLinea(d, n))
+                                       return false;
+                               }
+                               return true;
+                           },
+                           lNuevo);
+}
+
+bool TMantDoc::escribirVencimientos(TPGconnection& oCon, bool lNuevo)
+{
+    TMySQLdataset* d = oForm->oSQLvencimientos;
+    if (!d)
+        return true;
+    QList<TFila> aFilas;
+    if (TZorvLineas* g = oForm->oLineasVto) {
+        QList<int> aNumeros;
+        for (int f = 1; f <= g->getNumFilas(); ++f)
+            aNumeros << f;
+        aFilas = filasParaDataset(*g, *d, aNumeros);
+    } else {
+        aFilas = d->oMemDataReg.aData();
+    }
+    aFilas.removeIf([&](const TFila& f) { return isFilaVaciaVto(f, *d); });
+    if (!lNuevo && !borrarDetalle(oCon, d->cName(), claveCab(true)))
+        return false;
+    return escribirDetalle(oCon, d, aFilas,
+                           [this](TMySQLdataset& v) {
+                               for (int n = 1; n <= v.oMemDataReg.RecCount(); ++n) {
+                                   v.oMemDataReg.goTo(n);
+                                   if (!onPresaveVto(v))
+                                       return false;
+                               }
+                               return true;
+                           },
+                           lNuevo);
+}
+
+bool TMantDoc::escribirPagos(TPGconnection& oCon, bool lNuevo)
+{
+    TMySQLdataset* d = oForm->oSQLhistcobpag;
+    if (!d)
+        return true;
+    QList<TFila> aFilas = d->oMemDataReg.aData();
+    aFilas.removeIf([&](const TFila& f) { return isFilaVaciaPago(f, *d); });
+    if (!lNuevo && !borrarDetalle(oCon, d->cName(), claveCab(true)))
+        return false;
+    return escribirDetalle(oCon, d, aFilas, [this](TMySQLdataset& p) { return onPresavePagos(p); }, lNuevo);
+}
+
+bool TMantDoc::isLineaVacia(const TZorvLineas& g, int nFila) const
+{
+    auto texto = [&](const char* c) { return g.celda(nFila, g.nCampo(QString::fromLatin1(c))).toTexto().trimmed(); };
+    auto numero = [&](const char* c) { return g.celda(nFila, g.nCampo(QString::fromLatin1(c))).toDecimal(); };
+    return texto("codart").isEmpty() && texto("concepto").isEmpty() && numero("cantidad").isZero() &&
+           numero("tlinea").isZero();
+}
+
+bool TMantDoc::isFilaVaciaVto(const QList<TValor>& aFila, const TMySQLdataset& oDs) const
+{
+    return aFila.value(oDs.nFieldByName(QStringLiteral("ptsvto")) - 1).toDecimal().isZero();
+}
+
+bool TMantDoc::isFilaVaciaPago(const QList<TValor>& aFila, const TMySQLdataset& oDs) const
+{
+    return aFila.value(oDs.nFieldByName(QStringLiteral("ptscobra")) - 1).toDecimal().isZero();
+}
+
+void TMantDoc::avisarFallo(TPGconnection& oCon)
+{
+    switch (eNumero_) {
+    case TNumerador::TResultado::Ocupado:
+        if (oP)
+            oP->msgLockFile(defDoc().cFichero);
+        else
+            MSGSTOP(TPublic::textoLockFile(defDoc().cFichero), TITULO_ATENCION);
+        return;
+    case TNumerador::TResultado::Agotado:
+        MSGSTOP(MSG_SERIE_AGOTADA.arg(cSerieGrabando_).arg(nMaximoSerie_), TITULO_ATENCION);
+        return;
+    default:
+        break;
+    }
+    if (!cRechazo_.isEmpty()) {
+        MSGSTOP(cRechazo_, TITULO_ATENCION);
+        return;
+    }
+    oCon.ShowErrores();
+    oCon.ShowMsgs();
+}
+
+bool TMantDoc::grabar()
+{
+    TMySQLdataset* oCab = oSQLcab();
+    TPGconnection* oCon = conexion();
+    if (!oCab || !oCon || !(oCab->lEdit || oCab->lAppend))
+        return false;
+    if (!llamar(bPreSave) || !onPreSave())
+        return false;
+    const bool lNuevo = oCab->lAppend;
+    eNumero_ = TNumerador::TResultado::Asignado;
+    cRechazo_.clear();
+    lNuevoGrabando_ = lNuevo;
+    lLineasModificadas_ = lNuevo || (oForm->oLineas && oForm->oLineas->getModified());
+    qint64 nId = oCab->Recno();
+    bool lOk = false;
+    {
+        TSinControles oSinControles(*oCab);
+        TSinAlertas oSinAlertas(*oCon);
+        oCon->BeginTrans();
+        const qsizetype nErrores = oCon->aErrores().size();
+        lOk = (!oCab->oProceso || oCab->oProceso->LockTables(*oCon)) && onPresaveRelations() &&
+              escribirCabecera(*oCon, lNuevo, &nId) && escribirLineas(*oCon, lNuevo);
+        lOk = lOk && escribirVencimientos(*oCon, lNuevo) && escribirPagos(*oCon, lNuevo);
+        lOk = oCon->TerminarTrans(lOk, nErrores);
+    }
+    // Whatever the save has to say comes now, with the lock released.
+    trazasGrabacion(eNumero_, lNuevo ? cab(defDoc().cCampoNumero).toDecimal().toLongLong() : 0);
+    if (!lOk) {
+        avisarFallo(*oCon);
+        return false;
+    }
+    if (!lNuevo)
+        oCab->unLock();
+    oCab->lEdit = false;
+    oCab->lAppend = false;
+    oCab->lModified = false;
+    for (TZorvLineas* g : {oForm->oLineas, oForm->oLineasVto})
+        if (g) {
+            g->setModified(false);
+            g->disableEdit();
+        }
+    oCab->LoadReg(nId);
+    onPostSave();
+    llamar(bPostSave);
+    return true;
+}
+
+// ------------------------------------------------------------------ delete
+
+bool TMantDoc::borrar()
+{
+    TMySQLdataset* oCab = oSQLcab();
+    TPGconnection* oCon = conexion();
+    if (!oCab || !oCon || oCab->Recno() <= 0 || oCab->lEdit || oCab->lAppend)
+        return false;
+    if (!llamar(bPreDelete) || !onPreDelete())
+        return false;
+    if (!TSQLlock::de(*oCon).checkLocks(*oCab, true))
+        return false;
+    eNumero_ = TNumerador::TResultado::Asignado;
+    cRechazo_.clear();
+    const qint64 nId = oCab->Recno();
+    const QList<TValor> k = claveCab(true);
+    bool lOk = false;
+    {
+        TSinAlertas oSinAlertas(*oCon);
+        oCon->BeginTrans();
+        const qsizetype nErrores = oCon->aErrores().size();
+        lOk = (!oCab->oProceso || oCab->oProceso->LockTables(*oCon)) && releerCabecera(*oCon, true) &&
+              onBorrando(*oCon);
+        for (TMySQLdataset* d : {oForm->oSQLhistcobpag, oForm->oSQLvencimientos, oForm->oSQLlineasdoc})
+            if (lOk && d)
+                lOk = borrarDetalle(*oCon, d->cName(), k);
+        if (lOk) {
+            TQuery q(oCon);
+            lOk = q.Query(QStringLiteral("DELETE FROM ") + oCab->cName() + QStringLiteral(" WHERE id = $1"), {TValor(nId)});
+            if (!lOk)
+                oCon->AddError(q.nError(), q.cError());
+            else if (q.nRowsAffected() == 0) {
+                lOk = false;
+                cRechazo_ = TMySQLdataset::MSG_BORRADO_BORRADO;
+            }
+        }
+        lOk = oCon->TerminarTrans(lOk, nErrores);
+    }
+    if (!lOk) {
+        avisarFallo(*oCon);
+        return false;
+    }
+    onPostDelete();
+    llamar(bPostDelete);
+    // The next document, else the one before, else nothing.
+    oCab->Skip(1);
+    if (oCab->Recno() == nId)
+        oCab->Skip(-1);
+    if (oCab->Recno() == nId) {
+        oCab->Blank();
+        cargar();
+    }
+    return true;
+}

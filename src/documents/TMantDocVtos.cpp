@@ -1,0 +1,165 @@
+// Document controller: the rules of the due-date grid and of the cells of
+// due dates and lines that open a pick list.
+#include "documents/TMantDoc.h"
+
+#include "base/TInterfaz.h"
+#include "db/TMySQLdataset.h"
+#include "db/TPGconnection.h"
+#include "db/TQuery.h"
+#include "documents/TGestionVtos.h"
+#include "documents/TZorvLineas.h"
+#include "shell/TPublic.h"
+
+namespace {
+
+bool esCero(const TValor& v)
+{
+    return v.toDecimal().round(EMPRESADOC().nRound).isZero();
+}
+
+// A two-column pick list; the first column of the chosen row ("" when cancelled).
+QString elegir(const QString& cTitulo, const QStringList& aCabeceras, const QList<QStringList>& aFilas)
+{
+    QVariantList aRows;
+    for (const QStringList& f : aFilas)
+        aRows << QVariant(QVariantList(f.begin(), f.end()));
+    QVariantMap d{{QStringLiteral("titulo"), cTitulo},
+                  {QStringLiteral("cabeceras"), aCabeceras},
+                  {QStringLiteral("filas"), aRows}};
+    if (UI().dialogo(DLG_LISTA, d) != 1)
+        return QString();
+    return d.value(QStringLiteral("valor")).toString().trimmed();
+}
+
+} // namespace
+
+bool TMantDoc::onWhenInCol(TZorvLineas& oVto, TColLineas& oCol)
+{
+    const QString c = oCol.cName.trimmed().toLower();
+    if (esCero(oVto.get(QStringLiteral("ptspend")))) {
+        if (c != u"descobro") {
+            MSGSTOP(MSG_SOLO_CONCEPTO, TIT_VTO_COBRADO);
+            return false;
+        }
+    } else if (c == u"ptscobra" || c == u"ptspend") {
+        return false;
+    }
+    setGeneraVtosOff();
+    return true;
+}
+
+bool TMantDoc::onPreDelVto(TZorvLineas& oVto)
+{
+    if (oVto.nCampo(QStringLiteral("nvto")) < 0 || oVto.nCampo(QStringLiteral("ptspend")) < 0) {
+        MSGSTOP(MSG_ERROR_ELIMINANDO_VTO, TIT_SERVICIO_TECNICO);
+        return false;
+    }
+    // A numbered due date with nothing pending has been collected.
+    return oVto.get(QStringLiteral("nvto")).toDecimal().isZero() || !esCero(oVto.get(QStringLiteral("ptspend")));
+}
+
+bool TMantDoc::onPostDelVto(TZorvLineas& oVto)
+{
+    setGeneraVtosOff();
+    if (oVto.getNumFilas() == 0)
+        oVto.addLinInValid();
+    else
+        oVto.renumeraField(QStringLiteral("nvto"));
+    return true;
+}
+
+bool TMantDoc::onAddVto(TZorvLineas& oVto)
+{
+    return !esCero(cab(QStringLiteral("tfaccl")).toDecimal() - oVto.sumField(QStringLiteral("ptsvto")));
+}
+
+bool TMantDoc::onPostAddVto(TZorvLineas& oVto)
+{
+    setGeneraVtosOff();
+    const TDecimal nSinCubrir = cab(QStringLiteral("tfaccl")).toDecimal() - oVto.sumField(QStringLiteral("ptsvto"));
+    oVto.set(QStringLiteral("nvto"), oVto.getNumFilas());
+    oVto.set(QStringLiteral("ptsvto"), nSinCubrir);
+    oVto.set(QStringLiteral("ptspend"), nSinCubrir);
+    oVto.set(QStringLiteral("ccaja"), EMPRESADOC().cCaja);
+    oVto.set(QStringLiteral("tipocobr"), QStringLiteral("E"));
+    oVto.set(QStringLiteral("descobro"), CONCEPTOCOBRO(QStringLiteral("E")));
+    return true;
+}
+
+bool TMantDoc::validPtsvto(TColLineas* oCol, TValor& uImporte)
+{
+    if (!oCol)
+        return false;
+    if (uImporte.toDecimal().isZero())
+        uImporte = oCol->antValorEditar;
+    else
+        oCol->oLineas->set(QStringLiteral("ptspend"), uImporte.toDecimal());
+    return true;
+}
+
+bool TMantDoc::BuscaFpago(TColLineas* oCol, TValor& uCodigo)
+{
+    if (!oCol)
+        return false;
+    TZorvLineas* g = oCol->oLineas;
+    QString c = uCodigo.toTexto().trimmed().left(1).toUpper();
+    if (!CONCEPTOCOBRO(c).isEmpty()) {
+        uCodigo = TValor(c);
+        g->set(QStringLiteral("descobro"), CONCEPTOCOBRO(c));
+        return true;
+    }
+    QVariantMap d{{QStringLiteral("tipos"), oP ? oP->getTiposCobPag() : TPublic::TIPOSCOBPAG}};
+    if (UI().dialogo(DLG_TIPOSCOBRO, d) != 1)
+        return false;
+    c = d.value(QStringLiteral("valor")).toString().trimmed().left(1).toUpper();
+    if (c.isEmpty())
+        return false;
+    uCodigo = TValor(c);
+    g->set(QStringLiteral("descobro"), CONCEPTOCOBRO(c));
+    return true;
+}
+
+bool TMantDoc::BuscaCajaBanco(TColLineas* /*oCol*/, TValor& uCodigo)
+{
+    QList<QStringList> aFilas;
+    const QList<QPair<QString, QString>> aCuentas =
+        oP ? oP->getAcuentasTesoreriaBancos() : TPublic::mezclaCuentasTesoreria({}, false);
+    for (const auto& c : aCuentas)
+        aFilas << QStringList{c.first, c.second};
+    const QString c = elegir(TIT_FICHERO_BANCOS, {QStringLiteral("Cuenta"), QStringLiteral("Nombre")}, aFilas);
+    if (c.isEmpty())
+        return false;
+    const int nNivel = oP && oP->nivelc > 0 ? oP->nivelc : 9;
+    uCodigo = TValor(c.left(nNivel));
+    return true;
+}
+
+bool TMantDoc::BuscaAlmacen(TColLineas* /*oCol*/, TValor& uCodigo)
+{
+    TPGconnection* oCon = conexion();
+    if (!oCon)
+        return false;
+    TQuery q(oCon);
+    const QString c = uCodigo.toTexto().trimmed();
+    if (!c.isEmpty() && q.Query(QStringLiteral("SELECT 1 FROM almacenes WHERE alm = $1"), {TValor(c)}) &&
+        q.nRows() > 0)
+        return true;
+    QList<QStringList> aFilas;
+    if (q.Query(QStringLiteral("SELECT alm, nombre FROM almacenes ORDER BY alm")))
+        for (const QList<TValor>& f : q.aRes())
+            aFilas << QStringList{f.value(0).toTexto().trimmed(), f.value(1).toTexto().trimmed()};
+    const QString cElegido = elegir(TIT_FICHERO_ALMACENES, {QStringLiteral("ALMACEN"), QStringLiteral("Nombre")}, aFilas);
+    if (cElegido.isEmpty())
+        return false;
+    uCodigo = TValor(cElegido.left(2));
+    return true;
+}
+
+bool TMantDoc::onPreEditAlbaran(TMySQLdataset& oCab)
+{
+    if (!oCab.FieldExist(QStringLiteral("marcafac")) ||
+        oCab.get(QStringLiteral("marcafac")).toTexto().trimmed().toUpper() != u"F")
+        return true;
+    MSGSTOP(MSG_ALBARAN_FACTURADO, TITULO_ATENCION);
+    return false;
+}

@@ -1,0 +1,151 @@
+// Several terminals saving in one series at the same time, each a process
+// of its own; and a terminal killed in the middle of a save.
+#include "DatosDocPrueba.h"
+#include "FormDocPrueba.h"
+
+#include "support/BaseDatosPrueba.h"
+#include "support/GuionPrueba.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSet>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString programaHijo()
+{
+    return QStringLiteral(VANTORA_HIJO_DOCUMENTOS);
+}
+
+// Every header of the tickets with the remarks it carries.
+std::map<QString, qint64> cabeceras(const BaseDatosPrueba& bd)
+{
+    std::map<QString, qint64> m;
+    PGconn* c = bd.conectar();
+    PGresult* r = PQexec(c, "SELECT trim(observa), numfac FROM empresa_empresa.faccli WHERE tipodoc='SV'");
+    for (int i = 0; i < PQntuples(r); ++i)
+        m[QString::fromUtf8(PQgetvalue(r, i, 0))] = QByteArray(PQgetvalue(r, i, 1)).toLongLong();
+    PQclear(r);
+    PQfinish(c);
+    return m;
+}
+
+} // namespace
+
+// 8 terminals × 200 tickets in one series that starts empty: each save
+// either stores the whole ticket or says that the series is busy and
+// stores nothing; no number is used twice and the numbers run 1..N.
+TEST(ConcurrenciaDocumentos, OchoTerminalesEnUnaSerie)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    ASSERT_TRUE(DATOSDOCUMENTOS(bd));
+    constexpr int nTerminales = 8;
+    constexpr int nDocumentos = 200;
+    std::vector<std::unique_ptr<QProcess>> aHijos;
+    for (int t = 0; t < nTerminales; ++t) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::SeparateChannels);
+        p->start(programaHijo(), {bd.nombre(), "serie", QString::number(nDocumentos), QString("t%1").arg(t)});
+        ASSERT_TRUE(p->waitForStarted(30000)) << programaHijo().toStdString();
+        aHijos.push_back(std::move(p));
+    }
+    QList<QStringList> aSalidas;
+    for (auto& p : aHijos) {
+        ASSERT_TRUE(p->waitForFinished(600000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        aSalidas << QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    const std::map<QString, qint64> aCab = cabeceras(bd);
+    QSet<qint64> aNumeros;
+    int nGrabados = 0, nOcupados = 0;
+    for (int t = 0; t < nTerminales; ++t) {
+        ASSERT_EQ(aSalidas[t].size(), nDocumentos) << aSalidas[t].join('\n').toStdString();
+        for (const QString& l : aSalidas[t]) {
+            const QStringList c = l.split(u' ');
+            const QString cMarca = QString("t%1-%2").arg(t).arg(c.value(1));
+            if (c.first() == u"OK") {
+                ++nGrabados;
+                const auto it = aCab.find(cMarca);
+                ASSERT_NE(it, aCab.end()) << cMarca.toStdString();
+                EXPECT_EQ(it->second, c.value(2).toLongLong()) << cMarca.toStdString();
+                EXPECT_FALSE(aNumeros.contains(it->second)) << it->second;
+                aNumeros.insert(it->second);
+            } else {
+                ASSERT_EQ(c.first(), "OCUPADO") << l.toStdString();
+                ++nOcupados;
+                EXPECT_EQ(aCab.count(cMarca), 0u) << cMarca.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(int(aCab.size()), nGrabados);
+    for (qint64 n = 1; n <= nGrabados; ++n)
+        EXPECT_TRUE(aNumeros.contains(n)) << n;
+    // Every stored ticket is whole, and nothing stands without its ticket.
+    EXPECT_EQ(bd.valor("SELECT count(*) FROM empresa_empresa.lineasdoc"), QString::number(nGrabados));
+    EXPECT_EQ(bd.valor("SELECT count(*) FROM empresa_empresa.vencimientos"), QString::number(nGrabados));
+    EXPECT_EQ(bd.valor("SELECT count(*) FROM empresa_empresa.histcobpag"), QString::number(nGrabados));
+    EXPECT_EQ(bd.valor("SELECT count(*) FROM empresa_empresa.lineasdoc l WHERE NOT EXISTS (SELECT 1 FROM "
+                       "empresa_empresa.faccli f WHERE f.tipodoc=l.tipodoc AND f.seriefac=l.seriefac AND f.numfac=l.numfac)"),
+              "0");
+    RecordProperty("grabados", nGrabados);
+    RecordProperty("ocupados", nOcupados);
+}
+
+// A terminal killed (SIGKILL) while its save is half written leaves no part
+// of the document, and the series is free for the next terminal.
+TEST(ConcurrenciaDocumentos, TerminalMatadoAMitadDeGrabar)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    ASSERT_TRUE(DATOSDOCUMENTOS(bd));
+    struct {
+        const char* tabla;
+        const char* dentro; // header, lines and due dates its own transaction had written
+    } aCasos[] = {{"lineasdoc", "DENTRO 1 0 0"}, {"vencimientos", "DENTRO 1 3 0"}, {"histcobpag", "DENTRO 1 3 1"}};
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.tabla);
+        QProcess p;
+        p.start(programaHijo(), {bd.nombre(), "matar", k.tabla});
+        ASSERT_TRUE(p.waitForStarted(30000));
+        QString cSalida, cPid;
+        QElapsedTimer t;
+        t.start();
+        while (!cSalida.contains("DENTRO") && t.elapsed() < 60000) {
+            p.waitForReadyRead(1000);
+            cSalida += QString::fromUtf8(p.readAllStandardOutput());
+        }
+        ASSERT_TRUE(cSalida.contains(k.dentro)) << cSalida.toStdString() << p.readAllStandardError().toStdString();
+        for (const QString& l : cSalida.split('\n'))
+            if (l.startsWith("PID "))
+                cPid = l.mid(4).trimmed();
+        ASSERT_FALSE(cPid.isEmpty());
+        // Nobody else sees the half-written ticket.
+        EXPECT_EQ(bd.valor("SELECT count(*) FROM empresa_empresa.faccli"), "0");
+        p.kill();
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        // The server ends the session of the dead terminal.
+        t.restart();
+        while (bd.valor("SELECT count(*) FROM pg_stat_activity WHERE pid=" + cPid) != "0" && t.elapsed() < 30000)
+            QThread::msleep(50);
+        EXPECT_EQ(bd.valor("SELECT count(*) FROM pg_stat_activity WHERE pid=" + cPid), "0");
+        for (const char* tabla : {"faccli", "lineasdoc", "vencimientos", "histcobpag"})
+            EXPECT_EQ(bd.valor(QString("SELECT count(*) FROM empresa_empresa.%1").arg(tabla)), "0") << tabla;
+    }
+    // The series the dead terminals were holding takes the next ticket at once.
+    GuionPrueba ui;
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    f.mant->nMsEsperaSerie = 200;
+    ASSERT_TRUE(f.mant->nuevo());
+    ASSERT_TRUE(f.linea("A1", TDecimal(1)));
+    ASSERT_TRUE(f.mant->grabar()) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(f.valor("SELECT numfac FROM faccli").toDecimal(), TDecimal(1));
+}
