@@ -9,6 +9,8 @@
 #include "shell/forms/TTecladoPantalla.h"
 #include "ui/TFormFolder.h"
 #include "ui/TFuentes.h"
+
+#include <QFrame>
 #include "ui/TfrmPadreFicha2.h"
 
 #include <QApplication>
@@ -375,4 +377,14 @@ void TFormMenuBase::delCache(bool lInformes, bool lImagenes)
 {
     if (oP)
         oP->delCache(lInformes, lImagenes);
+}
+
+QFrame* TFormMenuBase::regla(QWidget* oPadre)
+{
+    auto* f = new QFrame(oPadre);
+    f->setAutoFillBackground(true);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, COLOR_BANDA);
+    f->setPalette(p);
+    return f;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QFrame;
 class QLabel;
 class QStatusBar;
 class TFolderResize;
@@ -94,6 +95,8 @@ public:
     static inline std::function<void()> bCerrarTeclado;
 
     inline static const QColor COLOR_BANDA{199, 76, 20};
+    // A rule in the band's colour (the windows' separators).
+    static QFrame* regla(QWidget* oPadre);
     inline static const QColor COLOR_TEXTO_HOVER{79, 121, 151};
 
 protected:

@@ -31,16 +31,6 @@ const QStringList kBotonesTecnico{
     QStringLiteral("Import Art"),       QStringLiteral("Artículos"),  QStringLiteral("Permisos"),
 };
 
-QFrame* regla(QWidget* oPadre)
-{
-    auto* f = new QFrame(oPadre);
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, TFormMenuBase::COLOR_BANDA);
-    f->setPalette(p);
-    return f;
-}
-
 } // namespace
 
 void TFormMenuGestion::registrarBotonTecnico(const QString& cCaption, std::function<void(TFormMenuGestion&)> b)
@@ -56,8 +46,8 @@ QStringList TFormMenuGestion::botonesTecnico()
 TFormMenuGestion::TFormMenuGestion(QWidget* oPadre) : TFormMenuBase(30, QStringLiteral("Segoe UI Semibold"), oPadre)
 {
     setWindowTitle(QStringLiteral("Vantora PRO"));
-    oBevel1 = regla(oPanel);
-    oBevel6 = regla(oPanel);
+    oBevel1 = TFormMenuBase::regla(oPanel);
+    oBevel6 = TFormMenuBase::regla(oPanel);
     oBevel1->setStyleSheet(QStringLiteral(
         "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(199,76,20), stop:1 rgb(240,170,120));"));
 

@@ -37,16 +37,6 @@ QToolButton* botonGrande(QWidget* oPadre, const QString& cTexto, const QString& 
     return b;
 }
 
-QFrame* regla(QWidget* oPadre)
-{
-    auto* f = new QFrame(oPadre);
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, TFormMenuBase::COLOR_BANDA);
-    f->setPalette(p);
-    return f;
-}
-
 } // namespace
 
 TFormMenuTACTILbalanza::TFormMenuTACTILbalanza(QWidget* oPadre)
@@ -56,7 +46,7 @@ TFormMenuTACTILbalanza::TFormMenuTACTILbalanza(QWidget* oPadre)
     setMinimumSize(1024, 700);
     const QFont fSwis = FUENTE(QStringLiteral("Swis721 BT"), 11, true);
     const QFont fTreb = FUENTE(QStringLiteral("Trebuchet MS"), 12, true);
-    oRegla1 = regla(oPanel);
+    oRegla1 = TFormMenuBase::regla(oPanel);
     oRegla1->setStyleSheet(QStringLiteral(
         "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(199,76,20), stop:1 rgb(240,170,120));"));
     oFlatBtn3 = botonGrande(oPanel, QStringLiteral("Ayuda Interactiva"), QStringLiteral("ayuda_96x96"), 96, fSwis, 50);
@@ -65,7 +55,7 @@ TFormMenuTACTILbalanza::TFormMenuTACTILbalanza(QWidget* oPadre)
     oFlatBtn4 = botonGrande(oPanel, QStringLiteral("FABRICAR"), QStringLiteral("fabricar_96x96"), 96, fTreb, 0);
     oFlatBtn2 = botonGrande(oPanel, QStringLiteral("Configurar Publicidad"), QStringLiteral("publicidad_96x96"), 96,
                             fSwis, 50);
-    oRegla2 = regla(oPanel);
+    oRegla2 = TFormMenuBase::regla(oPanel);
     oBanner = new QLabel(oPanel);
     oBanner->setAlignment(Qt::AlignCenter);
 
