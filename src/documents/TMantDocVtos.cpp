@@ -10,6 +10,8 @@
 #include "documents/TZorvLineas.h"
 #include "shell/TPublic.h"
 
+#include <optional>
+
 namespace {
 
 bool esCero(const TValor& v)
@@ -17,8 +19,9 @@ bool esCero(const TValor& v)
     return v.toDecimal().round(EMPRESADOC().nRound).isZero();
 }
 
-// A two-column pick list; the first column of the chosen row ("" when cancelled).
-QString elegir(const QString& cTitulo, const QStringList& aCabeceras, const QList<QStringList>& aFilas)
+// A two-column pick list; the first column of the chosen row, trimmed
+// (nothing when cancelled).
+std::optional<QString> elegir(const QString& cTitulo, const QStringList& aCabeceras, const QList<QStringList>& aFilas)
 {
     QVariantList aRows;
     for (const QStringList& f : aFilas)
@@ -27,7 +30,7 @@ QString elegir(const QString& cTitulo, const QStringList& aCabeceras, const QLis
                   {QStringLiteral("cabeceras"), aCabeceras},
                   {QStringLiteral("filas"), aRows}};
     if (UI().dialogo(DLG_LISTA, d) != 1)
-        return QString();
+        return std::nullopt;
     return d.value(QStringLiteral("valor")).toString().trimmed();
 }
 
@@ -126,7 +129,7 @@ bool TMantDoc::BuscaCajaBanco(TColLineas* /*oCol*/, TValor& uCodigo)
         oP ? oP->getAcuentasTesoreriaBancos() : TPublic::mezclaCuentasTesoreria({}, false);
     for (const auto& c : aCuentas)
         aFilas << QStringList{c.first, c.second};
-    const QString c = elegir(TIT_FICHERO_BANCOS, {QStringLiteral("Cuenta"), QStringLiteral("Nombre")}, aFilas);
+    const QString c = elegir(TIT_FICHERO_BANCOS, {QStringLiteral("Cuenta"), QStringLiteral("Nombre")}, aFilas).value_or(QString());
     if (c.isEmpty())
         return false;
     const int nNivel = oP && oP->nivelc > 0 ? oP->nivelc : 9;
@@ -140,18 +143,22 @@ bool TMantDoc::BuscaAlmacen(TColLineas* /*oCol*/, TValor& uCodigo)
     if (!oCon)
         return false;
     TQuery q(oCon);
-    const QString c = uCodigo.toTexto().trimmed();
-    if (!c.isEmpty() && q.Query(QStringLiteral("SELECT 1 FROM almacenes WHERE alm = $1"), {TValor(c)}) &&
+    // The central warehouse's code is two blanks: a cell of blanks names it,
+    // an empty one names none.
+    const QString cTecleado = uCodigo.toTexto();
+    if (!cTecleado.isEmpty() &&
+        q.Query(QStringLiteral("SELECT 1 FROM almacenes WHERE trim(alm) = $1"), {TValor(cTecleado.trimmed())}) &&
         q.nRows() > 0)
         return true;
     QList<QStringList> aFilas;
     if (q.Query(QStringLiteral("SELECT alm, nombre FROM almacenes ORDER BY alm")))
         for (const QList<TValor>& f : q.aRes())
             aFilas << QStringList{f.value(0).toTexto().trimmed(), f.value(1).toTexto().trimmed()};
-    const QString cElegido = elegir(TIT_FICHERO_ALMACENES, {QStringLiteral("ALMACEN"), QStringLiteral("Nombre")}, aFilas);
-    if (cElegido.isEmpty())
+    const std::optional<QString> cElegido =
+        elegir(TIT_FICHERO_ALMACENES, {QStringLiteral("ALMACEN"), QStringLiteral("Nombre")}, aFilas);
+    if (!cElegido)
         return false;
-    uCodigo = TValor(cElegido.left(2));
+    uCodigo = TValor(cElegido->leftJustified(2, u' ', true));
     return true;
 }
 

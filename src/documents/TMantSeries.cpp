@@ -48,10 +48,10 @@ bool TMantSeries::borrar(const QString& cSerie)
     const QString c = cSerie.trimmed();
     if (!oSeries || c.isEmpty() || !MSGNOYES(MSG_BORRAR_SERIE.arg(c), TIT_DECIDA_QUE))
         return false;
-    if (oSeries->isExistPorDefectoInTerminal(c)) {
+    if (oSeries->isExistPorDefectoInTerminal(c))
         MSGALERT(MSG_SERIE_EN_TERMINALES.arg(c), TITULO_ATENCION);
-        if (!MSGNOYES(MSG_QUITAR_DE_TERMINALES.arg(c), TIT_DECIDA_QUE))
-            return false;
-    }
+    // Deleting also takes the code from every terminal: always confirmed.
+    if (!MSGNOYES(MSG_QUITAR_DE_TERMINALES.arg(c), TIT_DECIDA_QUE))
+        return false;
     return oSeries->del(c);
 }

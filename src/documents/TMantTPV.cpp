@@ -229,7 +229,8 @@ bool TMantTPV::cobroFinal()
     QVariantMap d{{QStringLiteral("serie"), cab(QStringLiteral("seriefac")).toTexto().trimmed()},
                   {QStringLiteral("vende"), cab(QStringLiteral("vende")).toTexto().trimmed()},
                   {QStringLiteral("ocultarSerie"), true},
-                  {QStringLiteral("ocultarVendedor"), true}};
+                  {QStringLiteral("ocultarVendedor"), true},
+                  {QStringLiteral("pedirVendedor"), false}};
     if (UI().dialogo(DLG_COBROS, d) != 1)
         return false;
     if (TMySQLdataset* c = oSQLcab(); c && c->lAppend) {

@@ -40,7 +40,8 @@ inline const QString TRAZA_LOCK = QStringLiteral("Resultado reclockFaccli");
 inline const QString TRAZA_NUMERO = QStringLiteral("Número fra. conseguido");
 
 // Dialogs of the point of sale and of the master data, by name.
-inline const QString DLG_COBROS = QStringLiteral("TFormCobros");                     // in "vende", "serie"
+// in "serie", "vende" (the header's), "ocultarSerie", "ocultarVendedor", "pedirVendedor"
+inline const QString DLG_COBROS = QStringLiteral("TFormCobros");
 inline const QString DLG_CANTIDAD = QStringLiteral("TFormModiCantidadTPVcash");      // in/out "cantidad"
 inline const QString DLG_SCANTPV = QStringLiteral("TFormScanTPV");                   // out "id"
 inline const QString DLG_SCANCLI = QStringLiteral("TFormScanCli");                   // out "codigoc"

@@ -340,6 +340,8 @@ TEST(TMantDocReglas, LineasFotoPendienteYCobro)
     });
     EXPECT_FALSE(f.mant->cobroFinal());
     EXPECT_TRUE(vistos["ocultarSerie"].toBool());
+    EXPECT_TRUE(vistos["ocultarVendedor"].toBool());
+    EXPECT_FALSE(vistos["pedirVendedor"].toBool());
     EXPECT_EQ(S(vistos["serie"].toString()), "26");
     f.mant->setCab("fpago", QString("3"));
     ui.responderDialogo("TFormCobros", [](QVariantMap&) { return 1; });
@@ -471,6 +473,26 @@ TEST(TMantDocReglas, BusquedasYListas)
     EXPECT_TRUE(f.mant->BuscaAlmacen(nullptr, uAlm));
     EXPECT_EQ(S(uAlm.toTexto()), "02");
     EXPECT_EQ(S(vistos["titulo"].toString()), "Fichero de Almacenes");
+    EXPECT_EQ(vistos["cabeceras"].toStringList(), (QStringList{"ALMACEN", "Nombre"}));
+
+    // The central warehouse (code of two blanks): a cell of blanks names it
+    // and it can be chosen from the list; an empty cell names none.
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_empresa.almacenes (alm, nombre) VALUES ('  ', 'Central')"));
+    uAlm = TValor(QString("  "));
+    EXPECT_TRUE(f.mant->BuscaAlmacen(nullptr, uAlm));
+    ui.responderDialogo("scanmini", [&](QVariantMap& d) {
+        vistos = d;
+        d["valor"] = "";
+        return 1;
+    });
+    uAlm = TValor(QString());
+    EXPECT_TRUE(f.mant->BuscaAlmacen(nullptr, uAlm));
+    EXPECT_EQ(vistos["filas"].toList().size(), 3);
+    EXPECT_EQ(S(uAlm.toTexto()), "  ");
+    ui.responderDialogo("scanmini", [](QVariantMap&) { return 2; });
+    uAlm = TValor(QString("09"));
+    EXPECT_FALSE(f.mant->BuscaAlmacen(nullptr, uAlm));
+    EXPECT_EQ(S(uAlm.toTexto()), "09");
 
     TMySQLdataset alb(f.p->oMySQL.get(), "albcli");
     ASSERT_TRUE(alb.Open() && alb.GoTop());
@@ -563,4 +585,22 @@ TEST(TMantDocReglas, VisorDeLineas)
     f.mant->hideZoomArticuOnlyFOTO(g, true, "MenuInicio");
     EXPECT_EQ(f.vista.aFotos.last(), 0);
     EXPECT_FALSE(f.mant->AbreCajon()); // this terminal has no drawer
+}
+
+// What every document controller must define says so when it is not.
+TEST(TMantDocReglas, OperacionesSinDefinir)
+{
+    GuionPrueba ui;
+    TMantDoc m(nullptr);
+    EXPECT_EQ(S(m.getTitleMant()), "");
+    EXPECT_EQ(S(m.getNameImgPest()), "");
+    EXPECT_EQ(m.SigNumDoc(), 0);
+    m.generaVtos();
+    ASSERT_EQ(ui.vistos().size(), 4u);
+    const char* aTextos[] = {"Debe definirse getTitleMant()", "Debe definirse getTitleMant()",
+                             "Debe definirse SigNumDoc", "Debe definirse generaVtos"};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(S(ui.vistos()[i].texto), aTextos[i]);
+        EXPECT_EQ(S(ui.vistos()[i].titulo), "Error técnico");
+    }
 }

@@ -283,6 +283,83 @@ TEST(TMantTPV, FacturaDeclaradaEnHacienda)
     EXPECT_EQ(f.valor("SELECT count(*) FROM faccli").toDecimal(), TDecimal(0));
 }
 
+// An invoice whose lines came from delivery notes is not changed; in
+// technician mode it is, after the message.
+TEST(TMantTPV, FacturaDeAlbaranes)
+{
+    PREPARA(bd);
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    ASSERT_TRUE(grabarTicket(f));
+    ASSERT_TRUE(f.mant->editar());
+    f.mant->cancelar();
+    ASSERT_TRUE(bd.ejecutar("UPDATE empresa_empresa.lineasdoc SET seriealb='26', numalb=4"));
+    ASSERT_TRUE(f.cab->LoadReg(f.cab->Recno()));
+    ui.olvidar();
+    EXPECT_FALSE(f.mant->editar());
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(S(ui.vistos().back().texto), "No puede modificar una factura que proviene de un albarán");
+    EXPECT_EQ(S(ui.vistos().back().titulo), "Atención");
+    EXPECT_TRUE(f.mant->lFacturado);
+    EXPECT_FALSE(f.cab->lEdit);
+
+    f.p->lTecnico = true;
+    ui.olvidar();
+    EXPECT_TRUE(f.mant->editar());
+    EXPECT_EQ(ui.vistos().size(), 1u);
+    EXPECT_TRUE(f.cab->lEdit);
+    f.mant->cancelar();
+}
+
+// The series typed in the header: an existing one is taken; one that does
+// not exist, or is not one of the terminal's own when it has some, opens the
+// pick list of the terminal's series. A new ticket takes the terminal's own
+// series and is numbered in it.
+TEST(TMantTPV, SerieDeLaCabecera)
+{
+    PREPARA(bd);
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_empresa.series (serie, nombre, document) VALUES "
+                            "('AB', 'Tienda', 'AB'), ('CD', 'Bar', 'CD')"));
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    QString cSerie = "CD";
+    EXPECT_TRUE(f.mant->checkExitSerie(cSerie));
+    EXPECT_TRUE(ui.vistos().empty());
+
+    QVariantMap vistos;
+    ui.responderDialogo("scanmini", [&](QVariantMap& d) {
+        vistos = d;
+        return 2;
+    });
+    cSerie = "ZZ";
+    EXPECT_FALSE(f.mant->checkExitSerie(cSerie));
+    EXPECT_EQ(S(cSerie), "ZZ");
+    EXPECT_EQ(S(vistos["titulo"].toString()), "Series de documentos");
+    EXPECT_EQ(vistos["filas"].toList().size(), 3); // 26, AB and CD
+
+    // The terminal works in AB only.
+    ASSERT_TRUE(bd.ejecutar("DELETE FROM vantora_config.confitpv WHERE nidpc='TERMINAL-PRUEBA';"
+                            "INSERT INTO vantora_config.confitpv (nidpc, cserie1, cserie2) VALUES ('TERMINAL-PRUEBA', 'AB', '')"));
+    ui.responderDialogo("scanmini", [&](QVariantMap& d) {
+        vistos = d;
+        d["valor"] = "AB";
+        return 1;
+    });
+    cSerie = "CD";
+    EXPECT_TRUE(f.mant->checkExitSerie(cSerie));
+    EXPECT_EQ(S(cSerie), "AB");
+    ASSERT_EQ(vistos["filas"].toList().size(), 1);
+    EXPECT_EQ(S(vistos["filas"].toList().first().toList().value(0).toString()), "AB");
+
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_empresa.faccli (tipodoc, seriefac, numfac) VALUES ('SV', 'AB', 7)"));
+    ASSERT_TRUE(f.mant->nuevo());
+    EXPECT_EQ(S(f.mant->cab("seriefac").toTexto().trimmed()), "AB");
+    EXPECT_EQ(f.mant->cab("numfac").toDecimal(), TDecimal(8));
+    ASSERT_TRUE(f.linea("A1", TDecimal(1)));
+    ASSERT_TRUE(f.mant->grabar()) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(S(f.valor("SELECT document FROM faccli WHERE seriefac='AB' AND numfac=8").toTexto().trimmed()), "AB");
+}
+
 // An invoice: the customer's conditions, two VAT bases, due dates from the
 // customer's payment terms in the due-date grid, a partial collection, the
 // postings of the invoice after its save and its delete.

@@ -190,6 +190,21 @@ TEST(TMantSeries, BotonesDelMantenimiento)
     EXPECT_EQ(S(ui.vistos().back().texto), "¿Está seguro de borrar la serie: [CD] del sistema?");
     EXPECT_EQ(S(ui.vistos().back().titulo), "Decida qué hacer");
     EXPECT_EQ(S(m.series()), "CD=Mostrador 2/CD");
+
+    // Not one of this terminal's series: no warning, but the second question
+    // all the same (other terminals may have it), and "no" keeps it.
+    ui.olvidar();
+    ui.responder(true);
+    ui.responder(false);
+    EXPECT_FALSE(o.borrar("CD"));
+    ASSERT_EQ(ui.vistos().size(), 2u) << S(ui.textos().join('|'));
+    EXPECT_EQ(S(ui.vistos().back().texto), "¿ Desea borrar la serie: [CD] y quitarla de los terminales ?");
+    EXPECT_EQ(S(ui.vistos().back().titulo), "Decida qué hacer");
+    EXPECT_EQ(S(m.series()), "CD=Mostrador 2/CD");
+    ui.responder(true);
+    ui.responder(true);
+    EXPECT_TRUE(o.borrar("CD"));
+    EXPECT_EQ(S(m.series()), "");
 }
 
 // The dialog: its list, its buttons by the option's letter, and the list
