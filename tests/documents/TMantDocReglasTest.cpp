@@ -410,6 +410,33 @@ TEST(TMantDocReglas, ImprimirTicketYFactura)
             aTextos << el.cTexto;
     EXPECT_TRUE(aTextos.contains("Número: 26/000001")) << S(aTextos.join('|'));
     EXPECT_TRUE(aTextos.join('|').contains("|TOTAL|       24,20 €|")) << S(aTextos.join('|'));
+
+    // A terminal with a scale prints the ticket in its own format, without
+    // the currency symbol, telling the layout that the print is a copy; the
+    // symbol is back afterwards.
+    {
+        QFile l(DISENOSINICIALES("ticket_Ticket.lst"));
+        ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+        QString cBalanza = QString::fromUtf8(l.readAll());
+        cBalanza.replace("valor=\"'Gracias por su visita'\"",
+                         "valor=\"'Divisa[' + OMEM_PUBLICAS.divisa + '] ' + IIF(OMEM_KUBRIX.isCopia, 'COPIA', 'ORIGINAL')\"");
+        ASSERT_TRUE(cBalanza.contains("OMEM_KUBRIX"));
+        ASSERT_TRUE(f.p->oZorvConexion->exec("INSERT INTO informes (nombre, letiqueta, titulo, informe) VALUES ($1, false, $2, $3)",
+                                             {QString("ticket"), QString("Balanza"), TValor(cBalanza.toUtf8())}));
+    }
+    r.bValorEmpresa = [&](const QString& c) {
+        return c.trimmed().toLower() == u"divisa" ? TValor(f.p->oDatosEmp->cDivisa) : TValor();
+    };
+    f.p->oConfiTPV["lbasculakubrix"] = true;
+    f.p->oHardware->setFormatoTicket("Balanza");
+    const QString cDivisa = f.p->oDatosEmp->cDivisa;
+    ASSERT_FALSE(cDivisa.isEmpty());
+    f.mant->imprimirTicket();
+    ASSERT_EQ(e.backend.aImpresos.size(), 2);
+    EXPECT_TRUE(e.backend.aImpresos.last().endsWith("_TICKETS.pdf")) << S(e.backend.aImpresos.last());
+    const QString cBascula = PDFTEXTO(e.backend.aImpresos.last());
+    EXPECT_TRUE(cBascula.contains("Divisa[] COPIA")) << S(cBascula);
+    EXPECT_EQ(S(f.p->oDatosEmp->cDivisa), S(cDivisa));
     r = TEntornoInformes();
 }
 

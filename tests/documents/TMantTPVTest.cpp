@@ -426,3 +426,106 @@ TEST(TMantTPV, FacturaConVencimientosYCobros)
         EXPECT_EQ(f.valor(QString("SELECT count(*) FROM %1").arg(t)).toDecimal(), TDecimal(0)) << t;
     EXPECT_EQ(f.gLin->getNumFilas(), 0);
 }
+
+namespace {
+
+// The stock-parts calls of the controller, recorded while it lives.
+struct PartesGrabadas {
+    QStringList a;
+    PartesGrabadas()
+    {
+        TMantDoc::bBorraFabricacionFra = [this](TPGconnection& c, const QString& cSerie, qint64 n) {
+            a << QString("borra %1/%2%3").arg(cSerie).arg(n).arg(c.enTransaccion() ? "" : " fuera");
+            return true;
+        };
+        TMantDoc::bGeneraFabricacionLinea = [this](TPGconnection& c, const TMySQLdataset& l) {
+            a << QString("genera %1/%2%3")
+                     .arg(l.get("codart").toTexto().trimmed())
+                     .arg(l.get("numfac").toDecimal().toLongLong())
+                     .arg(c.enTransaccion() ? "" : " fuera");
+            return true;
+        };
+    }
+    ~PartesGrabadas()
+    {
+        TMantDoc::bBorraFabricacionFra = nullptr;
+        TMantDoc::bGeneraFabricacionLinea = nullptr;
+    }
+};
+
+} // namespace
+
+// The code slots of the controller ("pre" false cancels) and its calls to
+// the automatic stock parts, inside the transaction of each save or delete:
+// a new ticket writes the parts of its lines; changed lines first lose the
+// document's parts; unchanged lines keep them; a delete takes them away,
+// except a technician's delete of a declared invoice.
+TEST(TMantTPV, GanchosYPartesDeStock)
+{
+    PREPARA(bd);
+    PartesGrabadas partes;
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    QStringList aSlots;
+    bool lDeja = false;
+    auto pre = [&](const char* c) {
+        return [&, c](TMantDoc&) {
+            aSlots << c;
+            return lDeja;
+        };
+    };
+    f.mant->bPreNew = pre("bPreNew");
+    f.mant->bPreEdit = pre("bPreEdit");
+    f.mant->bPreDelete = pre("bPreDelete");
+    f.mant->bPostNew = [&](TMantDoc&) {
+        aSlots << "bPostNew";
+        return true;
+    };
+    f.mant->bPostDelete = [&](TMantDoc&) {
+        aSlots << "bPostDelete";
+        return true;
+    };
+    EXPECT_FALSE(f.mant->nuevo());
+    EXPECT_FALSE(f.cab->lAppend);
+    lDeja = true;
+    ASSERT_TRUE(f.mant->nuevo());
+    ASSERT_TRUE(f.linea("A1", TDecimal(1)));
+    ASSERT_TRUE(f.linea("A2", TDecimal(2)));
+    ASSERT_TRUE(f.mant->grabar());
+    EXPECT_EQ(partes.a, (QStringList{"genera A1/1", "genera A2/1"}));
+
+    partes.a.clear();
+    lDeja = false;
+    EXPECT_FALSE(f.mant->editar());
+    EXPECT_FALSE(f.cab->lEdit);
+    lDeja = true;
+    ASSERT_TRUE(f.mant->editar());
+    f.mant->setCab("observa", QString("sin cambiar las líneas"));
+    ASSERT_TRUE(f.mant->grabar());
+    EXPECT_TRUE(partes.a.isEmpty()) << S(partes.a.join('|'));
+    ASSERT_TRUE(f.mant->editar());
+    ASSERT_TRUE(f.edita(2, "cantidad", TDecimal(3)));
+    ASSERT_TRUE(f.mant->grabar());
+    EXPECT_EQ(partes.a, (QStringList{"borra 26/1", "genera A1/1", "genera A2/1"}));
+
+    partes.a.clear();
+    lDeja = false;
+    EXPECT_FALSE(f.mant->borrar());
+    EXPECT_EQ(f.valor("SELECT count(*) FROM faccli").toDecimal(), TDecimal(1));
+    lDeja = true;
+    ASSERT_TRUE(f.mant->borrar());
+    EXPECT_EQ(partes.a, QStringList{"borra 26/1"});
+    EXPECT_EQ(aSlots, (QStringList{"bPreNew", "bPreNew", "bPostNew", "bPreEdit", "bPreEdit", "bPreEdit", "bPreDelete",
+                                   "bPreDelete", "bPostDelete"}));
+
+    // Declared: a technician deletes it and its parts stay.
+    partes.a.clear();
+    ASSERT_TRUE(grabarTicket(f));
+    ASSERT_TRUE(bd.ejecutar("UPDATE empresa_empresa.faccli SET csv='ABC'"));
+    ASSERT_TRUE(f.cab->LoadReg(f.cab->Recno()));
+    f.p->lTecnico = true;
+    partes.a.clear();
+    ASSERT_TRUE(f.mant->borrar());
+    EXPECT_TRUE(partes.a.isEmpty()) << S(partes.a.join('|'));
+    EXPECT_EQ(f.valor("SELECT count(*) FROM faccli").toDecimal(), TDecimal(0));
+}
