@@ -12,7 +12,7 @@
 #include "devices/THardware.h"
 #include "shell/TPublic.h"
 #include "shell/TRunInicioVantora.h"
-#include "shell/forms/TArranqueQt.h"
+#include "app/TAplicacion.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

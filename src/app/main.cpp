@@ -1,6 +1,6 @@
-// Vantora: entry point. The program's start (splash, start-up sequence, main
-// window) is the shell's.
-#include "shell/forms/TArranqueQt.h"
+// Vantora: entry point. The program is put together in app/TAplicacion
+// (every module, the splash, the start-up and the main window).
+#include "app/TAplicacion.h"
 
 #include <QApplication>
 

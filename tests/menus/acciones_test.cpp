@@ -12,7 +12,7 @@
 #include "db/forms/TFormEmpresas.h"
 #include "shell/TCatalogoMenu.h"
 #include "shell/forms/TAccionesMenuQt.h"
-#include "shell/forms/TArranqueQt.h"
+#include "app/TAplicacion.h"
 #include "documents/forms/TFormMantSeries.h"
 #include "shell/forms/TFormMenuGestion.h"
 #include "shell/forms/TFormMenuTACTILbalanza.h"
@@ -79,12 +79,13 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
             aAcciones << QString::fromUtf8(b);
     ASSERT_GT(aAcciones.size(), 120);
     for (const QString& a : aAcciones) {
-        if (aConstruidas.contains(a))
+        // Report entries print through the report runner (its own tests).
+        if (aConstruidas.contains(a) || a == u"inf_etiart" || !TFmenus::codigoInforme(a).isEmpty())
             continue;
         SCOPED_TRACE(a.toStdString());
         ui.olvidar();
         // Actions of the dispatcher's own that wait for a screen run and answer the same.
-        EXPECT_EQ(w.ejecutar(a), a == u"util_import_vantora" || a == u"inf_etiart");
+        EXPECT_EQ(w.ejecutar(a), a == u"util_import_vantora");
         EXPECT_EQ(noDisponibles(ui), 1);
         EXPECT_EQ(ui.vistos().size(), 1u);
         EXPECT_FALSE(w.hayFichasAbiertas());

@@ -11,7 +11,7 @@
 #include "shell/TMantUsuarios.h"
 #include "shell/TUsuarios.h"
 #include "shell/forms/TAccionesMenuQt.h"
-#include "shell/forms/TArranqueQt.h"
+#include "app/TAplicacion.h"
 #include "shell/forms/TFormMenuGestion.h"
 #include "shell/forms/TFormMenuTACTILhosteleria2.h"
 #include "shell/forms/TFormUsuarioLogin.h"

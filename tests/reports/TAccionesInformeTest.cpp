@@ -2,6 +2,7 @@
 // the print dialog's export, design, definition editor and layout export,
 // the silent picture export of the scale terminals, the menus' report
 // entries, and the group-break actions with their data.
+#include "app/TAplicacion.h"
 #include "MundoInformes.h"
 
 #include "GuionPrueba.h"
@@ -220,6 +221,7 @@ TEST(TFmenus, LasEntradasDeInformesImprimenConElMotor)
     TMundo m;
     REQUIERE_MUNDO(m);
     INSTALARINFORMESQT();
+    INSTALARMODULOSQT(); // the menus' report entries
     TEntornoPrueba e; // after the installation: its printers win
     GuionPrueba guion;
     e.backend.aImpresoras = {QStringLiteral("PRUEBA")};

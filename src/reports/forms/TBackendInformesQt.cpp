@@ -3,7 +3,6 @@
 #include "base/TInterfaz.h"
 #include "reports/TInformeSQL.h"
 #include "reports/TMotorInforme.h"
-#include "shell/TFmenus.h"
 #include "ui/TInterfazQt.h"
 #include "reports/forms/TFormConfigInforme.h"
 #include "reports/forms/TFormDisenoInforme.h"
@@ -368,8 +367,6 @@ void INSTALARINFORMESQT()
 {
     static TBackendInformesQt oBackend;
     setBackendInformes(&oBackend);
-    // The report entries of the menus.
-    TFmenus::bRunInforme = [](TFmenus&, const QString& cCodigo) { IMPRIMIRINFORMEMENU(cCodigo); };
     REGISTRARDIALOGO(QStringLiteral("EligeInforme"), [](QVariantMap& datos) {
         TFormEligeInforme f(datos.value(QStringLiteral("titulos")).toStringList(), QApplication::activeWindow());
         const int n = f.Activate();

@@ -1,4 +1,4 @@
-#include "db/forms/TAccionesBDQt.h"
+#include "app/TAccionesBDQt.h"
 
 #include "db/forms/TFormEmpresas.h"
 #include "shell/TFmenus.h"

@@ -1,0 +1,102 @@
+#include "app/TAplicacion.h"
+
+#include "app/TAccionesBDQt.h"
+#include "base/TRutas.h"
+#include "documents/forms/TAccionesDocumentosQt.h"
+#include "reports/TInformeSQL.h"
+#include "reports/forms/TBackendInformesQt.h"
+#include "shell/TFmenus.h"
+#include "shell/TPublic.h"
+#include "shell/TRunInicioVantora.h"
+#include "shell/forms/TAccionesMenuQt.h"
+#include "shell/forms/TArranqueQt.h"
+#include "shell/forms/TFormAcercaDeTesmora.h"
+#include "ui/TDialogosPequenos.h"
+#include "ui/TFormPideClave.h"
+#include "ui/TInterfazQt.h"
+#include "ui/TPintados.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QIcon>
+#include <memory>
+
+namespace {
+
+const QString kFuente = QStringLiteral("Swis721BT.ttf");
+int nIdFuente = -1;
+std::unique_ptr<TRunInicioVantora> oRun;
+
+void registrarFuente()
+{
+    const QString cRuta = BUSCARFICHERO(RUTAPROGRAMA(), kFuente);
+    if (QFileInfo(cRuta).isFile())
+        nIdFuente = QFontDatabase::addApplicationFont(cRuta);
+}
+
+void quitarFuente()
+{
+    if (nIdFuente >= 0)
+        QFontDatabase::removeApplicationFont(nIdFuente);
+    nIdFuente = -1;
+}
+
+} // namespace
+
+void INSTALARMODULOSQT()
+{
+    // The menus replace the plain main window of the start-up with the edition's.
+    INSTALARMENUSQT();
+    INSTALARBASEDATOSQT();
+    REGISTRARDIALOGOSPEQUENOS([]() -> TPGconnection* { return oP ? oP->oMySQL.get() : nullptr; },
+                              [] { return oP ? oP->getTiposCobPag() : QStringList(); });
+    TFormPideClave::bClaveAdministrador = [] { return oP ? oP->getClaveAdmin() : QString(); };
+    // The report entries of the menus.
+    TFmenus::bRunInforme = [](TFmenus&, const QString& cCodigo) { IMPRIMIRINFORMEMENU(cCodigo); };
+    INSTALARDOCUMENTOSQT();
+    // Last: the shell's defaults fill only the slots no module filled.
+    INSTALARARRANQUEQT();
+}
+
+bool INICIO_APLICACION(TFormAcercaDeTesmora& oSplash, const QStringList& aArgs, int* nCodigo)
+{
+    registrarFuente();
+    oRun = std::make_unique<TRunInicioVantora>(&oSplash);
+    const bool lSigue = oRun->run(aArgs);
+    if (nCodigo)
+        *nCodigo = oRun->nCodigoSalida;
+    return lSigue;
+}
+
+int INICIO_APLICACION_ZORVZADIVIDS(QApplication& app)
+{
+    QApplication::setApplicationName(QStringLiteral("Vantora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vantora PRO"));
+    QApplication::setWindowIcon(QIcon(IMAGENVANTORA(QStringLiteral("1vantora"), QSize(64, 64))));
+    INSTALARINTERFAZQT();
+    INSTALARINFORMESQT();
+    INSTALARMODULOSQT();
+    // While starting, the splash hides for dialogs: that must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QStringList aArgs = QApplication::arguments().mid(1);
+    TFormAcercaDeTesmora oSplash;
+    oSplash.bConfigServidor = [] { TRunInicioVantora::configServidor(); };
+    int nCodigo = TRunInicioVantora::FIN_OK;
+    oSplash.bInicio = [&app, &aArgs, &nCodigo](TFormAcercaDeTesmora& s) {
+        if (INICIO_APLICACION(s, aArgs, &nCodigo)) {
+            QApplication::setQuitOnLastWindowClosed(true);
+        } else {
+            app.exit(nCodigo);
+        }
+    };
+    oSplash.show();
+    int nFin = app.exec();
+    if (nFin == 0)
+        nFin = nCodigo;
+    oRun.reset();
+    TRunInicioVantora::FIN_VANTORA_SQL();
+    quitarFuente();
+    return nFin;
+}
