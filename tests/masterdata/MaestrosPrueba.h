@@ -5,6 +5,7 @@
 // helpers to read and write rows of the company.
 #include "support/BaseDatosPrueba.h"
 #include "support/GuionPrueba.h"
+#include "ui/AyudaUI.h"
 
 #include "base/TDecimal.h"
 #include "base/TFechas.h"
@@ -19,11 +20,6 @@
 inline TDecimal DEC(const char* c)
 {
     return TDecimal::val(QString::fromLatin1(c));
-}
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
 }
 
 inline void PrintTo(const TDecimal& d, std::ostream* os)
