@@ -13,6 +13,9 @@
 inline void CAPTURAR(QWidget& w, const QString& cNombre)
 {
     // A dialog at its design size, as on a 1024 x 768 screen (the test screen is bigger).
+    if (!w.isVisible())
+        w.show();
+    QApplication::processEvents();
     if (auto* f = qobject_cast<TForm*>(&w); f && f->nOrgWidth > 0)
         f->resize(f->nOrgWidth, f->nOrgHeight);
     QApplication::processEvents();

@@ -1,12 +1,18 @@
 #include "masterdata/forms/TAccionesMaestrosQt.h"
 
+#include "masterdata/TAlmacenes.h"
 #include "masterdata/TDialogosMaestros.h"
+#include "masterdata/forms/TFormMantAlmacenes.h"
 #include "masterdata/forms/TFormScanArt.h"
 #include "masterdata/forms/TFormScanCli.h"
 #include "masterdata/forms/TFormScanMovAlmacen.h"
 #include "masterdata/forms/TFormScanObra.h"
 #include "masterdata/forms/TFormScanPro.h"
+#include "masterdata/forms/TFormStockAlmacenes.h"
+#include "shell/TFmenus.h"
 #include "shell/TPublic.h"
+#include "shell/forms/TAccionesMenuQt.h"
+#include "shell/forms/TFormMenuBase.h"
 #include "ui/TInterfazQt.h"
 
 #include <QApplication>
@@ -34,11 +40,38 @@ void registrarDialogos()
     registrarBusqueda<TFormScanPro>(DIALOGO_SCANPRO);
     registrarBusqueda<TFormScanObra>(DIALOGO_SCANOBRA);
     registrarBusqueda<TFormScanMovAlmacen>(DIALOGO_SCANMOVALMACEN);
+    REGISTRARDIALOGO(DIALOGO_STOCKALMACENES, [](QVariantMap& datos) {
+        SHOWSTOCKALMACENESQT(datos.value(QStringLiteral("codart")).toString());
+        return 1;
+    });
+}
+
+QWidget* ventana(TFmenus& m)
+{
+    QWidget* w = VENTANAMENU(m);
+    return w ? w : QApplication::activeWindow();
+}
+
+void registrarAcciones()
+{
+    TFmenus::registrar(QStringLiteral("FAlmacenes"), [](TFmenus& m) {
+        if (!oP)
+            return;
+        if (!oP->oAlmacenes)
+            oP->loadAlmacenes();
+        if (!oP->oAlmacenes)
+            return;
+        TFormMantAlmacenes f(oP->oAlmacenes.get(), m.cPermiso(), ventana(m));
+        f.Activate();
+    });
 }
 
 } // namespace
 
 void INSTALARMAESTROSQT()
 {
+    TPublic::bLoadAlmacenesPrograma = CARGAALMACENES;
+    TPublic::bShowStockAlmacenesPrograma = SHOWSTOCKALMACENESQT;
     registrarDialogos();
+    registrarAcciones();
 }
