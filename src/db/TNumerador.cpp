@@ -51,7 +51,7 @@ QString TNumerador::claveBloqueo() const
 QString TNumerador::condicion(QList<TValor>& aParams) const
 {
     QStringList a;
-    if (oSerie_.nAncho > 0 && !oSerie_.cPrefijo.isEmpty()) {
+    if (oSerie_.nAncho > 0 && (oSerie_.lLongitudFija || !oSerie_.cPrefijo.isEmpty())) {
         // The codes under the prefix with exactly its digits more.
         aParams << TValor(oSerie_.cPrefijo) << TValor(oSerie_.cPrefijo.size() + oSerie_.nAncho);
         a << QStringLiteral("left(%1, length($%2)) = $%2 AND length(%1) = $%3")

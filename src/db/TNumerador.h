@@ -33,6 +33,9 @@ struct TSerieNumeros {
     // has none); from it the first code that is still free. 0: a number column.
     int nAncho = 0;
     QString cPrefijo;
+    // Only the codes of exactly the prefix and nAncho digits count (a level
+    // of a tree of codes); always so when there is a prefix.
+    bool lLongitudFija = false;
 };
 
 class TNumerador {

@@ -5,7 +5,10 @@
 TSerieNumeros SERIECODIGOS(const QString& cTabla, const QString& cCampo, int nAncho,
                            const QList<QPair<QString, TValor>>& aClave)
 {
-    TSerieNumeros s{cTabla, cCampo, aClave};
+    TSerieNumeros s;
+    s.cTabla = cTabla;
+    s.cCampo = cCampo;
+    s.aClave = aClave;
     s.nAncho = nAncho;
     s.nMinimo = 1;
     s.nMaximo = 999999999; // the widest code the columns hold (9 characters)

@@ -17,6 +17,7 @@ TEST_F(MaestrosPG, SiguienteCodigoPorTablaClaveYPrefijo)
     TSerieNumeros oFam = SERIECODIGOS(QStringLiteral("familias"), QStringLiteral("familia"), 2);
     oFam.cPrefijo = QStringLiteral("0102");
     oFam.nMaximo = 99;
+    oFam.lLongitudFija = true;
     TSerieNumeros oFamLlena = oFam;
     oFamLlena.cPrefijo = QStringLiteral("01");
     TSerieNumeros oRaiz = oFam;
@@ -39,7 +40,7 @@ TEST_F(MaestrosPG, SiguienteCodigoPorTablaClaveYPrefijo)
         {"subfamilia", "INSERT INTO familias (familia) VALUES ('01'), ('0102'), ('010201'), ('010202'), ('01020101'),"
                        " ('0103'), ('010301')",
          oFam, "010203"},
-        {"familia de primer nivel", "INSERT INTO familias (familia) VALUES ('01'), ('0102'), ('02')", oRaiz, "03"},
+        {"familia de primer nivel", "INSERT INTO familias (familia) VALUES ('01'), ('0299'), ('02')", oRaiz, "03"},
         {"nivel lleno", "INSERT INTO familias (familia) VALUES ('01'), ('0199')", oFamLlena, ""},
     };
     for (const Caso& c : aCasos) {

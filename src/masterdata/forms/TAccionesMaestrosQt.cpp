@@ -2,12 +2,16 @@
 
 #include "masterdata/TAlmacenes.h"
 #include "masterdata/TDialogosMaestros.h"
+#include "masterdata/TFamilias.h"
+#include "masterdata/forms/TFormFamilias.h"
 #include "masterdata/forms/TFormMantAlmacenes.h"
+#include "masterdata/forms/TFormMantFam.h"
 #include "masterdata/forms/TFormScanArt.h"
 #include "masterdata/forms/TFormScanCli.h"
 #include "masterdata/forms/TFormScanMovAlmacen.h"
 #include "masterdata/forms/TFormScanObra.h"
 #include "masterdata/forms/TFormScanPro.h"
+#include "masterdata/forms/TFormSelecFam.h"
 #include "masterdata/forms/TFormStockAlmacenes.h"
 #include "shell/TFmenus.h"
 #include "shell/TPublic.h"
@@ -40,6 +44,14 @@ void registrarDialogos()
     registrarBusqueda<TFormScanPro>(DIALOGO_SCANPRO);
     registrarBusqueda<TFormScanObra>(DIALOGO_SCANOBRA);
     registrarBusqueda<TFormScanMovAlmacen>(DIALOGO_SCANMOVALMACEN);
+    REGISTRARDIALOGO(DIALOGO_SELECFAM, [](QVariantMap& datos) {
+        TFormSelecFam f(conEmpresa(), QApplication::activeWindow());
+        return f.ejecutar(datos);
+    });
+    REGISTRARDIALOGO(TMantFamilias::DIALOGO_MANTFAM, [](QVariantMap& datos) {
+        TFormMantFam f(QApplication::activeWindow());
+        return f.ejecutar(datos);
+    });
     REGISTRARDIALOGO(DIALOGO_STOCKALMACENES, [](QVariantMap& datos) {
         SHOWSTOCKALMACENESQT(datos.value(QStringLiteral("codart")).toString());
         return 1;
@@ -54,6 +66,10 @@ QWidget* ventana(TFmenus& m)
 
 void registrarAcciones()
 {
+    TFmenus::registrar(QStringLiteral("FFamilias"), [](TFmenus& m) {
+        const QString cPermiso = m.cPermiso();
+        RUNPAGINA(m, [cPermiso](QTabWidget* f) { return new TFormFamilias(f, conEmpresa(), cPermiso); });
+    });
     TFmenus::registrar(QStringLiteral("FAlmacenes"), [](TFmenus& m) {
         if (!oP)
             return;
