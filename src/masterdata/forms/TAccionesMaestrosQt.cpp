@@ -3,9 +3,11 @@
 #include "masterdata/TAlmacenes.h"
 #include "masterdata/TDialogosMaestros.h"
 #include "masterdata/TFamilias.h"
+#include "masterdata/forms/TFormCliente.h"
 #include "masterdata/forms/TFormFamilias.h"
 #include "masterdata/forms/TFormMantAlmacenes.h"
 #include "masterdata/forms/TFormMantFam.h"
+#include "masterdata/forms/TFormProvee.h"
 #include "masterdata/forms/TFormScanArt.h"
 #include "masterdata/forms/TFormScanCli.h"
 #include "masterdata/forms/TFormScanMovAlmacen.h"
@@ -17,6 +19,8 @@
 #include "shell/TPublic.h"
 #include "shell/forms/TAccionesMenuQt.h"
 #include "shell/forms/TFormMenuBase.h"
+#include "ui/TFormPanel.h"
+#include "ui/TfrmPadreFicha2.h"
 #include "ui/TInterfazQt.h"
 
 #include <QApplication>
@@ -64,8 +68,16 @@ QWidget* ventana(TFmenus& m)
     return w ? w : QApplication::activeWindow();
 }
 
+template <class P>
+void registrarFicha(const QString& cAccion)
+{
+    TFmenus::registrar(cAccion, [](TFmenus& m) { RUNOPCION(m, [](TfrmPadreFicha2* p) { TFormPanel::crear<P>(p); }); });
+}
+
 void registrarAcciones()
 {
+    registrarFicha<TFormCliente>(QStringLiteral("FClientes"));
+    registrarFicha<TFormProvee>(QStringLiteral("FProveedores"));
     TFmenus::registrar(QStringLiteral("FFamilias"), [](TFmenus& m) {
         const QString cPermiso = m.cPermiso();
         RUNPAGINA(m, [cPermiso](QTabWidget* f) { return new TFormFamilias(f, conEmpresa(), cPermiso); });
