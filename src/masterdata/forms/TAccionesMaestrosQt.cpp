@@ -7,6 +7,7 @@
 #include "masterdata/forms/TFormFamilias.h"
 #include "masterdata/forms/TFormMantAlmacenes.h"
 #include "masterdata/forms/TFormMantFam.h"
+#include "masterdata/forms/TFormObra.h"
 #include "masterdata/forms/TFormProvee.h"
 #include "masterdata/forms/TFormScanArt.h"
 #include "masterdata/forms/TFormScanCli.h"
@@ -78,6 +79,7 @@ void registrarAcciones()
 {
     registrarFicha<TFormCliente>(QStringLiteral("FClientes"));
     registrarFicha<TFormProvee>(QStringLiteral("FProveedores"));
+    registrarFicha<TFormObra>(QStringLiteral("FObras"));
     TFmenus::registrar(QStringLiteral("FFamilias"), [](TFmenus& m) {
         const QString cPermiso = m.cPermiso();
         RUNPAGINA(m, [cPermiso](QTabWidget* f) { return new TFormFamilias(f, conEmpresa(), cPermiso); });
