@@ -15,10 +15,12 @@
 #include "masterdata/TmantProveedor.h"
 #include "masterdata/forms/TAccionesMaestrosQt.h"
 #include "masterdata/forms/TFormCliente.h"
+#include "masterdata/forms/TFormNewCliTACTIL.h"
 #include "masterdata/forms/TFormProvee.h"
 #include "shell/TFmenus.h"
 #include "shell/TModulos.h"
 #include "shell/forms/TFormMenuGestion.h"
+#include "shell/forms/TTecladoPantalla.h"
 #include "ui/TEdit.h"
 #include "ui/TfrmPadreFicha2.h"
 
@@ -301,4 +303,53 @@ TEST_F(MaestrosPG, FichaDeProveedorDesdeElMenuGrabadaYEncontrada)
     ASSERT_TRUE(pg->lConsulta());
     EXPECT_EQ(f->texto("rsocialp"), QStringLiteral("Harinas del Sur"));
     EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+TEST_F(MaestrosPG, AltaModificacionYBajaTactilDeClientes)
+{
+    ejecutar(QStringLiteral("INSERT INTO cliente (codigoc, rsocialc) VALUES ('00001', 'Antiguo');"
+                            "INSERT INTO ldtofam (codigoc, linea, familia, dtofam) VALUES ('00001', 1, '01', 5);"
+                            "INSERT INTO contactosc (codigoc, linea, nombre) VALUES ('00001', 1, 'Rosa')"));
+    // New: the next code; another terminal takes it meanwhile, so the save takes the one after.
+    {
+        TFormNewCliTACTIL f(p.oMySQL.get());
+        QVariantMap d;
+        ALABRIRMODAL([&](QWidget*) {
+            EXPECT_EQ(f.oCodigo->text().trimmed(), QStringLiteral("00002"));
+            f.oNombre->setText(QStringLiteral("Mesa 4 - Juan"));
+            EXPECT_TRUE(ISTECLADOVISIBLE());
+            ENDTECLADO(); // a window of its own: the picture is the dialog's
+            CAPTURAR(f, QStringLiteral("cliente_tactil"));
+            ejecutar(QStringLiteral("INSERT INTO cliente (codigoc, rsocialc) VALUES ('00002', 'Otro terminal')"));
+            f.accept();
+        });
+        ASSERT_EQ(f.ejecutar(d), IDOK);
+        EXPECT_EQ(d.value("codigoc").toString(), QStringLiteral("00003"));
+        EXPECT_EQ(sql("SELECT rsocialc FROM cliente WHERE codigoc = '00003'"), QStringLiteral("Mesa 4 - Juan"));
+    }
+    // Modify the one of the list.
+    const qint64 nId = sql("SELECT id FROM cliente WHERE codigoc = '00001'").toLongLong();
+    {
+        TFormNewCliTACTIL f(p.oMySQL.get());
+        QVariantMap d{{"id", nId}};
+        ALABRIRMODAL([&](QWidget*) {
+            EXPECT_EQ(f.oNombre->text(), QStringLiteral("Antiguo"));
+            f.oNombre->setText(QStringLiteral("Renovado"));
+            f.accept();
+        });
+        ASSERT_EQ(f.ejecutar(d), IDOK);
+        EXPECT_EQ(sql(QStringLiteral("SELECT rsocialc FROM cliente WHERE id = %1").arg(nId)), QStringLiteral("Renovado"));
+    }
+    // Delete: asked by the list's name; its conditions and contacts go with it.
+    {
+        TFormNewCliTACTIL f(p.oMySQL.get());
+        QVariantMap d{{"id", nId}, {"borrar", true}, {"nombre", QStringLiteral("Renovado")}};
+        ui.responder(false);
+        EXPECT_EQ(f.ejecutar(d), IDCANCEL);
+        ui.responder(true);
+        EXPECT_EQ(f.ejecutar(d), IDOK);
+        EXPECT_TRUE(ui.vio(MSG_ELIMINAR_CLIENTE + QStringLiteral("Renovado")));
+    }
+    EXPECT_EQ(sql("SELECT count(*) FROM cliente WHERE codigoc = '00001'"), QStringLiteral("0"));
+    EXPECT_EQ(sql("SELECT count(*) FROM ldtofam") + sql("SELECT count(*) FROM contactosc"), QStringLiteral("00"));
 }

@@ -7,6 +7,7 @@
 #include "masterdata/forms/TFormFamilias.h"
 #include "masterdata/forms/TFormMantAlmacenes.h"
 #include "masterdata/forms/TFormMantFam.h"
+#include "masterdata/forms/TFormNewCliTACTIL.h"
 #include "masterdata/forms/TFormObra.h"
 #include "masterdata/forms/TFormProvee.h"
 #include "masterdata/forms/TFormScanArt.h"
@@ -55,6 +56,10 @@ void registrarDialogos()
     });
     REGISTRARDIALOGO(TMantFamilias::DIALOGO_MANTFAM, [](QVariantMap& datos) {
         TFormMantFam f(QApplication::activeWindow());
+        return f.ejecutar(datos);
+    });
+    REGISTRARDIALOGO(DIALOGO_NEWCLITACTIL, [](QVariantMap& datos) {
+        TFormNewCliTACTIL f(conEmpresa(), QApplication::activeWindow());
         return f.ejecutar(datos);
     });
     REGISTRARDIALOGO(DIALOGO_STOCKALMACENES, [](QVariantMap& datos) {
