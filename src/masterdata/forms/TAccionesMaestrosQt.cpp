@@ -3,6 +3,8 @@
 #include "masterdata/TAlmacenes.h"
 #include "masterdata/TDialogosMaestros.h"
 #include "masterdata/TFamilias.h"
+#include "masterdata/forms/TFormArticu.h"
+#include "masterdata/forms/TFormArticuTienda.h"
 #include "masterdata/forms/TFormCliente.h"
 #include "masterdata/forms/TFormFamilias.h"
 #include "masterdata/forms/TFormMantAlmacenes.h"
@@ -82,6 +84,12 @@ void registrarFicha(const QString& cAccion)
 
 void registrarAcciones()
 {
+    // The cached pictures are purged before the article page opens; the layouts are kept.
+    TFmenus::registrar(QStringLiteral("FArticuMini"), [](TFmenus& m) {
+        m.delCache(false, true);
+        RUNOPCION(m, [](TfrmPadreFicha2* p) { TFormPanel::crear<TFormArticuTienda>(p); });
+    });
+    registrarFicha<TFormArticu>(QStringLiteral("FArticu"));
     registrarFicha<TFormCliente>(QStringLiteral("FClientes"));
     registrarFicha<TFormProvee>(QStringLiteral("FProveedores"));
     registrarFicha<TFormObra>(QStringLiteral("FObras"));
