@@ -18,6 +18,7 @@
 #include "shell/forms/TFormMenuTACTILbalanza.h"
 #include "shell/forms/TFormUsuarios.h"
 #include "ui/TBrowse.h"
+#include "ui/TfrmPadreFicha2.h"
 
 #include <QCheckBox>
 #include <QMenuBar>
@@ -70,7 +71,9 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
     TFormMenuGestion w;
     w.setMenu(c.modulos("REDARURIZU"));
     // The shell's own work: its dialogs, the maintenance run, leaving.
-    const QStringList aConstruidas{"util_mant_usuarios", "util_mant_empresas", "util_limpiar_databases", "FSeries", "Salir"};
+    const QStringList aConstruidas{"util_mant_usuarios", "util_mant_empresas", "util_limpiar_databases", "FSeries", "Salir",
+                                   // master data
+                                   "FArticuMini", "FFamilias", "FClientes", "FProveedores", "FObras", "FAlmacenes"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",
@@ -106,8 +109,8 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     oP->bEjecutarAccion = [&w](const QString& a) { w.ejecutar(a); };
     ACTIVAR(&w);
     // The technician buttons whose screens come with later versions.
-    for (const char* cBoton : {"Analisis Empresa", "Borrado", "Enviar", "Obras", "BACKUP", "RESTORE", "BACKUP COPY",
-                               "RESTORE COPY", "Import Art", "Artículos"}) {
+    for (const char* cBoton : {"Analisis Empresa", "Borrado", "Enviar", "BACKUP", "RESTORE", "BACKUP COPY", "RESTORE COPY",
+                               "Import Art"}) {
         SCOPED_TRACE(cBoton);
         QPushButton* b = botonTecnico(w, QString::fromUtf8(cBoton));
         ASSERT_NE(b, nullptr);
@@ -118,6 +121,17 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
         EXPECT_EQ(ui.vistos().size(), 1u);
         EXPECT_FALSE(w.hayFichasAbiertas());
     }
+    // "Obras" opens the works page; "Artículos" the card of article 40484.
+    INSTALARMODULOSQT();
+    ui.olvidar();
+    botonTecnico(w, "Obras")->click();
+    EXPECT_EQ(w.oFolderProcesos->tabText(w.oFolderProcesos->currentIndex()), QStringLiteral("Obras"));
+    botonTecnico(w, "Artículos")->click();
+    EXPECT_EQ(w.oFolderProcesos->count(), 2);
+    auto* oFicha = qobject_cast<TfrmPadreFicha2*>(w.oFolderProcesos->currentWidget());
+    ASSERT_NE(oFicha, nullptr);
+    EXPECT_TRUE(oFicha->lConsulta());
+    EXPECT_EQ(noDisponibles(ui), 0);
     // The touch-sale button and the console key.
     ui.olvidar();
     w.oBtnMenuTPVTactil->click();
