@@ -12,6 +12,7 @@
 #include "base/TDecimal.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -204,3 +205,5 @@ public:
     int getDecimalesPeso() const { return nDecimalesPeso; }
     int getDecimalesMoneda() const { return nDecimalesMoneda; }
 };
+
+Q_DECLARE_METATYPE(TBascula*)
