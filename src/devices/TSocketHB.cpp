@@ -103,8 +103,10 @@ void TSocketHB::descartarPendiente()
         const ssize_t n = ::recv(nSocket, b, sizeof(b), MSG_DONTWAIT);
         if (n > 0)
             continue;
-        if (n == 0)
-            disconnect(); // the service closed the connection
+        if (n == 0) { // the service closed the connection: a new one is tried
+            disconnect();
+            connect();
+        }
         return;
     }
 }
@@ -113,16 +115,20 @@ bool TSocketHB::send(const QByteArray& cComando)
 {
     lRecibidoOK = false;
     cResp.clear();
+    // A reply that came too late would be taken for the next one's: the
+    // connection it could still arrive on was dropped, and a new one is made.
+    if (nSocket < 0 && lReconectar) {
+        lReconectar = false;
+        connect();
+    }
     if (nSocket < 0) {
         if (cMsgError.isEmpty())
             cMsgError = QStringLiteral("No hay conexión");
         return false;
     }
     descartarPendiente();
-    if (nSocket < 0) {
-        cMsgError = QStringLiteral("El servicio de la báscula ha cerrado la conexión");
+    if (nSocket < 0)
         return false;
-    }
     const QDeadlineTimer plazo(nPlazoMs);
     qsizetype nEnviado = 0;
     while (nEnviado < cComando.size()) {
@@ -169,6 +175,7 @@ void TSocketHB::recvHasta(const QDeadlineTimer& plazo)
         if (n <= 0) {
             cMsgError = n == 0 ? QStringLiteral("El servicio de la báscula ha cerrado la conexión") : textoErrno(errno);
             disconnect();
+            lReconectar = true;
             break;
         }
         b.append(t, n);
@@ -179,6 +186,8 @@ void TSocketHB::recvHasta(const QDeadlineTimer& plazo)
         lErrorMostrado = false;
     } else if (nSocket >= 0) {
         cMsgError = MSG_SIN_RESPUESTA;
+        disconnect();
+        lReconectar = true;
     }
 }
 

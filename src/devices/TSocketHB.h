@@ -3,7 +3,10 @@
 // terminator; the reply is read until it forms a whole frame ("#" status "#"
 // payload "#") or one overall deadline passes, so a silent service or a
 // reply split over several packets never freezes the terminal nor yields a
-// truncated weight. A reply is at most 300 bytes.
+// truncated weight. A reply is at most 300 bytes. After a reply that did
+// not come in time, or a connection the service closed, the next command
+// goes on a new connection, so that a late reply is never taken for the
+// answer to another command.
 #include "devices/TBascula.h"
 
 #include <QDeadlineTimer>
@@ -46,4 +49,5 @@ private:
     void recvHasta(const QDeadlineTimer& plazo);
     int nSocket = -1;
     bool lErrorMostrado = false;
+    bool lReconectar = false; // the connection was dropped after a failed reply
 };
