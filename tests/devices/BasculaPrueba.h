@@ -70,6 +70,45 @@ inline QString PROGRAMA(const QString& cRuta, const QByteArray& cCuerpo = "exit 
     return cRuta;
 }
 
+// A scale that answers from a script and notes what it was asked.
+struct BasculaGuion : TBascula {
+    Modelo eModelo = Modelo::DibalCS1100;
+    Modelo modelo() const override { return eModelo; }
+    quint32 nCap = CapCero | CapTara | CapPeso | CapVisor;
+    std::deque<TDecimal> aPesos;
+    TDecimal nTaraLeida;
+    bool lPreset = false;
+    bool lVisorOk = true;
+    QString cVisor = QStringLiteral("TERNERA");
+    QStringList aLlamadas;
+    explicit BasculaGuion(int nMinimo = 100) { nMinPesoEnvasado = nMinimo; }
+    quint32 capacidades() const override { return nCap; }
+    TDecimal getPeso() override
+    {
+        aLlamadas << "getPeso";
+        TDecimal n;
+        if (!aPesos.empty()) {
+            n = aPesos.front();
+            aPesos.pop_front();
+        }
+        return n;
+    }
+    TDecimal getTara() override { return aLlamadas << "getTara", nTaraLeida; }
+    bool isTaraTP() override { return aLlamadas << "isTaraTP", lPreset; }
+    bool f_FijarTara() override { return aLlamadas << "f_FijarTara", true; }
+    bool f_Destarar() override { return aLlamadas << "f_Destarar", true; }
+    bool f_enviarTipoPesado() override { return aLlamadas << "f_enviarTipoPesado", lVisorOk; }
+    bool sendVisorPeso(const TDecimal& p, const QString& t) override
+    {
+        return aLlamadas << "sendVisorPeso " + p.toSQL() + " " + t, lVisorOk;
+    }
+    QString getDescVisor() override { return aLlamadas << "getDescVisor", cVisor; }
+    bool f_enviarTara(int g) override { return aLlamadas << "f_enviarTara " + QString::number(g), true; }
+    bool clearVisor() override { return aLlamadas << "clearVisor", true; }
+    void setDescripcionVisorVantora(const QString& t) override { aLlamadas << "tira " + t; }
+};
+
+#ifdef VANTORA_KBXFAKE
 // A Kubrix installation: the scale program's folder with step.ini and
 // nterminal.cfg, and the test connector with its digest.
 struct InstalacionKubrix {
@@ -86,6 +125,8 @@ struct InstalacionKubrix {
         cfg.nPlazoMs = 500;
     }
 };
+
+#endif
 
 // The lines of the data folder's Log.txt.
 inline QStringList LINEASLOG(const CarpetaDatos& d)

@@ -8,42 +8,6 @@
 
 namespace {
 
-// A scale that answers from a script and notes what it was asked.
-struct BasculaGuion : TBascula {
-    quint32 nCap = CapCero | CapTara | CapPeso | CapVisor;
-    std::deque<TDecimal> aPesos;
-    TDecimal nTaraLeida;
-    bool lPreset = false;
-    bool lVisorOk = true;
-    QString cVisor = QStringLiteral("TERNERA");
-    QStringList aLlamadas;
-    explicit BasculaGuion(int nMinimo = 100) { nMinPesoEnvasado = nMinimo; }
-    quint32 capacidades() const override { return nCap; }
-    TDecimal getPeso() override
-    {
-        aLlamadas << "getPeso";
-        TDecimal n;
-        if (!aPesos.empty()) {
-            n = aPesos.front();
-            aPesos.pop_front();
-        }
-        return n;
-    }
-    TDecimal getTara() override { return aLlamadas << "getTara", nTaraLeida; }
-    bool isTaraTP() override { return aLlamadas << "isTaraTP", lPreset; }
-    bool f_FijarTara() override { return aLlamadas << "f_FijarTara", true; }
-    bool f_Destarar() override { return aLlamadas << "f_Destarar", true; }
-    bool f_enviarTipoPesado() override { return aLlamadas << "f_enviarTipoPesado", lVisorOk; }
-    bool sendVisorPeso(const TDecimal& p, const QString& t) override
-    {
-        return aLlamadas << "sendVisorPeso " + p.toSQL() + " " + t, lVisorOk;
-    }
-    QString getDescVisor() override { return aLlamadas << "getDescVisor", cVisor; }
-    bool f_enviarTara(int g) override { return aLlamadas << "f_enviarTara " + QString::number(g), true; }
-    bool clearVisor() override { return aLlamadas << "clearVisor", true; }
-    void setDescripcionVisorVantora(const QString& t) override { aLlamadas << "tira " + t; }
-};
-
 TDecimal D(const char* c)
 {
     return TDecimal::val(QString::fromLatin1(c));

@@ -129,7 +129,7 @@ TFormPesadaBase::~TFormPesadaBase() = default;
 
 QPushButton* TFormPesadaBase::teclaTara(const QString& cTexto, int)
 {
-    return tecla(cTexto, QColor(79, 121, 151), QColor(99, 151, 189));
+    return tecla(cTexto, QColor(79, 121, 151), QColor(99, 151, 189), 13);
 }
 
 void TFormPesadaBase::mostrarPrecio()
@@ -220,7 +220,7 @@ TFormPesadaTPV::TFormPesadaTPV(TBascula* oDibal_, const TDecimal& nPrecio, const
                                QWidget* oPadre)
     : TFormPesadaBase(oDibal_, TPesadaBascula::Tipo::TPV, nPrecio, cDescripcion, oPadre)
 {
-    oBtnPVP = Colocar(tecla(QStringLiteral("PVP"), kNaranja, kNaranja.lighter(120)), 608, kFilaTeclas, 136, 64);
+    oBtnPVP = Colocar(tecla(QStringLiteral("PVP"), kNaranja, kNaranja.lighter(120)), 608, kFilaTeclas, 140, 64);
     connect(oBtnPVP, &QPushButton::clicked, this, &TFormPesadaTPV::cambiarPVP);
 }
 
@@ -290,7 +290,7 @@ namespace {
 
 QPushButton* teclaTaraManual(TForm* f, TBascula* oDibal)
 {
-    auto* b = tecla(QStringLiteral("TARA MANUAL"), kNaranja, kNaranja.lighter(120));
+    auto* b = tecla(QStringLiteral("TARA MANUAL"), kNaranja, kNaranja.lighter(120), 13);
     QObject::connect(b, &QPushButton::clicked, f, [f, oDibal] {
         TFormTaraManual t(oDibal, f);
         t.Activate();
@@ -304,7 +304,7 @@ TFormPesadaEtiqueta::TFormPesadaEtiqueta(TBascula* oDibal_, const TDecimal& nPre
                                          QWidget* oPadre)
     : TFormPesadaBase(oDibal_, TPesadaBascula::Tipo::Etiqueta, nPrecio, cDescripcion, oPadre)
 {
-    oBtnTaraManual = Colocar(teclaTaraManual(this, oDibal), 608, kFilaTeclas, 136, 64);
+    oBtnTaraManual = Colocar(teclaTaraManual(this, oDibal), 608, kFilaTeclas, 140, 64);
 }
 
 // ------------------------------------------------------- production, packing
@@ -318,14 +318,14 @@ TFormPesadaFabrica::TFormPesadaFabrica(TBascula* oZadivid_, const TDecimal& nPre
     pictureCant = bMascaraCantidad ? bMascaraCantidad() : QStringLiteral("999,999.999");
     pictureCant.remove(QStringLiteral("@Z")).replace(QStringLiteral("  "), QStringLiteral(" "));
     pictureCant = pictureCant.trimmed();
-    oBtnTaraManual = Colocar(teclaTaraManual(this, oDibal), 608, kFilaTeclas, 136, 64);
+    oBtnTaraManual = Colocar(teclaTaraManual(this, oDibal), 608, kFilaTeclas, 140, 64);
     oBtnAcumular = Colocar(tecla(QStringLiteral("Acumular Pesada"), QColor(90, 107, 147), QColor(110, 131, 180), 15),
                            16, kFilaFin, 220, 70);
     connect(oBtnAcumular, &QPushButton::clicked, this, &TFormPesadaFabrica::acumularPesada);
     oLblAcumulado = Colocar(new QLabel, 232, 168, 512, 36);
     oLblAcumulado->setFont(FUENTE(QStringLiteral("Swis721 BT"), 16, true));
     oLblAcumulado->setText(PESO_ACUMULADO + QStringLiteral(": "));
-    oLblFormato = Colocar(new QLabel, 232, 214, 512, 34);
+    oLblFormato = Colocar(new QLabel, 232, 168, 512, 34); // where the sum is when not packing
     oLblFormato->setFont(FUENTE(QStringLiteral("Swis721 BT"), 14));
     oLblFormato->setText(cFormatoEtiq);
     if (lEnvasando) {
@@ -383,13 +383,14 @@ TFormTaraManual::TFormTaraManual(TBascula* oDibal_, QWidget* oPadre)
     oEdit->setMaxLength(7);
     auto* u = Colocar(new QLabel(QStringLiteral(" Kgs.")), 226, 64, 84, 44);
     u->setFont(FUENTE(QStringLiteral("Swis721 BT"), 16));
-    auto* k = Colocar(new TtecladoCobros(nullptr, klUserNUMERIC), 20, 116, 290, 300);
-    k->oEditForce = oEdit;
+    oTeclado = Colocar(new TtecladoCobros(nullptr, klUserNUMERIC), 20, 116, 290, 300);
+    oTeclado->oEditForce = oEdit;
     oBtnAceptar = Colocar(tecla(QStringLiteral("ACEPTAR TARA"), QColor(0, 128, 0), QColor(0, 179, 0)), 20, 430, 160,
                           70);
     oBtnSalir = Colocar(tecla(QStringLiteral("SALIR"), QColor(185, 0, 0), QColor(225, 0, 0)), 190, 430, 120, 70);
     connect(oBtnAceptar, &QPushButton::clicked, this, &TFormTaraManual::aceptarTara);
     connect(oBtnSalir, &QPushButton::clicked, this, &TForm::reject);
+    connect(oEdit, &QLineEdit::returnPressed, this, &TFormTaraManual::aceptarTara); // the keypad's "Intro"
     oEdit->setFocus();
 }
 

@@ -22,6 +22,7 @@ class QPushButton;
 class QTimer;
 class TBascula;
 class TEdit;
+class TtecladoCobros;
 class Ttitulo;
 
 class TFormPesadaBase : public TForm {
@@ -172,6 +173,7 @@ class TFormTaraManual : public TForm {
 public:
     explicit TFormTaraManual(TBascula* oDibal, QWidget* oPadre = nullptr);
     TEdit* oEdit = nullptr;
+    TtecladoCobros* oTeclado = nullptr;
     QPushButton* oBtnAceptar = nullptr;
     QPushButton* oBtnSalir = nullptr;
     void aceptarTara();
