@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -127,6 +129,27 @@ struct InstalacionKubrix {
 };
 
 #endif
+
+// One operation of a driver and the commands its peer must receive.
+struct CasoComando {
+    const char* nombre;
+    std::function<bool()> f;
+    QStringList esperado;
+};
+
+// Runs each operation and checks what the peer got (its commands as text);
+// every one succeeds and nothing is shown.
+template <class Peer>
+void COMPROBARCOMANDOS(Peer& s, const GuionPrueba& ui, std::initializer_list<CasoComando> casos)
+{
+    for (const CasoComando& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        s.olvidar();
+        EXPECT_TRUE(c.f());
+        EXPECT_EQ(s.textos(), c.esperado);
+    }
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
+}
 
 // The lines of the data folder's Log.txt.
 inline QStringList LINEASLOG(const CarpetaDatos& d)

@@ -54,11 +54,7 @@ TEST(Dibal, CadaOperacionEnviaSuComando)
     ASSERT_TRUE(t.b->isConnect());
     auto& b = *t.b;
     const auto d = [](const char* c) { return TDecimal::val(QString::fromLatin1(c)); };
-    const struct {
-        const char* nombre;
-        std::function<bool()> f;
-        QStringList esperado;
-    } casos[] = {
+    COMPROBARCOMANDOS(t.s, t.ui, {
         {"precio 1.25", [&] { return b.f_enviarPrecio(d("1.25")); }, {"#IP#1250#"}},
         {"precio 999.999", [&] { return b.f_enviarPrecio(d("999.999")); }, {"#IP#999999#"}},
         {"cantidad 3", [&] { return b.f_enviarCantidad(3); }, {"#WQ#3#"}},
@@ -81,14 +77,7 @@ TEST(Dibal, CadaOperacionEnviaSuComando)
         {"borrar visor", [&] { return b.clearVisor(); }, {"#WW#", "#IP#0#", "#IN# #"}},
         {"ticket sin corte", [&] { return b.f_imprimirSinCorte("/tmp/ticket 1.bmp"); },
          {"#LP#/tmp/ticket 1.bmp#", "#LF#", "#LF#"}},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        t.s.olvidar();
-        EXPECT_TRUE(c.f());
-        EXPECT_EQ(t.s.textos(), c.esperado);
-    }
-    EXPECT_TRUE(t.ui.vistos().empty()) << t.ui.textos().join(u'|').toStdString();
+    });
 }
 
 TEST(Dibal, ValoresQueNoCabenEnElVisorNoSeEnvian)

@@ -23,14 +23,23 @@ QImage ticket(int w, int h, const QList<int>& aFilasNegras, QImage::Format f = Q
     return i;
 }
 
-struct Recorte {
-    Recorte()
+// A Dibal scale on a fake service, with the screens' picture work installed.
+struct ImpresionDibal {
+    CarpetaDatos d;
+    GuionPrueba ui;
+    ScaleConnectorFalso s;
+    std::unique_ptr<TDibal_CS1100> b;
+    ImpresionDibal()
     {
         TDibal_CS1100::bRecortarPie = RECORTARPIETICKET;
         TDibal_CS1100::bAjustarAncho = AJUSTARANCHOTICKET;
+        TConfigBasculas cfg;
+        cfg.nPlazoMs = 500;
+        b = std::make_unique<TDibal_CS1100>(QStringLiteral("127.0.0.1"), s.puerto(), false, cfg);
     }
-    ~Recorte()
+    ~ImpresionDibal()
     {
+        b.reset();
         TDibal_CS1100::bRecortarPie = nullptr;
         TDibal_CS1100::bAjustarAncho = nullptr;
     }
@@ -84,13 +93,9 @@ TEST(ImagenTicket, CopiasDeRegionConservanOCambianLaProfundidad)
 
 TEST(ImagenTicket, ImprimirRecortaElPieYEnviaElFichero)
 {
-    CarpetaDatos d;
-    GuionPrueba ui;
-    Recorte r;
-    ScaleConnectorFalso s;
-    TConfigBasculas cfg;
-    cfg.nPlazoMs = 500;
-    TDibal_CS1100 b(QStringLiteral("127.0.0.1"), s.puerto(), false, cfg);
+    ImpresionDibal t;
+    auto& [d, ui, s, pb] = t;
+    TDibal_CS1100& b = *pb;
     const QString cFichero = TDibal_CS1100::ficheroTicket();
     EXPECT_EQ(cFichero, d.ruta("impreso.bmp"));
     ASSERT_TRUE(ticket(576, 600, {0, 10, 80}).save(cFichero, "BMP"));
@@ -110,13 +115,9 @@ TEST(ImagenTicket, ImprimirRecortaElPieYEnviaElFichero)
 
 TEST(ImagenTicket, SinPieSeGuardaUnaCopiaYSeImprimeEntero)
 {
-    CarpetaDatos d;
-    GuionPrueba ui;
-    Recorte r;
-    ScaleConnectorFalso s;
-    TConfigBasculas cfg;
-    cfg.nPlazoMs = 500;
-    TDibal_CS1100 b(QStringLiteral("127.0.0.1"), s.puerto(), false, cfg);
+    ImpresionDibal t;
+    auto& [d, ui, s, pb] = t;
+    TDibal_CS1100& b = *pb;
     const QString cFichero = TDibal_CS1100::ficheroTicket();
     QList<int> aFilas;
     for (int y = 0; y < 300; y += 50)
@@ -133,13 +134,9 @@ TEST(ImagenTicket, SinPieSeGuardaUnaCopiaYSeImprimeEntero)
 
 TEST(ImagenTicket, SinFicheroNoSeImprimeNada)
 {
-    CarpetaDatos d;
-    GuionPrueba ui;
-    Recorte r;
-    ScaleConnectorFalso s;
-    TConfigBasculas cfg;
-    cfg.nPlazoMs = 500;
-    TDibal_CS1100 b(QStringLiteral("127.0.0.1"), s.puerto(), false, cfg);
+    ImpresionDibal t;
+    auto& [d, ui, s, pb] = t;
+    TDibal_CS1100& b = *pb;
     EXPECT_FALSE(b.f_imprimir(d.ruta("no-existe.bmp")));
     EXPECT_EQ(ui.textos(), QStringList{"No existe bmp para recortar"});
     ESCRIBIR(d.ruta("roto.bmp"), "no es un bmp");

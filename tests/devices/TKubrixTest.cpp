@@ -83,11 +83,7 @@ TEST(Kubrix, CadaOperacionEnviaSuComando)
 {
     Kubrix t;
     auto& b = *t.b;
-    const struct {
-        const char* nombre;
-        std::function<bool()> f;
-        QStringList esperado;
-    } casos[] = {
+    COMPROBARCOMANDOS(t.s, t.ui, {
         {"tara 123 g, sube al escalón", [&] { return b.f_enviarTara(123); }, {"KBXCMD00400125"}},
         {"tara 120 g", [&] { return b.f_enviarTara(120); }, {"KBXCMD00400120"}},
         {"tara manual en gramos", [&] { return b.sendTaraManual(1); }, {"KBXCMD00400005"}},
@@ -117,14 +113,7 @@ TEST(Kubrix, CadaOperacionEnviaSuComando)
         {"pitido", [&] { return b.beep(); }, {"KBXCMD061"}},
         {"papel de etiquetas", [&] { return b.f_avanzapapelEtiq(); }, {"KBXCMD076"}},
         {"papel de tickets", [&] { return b.f_avanzapapel(); }, {"KBXCMD077"}},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        t.s.olvidar();
-        EXPECT_TRUE(c.f());
-        EXPECT_EQ(t.s.textos(), c.esperado);
-    }
-    EXPECT_TRUE(t.ui.vistos().empty()) << t.ui.textos().join(u'|').toStdString();
+    });
 }
 
 TEST(Kubrix, UnaDescripcionConSaltoDeLineaNoAbreElCajon)
