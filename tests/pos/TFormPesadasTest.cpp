@@ -4,7 +4,11 @@
 // over the sale screen, and the display refresh on its timer.
 #include "devices/BasculaPrueba.h"
 #include "devices/TPesadaBascula.h"
+#include "devices/TDibal_CS1100.h"
+#include "devices/THardware.h"
+#include "pos/forms/TBasculasQt.h"
 #include "pos/forms/TFormPesadas.h"
+#include "ui/TInterfazQt.h"
 #include "shell/forms/TImagenesMenu.h"
 #include "ui/TEdit.h"
 #include "ui/TPintados.h"
@@ -263,4 +267,39 @@ TEST(FormPesadas, RefrescoDelVisorCadaSegundo)
     esperar(1200);
     EXPECT_FALSE(d.aLlamadas.contains("getDescVisor"));
     EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
+}
+
+TEST(FormPesadas, ControladoresLasAbrenPorSuNombre)
+{
+    GuionPrueba ui;
+    INSTALARBASCULASQT();
+    for (const QString& c : {TPesadaBascula::DIALOGO_TPV, TPesadaBascula::DIALOGO_PRUEBA, TPesadaBascula::DIALOGO_ETIQUETA,
+                             TPesadaBascula::DIALOGO_FABRICA, TPesadaBascula::DIALOGO_TARA_MANUAL})
+        EXPECT_TRUE(DIALOGOREGISTRADO(c)) << c.toStdString();
+    BasculaGuion b(100);
+    b.aPesos = {D("0.480")};
+    b.nTaraLeida = D("0.015");
+    QVariantMap datos{{"oBascula", QVariant::fromValue<TBascula*>(&b)},
+                      {"precio", QVariant::fromValue(D("8.40"))},
+                      {"descripcion", "QUESO CURADO"}};
+    TInterfazQt oQt;
+    auto lHecho = ALABRIRMODAL([](QWidget* w) {
+        auto* f = qobject_cast<TFormPesadaBase*>(w);
+        ASSERT_NE(f, nullptr);
+        esperar(30);
+        CLIC(f->oBtnAceptar);
+    });
+    EXPECT_EQ(oQt.dialogo(TPesadaBascula::DIALOGO_ETIQUETA, datos), IDOK);
+    EXPECT_TRUE(*lHecho);
+    EXPECT_TRUE(datos.value("lPesadaOk").toBool());
+    EXPECT_EQ(datos.value("nPeso").value<TDecimal>(), D("0.480"));
+    EXPECT_EQ(datos.value("nTara").value<TDecimal>(), D("0.015"));
+    EXPECT_EQ(datos.value("precio").value<TDecimal>(), D("8.40"));
+    EXPECT_TRUE(b.aLlamadas.contains("sendVisorPeso 8.4 QUESO CURADO"));
+    TBascula::bAdoptarDecimales = nullptr;
+    TDibal_CS1100::bRecortarPie = nullptr;
+    TDibal_CS1100::bAjustarAncho = nullptr;
+    THardware::bIsBasculaPC = nullptr;
+    TFormPesadaBase::bFotoModelo = nullptr;
+    TFormPesadaFabrica::bMascaraCantidad = nullptr;
 }
