@@ -59,7 +59,8 @@ bool TDllKubrix::load()
         cError = MSG_SIN_CONFIGURAR;
         return false;
     }
-    QFile f(cRuta);
+    QFile& f = oFichero;
+    f.setFileName(cRuta);
     if (!QFileInfo(cRuta).isFile() || !f.open(QIODevice::ReadOnly)) {
         cError = MSG_NO_EXISTE + cRuta;
         return false;
@@ -68,17 +69,19 @@ bool TDllKubrix::load()
     h.addData(&f);
     if (QString::fromLatin1(h.result().toHex()) != cSha256) {
         cError = MSG_HUELLA;
+        f.close();
         return false;
     }
     // The open file itself is loaded, so a file swapped after the check is
-    // never the one that runs.
+    // never the one that runs. It stays open while loaded: its descriptor's
+    // name must not come to stand for another file meanwhile.
     oLib.setFileName(QStringLiteral("/proc/self/fd/%1").arg(f.handle()));
     oLib.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!oLib.load()) {
         cError = MSG_NO_CARGA + oLib.errorString();
+        f.close();
         return false;
     }
-    f.close();
     const auto resolver = [this](auto& p, const char* cNombre) {
         p = reinterpret_cast<std::remove_reference_t<decltype(p)>>(oLib.resolve(cNombre));
         if (!p && cError.isEmpty())
@@ -97,6 +100,7 @@ bool TDllKubrix::load()
         cError = MSG_VERSION + QString::number(kbx_abi_version());
     if (!cError.isEmpty()) {
         oLib.unload();
+        f.close();
         return false;
     }
     lCargado = true;
@@ -107,6 +111,7 @@ void TDllKubrix::unLoad()
 {
     if (oLib.isLoaded())
         oLib.unload();
+    oFichero.close();
     lCargado = false;
     kbx_abi_version = nullptr;
     kbx_version = nullptr;

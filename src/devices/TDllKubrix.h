@@ -7,6 +7,7 @@
 // loaded and cError says why.
 #include "devices/kbx_conector.h"
 
+#include <QFile>
 #include <QLibrary>
 #include <QString>
 
@@ -57,6 +58,7 @@ public:
 private:
     QString cRuta;
     QString cSha256;
+    QFile oFichero;
     QLibrary oLib;
     bool lCargado = false;
 };
