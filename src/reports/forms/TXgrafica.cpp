@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -199,8 +200,25 @@ TGeometriaGrafica PINTARGRAFICA(QPainter& p, QSize oTamano, const TModeloGrafica
 TXgrafica::TXgrafica(QWidget* oParent) : QWidget(oParent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (oParent)
+    // It fills its parent, and keeps filling it.
+    if (oParent) {
         setGeometry(oParent->rect());
+        oParent->installEventFilter(this);
+    }
+}
+
+bool TXgrafica::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == parent() && e->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(o, e);
+}
+
+bool TbuttonGraf::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == parent() && e->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(o, e);
 }
 
 TXgrafica::~TXgrafica() = default;
@@ -377,6 +395,7 @@ TbuttonGraf::TbuttonGraf(QWidget* oPanel, TXgrafica* g) : QWidget(oPanel), oGraf
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setGeometry(oPanel->rect());
+    oPanel->installEventFilter(this);
 }
 
 QToolButton* TbuttonGraf::boton(const QString& cTexto, const QString& cAyuda, int& x)
@@ -420,13 +439,13 @@ void TbuttonGraf::Create()
         connect(boton(QStringLiteral("Aa"), QStringLiteral("Conmuta alineaciones \r\ndel texto de la X"), x),
                 &QToolButton::clicked, g, &TXgrafica::AvanzaTypePos);
     if (lBtnValores)
-        connect(boton(QStringLiteral("123"), QStringLiteral("Mostrar Sí/No valores dentro del gráfico"), x),
+        connect(boton(QStringLiteral("12"), QStringLiteral("Mostrar Sí/No valores dentro del gráfico"), x),
                 &QToolButton::clicked, g, [g] { g->setValorY(!g->modelo().lValorY); });
     if (lBtnLineas)
         connect(boton(QStringLiteral("≡"), QStringLiteral("Líneas Horizontales en 3D\r\nConmuta entre mostrar Sí ó No"), x),
                 &QToolButton::clicked, g, [g] { g->setShowLinHorz(!g->modelo().lShowLinHorz); });
     if (lBtnCopiar)
-        connect(boton(QStringLiteral("Cop"), QStringLiteral("Copia la gráfica al portapapeles"), x), &QToolButton::clicked, this, &TbuttonGraf::copiar);
+        connect(boton(QStringLiteral("Cp"), QStringLiteral("Copia la gráfica al portapapeles"), x), &QToolButton::clicked, this, &TbuttonGraf::copiar);
     if (lBtnMasBot)
         connect(boton(QStringLiteral("↑"), QStringLiteral("Prueba margenes\r\nAmplía el margen inferior"), x),
                 &QToolButton::clicked, g, &TXgrafica::MasBotY);
@@ -440,7 +459,7 @@ void TbuttonGraf::Create()
         connect(boton(QStringLiteral("←→"), QStringLiteral("Amplía el espacio entre barras"), x), &QToolButton::clicked, g,
                 &TXgrafica::MasSpace);
     if (lBtnGuardar)
-        connect(boton(QStringLiteral("Grb"), QStringLiteral("Guarda la gráfica en un fichero (PNG, PDF o SVG)"), x),
+        connect(boton(QStringLiteral("Gr"), QStringLiteral("Guarda la gráfica en un fichero (PNG, PDF o SVG)"), x),
                 &QToolButton::clicked, this, &TbuttonGraf::guardar);
     if (lBtnTipo) {
         oTipo = new QComboBox(this);

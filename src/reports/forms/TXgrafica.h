@@ -88,6 +88,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     TModeloGrafica oModelo;
@@ -115,6 +116,9 @@ public:
     QToolButton* oBtn3D = nullptr;
     QComboBox* oTipo = nullptr;
     QList<QToolButton*> aBotones;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QToolButton* boton(const QString& cTexto, const QString& cAyuda, int& x);
