@@ -86,6 +86,17 @@ void TFormMantInformes::loadInformes()
     }
 }
 
+void TFormMantInformes::setPermiso(const QString& cLetra)
+{
+    const QString c = cLetra.trimmed().toUpper();
+    if (c == u"C" || c == u"M" || c == u"N") {
+        aBotones.at(1)->hide();
+        aBotones.at(4)->hide();
+    }
+    if (c == u"C" || c == u"N")
+        aBotones.at(2)->hide();
+}
+
 long long TFormMantInformes::getIdInforme() const
 {
     const int n = oLista->currentRow();

@@ -22,6 +22,9 @@ public:
     void importaInforme();
     void importaTodos();
     void borrar();
+    // The option's letter: "C" only looks and exports, "M" brings in no new
+    // layouts, "N" neither changes nor deletes one (imports may overwrite).
+    void setPermiso(const QString& cLetra);
     // The id and the kind of the selected row (0 / "" without one).
     long long getIdInforme() const;
     QString getNombrenforme() const;
