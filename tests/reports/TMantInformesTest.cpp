@@ -379,3 +379,44 @@ TEST(TFormInformes, PaginaDeInformesDeUnTipo)
     EXPECT_EQ(oFolder->count(), 0);
     EXPECT_TRUE(oFolder->isHidden());
 }
+
+TEST(DisenosIniciales, VentasPorHorasSemanasYMeses)
+{
+    TMundo m;
+    REQUIERE_MUNDO(m);
+    TEntornoPrueba e;
+    GuionPrueba ui;
+    e.backend.aImpresoras = {QStringLiteral("PRUEBA")};
+    const QDate d = QDate::currentDate();
+    const QString f1 = QDate(d.year(), 1, 1).toString(Qt::ISODate);
+    ASSERT_TRUE(m.oEmpresa->exec(QStringLiteral(
+        "INSERT INTO faccli (tipodoc, seriefac, numfac, modulo, ffaccl, hora, tfaccl) VALUES "
+        "('SV','T',1,'TPV','%1','10:15',10.50), ('SV','T',2,'TPV','%1','10:45',4), ('SV','T',3,'TPV','%1','12:05',20), "
+        "('TA','T',4,'TPV','%1','10:30',99), ('SV','A',1,'   ','%1','10:30',77)").arg(f1)))
+        << m.oEmpresa->query().cError().toStdString();
+    const struct {
+        const char* cFichero;
+        const char* cTipo;
+        QStringList aTextos;
+    } aCasos[] = {
+        {"tpvhogr_Ventas por horas.lst", "tpvhogr", {"10:00", "14,50", "12:00", "20,00", "34,50"}},
+        {"tpvsegr_Ventas por semanas.lst", "tpvsegr", {"34,50"}},
+        {"tpvmegr_Ventas por meses.lst", "tpvmegr", {"enero " + QString::number(d.year()), "34,50"}},
+    };
+    for (const auto& c : aCasos) {
+        SCOPED_TRACE(c.cFichero);
+        const QByteArray b = leer(DISENOSINICIALES(QString::fromUtf8(c.cFichero)));
+        ASSERT_TRUE(TDisenoInforme::leer(b));
+        m.guardar(QString::fromUtf8(c.cTipo), TMantInformes::tituloDe(b), b);
+        TInformeSQL o(QString::fromUtf8(c.cTipo));
+        ASSERT_TRUE(o.loadInforme(1));
+        ASSERT_TRUE(o.oLL.run(TLlabel::MODO_PANTALLA).has_value());
+        ASSERT_FALSE(e.backend.aVistas.isEmpty());
+        QStringList t;
+        for (const QString& x : textosVista(e.backend.aVistas.last()))
+            t << x.trimmed();
+        for (const QString& x : c.aTextos)
+            EXPECT_TRUE(t.contains(x)) << x.toStdString() << " en " << t.join(u'|').toStdString();
+    }
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join(u'|').toStdString();
+}
