@@ -190,22 +190,23 @@ bool TChartExec::genGraph(const QString& cSelect, const QList<TValor>& aParams, 
 
 bool TChartExec::ventasMes(const QString& cAnio, bool lTarta)
 {
-    TChartDatosLL d;
-    d.nCapa = lTarta ? 2 : 1;
-    d.tituloChart1 = QStringLiteral("Ventas por mes año ") + cAnio;
-    d.tituloChartX1 = QStringLiteral("Meses");
-    d.tituloChartY1 = QStringLiteral("Venta en €");
-    return genGraph(getSelect_VentasMes(), {TValor(primerDia(cAnio)), TValor(ultimoDia(cAnio))}, d);
+    return porMeses(getSelect_VentasMes(), QStringLiteral("Ventas por mes año ") + cAnio, QStringLiteral("Venta en €"), cAnio, lTarta);
 }
 
 bool TChartExec::comprasMes(const QString& cAnio, bool lTarta)
 {
+    return porMeses(getSelect_ComprasMes(), QStringLiteral("Compras por mes año ") + cAnio, QStringLiteral("Compra en €"), cAnio,
+                    lTarta);
+}
+
+bool TChartExec::porMeses(const QString& cSql, const QString& cTitulo, const QString& cTituloY, const QString& cAnio, bool lTarta)
+{
     TChartDatosLL d;
     d.nCapa = lTarta ? 2 : 1;
-    d.tituloChart1 = QStringLiteral("Compras por mes año ") + cAnio;
+    d.tituloChart1 = cTitulo;
     d.tituloChartX1 = QStringLiteral("Meses");
-    d.tituloChartY1 = QStringLiteral("Compra en €");
-    return genGraph(getSelect_ComprasMes(), {TValor(primerDia(cAnio)), TValor(ultimoDia(cAnio))}, d);
+    d.tituloChartY1 = cTituloY;
+    return genGraph(cSql, {TValor(primerDia(cAnio)), TValor(ultimoDia(cAnio))}, d);
 }
 
 bool TChartExec::ventasComprasMes(const QString& cAnio)

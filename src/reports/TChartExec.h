@@ -98,5 +98,7 @@ public:
     inline static const QString MSG_SIN_DATOS = QStringLiteral("No existen datos para poder generar estadística");
 
 private:
+    // One year's statistic per month, as bars or a pie.
+    bool porMeses(const QString& cSql, const QString& cTitulo, const QString& cTituloY, const QString& cAnio, bool lTarta);
     TPGconnection* oCon = nullptr;
 };
