@@ -5,6 +5,7 @@
 
 #include "GuionPrueba.h"
 #include "base/TCodec1252.h"
+#include "reports/TDefinicionInforme.h"
 #include "reports/TInformeSQL.h"
 #include "reports/TMantInformes.h"
 #include "reports/forms/TFormInformes.h"
@@ -369,10 +370,33 @@ TEST(TFormInformes, PaginaDeInformesDeUnTipo)
     auto* t = new TFormInformes(oFolder, QStringLiteral("faccli"), true);
     t->New();
     EXPECT_EQ(visibles(t->aBotonesTecnico), (QStringList{"Diseñar", "Convertir", "Editar", "+", "-", "Exportar"}));
+    // "+": a file from disk through the store dialog.
+    QTemporaryDir dir;
+    ui.responderFichero(escribir(dir.filePath(QStringLiteral("faccli_C.lst")), diseno(QStringLiteral("C Nueva"))));
+    ui.responderDialogo(TFormInformes::DIALOGO_GRABAR, [&](QVariantMap& d) {
+        return TMantInformes(m.oConfig.get()).guardarNuevo(d.value(QStringLiteral("fichero")).toString(), QStringLiteral("faccli"),
+                                                           QStringLiteral("C Nueva"), false, QString())
+                   ? IDOK
+                   : IDCANCEL;
+    });
+    t->anadir();
+    EXPECT_EQ(t->oLista->count(), 3);
+    // "Editar": the definition rewritten in the cached file is stored back, in its place.
+    t->oLista->setCurrentRow(1);
+    ui.responderDialogo(TInformeSQL::DIALOGO_EDITAR, [](QVariantMap& d) {
+        TDefinicionInforme def;
+        def.leer(d.value(QStringLiteral("fichero")).toString());
+        def.setValor(QStringLiteral("TITULO"), QStringLiteral("B Cambiada"));
+        return def.grabar(d.value(QStringLiteral("fichero")).toString()) ? IDOK : IDCANCEL;
+    });
+    t->editar();
+    EXPECT_EQ(filas(m, QStringLiteral("titulo='B Cambiada'")), 1);
+    EXPECT_EQ(t->oLista->currentItem()->text(), QStringLiteral("B Cambiada"));
+    EXPECT_EQ(t->oTitulo->text(), QStringLiteral("B Cambiada"));
     ui.responder(true);
     t->quitar();
-    EXPECT_EQ(t->oLista->count(), 1);
-    EXPECT_EQ(filas(m), 1);
+    EXPECT_EQ(t->oLista->count(), 2);
+    EXPECT_EQ(filas(m), 2);
     t->salir();
     p->salir();
     QApplication::processEvents();
