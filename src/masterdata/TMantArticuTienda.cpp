@@ -355,3 +355,73 @@ bool TMantArticuTienda::ClickBtnSustituto()
     }
     return true;
 }
+
+int TMantArticuTienda::duplicarCongelados()
+{
+    TPGconnection* oCon = conexion();
+    if (!oCon)
+        return -1;
+    TQuery q(oCon);
+    if (!q.Query(QStringLiteral("SELECT codart, numtexto FROM articu WHERE codart BETWEEN '10002' AND '10051' "
+                                "AND length(codart) = 5 ORDER BY codart")))
+        return -1;
+    const QList<QList<TValor>> aOrigen = q.aRes();
+    const qsizetype nErrores = oCon->aErrores().size();
+    oCon->BeginTrans();
+    bool lOk = true;
+    for (const QList<TValor>& f : aOrigen) {
+        if (!lOk)
+            break;
+        const QString cOrigen = f.value(0).toTexto().trimmed();
+        const TValor uDestino(QStringLiteral("11") + cOrigen.mid(2));
+        const TValor uOrigen(cOrigen);
+        // The article at the target code goes with its composition and text.
+        lOk = oCon->exec(QStringLiteral("DELETE FROM textos WHERE numtexto IN (SELECT numtexto FROM articu WHERE codart = $1 "
+                                        "AND numtexto <> 0)"),
+                         {uDestino}) &&
+              oCon->exec(QStringLiteral("DELETE FROM linesc WHERE escanda = $1"), {uDestino}) &&
+              oCon->exec(QStringLiteral("DELETE FROM escanda WHERE escanda = $1"), {uDestino}) &&
+              oCon->exec(QStringLiteral("DELETE FROM articu WHERE codart = $1"), {uDestino});
+        // Every column but id, code, description and family as they are.
+        QStringList aCols;
+        if (lOk && q.Query(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                          "current_schema() AND table_name = 'articu' AND column_name NOT IN "
+                                          "('id', 'codart', 'descart', 'familia', 'numtexto') ORDER BY ordinal_position")))
+            for (const QList<TValor>& c : q.aRes())
+                aCols << c.value(0).toTexto();
+        lOk = lOk && !aCols.isEmpty();
+        // The text under the next text number, in the same transaction.
+        TValor uTexto(TDecimal(0));
+        if (lOk && !f.value(1).toDecimal().isZero()) {
+            lOk = oCon->exec(QStringLiteral("INSERT INTO textos (numtexto, texto, textohtml) SELECT "
+                                            "(SELECT COALESCE(max(numtexto), 0) + 1 FROM textos), texto, textohtml FROM textos "
+                                            "WHERE numtexto = $1 ORDER BY id LIMIT 1 RETURNING numtexto"),
+                             {f.value(1)});
+            if (lOk && oCon->query().nRows() > 0)
+                uTexto = oCon->query().valor(0, 0);
+        }
+        const QString cLista = aCols.join(u',');
+        lOk = lOk &&
+              oCon->exec(QStringLiteral("INSERT INTO articu (codart, descart, familia, numtexto, %1) SELECT $2, "
+                                        "left(rtrim(descart) || ' CONGELADO', 50), '1402', $3, %1 FROM articu WHERE codart = $1")
+                             .arg(cLista),
+                         {uOrigen, uDestino, uTexto}) &&
+              oCon->exec(QStringLiteral("INSERT INTO escanda (escanda, ficha, descart, fesc, tesc, tkilos, pckilo, porvolat, "
+                                        "calcvola, pcvolati, saco, consaco, comision, transpor, anadido1, anadido2, poranadi, "
+                                        "valorkg) SELECT $2, ficha, descart, fesc, tesc, tkilos, pckilo, porvolat, calcvola, "
+                                        "pcvolati, saco, consaco, comision, transpor, anadido1, anadido2, poranadi, valorkg "
+                                        "FROM escanda WHERE escanda = $1"),
+                         {uOrigen, uDestino}) &&
+              oCon->exec(QStringLiteral("INSERT INTO linesc (escanda, ficha, linea, codart, descart, cantidad, precio, compone, "
+                                        "tlinea, lnomprima) SELECT $2, ficha, linea, codart, descart, cantidad, precio, compone, "
+                                        "tlinea, lnomprima FROM linesc WHERE escanda = $1 ORDER BY id"),
+                         {uOrigen, uDestino});
+    }
+    lOk = oCon->TerminarTrans(lOk, nErrores);
+    if (!lOk) {
+        oCon->ShowErrores();
+        return -1;
+    }
+    MSGINFO(MSG_DUPLICADOS.arg(aOrigen.size()), TITULO_ATENCION);
+    return int(aOrigen.size());
+}

@@ -21,6 +21,7 @@ inline const QString MSG_BARRAS_EN_OTRO =
 inline const QString TIT_ERROR_INTRODUCCION = QStringLiteral("Error en la introducción");
 inline const QString MSG_SUSTITUTOS_AL_FINAL =
     QStringLiteral("Se le preguntará por los sustitutos al terminar el alta del nuevo producto");
+inline const QString MSG_DUPLICADOS = QStringLiteral("Artículos duplicados: %1");
 inline const QString TXT_CALCULANDO_EXTRACTO = QStringLiteral("Calculando extrato de movimientos");
 
 // The composition's totals over the lines that count (a component and no
@@ -79,6 +80,13 @@ public:
     TMarrayDataSet extractoStock(const QString& cCodart);
     // "Sustitutos" on an article not yet saved.
     bool ClickBtnSustituto();
+    // The technician's "Duplicar": every article from 10002 to 10051 copied
+    // to "11" + its code from the third character on, its description
+    // followed by " CONGELADO", family 1402, its text and composition
+    // copied too; an article already at that code goes first, with its
+    // composition and text. One transaction; the articles copied (-1 when
+    // it failed).
+    int duplicarCongelados();
 
 private:
     bool lineaCuenta(int nFila) const;

@@ -33,3 +33,39 @@ inline void CAPTURAR(QWidget& w, const QString& cNombre)
     const QString cFichero = QCoreApplication::applicationDirPath() + u'/' + cNombre + QStringLiteral("_1024x768.png");
     EXPECT_TRUE(oPantalla.save(cFichero)) << cFichero.toStdString();
 }
+
+#include "masterdata/forms/TAccionesMaestrosQt.h"
+#include "shell/TFmenus.h"
+#include "shell/TModulos.h"
+#include "shell/TPublic.h"
+#include "shell/forms/TFormMenuGestion.h"
+#include "ui/TfrmPadreFicha2.h"
+
+// The management window of an edition at 1024 x 768 with the master-data
+// screens installed; abrir runs a menu action and gives the record panel
+// (or page) it opened.
+struct VentanaGestion {
+    std::shared_ptr<TModulos> m;
+    TFormMenuGestion w;
+    explicit VentanaGestion(TPublic& p, const QString& cEdicion = QStringLiteral("REDARURIZU"))
+    {
+        INSTALARMAESTROSQT();
+        m = std::make_shared<TModulos>(p.oZorvConexion.get(), cEdicion);
+        m->cUsuarioLogin = QStringLiteral("ADMIN");
+        EXPECT_TRUE(m->Create());
+        p.oModulos = m;
+        w.setMenu(m);
+        w.resize(1024, 768);
+        w.oFolderResize->nAltoPantalla = 768;
+        ACTIVAR(&w);
+    }
+    template <class P>
+    P* abrir(const QString& cAccion)
+    {
+        EXPECT_TRUE(TFmenus(&w).run(cAccion));
+        QWidget* c = w.oFolderProcesos->currentWidget();
+        if (auto* pg = qobject_cast<TfrmPadreFicha2*>(c))
+            return dynamic_cast<P*>(pg->oPanel);
+        return qobject_cast<P*>(c);
+    }
+};

@@ -38,30 +38,6 @@ bool teclear(TZorvLineas& g, int nFila, const QString& cCampo, const TValor& v)
     return g.terminaEdicion(v);
 }
 
-struct VentanaArticulos {
-    std::shared_ptr<TModulos> m;
-    TFormMenuGestion w;
-    explicit VentanaArticulos(TPublic& p)
-    {
-        INSTALARMAESTROSQT();
-        m = std::make_shared<TModulos>(p.oZorvConexion.get(), QStringLiteral("ZEDUDIDIZA"));
-        m->cUsuarioLogin = QStringLiteral("ADMIN");
-        EXPECT_TRUE(m->Create());
-        p.oModulos = m;
-        w.setMenu(m);
-        w.resize(1024, 768);
-        w.oFolderResize->nAltoPantalla = 768;
-        ACTIVAR(&w);
-    }
-    template <class P>
-    P* abrir(const QString& cAccion)
-    {
-        EXPECT_TRUE(TFmenus(&w).run(cAccion));
-        auto* pg = qobject_cast<TfrmPadreFicha2*>(w.oFolderProcesos->currentWidget());
-        return pg ? dynamic_cast<P*>(pg->oPanel) : nullptr;
-    }
-};
-
 } // namespace
 
 TEST_F(MaestrosPG, CodigoDeArticuloAlSalirYAlGrabar)
@@ -154,7 +130,7 @@ TEST_F(MaestrosPG, FichaDeArticuloConComposicionCodigosYBarras)
         "INSERT INTO cbarras (codart, linea, codart2) VALUES ('C0004', 1, '8410000000099');"
         "INSERT INTO provee (codigop, rsocialp) VALUES ('00001', 'Harinas del Sur');"
         "INSERT INTO familias (familia, familia1, familia2) VALUES ('01', 'Panadería', ''), ('0101', 'Panadería', 'Pan')"));
-    VentanaArticulos v(p);
+    VentanaGestion v(p, QStringLiteral("ZEDUDIDIZA"));
     auto* f = v.abrir<TFormArticuTienda>(QStringLiteral("FArticuMini"));
     ASSERT_NE(f, nullptr);
     TfrmPadreFicha2* pg = f->oPadre;
@@ -269,7 +245,7 @@ TEST_F(MaestrosPG, FichaDeArticuloConComposicionCodigosYBarras)
 TEST_F(MaestrosPG, FichaDeArticuloCompleto)
 {
     ejecutar(QStringLiteral("INSERT INTO provee (codigop, rsocialp) VALUES ('00003', 'Bebidas Norte')"));
-    VentanaArticulos v(p);
+    VentanaGestion v(p, QStringLiteral("ZEDUDIDIZA"));
     auto* f = v.abrir<TFormArticu>(QStringLiteral("FArticu"));
     ASSERT_NE(f, nullptr);
     TfrmPadreFicha2* pg = f->oPadre;
@@ -295,4 +271,29 @@ TEST_F(MaestrosPG, FichaDeArticuloCompleto)
     EXPECT_EQ(sql("SELECT codart || '|' || prov2 || '|' || ufventa || '|' || controls FROM articu"),
               QStringLiteral("00001|00003|2026-03-10|S"));
     EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+TEST_F(MaestrosPG, DuplicarArticulosCongelados)
+{
+    ejecutar(QStringLiteral(
+        "INSERT INTO articu (codart, descart, familia, pvp1, numtexto) VALUES ('10002', 'Merluza', '14', 9.5, 3),"
+        " ('10051', 'Gamba', '14', 20, 0), ('10052', 'Fuera', '14', 1, 0), ('11002', 'Vieja', '99', 1, 4);"
+        "INSERT INTO textos (numtexto, texto) VALUES (3, 'rtf de merluza'), (4, 'rtf viejo');"
+        "INSERT INTO escanda (escanda, ficha, tesc, tkilos) VALUES ('10002', 1, 5, 2), ('11002', 1, 1, 1);"
+        "INSERT INTO linesc (escanda, ficha, linea, codart, cantidad) VALUES ('10002', 1, 1, 'X', 2), ('11002', 1, 1, 'Y', 1)"));
+    TMySQLdataset ds(p.oMySQL.get(), QStringLiteral("articu"));
+    ASSERT_TRUE(ds.Open());
+    TMantArticuTienda m(&ds);
+    EXPECT_EQ(m.duplicarCongelados(), 2);
+    EXPECT_TRUE(ui.vio(MSG_DUPLICADOS.arg(2)));
+    EXPECT_EQ(sql("SELECT string_agg(codart || '|' || descart || '|' || familia || '|' || pvp1::numeric(6,2), ' ' ORDER BY codart) "
+                  "FROM articu WHERE codart LIKE '11%'"),
+              QStringLiteral("11002|Merluza CONGELADO|1402|9.50 11051|Gamba CONGELADO|1402|20.00"));
+    // The text copied under a new number, the old target's text gone; the composition copied.
+    EXPECT_EQ(sql("SELECT t.texto FROM articu a JOIN textos t ON t.numtexto = a.numtexto WHERE a.codart = '11002'"),
+              QStringLiteral("rtf de merluza"));
+    EXPECT_EQ(sql("SELECT count(*) FROM textos WHERE numtexto = 4"), QStringLiteral("0"));
+    EXPECT_EQ(sql("SELECT string_agg(codart || ':' || cantidad::numeric(6,0), ' ') FROM linesc WHERE escanda = '11002'"),
+              QStringLiteral("X:2"));
+    EXPECT_EQ(sql("SELECT tesc::numeric(6,0) FROM escanda WHERE escanda = '11002'"), QStringLiteral("5"));
 }

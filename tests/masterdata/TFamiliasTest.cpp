@@ -187,22 +187,13 @@ TEST_F(FamiliasPG, SelectorDeFamilia)
 
 TEST_F(FamiliasPG, PaginaDesdeSuMenuConLaLetraDeLaOpcion)
 {
-    INSTALARMAESTROSQT();
     ejecutar(QStringLiteral("INSERT INTO familias (familia, familia1, familia2, comenta) VALUES"
                             " ('01', 'Carnes', '', 'Todas las carnes frescas'), ('0101', 'Carnes', 'Vacuno', '');"
                             "INSERT INTO articu (codart, familia) SELECT lpad(i::text, 5, '0'), '01'"
                             " FROM generate_series(1, 1234) i"));
-    auto m = std::make_shared<TModulos>(p.oZorvConexion.get(), QStringLiteral("REDARURIZU"));
-    m->cUsuarioLogin = QStringLiteral("ADMIN");
-    ASSERT_TRUE(m->Create());
-    p.oModulos = m;
-    TFormMenuGestion w;
-    w.setMenu(m);
-    w.resize(1024, 768);
-    w.oFolderResize->nAltoPantalla = 768;
-    ACTIVAR(&w);
-    EXPECT_TRUE(TFmenus(&w).run(QStringLiteral("FFamilias")));
-    auto* f = qobject_cast<TFormFamilias*>(w.oFolderProcesos->currentWidget());
+    VentanaGestion v(p);
+    auto* f = v.abrir<TFormFamilias>(QStringLiteral("FFamilias"));
+    TFormMenuGestion& w = v.w;
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->familiaSeleccionada(), QStringLiteral("01"));
     EXPECT_EQ(f->oComenta->text(), QStringLiteral("Todas las carnes frescas"));

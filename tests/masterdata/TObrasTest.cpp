@@ -57,21 +57,10 @@ TEST_F(MaestrosPG, NumeracionDeObrasPorCliente)
 TEST_F(MaestrosPG, FichaDeObraDesdeElMenuGrabadaYEncontrada)
 {
     ejecutar(QStringLiteral("INSERT INTO cliente (codigoc, rsocialc) VALUES ('00007', 'Construcciones Pérez')"));
-    INSTALARMAESTROSQT();
-    auto m = std::make_shared<TModulos>(p.oZorvConexion.get(), QStringLiteral("REDARURIZU"));
-    m->cUsuarioLogin = QStringLiteral("ADMIN");
-    ASSERT_TRUE(m->Create());
-    p.oModulos = m;
-    TFormMenuGestion w;
-    w.setMenu(m);
-    w.resize(1024, 768);
-    w.oFolderResize->nAltoPantalla = 768;
-    ACTIVAR(&w);
-    ASSERT_TRUE(TFmenus(&w).run(QStringLiteral("FObras")));
-    auto* pg = qobject_cast<TfrmPadreFicha2*>(w.oFolderProcesos->currentWidget());
-    ASSERT_NE(pg, nullptr);
-    auto* f = dynamic_cast<TFormObra*>(pg->oPanel);
+    VentanaGestion v(p);
+    auto* f = v.abrir<TFormObra>(QStringLiteral("FObras"));
     ASSERT_NE(f, nullptr);
+    TfrmPadreFicha2* pg = f->oPadre;
     TECLA(pg, Qt::Key_N);
     ui.responderDialogo(DIALOGO_SCANCLI, [](QVariantMap& d) {
         d.insert("codigoc", QStringLiteral("00007"));
@@ -81,7 +70,7 @@ TEST_F(MaestrosPG, FichaDeObraDesdeElMenuGrabadaYEncontrada)
     EXPECT_EQ(f->texto("rsocialc").trimmed(), QStringLiteral("Construcciones Pérez"));
     EXPECT_EQ(f->texto("codobra").trimmed(), QStringLiteral("00001"));
     f->edit("descobra")->setText(QStringLiteral("Nave de Getafe"));
-    CAPTURAR(w, QStringLiteral("ficha_obra"));
+    CAPTURAR(v.w, QStringLiteral("ficha_obra"));
     ui.responder(true);
     TECLA(pg, Qt::Key_F10);
     EXPECT_EQ(sql("SELECT codigoc || ':' || codobra || ':' || descobra FROM hobra"), QStringLiteral("00007:00001:Nave de Getafe"));

@@ -200,39 +200,10 @@ TEST_F(MaestrosPG, VendedorDelCliente)
     EXPECT_EQ(c + u'/' + n, QStringLiteral("/"));
 }
 
-namespace {
-
-// The management window of the back-office edition, at 1024 x 768.
-struct Ventana {
-    std::shared_ptr<TModulos> m;
-    TFormMenuGestion w;
-    explicit Ventana(TPublic& p)
-    {
-        INSTALARMAESTROSQT();
-        m = std::make_shared<TModulos>(p.oZorvConexion.get(), QStringLiteral("REDARURIZU"));
-        m->cUsuarioLogin = QStringLiteral("ADMIN");
-        EXPECT_TRUE(m->Create());
-        p.oModulos = m;
-        w.setMenu(m);
-        w.resize(1024, 768);
-        w.oFolderResize->nAltoPantalla = 768;
-        ACTIVAR(&w);
-    }
-    template <class P>
-    P* abrir(const QString& cAccion)
-    {
-        EXPECT_TRUE(TFmenus(&w).run(cAccion));
-        auto* pg = qobject_cast<TfrmPadreFicha2*>(w.oFolderProcesos->currentWidget());
-        return pg ? dynamic_cast<P*>(pg->oPanel) : nullptr;
-    }
-};
-
-} // namespace
-
 TEST_F(MaestrosPG, FichaDeClienteDesdeElMenuGrabadaYEncontrada)
 {
     ejecutar(QStringLiteral("INSERT INTO familias (familia, familia1) VALUES ('01', 'Carnes')"));
-    Ventana v(p);
+    VentanaGestion v(p);
     auto* f = v.abrir<TFormCliente>(QStringLiteral("FClientes"));
     ASSERT_NE(f, nullptr);
     TfrmPadreFicha2* pg = f->oPadre;
@@ -279,7 +250,7 @@ TEST_F(MaestrosPG, FichaDeClienteDesdeElMenuGrabadaYEncontrada)
 
 TEST_F(MaestrosPG, FichaDeProveedorDesdeElMenuGrabadaYEncontrada)
 {
-    Ventana v(p);
+    VentanaGestion v(p);
     auto* f = v.abrir<TFormProvee>(QStringLiteral("FProveedores"));
     ASSERT_NE(f, nullptr);
     TfrmPadreFicha2* pg = f->oPadre;

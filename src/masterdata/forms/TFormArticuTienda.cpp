@@ -44,7 +44,9 @@ TFormArticuTienda::TFormArticuTienda(TfrmPadreFicha2* oPagina)
 
 void TFormArticuTienda::CreateForm()
 {
-    paginaArticulo();
+    QWidget* a = paginaArticulo();
+    oBtnDuplicar = Colocar(new QPushButton(QStringLiteral("Duplicar")), 680, 10, 110, 30, a);
+    oBtnDuplicar->setVisible(oP && oP->lTecnico);
 
     QWidget* c = pagina(QStringLiteral("&2. Composición"));
     oComposicion = detalle(c, QRect(6, 8, 794, 430), QStringLiteral("linesc"), QStringLiteral("codart#escanda"), QString(),
@@ -130,6 +132,10 @@ void TFormArticuTienda::CreateForm()
             mostrarTotalesComposicion();
             return true;
         });
+    connect(oBtnDuplicar, &QPushButton::clicked, this, [this] {
+        if (oP && oP->lTecnico)
+            oMant.duplicarCongelados();
+    });
     connect(oBtnSustitutos, &QPushButton::clicked, this, [this] { oMant.ClickBtnSustituto(); });
     connect(oBtnCalcularStock, &QPushButton::clicked, this, &TFormArticuTienda::refreshStock);
     connect(oBtnStockAlmacenes, &QPushButton::clicked, this, [this] {

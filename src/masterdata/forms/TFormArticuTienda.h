@@ -21,6 +21,7 @@ public:
     QLabel* oTotalCantidad = nullptr;
     QLabel* oValorKg = nullptr;
     QPushButton* oBtnSustitutos = nullptr;
+    QPushButton* oBtnDuplicar = nullptr; // technicians only
     TBrowse* oBrwStock = nullptr;
     QLabel* oTotalesStock = nullptr;
     QPushButton* oBtnStockAlmacenes = nullptr;

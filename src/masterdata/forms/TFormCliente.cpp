@@ -15,8 +15,8 @@
 #include <QPushButton>
 
 TFormCliente::TFormCliente(TfrmPadreFicha2* oPagina)
-    : TPanelMaestro(oPagina, QStringLiteral("cliente"), QStringLiteral("codigoc"), QStringLiteral("pantCliente"),
-                    DIALOGO_SCANCLI),
+    : TFormTercero(oPagina, QStringLiteral("cliente"), QStringLiteral("codigoc"), QStringLiteral("pantCliente"),
+                   DIALOGO_SCANCLI, &oMant),
       oMant(oDs.get())
 {
     oPagina->setTitleMant(TITULO);
@@ -53,49 +53,13 @@ void TFormCliente::CreateForm()
     campo(g, QStringLiteral("% Retención:"), QStringLiteral("retencio"), 560, 338, 100, 70);
     campo(g, QStringLiteral("Observaciones:"), QStringLiteral("observac"), 10, 376, 110, 430);
 
-    QWidget* pr = pagina(QStringLiteral("&2. Precios asignados"));
-    oCondiciones = detalle(
-        pr, QRect(6, 8, 794, 560), QStringLiteral("ldtofam"), QStringLiteral("codigoc"),
-        TMantTercero::selectCondiciones(QStringLiteral("ldtofam")), QStringLiteral("a.familia, a.codart, a.linea"),
-        {{QStringLiteral("Familia"), QStringLiteral("familia"), 90},
-         {QStringLiteral("Artículo"), QStringLiteral("codart"), 110},
-         {QStringLiteral("Descripción Artículo/Familia"), QStringLiteral("descripcion"), 290},
-         {QStringLiteral("% Dto."), QStringLiteral("dtofam"), 80},
-         {QStringLiteral("Imp. Dto"), QStringLiteral("ptsfam"), 100},
-         {QStringLiteral("PVP fijo"), QStringLiteral("pvpfam"), 100}},
-        TMantTercero::propiedadesCondiciones(2),
-        {{QStringLiteral("descripcion"), QStringLiteral("C"), 100, 0}}, QStringLiteral("familia+codart"),
-        QStringLiteral("lineasCondicionesCliente"));
-    oMant.conectarCondiciones(*oCondiciones->oLineas);
-    oCondiciones->oDs->bPreSave = [this](TMySQLdataset& d) { return oMant.OnPresaveLinea(d); };
-
-    QWidget* pc = pagina(QStringLiteral("&3. Contactos"));
-    Colocar(new QLabel(QStringLiteral("Contactos adicionales")), 6, 6, 400, 22, pc);
-    oContactos = detalle(pc, QRect(6, 32, 794, 536), QStringLiteral("contactosc"), QStringLiteral("codigoc"), QString(),
-                         QStringLiteral("linea"),
-                         {{QStringLiteral("Nombre"), QStringLiteral("nombre"), 200},
-                          {QStringLiteral("Cargo"), QStringLiteral("cargo"), 100},
-                          {QStringLiteral("Tfno. móvil"), QStringLiteral("movil"), 110},
-                          {QStringLiteral("Tfno. fijo"), QStringLiteral("fijo"), 110},
-                          {QStringLiteral("e-mail"), QStringLiteral("email"), 250}},
-                         {}, {}, QStringLiteral("nombre"), QStringLiteral("lineasContactosCliente"));
-    oMant.oContactos = oContactos->oLineas.get();
-    oContactos->oDs->bPreSave = [this](TMySQLdataset& d) { return oMant.OnPresaveLinea(d); };
+    paginaCondiciones(QStringLiteral("&2. Precios asignados"), 2, QStringLiteral("lineasCondicionesCliente"));
+    paginaContactos(QStringLiteral("lineasContactosCliente"));
 
     QWidget* b = pagina(QStringLiteral("&4. Cobros y banco"));
     campo(b, QStringLiteral("Banco:"), QStringLiteral("bancoc"), 10, 12, 150, 250);
-    TEdit* oCuenta = campo(b, QStringLiteral("Cuenta (20 dígitos):"), QStringLiteral("ncuentac"), 10, 48, 150, 250);
-    lista(b, QStringLiteral("Forma de pago:"), QStringLiteral("fpago"), oP ? oP->getFpagos() : QStringList(), 10, 84, 150, 250);
-    lista(b, QStringLiteral("Tipo de cobro:"), QStringLiteral("tipocobr"), oP ? oP->getTiposCobPag() : QStringList(), 10, 120,
-          150, 250);
-    campo(b, QStringLiteral("Riesgo concedido:"), QStringLiteral("riesgo"), 10, 156, 150, 130);
-    campo(b, QStringLiteral("Días de pago:"), QStringLiteral("diapago1"), 10, 192, 150, 50);
-    campo(b, QString(), QStringLiteral("diapago2"), 226, 192, 0, 50);
-    campo(b, QString(), QStringLiteral("diapago3"), 286, 192, 0, 50);
-    campo(b, QStringLiteral("Nº de vencimientos:"), QStringLiteral("nvenci"), 10, 228, 150, 60);
-    campo(b, QStringLiteral("Días al 1er vto.:"), QStringLiteral("dias1"), 10, 264, 150, 60);
-    campo(b, QStringLiteral("Días entre vtos.:"), QStringLiteral("dias2"), 10, 300, 150, 60);
-    campo(b, QStringLiteral("Cuenta contable:"), QStringLiteral("cuentac"), 10, 336, 150, 130);
+    campo(b, QStringLiteral("Riesgo concedido:"), QStringLiteral("riesgo"), 10, 48, 150, 130);
+    TEdit* oCuenta = camposPago(b, 84, QStringLiteral("Tipo de cobro:"));
 
     QWidget* d = pagina(QStringLiteral("&5. Direcciones y totales"));
     const QStringList aSufijos{QStringLiteral("2"), QStringLiteral("3")};
@@ -123,8 +87,7 @@ void TFormCliente::CreateForm()
     }
 
     enlazar();
-    alSalir(oCif, [this, oCif] { return oMant.checkNif(oCif->text()); });
-    alSalir(oCuenta, [this, oCuenta] { return oMant.checkCuentaBanco(oCuenta->text()); });
+    conectarTercero(oCif, oCuenta);
     alSalir(oVende, [this, oVende] {
         QString c = oVende->text(), n;
         const bool lOk = oMant.CheckVende(c, n);
@@ -136,16 +99,7 @@ void TFormCliente::CreateForm()
         if (oDs->lEdit)
             oMant.setClaveWeb();
     });
-    oDs->bPreSaveRelations = [this](TMySQLdataset&) { return oMant.OnPresaveRelations(); };
     oDs->addOyente([this](TMySQLdataset&, TMySQLdataset::TCambio) { mostrarVendedor(); });
-}
-
-bool TFormCliente::OnPostNew(TfrmPadreFicha2*, QTabWidget*)
-{
-    oMant.OnPreNew();
-    if (oPaginas)
-        oPaginas->setCurrentIndex(0);
-    return true;
 }
 
 void TFormCliente::mostrarVendedor()

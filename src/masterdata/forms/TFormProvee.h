@@ -3,20 +3,16 @@
 // prices per family or article, contacts, payment and bank data and the
 // purchase totals.
 #include "masterdata/TmantProveedor.h"
-#include "masterdata/forms/TPanelMaestro.h"
+#include "masterdata/forms/TFormTercero.h"
 
-class TFormProvee : public TPanelMaestro {
+class TFormProvee : public TFormTercero {
     Q_OBJECT
 public:
     explicit TFormProvee(TfrmPadreFicha2* oPagina);
 
     TmantProveedor oMant;
-    TDetalle* oCondiciones = nullptr;
-    TDetalle* oContactos = nullptr;
 
     inline static const QString TITULO = QStringLiteral("Proveedores");
-
-    bool OnPostNew(TfrmPadreFicha2* p, QTabWidget* f) override;
 
 protected:
     void CreateForm() override;
