@@ -166,6 +166,18 @@ void ProxyPG::cortarEnCommit(TCorte eCorte, bool lCaer)
     eCorte_ = int(eCorte);
 }
 
+bool ProxyPG::cortarCommit(TPar& p)
+{
+    ++nCortados_;
+    if (!lCaerEnCorte_) {
+        cerrarPar(p);
+        return false;
+    }
+    lCaido_ = true;
+    cortarTodo();
+    return true;
+}
+
 void ProxyPG::cortarTodo()
 {
     for (TPar& p : aPares_)
@@ -243,13 +255,8 @@ void ProxyPG::bucle()
                 const bool lCommit = eCorte != TCorte::Ninguno && QByteArray::fromRawData(buf, int(n)).contains(kCommit);
                 if (lCommit && eCorte == TCorte::AntesDelCommit) {
                     eCorte_ = int(TCorte::Ninguno);
-                    ++nCortados_;
-                    if (lCaerEnCorte_) {
-                        lCaido_ = true;
-                        cortarTodo();
+                    if (cortarCommit(p))
                         break;
-                    }
-                    cerrarPar(p);
                     continue;
                 }
                 if (lCommit) {
@@ -268,13 +275,8 @@ void ProxyPG::bucle()
                 }
                 if (p.lCommitPendiente) {
                     // The server has answered the COMMIT: the answer never arrives.
-                    ++nCortados_;
-                    if (lCaerEnCorte_) {
-                        lCaido_ = true;
-                        cortarTodo();
+                    if (cortarCommit(p))
                         break;
-                    }
-                    cerrarPar(p);
                     continue;
                 }
                 if (!escribirTodo(p.cliente, buf, n))

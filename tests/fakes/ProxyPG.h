@@ -56,6 +56,9 @@ private:
     bool escucharDeNuevo();
     void cerrarPar(TPar& p);
     void cortarTodo();
+    // The COMMIT of p cut: its session, or everything when the server is to
+    // go down with it (then true: the sessions are gone).
+    bool cortarCommit(TPar& p);
 
     QString cHostDestino_;
     int nPuertoDestino_;
