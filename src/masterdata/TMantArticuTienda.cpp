@@ -353,7 +353,30 @@ bool TMantArticuTienda::ClickBtnSustituto()
         MSGINFO(MSG_SUSTITUTOS_AL_FINAL, TITULO_ATENCION);
         return false;
     }
+    QVariantMap d{{QStringLiteral("codart"), codart()}};
+    return UI().dialogo(DLG_SUSTITUTOS, d) == 1;
+}
+
+bool TMantArticuTienda::OnPostSaveLineasEscanda(bool lNuevo)
+{
+    if (!lNuevo || !oComposicion || codart().isEmpty())
+        return false;
+    bool lLineas = false;
+    for (int i = 1; i <= oComposicion->getNumFilas() && !lLineas; ++i)
+        lLineas = !oComposicion->getValueColByFila(QStringLiteral("codart"), i).toTexto().trimmed().isEmpty();
+    if (!lLineas)
+        return false;
+    QVariantMap d{{QStringLiteral("codart"), codart()}};
+    UI().dialogo(DLG_SUSTITUTOS, d);
     return true;
+}
+
+bool TMantArticuTienda::verUltimosPrecios()
+{
+    if (codart().isEmpty())
+        return false;
+    QVariantMap d{{QStringLiteral("codart"), codart()}};
+    return UI().dialogo(DLG_ULTPRECIOS, d) == 1;
 }
 
 int TMantArticuTienda::duplicarCongelados()

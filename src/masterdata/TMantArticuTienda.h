@@ -21,6 +21,10 @@ inline const QString MSG_BARRAS_EN_OTRO =
 inline const QString TIT_ERROR_INTRODUCCION = QStringLiteral("Error en la introducción");
 inline const QString MSG_SUSTITUTOS_AL_FINAL =
     QStringLiteral("Se le preguntará por los sustitutos al terminar el alta del nuevo producto");
+// The substitutes and the last prices of an article, opened through the
+// user-interface port (in "codart").
+inline const QString DLG_SUSTITUTOS = QStringLiteral("TFormSustitutos");
+inline const QString DLG_ULTPRECIOS = QStringLiteral("TFormUltPrecios");
 inline const QString MSG_DUPLICADOS = QStringLiteral("Artículos duplicados: %1");
 inline const QString TXT_CALCULANDO_EXTRACTO = QStringLiteral("Calculando extrato de movimientos");
 
@@ -78,8 +82,13 @@ public:
     // The stock extract: fecha, concepto, precio, entradas, salidas, saldo
     // (running), in date order.
     TMarrayDataSet extractoStock(const QString& cCodart);
-    // "Sustitutos" on an article not yet saved.
+    // "Sustitutos": the substitutes of a saved article; on one not yet saved
+    // only the notice that they are asked at the end.
     bool ClickBtnSustituto();
+    // After a new article is saved with composition lines: its substitutes.
+    bool OnPostSaveLineasEscanda(bool lNuevo);
+    // The article's last purchase and sale prices.
+    bool verUltimosPrecios();
     // The technician's "Duplicar": every article from 10002 to 10051 copied
     // to "11" + its code from the third character on, its description
     // followed by " CONGELADO", family 1402, its text and composition

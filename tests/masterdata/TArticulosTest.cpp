@@ -207,8 +207,15 @@ TEST_F(MaestrosPG, FichaDeArticuloConComposicionCodigosYBarras)
     g.goCelda(1, g.nColByNameField("cantidad")); // the cell button of the code column is the grid's own
     CAPTURAR(v.w, QStringLiteral("ficha_articulo_composicion"));
 
+    // A new article saved with its composition: its substitutes are asked next.
+    QStringList aDialogos;
+    ui.responderDialogo(DLG_SUSTITUTOS, [&aDialogos](QVariantMap& d) {
+        aDialogos << DLG_SUSTITUTOS + u':' + d.value("codart").toString();
+        return 1;
+    });
     ui.responder(true);
     TECLA(pg, Qt::Key_F10);
+    EXPECT_EQ(aDialogos, QStringList{DLG_SUSTITUTOS + QStringLiteral(":00001")});
     EXPECT_EQ(sql("SELECT codart || '|' || descart || '|' || familia || '|' || pvp1::numeric(10,2) || '|' || fultmod FROM articu "
                   "WHERE codart = '00001'"),
               QStringLiteral("00001|Pan de aceite|0101|2.50|2026-03-10"));
@@ -233,6 +240,16 @@ TEST_F(MaestrosPG, FichaDeArticuloConComposicionCodigosYBarras)
     ASSERT_TRUE(pg->lConsulta());
     EXPECT_EQ(f->texto("descart"), QStringLiteral("Pan de aceite"));
     EXPECT_EQ(f->oComposicion->oLineas->getNumFilas(), 3);
+    // A saved article's substitutes and last prices open for it.
+    aDialogos.clear();
+    for (const QString& cDlg : {DLG_SUSTITUTOS, DLG_ULTPRECIOS})
+        ui.responderDialogo(cDlg, [&aDialogos, cDlg](QVariantMap& d) {
+            aDialogos << cDlg + u':' + d.value("codart").toString();
+            return 1;
+        });
+    f->oBtnSustitutos->click();
+    f->oBtnUltPrecios->click();
+    EXPECT_EQ(aDialogos, (QStringList{DLG_SUSTITUTOS + QStringLiteral(":00001"), DLG_ULTPRECIOS + QStringLiteral(":00001")}));
     ejecutar(QStringLiteral("INSERT INTO escandasust (escanda, codart) VALUES ('00001', 'C0004')"));
     ui.responder(true);
     TECLA(pg, Qt::Key_E);

@@ -47,6 +47,7 @@ void TFormArticuTienda::CreateForm()
     QWidget* a = paginaArticulo();
     oBtnDuplicar = Colocar(new QPushButton(QStringLiteral("Duplicar")), 680, 10, 110, 30, a);
     oBtnDuplicar->setVisible(oP && oP->lTecnico);
+    oBtnUltPrecios = Colocar(new QPushButton(QStringLiteral("Últimos precios")), 680, 178, 118, 30, a);
 
     QWidget* c = pagina(QStringLiteral("&2. Composición"));
     oComposicion = detalle(c, QRect(6, 8, 794, 430), QStringLiteral("linesc"), QStringLiteral("codart#escanda"), QString(),
@@ -137,6 +138,7 @@ void TFormArticuTienda::CreateForm()
             oMant.duplicarCongelados();
     });
     connect(oBtnSustitutos, &QPushButton::clicked, this, [this] { oMant.ClickBtnSustituto(); });
+    connect(oBtnUltPrecios, &QPushButton::clicked, this, [this] { oMant.verUltimosPrecios(); });
     connect(oBtnCalcularStock, &QPushButton::clicked, this, &TFormArticuTienda::refreshStock);
     connect(oBtnStockAlmacenes, &QPushButton::clicked, this, [this] {
         if (oP)
@@ -155,6 +157,12 @@ void TFormArticuTienda::mostrarRegistro()
     mostrarTotalesComposicion();
     if (oPaginas && oPaginas->tabText(oPaginas->currentIndex()).toUpper().contains(QStringLiteral("STOCK")))
         refreshStock();
+}
+
+bool TFormArticuTienda::OnPostSave(TfrmPadreFicha2* p, QTabWidget*)
+{
+    oMant.OnPostSaveLineasEscanda(p && p->lAppend);
+    return true;
 }
 
 void TFormArticuTienda::mostrarTotalesComposicion()

@@ -22,6 +22,7 @@ public:
     QLabel* oValorKg = nullptr;
     QPushButton* oBtnSustitutos = nullptr;
     QPushButton* oBtnDuplicar = nullptr; // technicians only
+    QPushButton* oBtnUltPrecios = nullptr;
     TBrowse* oBrwStock = nullptr;
     QLabel* oTotalesStock = nullptr;
     QPushButton* oBtnStockAlmacenes = nullptr;
@@ -29,6 +30,7 @@ public:
     TMarrayDataSet oExtracto;
 
     void mostrarRegistro() override;
+    bool OnPostSave(TfrmPadreFicha2* p, QTabWidget* f) override;
     void mostrarTotalesComposicion();
     void refreshStock();
 
