@@ -39,6 +39,7 @@ inline void CAPTURAR(QWidget& w, const QString& cNombre)
 #include "shell/TModulos.h"
 #include "shell/TPublic.h"
 #include "shell/forms/TFormMenuGestion.h"
+#include "ui/TFormPanel.h"
 #include "ui/TfrmPadreFicha2.h"
 
 // The management window of an edition at 1024 x 768 with the master-data

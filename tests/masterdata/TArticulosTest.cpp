@@ -307,9 +307,11 @@ TEST_F(MaestrosPG, DuplicarArticulosCongelados)
                   "FROM articu WHERE codart LIKE '11%'"),
               QStringLiteral("11002|Merluza CONGELADO|1402|9.50 11051|Gamba CONGELADO|1402|20.00"));
     // The text copied under a new number, the old target's text gone; the composition copied.
-    EXPECT_EQ(sql("SELECT t.texto FROM articu a JOIN textos t ON t.numtexto = a.numtexto WHERE a.codart = '11002'"),
+    EXPECT_EQ(sql("SELECT convert_from(t.texto, 'UTF8') FROM articu a JOIN textos t ON t.numtexto = a.numtexto "
+                  "WHERE a.codart = '11002' AND a.numtexto <> 3"),
               QStringLiteral("rtf de merluza"));
-    EXPECT_EQ(sql("SELECT count(*) FROM textos WHERE numtexto = 4"), QStringLiteral("0"));
+    EXPECT_EQ(sql("SELECT string_agg(convert_from(texto, 'UTF8'), '|' ORDER BY numtexto) FROM textos"),
+              QStringLiteral("rtf de merluza|rtf de merluza"));
     EXPECT_EQ(sql("SELECT string_agg(codart || ':' || cantidad::numeric(6,0), ' ') FROM linesc WHERE escanda = '11002'"),
               QStringLiteral("X:2"));
     EXPECT_EQ(sql("SELECT tesc::numeric(6,0) FROM escanda WHERE escanda = '11002'"), QStringLiteral("5"));
