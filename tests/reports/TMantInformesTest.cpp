@@ -227,6 +227,15 @@ TEST(TMantInformes, GrabarDeDiscoConElTituloEscrito)
     TMantInformes mant(m.oConfig.get());
     const QString c = escribir(dir.filePath(QStringLiteral("faccli_Factura.lst")), diseno(QStringLiteral("Viejo")));
     QString cError;
+    // Storing a file from disk is an import: without technician mode or the
+    // administrator group nothing is stored and the file is left as it was.
+    const QByteArray antes = leer(c);
+    ENTORNOINFORMES().bAdministrador = [] { return false; };
+    EXPECT_FALSE(mant.guardarNuevo(c, QStringLiteral("faccli"), QStringLiteral("Nuevo título"), false, QString(), &cError));
+    EXPECT_EQ(cError, TMantInformes::MSG_SIN_PERMISO_IMPORTAR);
+    EXPECT_EQ(leer(c), antes);
+    EXPECT_EQ(filas(m), 0);
+    ENTORNOINFORMES().lTecnico = true;
     ASSERT_TRUE(mant.guardarNuevo(c, QStringLiteral("FACCLI"), QStringLiteral("Nuevo título"), false, QStringLiteral("CLI1"), &cError))
         << cError.toStdString();
     EXPECT_EQ(TMantInformes::tituloDe(leer(c)), QStringLiteral("Nuevo título"));
@@ -389,6 +398,7 @@ TEST(TFormInformes, PaginaDeInformesDeUnTipo)
     EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
 
     // A technician: the layout's own tools; "-" removes after the question.
+    ENTORNOINFORMES().lTecnico = true;
     auto* t = new TFormInformes(oFolder, QStringLiteral("faccli"), true);
     t->New();
     EXPECT_EQ(visibles(t->aBotonesTecnico), (QStringList{"Diseñar", "Convertir", "Editar", "+", "-", "Exportar"}));
