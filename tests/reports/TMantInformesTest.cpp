@@ -353,6 +353,11 @@ TEST(TFormInformes, SinImpresorasLaPaginaSigueConLaImpresoraPDF)
     EXPECT_EQ(e.backend.aVistas.size(), 1);
     EXPECT_FALSE(ui.vio(TInformeSQL::MSG_SIN_IMPRESORAS));
     EXPECT_EQ(oFolder.count(), 1); // the page stays
+    // Esc, wherever the focus is on the page, leaves it as "Salir" does.
+    ACTIVAR(&oFolder);
+    p->oLista->setFocus();
+    TECLA(p->oLista, Qt::Key_Escape);
+    EXPECT_EQ(oFolder.count(), 0);
 }
 
 TEST(TFormInformes, PaginaDeInformesDeUnTipo)
