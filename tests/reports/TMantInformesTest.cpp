@@ -251,6 +251,10 @@ TEST(TMantInformes, GrabarDeDiscoConElTituloEscrito)
     EXPECT_EQ(f.windowTitle(), TFormSaveInformeToSQL::TITULO);
     EXPECT_EQ(f.oNombre->text(), QStringLiteral("faccli_Factura"));
     EXPECT_EQ(f.oTitulo->text(), QStringLiteral("Nuevo título"));
+    ASSERT_LE(f.width(), 1024);
+    ASSERT_LE(f.height(), 768);
+    f.show();
+    GUARDARPANTALLAZO(f, QStringLiteral("grabar_informe_sql"));
     f.oNombre->setText(QStringLiteral("faccli"));
     f.oTitulo->setText(QStringLiteral("Otra"));
     f.grabar();
@@ -326,11 +330,7 @@ TEST(TFormMantInformes, ListaYBotonesSegunQuienEntra)
     EXPECT_EQ(filas(m), 1);
     f.resize(1024, 768);
     f.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(f.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/mant_informes.png")));
-    QStringList aErrores;
-    COMPROBARSINRECORTES(&f, aErrores);
-    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
+    GUARDARPANTALLAZO(f, QStringLiteral("mant_informes"));
 }
 
 TEST(TFormInformes, SinImpresorasLaPaginaSigueConLaImpresoraPDF)
