@@ -84,6 +84,8 @@ public:
     // ms; false (and the transaction intact) when another session holds it.
     // Needs an open transaction; the lock lasts until its end.
     bool bloquearClave(const QString& cClave, int nMsEspera = 2000);
+    // The advisory lock's number for a key text.
+    static long long claveAsesor(const QString& cClave);
 
     long long insert_id(const QString& cTabla) override; // last id of the table's serial in this session
     QString CharToSQL(const QString& c) override;         // libpq's escaping, without quotes
@@ -115,7 +117,6 @@ private:
     bool sesionViva();
     // After a statement: notes the server's transaction state and a lost session.
     void trasEnvio(bool lFallo, int nError, const QString& cError);
-    static long long claveAsesor(const QString& cClave);
     static void recibirAviso(void* arg, const PGresult* r);
     QString identificador(const QString& c) const;
 
