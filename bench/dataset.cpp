@@ -241,12 +241,14 @@ const bool registradas = [] {
         if (ds.Eof() || ds.Recno() != std::atoll(l->id.c_str()))
             throw banco::Fallo("el dataset y libpq no van por la misma fila");
     };
-    registrarNavegacion("codart", {.cNombre = "skip/codart",
-                                   .nMovs = 2000,
-                                   .preparar = arriba,
-                                   .moverDataset = [](TMySQLdataset& ds) { ds.Skip(1); },
-                                   .moverLibpq = siguiente,
-                                   .comprobar = mismaFila});
+    // The second key, of text and number, is served by its own expression index.
+    for (const auto& [orden, nombre] : {std::pair{"codart", "skip/codart"}, std::pair{"familia,pvp1", "skip/familia_pvp1"}})
+        registrarNavegacion(orden, {.cNombre = nombre,
+                                    .nMovs = 2000,
+                                    .preparar = arriba,
+                                    .moverDataset = [](TMySQLdataset& ds) { ds.Skip(1); },
+                                    .moverLibpq = siguiente,
+                                    .comprobar = mismaFila});
     registrarNavegacion("codart", {.cNombre = "seek/codart",
                                    .nMovs = 1000,
                                    .preparar =
@@ -276,13 +278,6 @@ const bool registradas = [] {
                                            if (l->nHallados != 0)
                                                throw banco::Fallo("el dataset y libpq no encontraron lo mismo");
                                        }});
-    // A key of text and number: the key expression is served by its own index.
-    registrarNavegacion("familia,pvp1", {.cNombre = "skip/familia_pvp1",
-                                         .nMovs = 2000,
-                                         .preparar = arriba,
-                                         .moverDataset = [](TMySQLdataset& ds) { ds.Skip(1); },
-                                         .moverLibpq = siguiente,
-                                         .comprobar = mismaFila});
     return true;
 }();
 

@@ -465,14 +465,14 @@ long long TPGconnection::claveAsesor(const QString& cClave)
     return qFromBigEndian<qint64>(h.constData());
 }
 
-bool TPGconnection::bloquearClave(const QString& cClave, int nMsEspera)
+bool TPGconnection::bloquearClave(const QString& cClave, int nMsEspera, bool lSavepoint)
 {
     if (!enTransaccion() || transaccionRota()) {
         qWarning("bloquearClave necesita una transacción abierta");
         return false;
     }
-    const QString cSp = Savepoint();
-    if (cSp.isEmpty())
+    const QString cSp = lSavepoint ? Savepoint() : QString();
+    if (lSavepoint && cSp.isEmpty())
         return false;
     const bool lMsg = lShowMsgErroresInternos;
     lShowMsgErroresInternos = false;
@@ -483,10 +483,13 @@ bool TPGconnection::bloquearClave(const QString& cClave, int nMsEspera)
                && exec(QStringLiteral("SELECT pg_advisory_xact_lock($1::bigint)"), {claveAsesor(cClave)});
     if (lOk)
         lOk = exec(QStringLiteral("SELECT set_config('lock_timeout', $1, true)"), {vPrevio});
-    if (lOk)
-        ReleaseSavepoint(cSp); // the lock passes to the transaction
-    else
-        RollbackToSavepoint(cSp);
+    // Without a savepoint a refusal leaves the transaction to its rollback.
+    if (!cSp.isEmpty()) {
+        if (lOk)
+            ReleaseSavepoint(cSp); // the lock passes to the transaction
+        else
+            RollbackToSavepoint(cSp);
+    }
     lShowMsgErroresInternos = lMsg;
     return lOk;
 }

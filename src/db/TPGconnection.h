@@ -82,8 +82,10 @@ public:
     void filUnLock(const QString& cTabla) override;
     // Transaction-scoped advisory lock on a key text, waiting at most nMsEspera
     // ms; false (and the transaction intact) when another session holds it.
-    // Needs an open transaction; the lock lasts until its end.
-    bool bloquearClave(const QString& cClave, int nMsEspera = 2000);
+    // Needs an open transaction; the lock lasts until its end. A caller that
+    // ends its transaction when the lock is refused passes lSavepoint false:
+    // then a refusal leaves the transaction aborted.
+    bool bloquearClave(const QString& cClave, int nMsEspera = 2000, bool lSavepoint = true);
     // The advisory lock's number for a key text.
     static long long claveAsesor(const QString& cClave);
 
