@@ -4,11 +4,13 @@
 //                           saved by TMantTPV (its series lock, number, rows
 //                           and the reload after the commit); the plain
 //                           script: BEGIN, the same advisory lock, highest
-//                           number + 1, the header, the 50 lines in one
+//                           number + 1, the header (with a new save
+//                           token), the 50 lines in one
 //                           statement, the due date, the payment, COMMIT and
 //                           the document read again (header, lines, due
 //                           dates, payments). Statements and savepoints
-//                           per save of both are counted from libpq's trace.
+//                           per save of both are counted from libpq's trace
+//                           of one save before the rounds.
 //   ticket10_N_terminales   N terminals (processes) saving 10-line tickets in
 //                           one series at once, beside N plain clients doing
 //                           the same: tickets per second of all of them.
@@ -37,6 +39,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,7 +56,8 @@ struct TablaPlana {
     std::string cTabla;
     std::vector<std::string> aColumnas, aTipos; // without "id"; types as the server writes them
     std::vector<std::vector<std::optional<std::string>>> aFilas;
-    int nNumero = -1; // the column of the document's number
+    int nNumero = -1;  // the column of the document's number
+    int nTestigo = -1; // the column of the save's token, new for every save
 };
 
 // The rows of a saved document: header, lines, due dates and payments, and
@@ -100,6 +104,8 @@ TablaPlana leerTabla(PGconn* h, const std::string& cTabla, const std::string& cW
             continue;
         if (n == "numfac")
             t.nNumero = int(t.aColumnas.size());
+        if (n == "testigo")
+            t.nTestigo = int(t.aColumnas.size());
         t.aColumnas.push_back(n);
         t.aTipos.push_back(PQgetvalue(tipos.r, c, 1));
         aCols.push_back(PQfnumber(filas.r, n.c_str()));
@@ -149,10 +155,31 @@ void elemento(std::string& c, const std::optional<std::string>& v)
     c += '"';
 }
 
+// The value of a row's column: the new number and token where they go.
+std::optional<std::string> valor(const TablaPlana& t, size_t f, size_t c, const std::string& cNumero,
+                                 const std::string& cTestigo)
+{
+    if (int(c) == t.nNumero)
+        return cNumero;
+    if (int(c) == t.nTestigo)
+        return cTestigo;
+    return t.aFilas[f][c];
+}
+
+// A save's token: 32 hexadecimal digits.
+std::string testigo()
+{
+    static std::mt19937_64 azar{std::random_device{}()};
+    char c[33];
+    std::snprintf(c, sizeof c, "%016llx%016llx", (unsigned long long)azar(), (unsigned long long)azar());
+    return c;
+}
+
 // The rows with the new number, in one statement: one row by VALUES, more
 // as one array per column (a VALUES list of thousands of parameters costs
 // the server more to prepare than the rows to write). RETURNING id when asked.
-bool insertar(PGconn* h, const TablaPlana& t, const std::string& cNumero, bool lId, std::string* cId = nullptr)
+bool insertar(PGconn* h, const TablaPlana& t, const std::string& cNumero, const std::string& cTestigo, bool lId,
+              std::string* cId = nullptr)
 {
     if (t.aFilas.empty())
         return true;
@@ -164,10 +191,13 @@ bool insertar(PGconn* h, const TablaPlana& t, const std::string& cNumero, bool l
     std::vector<const char*> aValores;
     if (t.aFilas.size() == 1) {
         cSql += "VALUES (";
+        aTextos.resize(t.aColumnas.size());
         for (size_t c = 0; c < t.aColumnas.size(); ++c) {
             cSql += (c ? ",$" : "$") + std::to_string(c + 1);
-            const auto& v = t.aFilas[0][c];
-            aValores.push_back(int(c) == t.nNumero ? cNumero.c_str() : v ? v->c_str() : nullptr);
+            const auto v = valor(t, 0, c, cNumero, cTestigo);
+            if (v)
+                aTextos[c] = *v;
+            aValores.push_back(v ? aTextos[c].c_str() : nullptr);
         }
         cSql += ")";
     } else {
@@ -179,7 +209,7 @@ bool insertar(PGconn* h, const TablaPlana& t, const std::string& cNumero, bool l
             for (size_t f = 0; f < t.aFilas.size(); ++f) {
                 if (f)
                     a += ',';
-                elemento(a, int(c) == t.nNumero ? std::optional<std::string>(cNumero) : t.aFilas[f][c]);
+                elemento(a, valor(t, f, c, cNumero, cTestigo));
             }
             a += '}';
             cSql += (c ? ",$" : "$") + std::to_string(c + 1) + "::" + t.aTipos[c] + "[]";
@@ -220,9 +250,9 @@ Grabado grabarPlano(PGconn* h, const DocPlano& d)
                                2, nullptr, aSerie, nullptr, nullptr, 0));
     std::string cId;
     const bool lOk = num.ok() && PQntuples(num.r) == 1 && [&] {
-        const std::string n = PQgetvalue(num.r, 0, 0);
-        return insertar(h, d.cab, n, true, &cId) && insertar(h, d.lin, n, false) && insertar(h, d.vto, n, false) &&
-               insertar(h, d.pag, n, false);
+        const std::string n = PQgetvalue(num.r, 0, 0), t = testigo();
+        return insertar(h, d.cab, n, t, true, &cId) && insertar(h, d.lin, n, t, false) && insertar(h, d.vto, n, t, false) &&
+               insertar(h, d.pag, n, t, false);
     }();
     Resultado fin(PQexec(h, lOk ? "COMMIT" : "ROLLBACK"));
     if (!lOk || !fin.ok())
@@ -450,19 +480,25 @@ Entorno& env()
     return *entorno;
 }
 
-struct Cuenta {
-    long nSentencias = 0, nSavepoints = 0, nGrabaciones = 0;
-    void sumar(const banco::TrazaPG::Cuenta& c)
-    {
-        nSentencias += c.nSentencias;
-        nSavepoints += c.nSavepoints;
-        ++nGrabaciones;
-    }
-    double sentencias() const { return double(nSentencias) / double(std::max(1L, nGrabaciones)); }
-    double savepoints() const { return double(nSavepoints) / double(std::max(1L, nGrabaciones)); }
-};
+// What one save sends, counted on a save of its own before the rounds
+// (tracing costs time, the rounds are not traced).
+banco::TrazaPG::Cuenta cuentaNuestra, cuentaPlana;
 
-Cuenta cuentaNuestra, cuentaPlana;
+void contar()
+{
+    Entorno& e = env();
+    e.factura->preparar();
+    {
+        banco::TrazaPG t(e.factura->f->p->oMySQL->hCon());
+        if (e.factura->grabar() != Grabado::Ok)
+            throw banco::Fallo("la factura no se graba: " + e.factura->ui->textos().join(u'|').toStdString());
+        cuentaNuestra = t.cuenta();
+    }
+    banco::TrazaPG t(e.plano);
+    if (grabarPlano(e.plano, e.factura50) != Grabado::Ok)
+        throw banco::Fallo("la escritura directa ha fallado");
+    cuentaPlana = t.cuenta();
+}
 
 double rondaFacturaNuestra()
 {
@@ -470,12 +506,10 @@ double rondaFacturaNuestra()
     std::vector<double> aMs;
     for (int i = 0; i < kGrabacionesPorRonda; ++i) {
         e.factura->preparar();
-        banco::TrazaPG t(e.factura->f->p->oMySQL->hCon());
         Grabado g = Grabado::Fallo;
         aMs.push_back(banco::ms([&] { g = e.factura->grabar(); }));
         if (g != Grabado::Ok)
             throw banco::Fallo("la factura no se graba: " + e.factura->ui->textos().join(u'|').toStdString());
-        cuentaNuestra.sumar(t.cuenta());
     }
     return banco::mediana(aMs);
 }
@@ -485,12 +519,10 @@ double rondaFacturaPlana()
     Entorno& e = env();
     std::vector<double> aMs;
     for (int i = 0; i < kGrabacionesPorRonda; ++i) {
-        banco::TrazaPG t(e.plano);
         Grabado g = Grabado::Fallo;
         aMs.push_back(banco::ms([&] { g = grabarPlano(e.plano, e.factura50); }));
         if (g != Grabado::Ok)
             throw banco::Fallo("la escritura directa ha fallado");
-        cuentaPlana.sumar(t.cuenta());
     }
     return banco::mediana(aMs);
 }
@@ -568,12 +600,13 @@ int main(int argc, char** argv)
         .base = rondaFacturaPlana,
         .nRondas = 9,
         .nObjetivo = 1.3,
-        .preparar = [] { cuentaNuestra = cuentaPlana = Cuenta(); },
+        .preparar = contar,
         .datos =
             [] {
                 return std::vector<banco::Dato>{
-                    {"sentencias por grabación", cuentaNuestra.sentencias(), cuentaPlana.sentencias(), ""},
-                    {"de ellas SAVEPOINT/RELEASE", cuentaNuestra.savepoints(), cuentaPlana.savepoints(), ""}};
+                    {"sentencias por grabación", double(cuentaNuestra.nSentencias), double(cuentaPlana.nSentencias), ""},
+                    {"de ellas SAVEPOINT/RELEASE", double(cuentaNuestra.nSavepoints), double(cuentaPlana.nSavepoints),
+                     ""}};
             },
     });
     registrarTerminales(1, 40);
