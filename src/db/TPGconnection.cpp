@@ -594,13 +594,14 @@ bool TPGconnection::bloquearClave(const QString& cClave, int nMsEspera, bool lSa
         return false;
     const bool lMsg = lShowMsgErroresInternos;
     lShowMsgErroresInternos = false;
-    const TValor vPrevio = valor(QStringLiteral("SELECT current_setting('lock_timeout')"));
-    bool lOk = !vPrevio.esNulo()
-               && exec(QStringLiteral("SELECT set_config('lock_timeout', $1, true)"),
-                       {QString::number(qMax(1, nMsEspera)) + QStringLiteral("ms")})
-               && exec(QStringLiteral("SELECT pg_advisory_xact_lock($1::bigint)"), {claveAsesor(cClave)});
-    if (lOk)
-        lOk = exec(QStringLiteral("SELECT set_config('lock_timeout', $1, true)"), {vPrevio});
+    // One round trip: the wait applies to this lock alone, and the session's
+    // own setting is back before the statement ends. Both numbers are ours.
+    const bool lOk = exec(QStringLiteral("DO $$DECLARE c text := current_setting('lock_timeout'); BEGIN "
+                                         "PERFORM set_config('lock_timeout', '%1ms', true); "
+                                         "PERFORM pg_advisory_xact_lock(%2); "
+                                         "PERFORM set_config('lock_timeout', c, true); END$$")
+                              .arg(qMax(1, nMsEspera))
+                              .arg(claveAsesor(cClave)));
     // Without a savepoint a refusal leaves the transaction to its rollback.
     if (!cSp.isEmpty()) {
         if (lOk)
