@@ -162,7 +162,7 @@ TNumerador::TResultado TNumerador::bloquear()
     if (!valido() || !oCon_->enTransaccion())
         return TResultado::Fallo;
     TSinAlertas s(*oCon_);
-    if (oCon_->bloquearClave(claveBloqueo(), nMsEspera))
+    if (oCon_->bloquearClave(claveBloqueo(), nMsEspera, lSigueSiOcupado))
         return TResultado::Asignado;
     const QString cEstado = oCon_->query().cSqlState();
     // A lock wait that ran out, or a deadlock the server broke.

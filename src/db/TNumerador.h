@@ -74,6 +74,10 @@ public:
     // Tries of the write after duplicate keys, and the wait for the lock.
     int nIntentos = 5;
     int nMsEspera = 2000;
+    // The caller's transaction goes on after a busy series (the lock is then
+    // taken under a savepoint). A caller that rolls back when the series is
+    // busy turns it off and saves the savepoint.
+    bool lSigueSiOcupado = true;
 
     // The lock's key text (schema, table and the key values).
     QString claveBloqueo() const;
