@@ -46,6 +46,19 @@ QString TNumerador::condicion(QList<TValor>& aParams) const
     return a.isEmpty() ? QStringLiteral("true") : a.join(QStringLiteral(" AND "));
 }
 
+QString TNumerador::expresionNumero() const
+{
+    if (oSerie_.nAnchoTexto <= 0)
+        return oSerie_.cCampo;
+    return QStringLiteral("(CASE WHEN btrim(%1) ~ '^[0-9]{1,18}$' THEN btrim(%1)::bigint END)").arg(oSerie_.cCampo);
+}
+
+QString TNumerador::texto(qint64 nNumero) const
+{
+    return oSerie_.nAnchoTexto > 0 ? QString::number(nNumero).rightJustified(oSerie_.nAnchoTexto, u'0')
+                                   : QString::number(nNumero);
+}
+
 TValor TNumerador::primerValor(const QString& cSql, const QList<TValor>& aParams, bool* lOk)
 {
     TQuery q(oCon_);
@@ -60,7 +73,8 @@ bool TNumerador::existe(qint64 nNumero)
     TSinAlertas s(*oCon_);
     QList<TValor> aParams;
     const QString cWhere = condicion(aParams);
-    aParams << TValor(nNumero);
+    // A text column is compared as it is written, so that its index serves.
+    aParams << (oSerie_.nAnchoTexto > 0 ? TValor(texto(nNumero)) : TValor(nNumero));
     bool lOk = false;
     const TValor v = primerValor(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3=$%4 LIMIT 1")
                                      .arg(TCatalogo::tabla(oSerie_.cTabla)->nombreSQL(), cWhere, oSerie_.cCampo)
@@ -80,7 +94,7 @@ qint64 TNumerador::siguiente()
     bool lOk = false;
     // Numbers outside the range (the quick-sale account 999999) do not count.
     const TValor v = primerValor(QStringLiteral("SELECT COALESCE(MAX(%3), 0) FROM %1 WHERE %2 AND %3 BETWEEN $%4 AND $%5")
-                                     .arg(TCatalogo::tabla(oSerie_.cTabla)->nombreSQL(), cWhere, oSerie_.cCampo)
+                                     .arg(TCatalogo::tabla(oSerie_.cTabla)->nombreSQL(), cWhere, expresionNumero())
                                      .arg(aParams.size() - 1)
                                      .arg(aParams.size()),
                                  aParams, &lOk);

@@ -26,6 +26,9 @@ struct TSerieNumeros {
     QList<QPair<QString, TValor>> aClave; // kind and series columns with their values
     qint64 nMinimo = 1;
     qint64 nMaximo = 999998;
+    // > 0: the column is text holding the number with leading zeros to this
+    // width (codes "00005"); codes that are not all digits do not count.
+    int nAnchoTexto = 0;
 };
 
 class TNumerador {
@@ -45,6 +48,8 @@ public:
     // 0 when the range is used up or the table cannot be read.
     qint64 siguiente();
     bool existe(qint64 nNumero);
+    // The number as the column keeps it (with its leading zeros in a text column).
+    QString texto(qint64 nNumero) const;
 
     // Needs the caller's open transaction; the lock lasts until it ends.
     // bEscribir writes the row with the number it is given and says how it
@@ -69,6 +74,7 @@ public:
 private:
     bool valido() const;
     QString condicion(QList<TValor>& aParams) const;
+    QString expresionNumero() const; // the column read as a number
     TValor primerValor(const QString& cSql, const QList<TValor>& aParams, bool* lOk);
 
     TPGconnection* oCon_;
