@@ -60,26 +60,29 @@ struct ClinicaPrueba {
         return q.aRes();
     }
 
+    // A text inside a quoted literal of the fixtures' statements.
+    static QString q(QString c) { return c.replace(u'\'', QStringLiteral("''")); }
+
     void paciente(const QString& cCodigo, const QString& cNombre, const QString& cCompania = QString())
     {
         sql(QStringLiteral("INSERT INTO paciente (codigopac, nombrepac, codigocomp, nombrecomp) "
                            "SELECT '%1', '%2', '%3', coalesce((SELECT nombrecomp FROM compania WHERE codigocomp = '%3'), '')")
-                .arg(cCodigo, cNombre, cCompania));
+                .arg(cCodigo, q(cNombre), cCompania));
     }
     void compania(const QString& cCodigo, const QString& cNombre, const QString& cPrecio)
     {
         sql(QStringLiteral("INSERT INTO compania (codigocomp, nombrecomp, preciocomp) VALUES ('%1', '%2', %3)")
-                .arg(cCodigo, cNombre, cPrecio));
+                .arg(cCodigo, q(cNombre), cPrecio));
     }
     void tratamiento(const QString& cCodigo, const QString& cDesc, const QString& cPrecio)
     {
         sql(QStringLiteral("INSERT INTO tratamiento (codigotrat, desctrat, preciotrat) VALUES ('%1', '%2', %3)")
-                .arg(cCodigo, cDesc, cPrecio));
+                .arg(cCodigo, q(cDesc), cPrecio));
     }
     void profesional(const QString& cCodigo, const QString& cNombre)
     {
         sql(QStringLiteral("INSERT INTO profesional (codigoprof, nombreprof, claveprof) VALUES ('%1', '%2', '')")
-                .arg(cCodigo, cNombre));
+                .arg(cCodigo, q(cNombre)));
     }
     // A diagnosis of the patient with the treatment and the patient's insurer.
     void diagnostico(const QString& cCodigo, const QString& cDesc, const QString& cPac, const QString& cTrat,
@@ -90,7 +93,7 @@ struct ClinicaPrueba {
                            "SELECT '%1', '%2', p.codigopac, p.nombrepac, '%4', coalesce(t.desctrat, ''), p.codigocomp, "
                            "p.nombrecomp, %5, %6, false FROM paciente p LEFT JOIN tratamiento t ON t.codigotrat = '%4' "
                            "WHERE p.codigopac = '%3'")
-                .arg(cCodigo, cDesc, cPac, cTrat, cPrecio, lTrafico ? QStringLiteral("true") : QStringLiteral("false")));
+                .arg(cCodigo, q(cDesc), cPac, cTrat, cPrecio, lTrafico ? QStringLiteral("true") : QStringLiteral("false")));
     }
     // An appointment; the times "" when not yet; returns its id.
     long long cita(const QString& cDiag, const QDate& d, const QString& cHora, const QString& cProf = QString(),
