@@ -4,6 +4,9 @@
 
 #include "clinic/TCalendarCitas.h"
 #include "clinic/TTextosClinica.h"
+#include "reports/TBackendInformes.h"
+#include "reports/TEntornoInformes.h"
+#include "shell/TcheckIntall.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -430,4 +433,97 @@ TEST(CalendarioCitas, CentrosDeLaInstalacion)
     EXPECT_EQ(CENTROSCLINICA(),
               (QList<QPair<QString, QString>>{{"001", "Fisioterapia Centro"}, {"002", QStringLiteral("Clínica Norte")}}));
     qputenv("VANTORA_HOME", cAntes);
+}
+
+namespace {
+
+// A printer that keeps the texts of what it printed.
+class TImpresoraTextos : public TBackendInformes {
+public:
+    QStringList aTextos;
+    int nTrabajos = 0;
+    QStringList impresoras() override { return {QStringLiteral("CLINICA")}; }
+    QString impresoraDefecto() override { return QStringLiteral("CLINICA"); }
+    QSizeF papelImpresora(const QString&) override { return QSizeF(210, 297); }
+    std::unique_ptr<TSalidaPaginas> salida(const TDestinoInforme& d, QString* cError) override
+    {
+        if (d.tipo != TDestinoInforme::Tipo::Impresora || d.cImpresora != u"CLINICA") {
+            *cError = QStringLiteral("Salida inesperada");
+            return nullptr;
+        }
+        ++nTrabajos;
+        struct Salida : TSalidaPaginas {
+            QStringList* a;
+            bool pagina(const TPaginaInforme& p) override
+            {
+                for (const TElementoPagina& e : p.aElementos)
+                    *a << e.cTexto;
+                return true;
+            }
+            bool terminar(bool) override { return true; }
+        };
+        auto s = std::make_unique<Salida>();
+        s->a = &aTextos;
+        return s;
+    }
+};
+
+} // namespace
+
+TEST(CalendarioCitas, InformeDelDiaConLaPlantillaInicial)
+{
+    Agenda a;
+    REQUIERE_BD(a.bd);
+    GuionPrueba ui;
+    QTemporaryDir dir;
+    const QByteArray cHomeAntes = qgetenv("VANTORA_HOME");
+    qputenv("VANTORA_HOME", dir.path().toUtf8());
+    // The starter layout installs as the report kind the calendar prints.
+    TcheckIntall oInstala(a.p.oZorvConexion.get(), dir.path());
+    QString cError;
+    ASSERT_TRUE(oInstala.instalarFormato(
+        QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts/clini_citasprof_Citas dia profesional.lst"), &cError))
+        << cError.toStdString();
+    EXPECT_EQ(a.bd.valor(QStringLiteral("SELECT btrim(nombre) || '|' || btrim(titulo) FROM vantora_config.informes "
+                                        "WHERE nombre LIKE 'clini%'")),
+              QStringLiteral("clini_citasprof|Citas día profesional"));
+
+    TImpresoraTextos oImpresora;
+    setBackendInformes(&oImpresora);
+    SETIMPRESORAACTUAL(QString());
+    TEntornoInformes& e = ENTORNOINFORMES();
+    e = TEntornoInformes();
+    e.oConfig = a.p.oZorvConexion.get();
+    e.oEmpresa = a.con();
+    e.bValorEmpresa = [](const QString& c) {
+        return c == u"RSocial" ? TValor(QStringLiteral("Clínica Prueba S.L.")) : TValor();
+    };
+
+    auto k = a.calendario(TCalendarCitas::CALENDARIO);
+    k->setProfesional(QStringLiteral("00001 Alba Pérez"));
+    ASSERT_TRUE(k->informeCitasCalendario());
+    EXPECT_EQ(oImpresora.nTrabajos, 1);
+    const QString cUno = oImpresora.aTextos.join(u'\n');
+    EXPECT_TRUE(cUno.contains(QStringLiteral("Profesional: 00001 Alba Pérez"))) << cUno.toStdString();
+    EXPECT_EQ(cUno.count(QStringLiteral("Ana O'Neill")), 2);
+    EXPECT_FALSE(cUno.contains(QStringLiteral("Luis")));
+
+    // All professionals of the centre: the unassigned ones too, not another centre's.
+    oImpresora.aTextos.clear();
+    k->setProfesional(QString());
+    ASSERT_TRUE(k->informeCitasCalendario());
+    const QString cTodos = oImpresora.aTextos.join(u'\n');
+    EXPECT_TRUE(cTodos.contains(QStringLiteral("Sin asignar")));
+    EXPECT_TRUE(cTodos.contains(QStringLiteral("Luis (ANULADA)")));
+    EXPECT_TRUE(cTodos.contains(QStringLiteral("Total citas:      4"))) << cTodos.toStdString();
+    EXPECT_FALSE(cTodos.contains(QStringLiteral("12:00")));
+    EXPECT_TRUE(ui.vistos().empty());
+
+    // Without a day nothing prints.
+    k->onClickBrw(1, 1);
+    EXPECT_FALSE(k->informeCitasCalendario());
+    EXPECT_EQ(oImpresora.nTrabajos, 2);
+    ENTORNOINFORMES() = TEntornoInformes();
+    setBackendInformes(nullptr);
+    qputenv("VANTORA_HOME", cHomeAntes);
 }

@@ -2,6 +2,7 @@
 
 #include "base/TFechas.h"
 #include "clinic/TTextosClinica.h"
+#include "shell/forms/TImagenesMenu.h"
 #include "ui/TBrowse.h"
 #include "ui/TComboBox.h"
 #include "ui/TControl.h"
@@ -182,7 +183,7 @@ TFormCalendarCitas::TFormCalendarCitas(TPGconnection* oCon, int nTipo, const QSt
         aBotonesModo << b;
         x += 148;
     }
-    oBtnImprimir = Colocar(new QPushButton(ICONO(QStringLiteral("imprimir_24x24")), QStringLiteral("Imprimir")),
+    oBtnImprimir = Colocar(new QPushButton(ICONOMENU(QStringLiteral("Impresoranaranja_16x16")), QStringLiteral("Imprimir")),
                            640, 572, 120, 34);
     oBtnPantalla = Colocar(new QPushButton(QStringLiteral("Pant Completa")), 768, 572, 120, 34);
     oBtnSalir = Colocar(new QPushButton(QStringLiteral("Salir")), 896, 572, 118, 34);
