@@ -44,7 +44,7 @@ void TFormDiagnostico::crearControles()
     etiqueta(QStringLiteral("Compañía:"), 300, 142, 140);
     oCompania = Colocar(new TComboBox, 444, 142, 360, 26);
     oCompania->setObjectName(nombreCampo(QStringLiteral("nombrecomp")));
-    cargarCompanias();
+    cargarCompanias(oCompania);
     connect(oCompania, &TComboBox::cambiado, this, [this] {
         if (lEditando())
             oMant()->setCompania(oCompania->currentText());
@@ -92,13 +92,6 @@ void TFormDiagnostico::crearControles()
     connect(oBtnEliminarCita, &QPushButton::clicked, this, &TFormDiagnostico::eliminarCita);
 }
 
-void TFormDiagnostico::cargarCompanias()
-{
-    const QString cActual = oCompania->currentText();
-    oCompania->SetItems(QStringList{QString()} + oMant()->nombresCompanias());
-    oCompania->Select(qMax(1, int(oCompania->findText(cActual)) + 1));
-}
-
 void TFormDiagnostico::mostrarFinalizado()
 {
     if (oFinalizado)
@@ -109,7 +102,7 @@ void TFormDiagnostico::alCambiar()
 {
     mostrarFinalizado();
     if (lEditando()) {
-        cargarCompanias();
+        cargarCompanias(oCompania);
         return;
     }
     refreshCitas();

@@ -41,6 +41,5 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void cargarCompanias();
     void mostrarFinalizado();
 };

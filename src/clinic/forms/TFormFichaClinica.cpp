@@ -2,6 +2,7 @@
 
 #include "clinic/TCuentaBanco.h"
 #include "db/TMySQLdataset.h"
+#include "ui/TComboBox.h"
 #include "ui/TEdit.h"
 #include "ui/TFuentes.h"
 #include "ui/TfrmPadreFicha2.h"
@@ -84,6 +85,13 @@ QTabWidget* TFormFichaClinica::pestanas(const QStringList& aTitulos, int y)
     for (const QString& c : aTitulos)
         t->addTab(new QWidget, c);
     return t;
+}
+
+void TFormFichaClinica::cargarCompanias(TComboBox* oCombo)
+{
+    const QString cActual = oCombo->currentText();
+    oCombo->SetItems(QStringList{QString()} + oMantFicha->nombresCompanias());
+    oCombo->Select(qMax(1, int(oCombo->findText(cActual)) + 1));
 }
 
 void TFormFichaClinica::vigilarCuentaBanco(TEdit* e)

@@ -58,6 +58,8 @@ protected:
     void bloqueContacto(const QString& cSufijo);
     // The tab folder below the contact block, with one page per caption.
     QTabWidget* pestanas(const QStringList& aTitulos, int y = 242);
+    // The insurers' names (after an empty item) into a combo, keeping its text.
+    void cargarCompanias(TComboBox* oCombo);
     // An edit that checks the bank account on leaving it (focus kept when wrong).
     void vigilarCuentaBanco(TEdit* oEdit);
     // Takes the next free code when the proposed one was taken meanwhile.

@@ -37,20 +37,13 @@ void TFormPaciente::crearControles()
     etiqueta(QStringLiteral("COMPAÑIA:"), 400, 140, 110, g);
     oCompania = Colocar(new TComboBox, 514, 140, 270, 26, g);
     oCompania->setObjectName(nombreCampo(QStringLiteral("nombrecomp")));
-    cargarCompanias();
+    cargarCompanias(oCompania);
     connect(oCompania, &TComboBox::cambiado, this, [this] {
         if (lEditando())
             oMant()->setCompania(oCompania->currentText());
     });
     etiqueta(QStringLiteral("Observaciones"), 10, 176, 200, g);
     memo(QStringLiteral("observapac"), 10, 200, 776, 140, g);
-}
-
-void TFormPaciente::cargarCompanias()
-{
-    const QString cActual = oCompania->currentText();
-    oCompania->SetItems(QStringList{QString()} + oMant()->nombresCompanias());
-    oCompania->Select(qMax(1, int(oCompania->findText(cActual)) + 1));
 }
 
 void TFormPaciente::calculaEdad()
@@ -63,7 +56,7 @@ void TFormPaciente::alCambiar()
 {
     // Insurers added meanwhile are offered when a patient is edited.
     if (lEditando() && oCompania)
-        cargarCompanias();
+        cargarCompanias(oCompania);
     if (oEdad && oSQL()) {
         const QDate d = oSQL()->get(QStringLiteral("fechanacimientopac")).toFecha();
         oEdad->setText(d.isValid() ? QString::number(oMant()->OnSkip()) : QString());

@@ -23,7 +23,4 @@ public:
 protected:
     void crearControles() override;
     void alCambiar() override;
-
-private:
-    void cargarCompanias();
 };
