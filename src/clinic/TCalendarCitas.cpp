@@ -7,6 +7,7 @@
 #include "base/TRutas.h"
 #include "clinic/TTextosClinica.h"
 #include "db/TPGconnection.h"
+#include "db/TProceso.h"
 #include "db/TQuery.h"
 #include "reports/TBackendInformes.h"
 #include "reports/TFuncionesDef.h"
@@ -81,6 +82,14 @@ TCalendarCitas::TCalendarCitas(TPGconnection* c, int nTipo, const QString& cDiag
 {
     if (nTipoCalendario < CALENDARIO || nTipoCalendario > RECEPCION)
         nTipoCalendario = CALENDARIO;
+    if (oCon)
+        oProceso = TProceso::BeginProceso(*oCon);
+}
+
+TCalendarCitas::~TCalendarCitas()
+{
+    if (oProceso && oCon)
+        TProceso::EndProceso(*oCon, oProceso);
 }
 
 const QStringList& TCalendarCitas::diasSemana()

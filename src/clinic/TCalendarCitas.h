@@ -14,8 +14,10 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class TPGconnection;
+class TProceso;
 
 // A colour as 0xRRGGBB.
 constexpr unsigned RGBCLINICA(int r, int g, int b)
@@ -64,8 +66,12 @@ public:
     // changes or deletions).
     TCalendarCitas(TPGconnection* oCon, int nTipo = CALENDARIO, const QString& cCodigoDiag = QString(),
                    const QString& cPermiso = QString());
+    ~TCalendarCitas();
+    TCalendarCitas(const TCalendarCitas&) = delete;
+    TCalendarCitas& operator=(const TCalendarCitas&) = delete;
 
     TPGconnection* oCon;
+    std::shared_ptr<TProceso> oProceso; // the window's process while it is open
     int nTipoCalendario;
     QString cCodigoDiag;
     QString cPermiso;

@@ -85,7 +85,7 @@ TEST(TDisenoInforme, ErroresConSuLinea)
 TEST(TDisenoInforme, LosDisenosInicialesSeLeenYSuDefinicionSobreviveAlIni)
 {
     const QStringList aFicheros = QDir(DISENOSINICIALES(QString())).entryList(QDir::Files);
-    ASSERT_EQ(aFicheros.size(), 4);
+    ASSERT_EQ(aFicheros.size(), 5);
     for (const QString& cNombre : aFicheros) {
         const QByteArray f = cNombre.toUtf8();
         const QString cFichero = DISENOSINICIALES(cNombre);
@@ -99,8 +99,10 @@ TEST(TDisenoInforme, LosDisenosInicialesSeLeenYSuDefinicionSobreviveAlIni)
         TIni ini(cFichero);
         const QString cTitulo = ini.leerTexto(QStringLiteral("UserSection"), QStringLiteral("TITULO"));
         EXPECT_FALSE(cTitulo.isEmpty()) << f.constData();
-        // Named as an exported layout: kind, "_", title; the installation reads the kind from the name.
-        EXPECT_EQ(cNombre, TInformeSQL::getNameFileExport(cNombre.section(u'_', 0, 0), cTitulo, d->lEtiqueta));
+        // Named as an exported layout: kind, "_", title; the installation reads the kind from the name
+        // (a kind may hold "_" itself: "clini_citasprof").
+        const QString cCola = TInformeSQL::getNameFileExport(QString(), cTitulo, d->lEtiqueta);
+        EXPECT_TRUE(cNombre.endsWith(cCola) && cNombre.size() > cCola.size()) << f.constData();
         ini.escribirTexto(QStringLiteral("UserSection"), QStringLiteral("TITULO"), QStringLiteral("Nuevo título"));
         const auto d2 = TDisenoInforme::leer(ini.toBytes(), &cError);
         ASSERT_TRUE(d2.has_value()) << f.constData() << ": " << cError.toStdString();
