@@ -501,3 +501,41 @@ TEST(PantallasClinica, BusquedaDePacientes)
     EXPECT_EQ(d.value("id").toLongLong(), d.value("ids").toList().at(1).toLongLong());
     EXPECT_EQ(d.value("filas").toList().size(), 2);
 }
+
+TEST(PantallasClinica, CalendarioYRecepcionDesdeElMenuConSuLetra)
+{
+    AgendaPantalla v;
+    REQUIERE_BD(v.c.bd);
+    v.c.usuario(QStringLiteral("PEPE"), QStringLiteral("CAJA"));
+    v.c.restringir(QStringLiteral("PEPE"), false, QStringLiteral("B"), QStringLiteral("(6)"), QStringLiteral("C"));
+    const struct {
+        const char* cUsuario;
+        const char* cAccion;
+        const char* cTitulo;
+        const char* cBoton;
+        bool lActivo;
+    } aCasos[] = {
+        {"ADMIN", "FCalendarCitas", "  Calendario de Citas", "Cancelar Cita", true},
+        {"PEPE", "FCalendarCitas", "  Calendario de Citas", "Cancelar Cita", false},
+        {"PEPE", "FLlegadaPac", "  Calendario de Citas - [ Recepción de pacientes ]", "Llegada", true},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE((QString::fromLatin1(k.cUsuario) + u' ' + QString::fromLatin1(k.cAccion)).toStdString());
+        v.abrir(QString::fromLatin1(k.cUsuario));
+        QString cTitulo;
+        bool lActivo = !k.lActivo;
+        auto lHecho = ALABRIRMODAL([&](QWidget* w) {
+            auto* f = qobject_cast<TFormCalendarCitas*>(w);
+            ASSERT_NE(f, nullptr);
+            cTitulo = f->oTitulo->text();
+            if (QPushButton* b = f->boton(QString::fromLatin1(k.cBoton)))
+                lActivo = b->isEnabled();
+            f->oBtnSalir->click();
+        });
+        EXPECT_TRUE(v.w->ejecutar(QString::fromLatin1(k.cAccion)));
+        EXPECT_TRUE(*lHecho);
+        EXPECT_EQ(cTitulo, QString::fromUtf8(k.cTitulo));
+        EXPECT_EQ(lActivo, k.lActivo);
+    }
+    EXPECT_TRUE(v.ui.textos().isEmpty()) << v.ui.textos().join(u'|').toStdString();
+}
