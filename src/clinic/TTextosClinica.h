@@ -41,7 +41,6 @@ inline const QString MSG_DIGITO_CONTROL = QStringLiteral("El Dígito de control 
 // Professional's PIN.
 inline const QString MSG_PIN_VACIO = QStringLiteral("Debe introducir un PIN de acceso");
 inline const QString MSG_PIN_NO_ACEPTADO = QStringLiteral("PIN de acceso no aceptado");
-inline const QString MSG_PIN_SOLO_DIGITOS = QStringLiteral("El PIN de acceso sólo lleva dígitos");
 
 // Diagnoses and their appointments.
 inline const QString MSG_SELECCIONE_DIAGNOSTICO = QStringLiteral("Debe seleccionar un diagnóstico");
