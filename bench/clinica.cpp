@@ -9,7 +9,8 @@
 // cluster or scripts/pg): a database of its own is made and dropped.
 //   bench_clinica --benchmark_counters_tabular=true
 //   counters: ours_us / libpq_us / extract_us = microseconds per view,
-//   ratio = ours / libpq, spread_pct = (max - min) / median of ours, load = 1-minute load.
+//   ratio = ours / libpq, spread_pct = (max - min) / median of ours,
+//   ours_cpu_us / libpq_cpu_us = this process's CPU per view, load = 1-minute load.
 #include "support/BaseDatosPrueba.h"
 
 #include "clinic/TCalendarCitas.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -150,6 +152,13 @@ void extract(PGconn* h, int i)
     consulta(h, kDia, {fecha(v.nAnio, v.nMes, 15), "001", "00002"});
 }
 
+double cpuMicrosegundos()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
 double cargaMaquina()
 {
     QFile f(QStringLiteral("/proc/loadavg"));
@@ -173,26 +182,32 @@ void BM_VistaDelMes(benchmark::State& state)
         k.refreshCitasDia();
         benchmark::DoNotOptimize(k.oCitasDia.nFilas());
     };
-    std::vector<double> aOurs, aLibpq, aExtract;
+    std::vector<double> aOurs, aLibpq, aExtract, aOursCpu, aLibpqCpu;
     int nFilasDia = 0;
     for (auto _ : state) {
         for (int r = 0; r < kRondas; ++r) {
             // The order within a round changes, so no side always runs first.
             const int nBase = r * kVistas;
-            auto medir = [&](auto f) {
+            // Wall time per view, and this process's own CPU time (the
+            // client's work, which the load of the shared machine disturbs less).
+            auto medir = [&](auto f, std::vector<double>& aMuro, std::vector<double>* aCpu) {
+                const double c0 = cpuMicrosegundos();
                 const auto t0 = Reloj::now();
                 for (int i = 0; i < kVistas; ++i)
                     f(nBase + i);
-                return std::chrono::duration<double, std::micro>(Reloj::now() - t0).count() / kVistas;
+                aMuro.push_back(std::chrono::duration<double, std::micro>(Reloj::now() - t0).count() / kVistas);
+                if (aCpu)
+                    aCpu->push_back((cpuMicrosegundos() - c0) / kVistas);
             };
+            auto libpq = [&](int i) { baseline(e.libre, i); };
             if (r % 2 == 0) {
-                aOurs.push_back(medir(nuestra));
-                aLibpq.push_back(medir([&](int i) { baseline(e.libre, i); }));
+                medir(nuestra, aOurs, &aOursCpu);
+                medir(libpq, aLibpq, &aLibpqCpu);
             } else {
-                aLibpq.push_back(medir([&](int i) { baseline(e.libre, i); }));
-                aOurs.push_back(medir(nuestra));
+                medir(libpq, aLibpq, &aLibpqCpu);
+                medir(nuestra, aOurs, &aOursCpu);
             }
-            aExtract.push_back(medir([&](int i) { extract(e.libre, i); }));
+            medir([&](int i) { extract(e.libre, i); }, aExtract, nullptr);
         }
         nFilasDia = k.oCitasDia.nFilas();
     }
@@ -203,6 +218,8 @@ void BM_VistaDelMes(benchmark::State& state)
     state.counters["ratio"] = mediana(aLibpq) > 0 ? nOurs / mediana(aLibpq) : 0;
     state.counters["spread_pct"] =
         nOurs > 0 ? 100 * (*std::max_element(aOurs.begin(), aOurs.end()) - *std::min_element(aOurs.begin(), aOurs.end())) / nOurs : 0;
+    state.counters["ours_cpu_us"] = mediana(aOursCpu);
+    state.counters["libpq_cpu_us"] = mediana(aLibpqCpu);
     state.counters["day_rows"] = nFilasDia;
     state.counters["load"] = cargaMaquina();
 }
