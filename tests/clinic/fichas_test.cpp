@@ -50,11 +50,13 @@ TEST(FichasClinica, SiguienteCodigoEsElUltimoMasUno)
         {{"00041", "42"}, QStringLiteral("00043")},       // a code written without its zeros counts
         {{"99999"}, QStringLiteral("100000")},
     };
+    // One database for all: each case starts from an empty table.
+    ClinicaPrueba c;
+    REQUIERE_BD(c.bd);
     for (const QString& cTabla : TABLAS) {
         for (const Caso& k : aCasos) {
             SCOPED_TRACE((cTabla + u' ' + k.aCodigos.join(u',')).toStdString());
-            ClinicaPrueba c;
-            REQUIERE_BD(c.bd);
+            c.sql(QStringLiteral("DELETE FROM %1").arg(cTabla));
             GuionPrueba ui;
             auto m = controlador(cTabla, c.con());
             ASSERT_TRUE(m->New());
