@@ -3,6 +3,7 @@
 #include "app/TAccionesBDQt.h"
 #include "app/TAccionesInformesQt.h"
 #include "base/TRutas.h"
+#include "clinic/forms/TAccionesClinicaQt.h"
 #include "documents/forms/TAccionesDocumentosQt.h"
 #include "masterdata/forms/TAccionesMaestrosQt.h"
 #include "pos/forms/TBasculasQt.h"
@@ -62,6 +63,7 @@ void INSTALARMODULOSQT()
     INSTALARDOCUMENTOSQT();
     INSTALARMAESTROSQT();
     INSTALARBASCULASQT();
+    INSTALARCLINICAQT();
     // Last: the shell's defaults fill only the slots no module filled.
     INSTALARARRANQUEQT();
 }

@@ -1,6 +1,7 @@
 #include "shell/TcheckIntall.h"
 
 #include "reports/TDisenoInforme.h"
+#include "reports/TInformeSQL.h"
 
 #include "base/TIni.h"
 #include "base/TInterfaz.h"
@@ -112,6 +113,15 @@ QString TcheckIntall::nombreFormato(const QString& cFichero)
     return i < 0 ? n : n.left(i);
 }
 
+QString TcheckIntall::nombreFormato(const QString& cFichero, const QString& cTitulo)
+{
+    const QString n = QFileInfo(cFichero).fileName().toLower();
+    const QString cCola = TInformeSQL::getNameFileExport(QString(), cTitulo, esEtiqueta(cFichero)).toLower();
+    if (!cTitulo.trimmed().isEmpty() && n.size() > cCola.size() && n.endsWith(cCola))
+        return n.left(n.size() - cCola.size());
+    return nombreFormato(cFichero);
+}
+
 bool TcheckIntall::esEtiqueta(const QString& cFichero)
 {
     return QFileInfo(cFichero).suffix().toLower() == u"lbl";
@@ -166,7 +176,7 @@ bool TcheckIntall::instalarFormato(const QString& cFichero, QString* cError)
     if (cTitulo.isEmpty() || (lOk && nFilas == 0)) {
         lOk = oCon_->exec(
             QStringLiteral("INSERT INTO informes (nombre, letiqueta, titulo, informe) VALUES ($1, $2, $3, $4)"),
-            {TValor(nombreFormato(cFichero).left(kNombre)), TValor(esEtiqueta(cFichero)), TValor(cTitulo),
+            {TValor(nombreFormato(cFichero, cTitulo).left(kNombre)), TValor(esEtiqueta(cFichero)), TValor(cTitulo),
              TValor(bytes)});
         cFallo = oCon_->query().cError();
     }

@@ -35,6 +35,10 @@ public:
     // Row name of a layout file: the file name in lower case up to its first
     // "_" (the whole lower-cased name when it has none).
     static QString nombreFormato(const QString& cFichero);
+    // With the layout's TITULO: a file named as an exported layout (kind +
+    // "_" + title) gives its whole kind, also a kind holding "_"
+    // ("clini_citasprof"); any other name as above.
+    static QString nombreFormato(const QString& cFichero, const QString& cTitulo);
     static bool esEtiqueta(const QString& cFichero);  // extension "lbl", any case
     static QString tituloFormato(const QByteArray& bytes);
 

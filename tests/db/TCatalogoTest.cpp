@@ -31,7 +31,7 @@ const Cuenta CUENTAS[] = {
     {"LINMOVSTOCK", 23, 2}, {"etiqtesmora", 16, 1}, {"etiqtesmoradefecto", 2, 1}, {"CUENTAS", 2, 1},
     {"ASIENTO", 8, 1}, {"APUNTE", 12, 1}, {"XBALANCE", 7, 1}, {"XEXPLOTA", 9, 1}, {"paciente", 16, 1},
     {"compania", 15, 1}, {"profesional", 13, 1}, {"tratamiento", 5, 1}, {"diagnostico", 12, 1},
-    {"cita", 23, 0}, {"tareas", 14, 0}, {"tareasetiq", 1, 0}, {"pedido", 15, 0}, {"publicidad", 1, 0},
+    {"cita", 23, 2}, {"tareas", 14, 0}, {"tareasetiq", 1, 0}, {"pedido", 15, 0}, {"publicidad", 1, 0},
     {"transportes", 2, 1}, {"autorizados", 2, 1}, {"nifautorizados", 4, 1}, {"huellas", 5, 2},
 };
 

@@ -79,7 +79,10 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
     const QStringList aConstruidas{"util_mant_usuarios", "util_mant_empresas", "util_limpiar_databases", "FSeries", "Salir",
                                    "util_mantinformes",
                                    // master data
-                                   "FArticuMini", "FFamilias", "FClientes", "FProveedores", "FObras", "FAlmacenes"};
+                                   "FArticuMini", "FFamilias", "FClientes", "FProveedores", "FObras", "FAlmacenes",
+                                   // clinic
+                                   "FPacientes", "FCompanias", "FProfesionales",
+                                   "FTratamientos", "FDiagnosticos", "FCalendarCitas", "FLlegadaPac"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",

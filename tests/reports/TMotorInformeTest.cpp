@@ -99,8 +99,10 @@ TEST(TDisenoInforme, LosDisenosInicialesSeLeenYSuDefinicionSobreviveAlIni)
         TIni ini(cFichero);
         const QString cTitulo = ini.leerTexto(QStringLiteral("UserSection"), QStringLiteral("TITULO"));
         EXPECT_FALSE(cTitulo.isEmpty()) << f.constData();
-        // Named as an exported layout: kind, "_", title; the installation reads the kind from the name.
-        EXPECT_EQ(cNombre, TInformeSQL::getNameFileExport(cNombre.section(u'_', 0, 0), cTitulo, d->lEtiqueta));
+        // Named as an exported layout: kind, "_", title; the installation reads the kind from the name
+        // (a kind may hold "_" itself: "clini_citasprof").
+        const QString cCola = TInformeSQL::getNameFileExport(QString(), cTitulo, d->lEtiqueta);
+        EXPECT_TRUE(cNombre.endsWith(cCola) && cNombre.size() > cCola.size()) << f.constData();
         ini.escribirTexto(QStringLiteral("UserSection"), QStringLiteral("TITULO"), QStringLiteral("Nuevo título"));
         const auto d2 = TDisenoInforme::leer(ini.toBytes(), &cError);
         ASSERT_TRUE(d2.has_value()) << f.constData() << ": " << cError.toStdString();

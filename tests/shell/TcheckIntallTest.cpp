@@ -68,6 +68,25 @@ TEST(TcheckIntall, NombreDeFilaYEtiquetaDeCadaFichero)
         EXPECT_EQ(TcheckIntall::nombreFormato(c.fichero), c.nombre);
         EXPECT_EQ(TcheckIntall::esEtiqueta(c.fichero), c.etiqueta);
     }
+    // With the layout's title, a file named as an exported layout keeps a
+    // kind that holds "_"; other names go by their first "_".
+    const struct {
+        const char* fichero;
+        const char* titulo;
+        const char* nombre;
+    } conTitulo[] = {
+        {"clini_citasprof_Citas dia profesional.lst", "Citas día profesional", "clini_citasprof"},
+        {"formato_albarancli_Albaran A-B.lst", "Albarán A/B", "formato_albarancli"},
+        {"faccli_Factura.lst", "Factura", "faccli"},
+        {"faccli_Factura.lst", "Otra", "faccli"},
+        {"faccli_Factura.lst", "", "faccli"},
+        {"_Factura.lst", "Factura", ""},
+    };
+    for (const auto& c : conTitulo) {
+        SCOPED_TRACE(c.fichero);
+        EXPECT_EQ(TcheckIntall::nombreFormato(QString::fromUtf8(c.fichero), QString::fromUtf8(c.titulo)),
+                  QString::fromUtf8(c.nombre));
+    }
 }
 
 TEST(TcheckIntall, FormatosEntranEnInformesYLaCarpetaSeBorra)

@@ -178,6 +178,11 @@ const TCampoDef aCita[] = {
     L("isunidadtrafico"), C("codigocomp", 9), C("nombrecomp", 40), N("preciosesion", 19, 6),
     C("horallegada", 5), C("horaentrada", 5), C("horasalida", 5),
 };
+// The calendar reads a centre's days; a diagnosis lists its sessions.
+const TIndiceDef aCitaIdx[] = {
+    {"index_cita_centro_fecha", "centro,fecha", false},
+    {"index_cita_codigodiag", "codigodiag", false},
+};
 
 // Tasks.
 const TCampoDef aTareas[] = {
@@ -208,7 +213,7 @@ const TTablaDef aTablas[] = {
     {"profesional", aProfesional, aProfesionalIdx},
     {"tratamiento", aTratamiento, aTratamientoIdx},
     {"diagnostico", aDiagnostico, aDiagnosticoIdx},
-    {"cita", aCita, {}},
+    {"cita", aCita, aCitaIdx},
     {"tareas", aTareas, {}},
     {"tareasetiq", aTareasetiq, {}},
 };
