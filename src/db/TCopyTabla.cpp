@@ -6,6 +6,7 @@
 #include "db/TJsonFilas.h"
 #include "db/TPGconnection.h"
 #include "db/TReadFileJson.h"
+#include "db/TResultadoPG.h"
 
 #include <QFile>
 #include <QLocale>
@@ -20,68 +21,13 @@ namespace {
 // Written to disk in pieces of about this size.
 constexpr int kEscritura = 1 << 20;
 
-class Resultado {
-public:
-    Resultado() = default;
-    explicit Resultado(PGresult* r) : r_(r) {}
-    ~Resultado() { PQclear(r_); }
-    Resultado(const Resultado&) = delete;
-    Resultado& operator=(const Resultado&) = delete;
-    void poner(PGresult* r)
-    {
-        PQclear(r_);
-        r_ = r;
-    }
-    PGresult* get() const { return r_; }
-
-private:
-    PGresult* r_ = nullptr;
-};
-
-// A statement on the connection's session; a failure is added to the
-// connection's errors (the transaction that holds it rolls back).
-PGresult* ejecutar(TPGconnection* oCon, const QString& cSql, const QList<QByteArray>& aParams, QString* cError)
-{
-    PGconn* h = oCon ? oCon->hCon() : nullptr;
-    if (!h) {
-        *cError = TQuery::TEXTO_SIN_CONEXION;
-        return nullptr;
-    }
-    std::vector<const char*> v;
-    for (const QByteArray& p : aParams)
-        v.push_back(p.constData());
-    PGresult* r = PQexecParams(h, cSql.toUtf8().constData(), static_cast<int>(v.size()), nullptr, v.data(), nullptr,
-                               nullptr, 0);
-    const ExecStatusType st = PQresultStatus(r);
-    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
-        *cError = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        oCon->AddError(TQuery::numeroError(QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE))), *cError);
-        PQclear(r);
-        return nullptr;
-    }
-    return r;
-}
-
-QList<TCampoSQL> campos(const PGresult* r)
-{
-    QList<TCampoSQL> a;
-    for (int c = 0; c < PQnfields(r); ++c)
-        a << TQuery::campoDeTipo(QString::fromUtf8(PQfname(r, c)), PQftype(r, c), PQfmod(r, c));
-    return a;
-}
-
-QChar letra(const TCampoSQL& c)
-{
-    return c.cTipo.size() == 1 ? c.cTipo.at(0) : QChar(u'?');
-}
-
 // One origin value into the dump, as the column's type letter says.
 void valorJson(QByteArray& out, const PGresult* r, int f, int c, const TCampoSQL& k)
 {
     const bool lNulo = PQgetisnull(r, f, c);
     const char* v = PQgetvalue(r, f, c);
     const int n = PQgetlength(r, f, c);
-    switch (letra(k).unicode()) {
+    switch (LETRACAMPO(k).unicode()) {
     case u'C': JSONTEXTO(out, v, lNulo ? 0 : n, k.nLen); return;
     case u'M': JSONTEXTO(out, v, lNulo ? 0 : n); return;
     case u'N':
@@ -120,7 +66,7 @@ bool esCierto(const QByteArray& t)
 bool valorCopy(QByteArray& out, const TTokenJson& t, const char* base, const TCampoSQL& k, QByteArray& tmp)
 {
     const char* p = base + t.nIni;
-    const QChar l = letra(k);
+    const QChar l = LETRACAMPO(k);
     if (t.tipo == TTokenJson::Tipo::Nulo) {
         COPYNULO(out);
         return true;
@@ -199,7 +145,7 @@ bool valorCopy(QByteArray& out, const TTokenJson& t, const char* base, const TCa
 // The value a column takes when the dump does not carry it.
 void blancoCopy(QByteArray& out, const TCampoSQL& k)
 {
-    switch (letra(k).unicode()) {
+    switch (LETRACAMPO(k).unicode()) {
     case u'C':
     case u'M': return;
     case u'N': out.append('0'); return;
@@ -325,7 +271,7 @@ QString TCopyTabla::getQueryPaginado() const
 qint64 TCopyTabla::contar(TPGconnection* oCon, const QString& cSql)
 {
     QString cErr;
-    Resultado r(ejecutar(oCon, cSql, {}, &cErr));
+    TResultadoPG r(EJECUTARPG(oCon, cSql, {}, &cErr));
     if (!r.get()) {
         fallo(cErr);
         return -1;
@@ -353,11 +299,11 @@ bool TCopyTabla::leerOrigen(const std::function<bool(Origen&)>& bPagina)
     Lectura lectura(oConOrigen, oConOrigen != oConDestino);
     QString cErr;
     Origen o;
-    Resultado r;
+    TResultadoPG r;
     if (!cQueryEspecial.trimmed().isEmpty()) {
         // A query of the caller has no key to page by: one cursor reads it once.
         const QString cCursor = QStringLiteral("vantora_copia");
-        r.poner(ejecutar(oConOrigen,
+        r.poner(EJECUTARPG(oConOrigen,
                          QStringLiteral("DECLARE ") + cCursor + QStringLiteral(" NO SCROLL CURSOR FOR ") +
                              cQueryEspecial + u' ' + cFilter,
                          {}, &cErr));
@@ -367,13 +313,13 @@ bool TCopyTabla::leerOrigen(const std::function<bool(Origen&)>& bPagina)
             QStringLiteral("FETCH FORWARD ") + QString::number(filasPagina()) + QStringLiteral(" FROM ") + cCursor;
         bool lOk = true;
         for (;;) {
-            r.poner(ejecutar(oConOrigen, cFetch, {}, &cErr));
+            r.poner(EJECUTARPG(oConOrigen, cFetch, {}, &cErr));
             if (!r.get()) {
                 lOk = fallo(cErr);
                 break;
             }
             if (o.aCampos.isEmpty())
-                o.aCampos = campos(r.get());
+                o.aCampos = CAMPOSPG(r.get());
             if (PQntuples(r.get()) == 0)
                 break;
             o.r = r.get();
@@ -382,7 +328,7 @@ bool TCopyTabla::leerOrigen(const std::function<bool(Origen&)>& bPagina)
                 break;
             }
         }
-        r.poner(ejecutar(oConOrigen, QStringLiteral("CLOSE ") + cCursor, {}, &cErr));
+        r.poner(EJECUTARPG(oConOrigen, QStringLiteral("CLOSE ") + cCursor, {}, &cErr));
         aCamposOrigen_ = o.aCampos;
         return lOk;
     }
@@ -390,11 +336,11 @@ bool TCopyTabla::leerOrigen(const std::function<bool(Origen&)>& bPagina)
     QByteArray cUltimo = QByteArray::number(std::numeric_limits<qint64>::min());
     int nId = -1;
     for (;;) {
-        r.poner(ejecutar(oConOrigen, cSql, {cUltimo}, &cErr));
+        r.poner(EJECUTARPG(oConOrigen, cSql, {cUltimo}, &cErr));
         if (!r.get())
             return fallo(cErr);
         if (o.aCampos.isEmpty()) {
-            o.aCampos = campos(r.get());
+            o.aCampos = CAMPOSPG(r.get());
             aCamposOrigen_ = o.aCampos;
             for (int i = 0; i < o.aCampos.size(); ++i)
                 if (o.aCampos.at(i).cNombre == u"id")
@@ -434,13 +380,13 @@ bool TCopyTabla::copyAll()
     calcBloques(nTotal);
     meter(0, nTotal);
     QString cErr;
-    Resultado rd(ejecutar(oConDestino,
+    TResultadoPG rd(EJECUTARPG(oConDestino,
                           QStringLiteral("SELECT * FROM ") + TABLASQL(cEsquemaDestino, cTablaDestino) +
                               QStringLiteral(" WHERE false"),
                           {}, &cErr));
     if (!rd.get())
         return fallo(cErr);
-    const QList<TCampoSQL> aDestino = campos(rd.get());
+    const QList<TCampoSQL> aDestino = CAMPOSPG(rd.get());
 
     oConDestino->BeginTrans();
     const qsizetype nErrores = oConDestino->aErrores().size();
@@ -622,13 +568,13 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
         }
     }
     QString cErr;
-    Resultado rd(ejecutar(oConDestino,
+    TResultadoPG rd(EJECUTARPG(oConDestino,
                           QStringLiteral("SELECT * FROM ") + TABLASQL(cEsquemaDestino, cTablaDestino) +
                               QStringLiteral(" WHERE false"),
                           {}, &cErr));
     if (!rd.get())
         return fallo(cErr);
-    const QList<TCampoSQL> aDestino = campos(rd.get());
+    const QList<TCampoSQL> aDestino = CAMPOSPG(rd.get());
     const QList<TMapaColumna> aMapa = checkStruct(aFichero, aDestino, true);
     bool lConId = false;
     QStringList aColumnas;

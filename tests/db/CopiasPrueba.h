@@ -14,11 +14,27 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace copias {
 
-inline const QStringList& textosRaros()
+// lSolo1252: only characters of Windows-1252 (the older backup format keeps no others).
+inline const QStringList& textosRaros(bool lSolo1252 = false)
 {
+    static const QStringList a1252{
+        QStringLiteral("O'Reilly \"comillas\" y ],[ dentro"),
+        QStringLiteral("a],[b\\c"),
+        QStringLiteral("€uro ñandú ÁÉÍ ™ “”"),
+        QStringLiteral("tab\there\r\nlinea"),
+        QStringLiteral(" inicio\u0001"),
+    };
+    if (lSolo1252)
+        return a1252;
     static const QStringList a{
         QStringLiteral("O'Reilly \"comillas\" y ],[ dentro"),
         QStringLiteral("a],[b\\c"),
@@ -31,11 +47,11 @@ inline const QStringList& textosRaros()
 
 // The text of an awkward value of the column for row k (SQL text form, or a
 // null QString for SQL NULL).
-inline QString valorRaro(const TDefCampo& c, int k)
+inline QString valorRaro(const TDefCampo& c, int k, bool lSolo1252 = false)
 {
     switch (c.cTipo.toUpper().unicode()) {
     case 'C': {
-        QString s = textosRaros().at(k % textosRaros().size());
+        QString s = textosRaros(lSolo1252).at(k % textosRaros(lSolo1252).size());
         if (c.nLen > 0)
             s = s.left(c.nLen);
         // Trailing blanks do not survive: C columns travel padded.
@@ -48,7 +64,7 @@ inline QString valorRaro(const TDefCampo& c, int k)
             s.chop(1);
         return s;
     }
-    case 'M': return textosRaros().join(u'|');
+    case 'M': return textosRaros(lSolo1252).join(u'|');
     case 'N': {
         const int nEnt = qMax(0, c.nLen - c.nDec);
         if (k % 3 == 2)
@@ -76,7 +92,8 @@ inline QString valorRaro(const TDefCampo& c, int k)
 }
 
 // Inserts nFilas awkward rows into schema.table (every column of the catalogue set).
-inline bool insertarRaros(PGconn* h, const QString& cEsquema, const TDefTabla& t, int nFilas, QString* cError)
+inline bool insertarRaros(PGconn* h, const QString& cEsquema, const TDefTabla& t, int nFilas, QString* cError,
+                          bool lSolo1252 = false)
 {
     QStringList aCols, aMarcas;
     for (int i = 0; i < t.aCampos.size(); ++i) {
@@ -90,11 +107,11 @@ inline bool insertarRaros(PGconn* h, const QString& cEsquema, const TDefTabla& t
         QList<QByteArray> aValores;
         std::vector<const char*> v;
         for (const TDefCampo& c : t.aCampos) {
-            const QString s = valorRaro(c, k);
+            const QString s = valorRaro(c, k, lSolo1252);
             aValores << (s.isNull() ? QByteArray() : s.toUtf8());
         }
         for (int i = 0; i < aValores.size(); ++i)
-            v.push_back(valorRaro(t.aCampos.at(i), k).isNull() ? nullptr : aValores.at(i).constData());
+            v.push_back(valorRaro(t.aCampos.at(i), k, lSolo1252).isNull() ? nullptr : aValores.at(i).constData());
         PGresult* r = PQexecParams(h, cSql.constData(), static_cast<int>(v.size()), nullptr, v.data(), nullptr,
                                    nullptr, 0);
         const bool lOk = PQresultStatus(r) == PGRES_COMMAND_OK;
