@@ -3,6 +3,7 @@
 #include "base/TInterfaz.h"
 #include "base/TRutas.h"
 #include "base/TZip.h"
+#include "db/TCacheSQLstruct.h"
 #include "db/TCopyIn.h"
 #include "db/TGestionEmpresas.h"
 #include "db/TIniEmpresa.h"
@@ -260,6 +261,7 @@ bool TCopias::Restore()
         MSGSTOP(MSG_RESTORE_MAL + QStringLiteral("\r\n\r\n") + cErrores, TITULO_ATENCION);
         return false;
     }
+    TCacheSQLstruct::vaciar();
     WAITON(MSG_CREANDO);
     bool lCheck = true;
     if (bCheckEsquema) {

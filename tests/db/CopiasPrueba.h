@@ -16,11 +16,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace copias {
 
 // lSolo1252: only characters of Windows-1252 (the older backup format keeps no others).
