@@ -9,6 +9,7 @@
 #include "shell/TPublic.h"
 #include "shell/TRunInicioVantora.h"
 #include "shell/forms/TAccionesMenuQt.h"
+#include "shell/forms/TAccionesUtilidadesQt.h"
 #include "shell/forms/TArranqueQt.h"
 #include "shell/forms/TFormAcercaDeTesmora.h"
 #include "ui/TDialogosPequenos.h"
@@ -55,6 +56,7 @@ void INSTALARMODULOSQT()
     // The report entries of the menus.
     TFmenus::bRunInforme = [](TFmenus&, const QString& cCodigo) { IMPRIMIRINFORMEMENU(cCodigo); };
     INSTALARDOCUMENTOSQT();
+    INSTALARUTILIDADESQT();
     // Last: the shell's defaults fill only the slots no module filled.
     INSTALARARRANQUEQT();
 }
