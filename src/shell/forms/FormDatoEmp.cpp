@@ -327,18 +327,18 @@ QWidget* FormDatoEmp::paginaMoneda()
     };
     QGroupBox* g = nullptr;
     QString cSeccion;
-    int y = 0, nY = 40;
+    int y = 0, nY = 34;
     for (const Fila& f : aFilas) {
         if (cSeccion != QString::fromUtf8(f.cSeccion)) {
             cSeccion = QString::fromUtf8(f.cSeccion);
             const int nFilas = cSeccion == u"Ventas" || cSeccion == u"Compras" ? 3 : 1;
-            g = seccion(*this, p, cSeccion, 8, nY, 560, 40 + nFilas * 30);
-            nY += 50 + nFilas * 30;
+            g = seccion(*this, p, cSeccion, 8, nY, 560, 48 + nFilas * 30);
+            nY += 52 + nFilas * 30;
             y = 0;
-            etiqueta(*this, g, QStringLiteral("Nº Enteros"), 150, 16, 120);
-            etiqueta(*this, g, QStringLiteral("Nº Decimales"), 330, 16, 120);
+            etiqueta(*this, g, QStringLiteral("Nº Enteros"), 150, 20, 120);
+            etiqueta(*this, g, QStringLiteral("Nº Decimales"), 330, 20, 120);
         }
-        const int yy = 40 + y * 30;
+        const int yy = 46 + y * 30;
         etiqueta(*this, g, QString::fromUtf8(f.cFila), 14, yy, 120);
         TDigitos d;
         d.nMax = f.nMax;
@@ -422,9 +422,9 @@ bool FormDatoEmp::BtnAceptaClick()
         oDatosEmp->Load(oMant.oCon);
     WAITOFF();
     if (!lOk) {
-        // Still editing: the user may correct and try again.
-        if (oMant.oSQLDatosemp && !oMant.oSQLDatosemp->lEdit && oMant.oSQLDatosemp->Edit())
-            oEnlace->oControls->editar(false);
+        // Still editing, with what the user typed: it may be corrected and saved again.
+        if (oMant.oSQLDatosemp && oMant.oSQLDatosemp->lEdit && oEnlace)
+            oEnlace->oControls->editar(oMant.lNuevo);
         return false;
     }
     End(IDOK);
