@@ -108,3 +108,15 @@ bool TCopyIn::end()
         return fallo(cErr, cEstado);
     return cError_.isEmpty();
 }
+
+void TCopyIn::abort(const QString& cMotivo)
+{
+    if (!lAbierto_)
+        return;
+    lAbierto_ = false;
+    PGconn* h = oCon_->hCon();
+    PQputCopyEnd(h, cMotivo.toUtf8().constData());
+    while (PGresult* r = PQgetResult(h))
+        PQclear(r);
+    fallo(cMotivo);
+}

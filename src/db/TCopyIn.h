@@ -23,6 +23,10 @@ public:
     bool put(const QByteArray& cFilas);
     // Ends the copy; true when the server took every row.
     bool end();
+    // Ends the copy refusing what was sent (nothing of it stays); the reason
+    // is added to the connection's errors.
+    void abort(const QString& cMotivo);
+    bool lAbierto() const { return lAbierto_; }
     QString cError() const { return cError_; }
 
 private:

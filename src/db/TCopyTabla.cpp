@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include <algorithm>
 #include <limits>
 
 #include <libpq-fe.h>
@@ -20,6 +21,8 @@ namespace {
 
 // Written to disk in pieces of about this size.
 constexpr int kEscritura = 1 << 20;
+// Rows handed to the server in pieces of about this size.
+constexpr int kEnvio = 256 << 10;
 
 // One origin value into the dump, as the column's type letter says.
 void valorJson(QByteArray& out, const PGresult* r, int f, int c, const TCampoSQL& k)
@@ -106,6 +109,18 @@ bool valorCopy(QByteArray& out, const TTokenJson& t, const char* base, const TCa
         }
         return true;
     default: break;
+    }
+    if (l == u'D' && t.tipo == TTokenJson::Tipo::Cadena && t.nLen == 8) {
+        // The usual forms, without a detour: "yyyymmdd" and the empty date.
+        if (std::all_of(p, p + 8, [](char c) { return c >= '0' && c <= '9'; })) {
+            const char d[10] = {p[0], p[1], p[2], p[3], '-', p[4], p[5], '-', p[6], p[7]};
+            out.append(d, 10);
+            return true;
+        }
+        if (std::all_of(p, p + 8, [](char c) { return c == ' '; })) {
+            COPYNULO(out);
+            return true;
+        }
     }
     // Texts and dates.
     if (t.tipo == TTokenJson::Tipo::Numero) {
@@ -396,6 +411,7 @@ bool TCopyTabla::copyAll()
     QList<TMapaColumna> aMapa;
     QStringList aColumnas;
     QByteArray cFilas;
+    TCopyIn copia(oConDestino);
     lOk = lOk && leerOrigen([&](Origen& o) {
               if (aColumnas.isEmpty()) {
                   aMapa = checkStruct(o.aCampos, aDestino);
@@ -418,8 +434,11 @@ bool TCopyTabla::copyAll()
                   }
                   cFilas.append('\n');
               }
-              TCopyIn copia(oConDestino);
-              if (!copia.begin(cEsquemaDestino, cTablaDestino, aColumnas) || !copia.put(cFilas) || !copia.end())
+              // Another session reads the origin: one COPY stays open over every page.
+              // On the same session each page is a COPY of its own.
+              if (!copia.lAbierto() && !copia.begin(cEsquemaDestino, cTablaDestino, aColumnas))
+                  return fallo(copia.cError());
+              if (!copia.put(cFilas) || (oConOrigen == oConDestino && !copia.end()))
                   return fallo(copia.cError());
               nFilas_ += n;
               meter(nFilas_, nTotal);
@@ -429,6 +448,10 @@ bool TCopyTabla::copyAll()
               UI().procesarEventos();
               return true;
           });
+    if (lOk && copia.lAbierto())
+        lOk = copia.end() || fallo(copia.cError());
+    else if (copia.lAbierto())
+        copia.abort(cError_);
     if (lOk && nFilas_ == 0)
         texto(QStringLiteral("Traspasado 0 Registros"));
     if (!lOk && oConDestino->aErrores().size() == nErrores)
@@ -607,18 +630,18 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
                                           TABLASQL(cEsquemaDestino, cTablaDestino) +
                                           QStringLiteral(" RESTART IDENTITY"));
     const int nBloque = lPaginado ? qMax(1, nRegistrosBloque) : std::numeric_limits<int>::max();
-    TFilasJson f;
+    std::vector<TTokenJson> aFila;
     QByteArray cFilas, tmp;
-    int nEnBloque = 0;
+    // One COPY for the whole file, fed in small pieces: the server stores rows
+    // while the next ones are read, and memory stays the same whatever the size.
+    TCopyIn copia(oConDestino);
+    lOk = lOk && (copia.begin(cEsquemaDestino, cTablaDestino, aColumnas) || fallo(copia.cError()));
     auto enviar = [&]() {
-        if (nEnBloque == 0)
-            return true;
-        TCopyIn copia(oConDestino);
-        const bool l = copia.begin(cEsquemaDestino, cTablaDestino, aColumnas) && copia.put(cFilas) && copia.end();
+        const bool l = copia.put(cFilas);
         cFilas.clear();
-        nEnBloque = 0;
         return l || fallo(copia.cError());
     };
+    int nEnBloque = 0;
     while (lOk) {
         const QByteArray cTrozo = oLector.leeTrozo();
         if (cTrozo.isEmpty()) {
@@ -626,15 +649,15 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
                 lOk = fallo(oLector.cError + QStringLiteral(": ") + cFicheroDatos);
             break;
         }
-        QString cErrJson;
-        if (!PARSEFILASJSON(cTrozo, f, &cErrJson)) {
-            lOk = fallo(cErrJson + QStringLiteral(": ") + cFicheroDatos);
-            break;
-        }
         const char* base = cTrozo.constData();
-        for (int r = 0; r < f.nFilas() && lOk; ++r) {
-            const int i0 = f.inicio(r);
-            if (f.aFin[static_cast<size_t>(r)] - i0 != aFichero.size()) {
+        TLectorFilasJson oFilas(cTrozo);
+        while (lOk) {
+            if (!oFilas.siguiente(aFila)) {
+                if (!oFilas.cError.isEmpty())
+                    lOk = fallo(oFilas.cError + QStringLiteral(": ") + cFicheroDatos);
+                break;
+            }
+            if (static_cast<qsizetype>(aFila.size()) != aFichero.size()) {
                 lOk = fallo(MSG_ESTRUCTURA + cFicheroDatos);
                 break;
             }
@@ -642,8 +665,7 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
                 if (i)
                     cFilas.append('\t');
                 const TMapaColumna& m = aMapa.at(i);
-                if (!valorCopy(cFilas, f.aTokens[static_cast<size_t>(i0 + m.nOrigen)], base, aDestino.at(m.nDestino),
-                               tmp)) {
+                if (!valorCopy(cFilas, aFila[static_cast<size_t>(m.nOrigen)], base, aDestino.at(m.nDestino), tmp)) {
                     lOk = fallo(ERROR_NO_JSON + QStringLiteral(": ") + cFicheroDatos);
                     break;
                 }
@@ -655,8 +677,10 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
             }
             cFilas.append('\n');
             ++nFilas_;
-            if (++nEnBloque >= nBloque) {
+            if (cFilas.size() >= kEnvio)
                 lOk = lOk && enviar();
+            if (++nEnBloque >= nBloque) {
+                nEnBloque = 0;
                 meter(nFilas_, nTotalFilas);
                 texto(QStringLiteral("Restaurando Fichero ") + cTablaDestino + QStringLiteral(" Registros ") +
                       QString::number(nFilas_) + QStringLiteral(" de ") + QString::number(nTotalFilas));
@@ -664,7 +688,6 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
             }
         }
         if (!lPaginado) {
-            lOk = lOk && enviar();
             const qint64 nLeidos = oLector.nTotalBytesLeidos();
             const qint64 nEstimadas =
                 nLeidos > 0 ? nFilas_ * qMax<qint64>(0, oLector.nBytesTotales - 2) / nLeidos : nFilas_;
@@ -675,7 +698,10 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
             UI().procesarEventos();
         }
     }
-    lOk = lOk && enviar();
+    if (lOk)
+        lOk = enviar() && (copia.end() || fallo(copia.cError()));
+    else
+        copia.abort(cError_);
     oLector.close();
     if (lOk && lConId && nFilas_ > 0) {
         // Rows that kept their ids: new rows must be numbered after them.

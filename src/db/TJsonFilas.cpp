@@ -135,136 +135,140 @@ bool escape(const char* p, int n, int i, unsigned* u, int* nLargo)
     }
 }
 
-class Analizador {
-public:
-    Analizador(const QByteArray& c, TFilasJson& f) : p_(c.constData()), n_(static_cast<int>(c.size())), f_(f) {}
+} // namespace
 
-    bool analizar(QString* cError)
-    {
-        f_.clear();
-        blancos();
-        if (!es('['))
-            return fallo(cError);
+TLectorFilasJson::TLectorFilasJson(const QByteArray& c) : p_(c.constData()), n_(static_cast<int>(c.size())) {}
+
+bool TLectorFilasJson::fallo()
+{
+    if (cError.isEmpty())
+        cError = ERROR_NO_JSON + QStringLiteral(" (byte %1)").arg(i_);
+    lFin_ = true;
+    return false;
+}
+
+void TLectorFilasJson::blancos()
+{
+    while (i_ < n_ && (p_[i_] == ' ' || p_[i_] == '\n' || p_[i_] == '\r' || p_[i_] == '\t'))
         ++i_;
-        blancos();
-        if (es(']')) {
-            ++i_;
-            blancos();
-            return i_ == n_ || fallo(cError);
-        }
-        for (;;) {
-            if (!fila())
-                return fallo(cError);
-            blancos();
-            if (es(',')) {
-                ++i_;
-                blancos();
-                continue;
-            }
-            if (es(']')) {
-                ++i_;
-                blancos();
-                return i_ == n_ || fallo(cError);
-            }
-            return fallo(cError);
-        }
-    }
+}
 
-private:
-    bool fallo(QString* cError)
-    {
-        if (cError)
-            *cError = ERROR_NO_JSON + QStringLiteral(" (byte %1)").arg(i_);
+bool TLectorFilasJson::palabra(const char* c, TTokenJson::Tipo t, std::vector<TTokenJson>& a)
+{
+    const int n = static_cast<int>(qstrlen(c));
+    if (i_ + n > n_ || qstrncmp(p_ + i_, c, static_cast<size_t>(n)) != 0)
         return false;
-    }
-    bool es(char c) const { return i_ < n_ && p_[i_] == c; }
-    void blancos()
-    {
-        while (i_ < n_ && (p_[i_] == ' ' || p_[i_] == '\n' || p_[i_] == '\r' || p_[i_] == '\t'))
-            ++i_;
-    }
-    bool fila()
-    {
-        if (!es('['))
-            return false;
-        ++i_;
-        blancos();
-        if (es(']')) {
-            ++i_;
-            f_.aFin.push_back(static_cast<int>(f_.aTokens.size()));
-            return true;
-        }
-        for (;;) {
-            if (!valor())
-                return false;
-            blancos();
-            if (es(',')) {
+    a.push_back({t, i_, n});
+    i_ += n;
+    return true;
+}
+
+bool TLectorFilasJson::valor(std::vector<TTokenJson>& a)
+{
+    if (i_ >= n_)
+        return false;
+    const char c = p_[i_];
+    if (c == '"') {
+        const int nIni = ++i_;
+        while (i_ < n_ && p_[i_] != '"') {
+            if (p_[i_] == '\\')
                 ++i_;
-                blancos();
-                continue;
-            }
-            if (es(']')) {
-                ++i_;
-                f_.aFin.push_back(static_cast<int>(f_.aTokens.size()));
-                return true;
-            }
-            return false;
+            ++i_;
         }
-    }
-    bool palabra(const char* c, TTokenJson::Tipo t)
-    {
-        const int n = static_cast<int>(qstrlen(c));
-        if (i_ + n > n_ || qstrncmp(p_ + i_, c, static_cast<size_t>(n)) != 0)
-            return false;
-        f_.aTokens.push_back({t, i_, n});
-        i_ += n;
-        return true;
-    }
-    bool valor()
-    {
         if (i_ >= n_)
             return false;
-        const char c = p_[i_];
-        if (c == '"') {
-            const int nIni = ++i_;
-            while (i_ < n_ && p_[i_] != '"') {
-                if (p_[i_] == '\\')
-                    ++i_;
-                ++i_;
-            }
-            if (i_ >= n_)
-                return false;
-            f_.aTokens.push_back({TTokenJson::Tipo::Cadena, nIni, i_ - nIni});
+        a.push_back({TTokenJson::Tipo::Cadena, nIni, i_ - nIni});
+        ++i_;
+        return true;
+    }
+    if (c == 't')
+        return palabra("true", TTokenJson::Tipo::Cierto, a);
+    if (c == 'f')
+        return palabra("false", TTokenJson::Tipo::Falso, a);
+    if (c == 'n')
+        return palabra("null", TTokenJson::Tipo::Nulo, a);
+    const int nIni = i_;
+    while (i_ < n_ && (p_[i_] == '-' || p_[i_] == '+' || p_[i_] == '.' || p_[i_] == 'e' || p_[i_] == 'E' ||
+                       (p_[i_] >= '0' && p_[i_] <= '9')))
+        ++i_;
+    if (!JSONNUMERO(p_ + nIni, i_ - nIni))
+        return false;
+    a.push_back({TTokenJson::Tipo::Numero, nIni, i_ - nIni});
+    return true;
+}
+
+bool TLectorFilasJson::siguiente(std::vector<TTokenJson>& a)
+{
+    a.clear();
+    if (lFin_)
+        return false;
+    blancos();
+    if (!lEmpezado_) {
+        // The opening "[" of the array, or an empty array.
+        lEmpezado_ = true;
+        if (i_ >= n_ || p_[i_] != '[')
+            return fallo();
+        ++i_;
+        blancos();
+        if (i_ < n_ && p_[i_] == ']') {
+            ++i_;
+            blancos();
+            lFin_ = true;
+            return i_ == n_ ? false : fallo();
+        }
+    } else {
+        // After a row: "," and the next one, or the closing "]".
+        if (i_ < n_ && p_[i_] == ']') {
+            ++i_;
+            blancos();
+            lFin_ = true;
+            return i_ == n_ ? false : fallo();
+        }
+        if (i_ >= n_ || p_[i_] != ',')
+            return fallo();
+        ++i_;
+        blancos();
+    }
+    if (i_ >= n_ || p_[i_] != '[')
+        return fallo();
+    ++i_;
+    blancos();
+    if (i_ < n_ && p_[i_] == ']') {
+        ++i_;
+        return true;
+    }
+    for (;;) {
+        if (!valor(a))
+            return fallo();
+        blancos();
+        if (i_ < n_ && p_[i_] == ',') {
+            ++i_;
+            blancos();
+            continue;
+        }
+        if (i_ < n_ && p_[i_] == ']') {
             ++i_;
             return true;
         }
-        if (c == 't')
-            return palabra("true", TTokenJson::Tipo::Cierto);
-        if (c == 'f')
-            return palabra("false", TTokenJson::Tipo::Falso);
-        if (c == 'n')
-            return palabra("null", TTokenJson::Tipo::Nulo);
-        const int nIni = i_;
-        while (i_ < n_ && (p_[i_] == '-' || p_[i_] == '+' || p_[i_] == '.' || p_[i_] == 'e' || p_[i_] == 'E' ||
-                           (p_[i_] >= '0' && p_[i_] <= '9')))
-            ++i_;
-        if (!JSONNUMERO(p_ + nIni, i_ - nIni))
-            return false;
-        f_.aTokens.push_back({TTokenJson::Tipo::Numero, nIni, i_ - nIni});
-        return true;
+        return fallo();
     }
-
-    const char* p_;
-    int n_;
-    int i_ = 0;
-    TFilasJson& f_;
-};
-
-} // namespace
+}
 
 bool PARSEFILASJSON(const QByteArray& c, TFilasJson& f, QString* cError)
 {
-    return Analizador(c, f).analizar(cError);
+    f.clear();
+    TLectorFilasJson l(c);
+    std::vector<TTokenJson> a;
+    while (l.siguiente(a)) {
+        f.aTokens.insert(f.aTokens.end(), a.begin(), a.end());
+        f.aFin.push_back(static_cast<int>(f.aTokens.size()));
+    }
+    if (!l.cError.isEmpty()) {
+        if (cError)
+            *cError = l.cError;
+        return false;
+    }
+    return true;
 }
 
 bool JSONNUMERO(const char* p, int n)
@@ -310,6 +314,16 @@ void JSONTEXTO(QByteArray& out, const char* c, int nBytes, int nRelleno)
     int nCaracteres = 0;
     int i = 0;
     while (i < nBytes) {
+        // Runs of plain ASCII go as they are, in one piece.
+        int j = i;
+        while (j < nBytes && p[j] >= 0x20 && p[j] < 0x80 && p[j] != '"' && p[j] != '\\')
+            ++j;
+        if (j > i) {
+            out.append(c + i, j - i);
+            nCaracteres += j - i;
+            i = j;
+            continue;
+        }
         if (p[i] < 0x80) {
             ascii(out, p[i]);
             ++i;
@@ -354,6 +368,15 @@ bool JSONCADENAUTF8(const char* p, int n, QByteArray& r)
     r.clear();
     r.reserve(n);
     for (int i = 0; i < n;) {
+        int j = i;
+        while (j < n && static_cast<unsigned char>(p[j]) >= 0x20 && static_cast<unsigned char>(p[j]) < 0x80 &&
+               p[j] != '\\')
+            ++j;
+        if (j > i) {
+            r.append(p + i, j - i);
+            i = j;
+            continue;
+        }
         const auto b = static_cast<unsigned char>(p[i]);
         if (b != '\\') {
             if (b < 0x20)

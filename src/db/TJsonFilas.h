@@ -31,6 +31,28 @@ struct TFilasJson {
     }
 };
 
+// Reads the rows of a complete array one at a time: only the values of the
+// row being read are kept.
+class TLectorFilasJson {
+public:
+    explicit TLectorFilasJson(const QByteArray& c); // c must outlive the reader
+    // The next row's values (positions in c); false at the end of the array
+    // or when the text is not an array of rows (cError set).
+    bool siguiente(std::vector<TTokenJson>& aFila);
+    QString cError;
+
+private:
+    bool fallo();
+    void blancos();
+    bool valor(std::vector<TTokenJson>& a);
+    bool palabra(const char* c, TTokenJson::Tipo t, std::vector<TTokenJson>& a);
+    const char* p_;
+    int n_;
+    int i_ = 0;
+    bool lEmpezado_ = false;
+    bool lFin_ = false;
+};
+
 // Parses a complete array of rows ("[]" or "[[...],[...]]", blanks allowed
 // between tokens). False with a Spanish cError on anything else.
 bool PARSEFILASJSON(const QByteArray& c, TFilasJson& f, QString* cError = nullptr);
