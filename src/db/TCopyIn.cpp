@@ -37,6 +37,61 @@ void COPYCAMPO(QByteArray& out, const char* p, int n)
     out.append(p + nDesde, n - nDesde);
 }
 
+void COPYBLANCO(QByteArray& out, QChar cTipo)
+{
+    switch (cTipo.toUpper().unicode()) {
+    case u'C':
+    case u'M': return;
+    case u'N': out.append('0'); return;
+    case u'L': out.append('f'); return;
+    default: COPYNULO(out);
+    }
+}
+
+void COPYTEXTOC(QByteArray& out, QByteArray c, int nLen)
+{
+    // C columns travel padded; the program stores them without trailing blanks.
+    qsizetype n = c.size();
+    while (n > 0 && c.at(n - 1) == ' ')
+        --n;
+    c.truncate(n);
+    if (nLen > 0 && n > nLen) {
+        const QString s = QString::fromUtf8(c);
+        if (s.size() > nLen)
+            c = s.left(nLen).toUtf8();
+    }
+    COPYCAMPO(out, c);
+}
+
+void COPYFECHA(QByteArray& out, const QByteArray& cTexto)
+{
+    const QByteArray d = cTexto.trimmed();
+    if (d.isEmpty()) {
+        COPYNULO(out);
+    } else if (d.size() == 8) {
+        const char f[10] = {d[0], d[1], d[2], d[3], '-', d[4], d[5], '-', d[6], d[7]};
+        COPYCAMPO(out, f, 10);
+    } else {
+        COPYCAMPO(out, d);
+    }
+}
+
+void COPYLOGICO(QByteArray& out, const QByteArray& cTexto)
+{
+    const QByteArray c = cTexto.trimmed().toUpper();
+    out.append(c == "T" || c == "S" || c == "Y" || c == "1" || c == "TRUE" || c == ".T." ? 't' : 'f');
+}
+
+void COPYBYTES(QByteArray& out, const QByteArray& b)
+{
+    if (b.isEmpty()) {
+        COPYNULO(out);
+        return;
+    }
+    out.append("\\\\x", 3);
+    out.append(b.toHex());
+}
+
 TCopyIn::~TCopyIn()
 {
     if (lAbierto_)

@@ -47,6 +47,17 @@ inline void COPYNULO(QByteArray& out)
 {
     out.append("\\N", 2);
 }
+// The value a column of that type letter takes when none is given: C and M
+// empty, N 0, L false, the rest NULL.
+void COPYBLANCO(QByteArray& out, QChar cTipo);
+// A text for a C column (UTF-8): trailing blanks off, cut to nLen characters.
+void COPYTEXTOC(QByteArray& out, QByteArray cUtf8, int nLen);
+// A date as the files write it: "yyyymmdd", blanks for none, or any text the server reads.
+void COPYFECHA(QByteArray& out, const QByteArray& cTexto);
+// A logical as the files write it: T, S, Y, 1, TRUE, .T. (any case) are true.
+void COPYLOGICO(QByteArray& out, const QByteArray& cTexto);
+// Bytes for a bytea column; no bytes are NULL.
+void COPYBYTES(QByteArray& out, const QByteArray& b);
 // A name quoted as an SQL identifier ("" doubled inside).
 QString COMILLASIDENT(const QString& c);
 // "schema"."table", or "table" when no schema is given.

@@ -59,12 +59,6 @@ void valorJson(QByteArray& out, const PGresult* r, int f, int c, const TCampoSQL
     }
 }
 
-bool esCierto(const QByteArray& t)
-{
-    const QByteArray c = t.trimmed().toUpper();
-    return c == "T" || c == "S" || c == "Y" || c == "1" || c == "TRUE" || c == ".T.";
-}
-
 // One dump value into COPY's text form for a destination column.
 bool valorCopy(QByteArray& out, const TTokenJson& t, const char* base, const TCampoSQL& k, QByteArray& tmp)
 {
@@ -91,7 +85,7 @@ bool valorCopy(QByteArray& out, const TTokenJson& t, const char* base, const TCa
         if (t.tipo == TTokenJson::Tipo::Cadena) {
             if (!JSONCADENAUTF8(p, t.nLen, tmp))
                 return false;
-            out.append(esCierto(tmp) ? 't' : 'f');
+            COPYLOGICO(out, tmp);
         } else if (t.tipo == TTokenJson::Tipo::Numero) {
             out.append(QByteArray(p, t.nLen).toDouble() != 0 ? 't' : 'f');
         } else {
@@ -101,12 +95,7 @@ bool valorCopy(QByteArray& out, const TTokenJson& t, const char* base, const TCa
     case u'B':
         if (t.tipo != TTokenJson::Tipo::Cadena || !JSONCADENABYTES(p, t.nLen, tmp))
             return false;
-        if (tmp.isEmpty()) {
-            COPYNULO(out);
-        } else {
-            out.append("\\\\x", 3);
-            out.append(tmp.toHex());
-        }
+        COPYBYTES(out, tmp);
         return true;
     default: break;
     }
@@ -131,42 +120,13 @@ bool valorCopy(QByteArray& out, const TTokenJson& t, const char* base, const TCa
     } else {
         tmp = t.tipo == TTokenJson::Tipo::Cierto ? "T" : "F";
     }
-    if (l == u'D') {
-        const QByteArray d = tmp.trimmed();
-        if (d.isEmpty())
-            COPYNULO(out);
-        else if (d.size() == 8)
-            out.append(d.left(4) + '-' + d.mid(4, 2) + '-' + d.mid(6, 2));
-        else
-            COPYCAMPO(out, d);
-        return true;
-    }
-    if (l == u'C') {
-        // C columns travel padded; the program stores them without trailing blanks.
-        int n = static_cast<int>(tmp.size());
-        while (n > 0 && tmp.at(n - 1) == ' ')
-            --n;
-        tmp.truncate(n);
-        if (k.nLen > 0 && n > k.nLen) {
-            const QString s = QString::fromUtf8(tmp);
-            if (s.size() > k.nLen)
-                tmp = s.left(k.nLen).toUtf8();
-        }
-    }
-    COPYCAMPO(out, tmp);
+    if (l == u'D')
+        COPYFECHA(out, tmp);
+    else if (l == u'C')
+        COPYTEXTOC(out, tmp, k.nLen);
+    else
+        COPYCAMPO(out, tmp);
     return true;
-}
-
-// The value a column takes when the dump does not carry it.
-void blancoCopy(QByteArray& out, const TCampoSQL& k)
-{
-    switch (LETRACAMPO(k).unicode()) {
-    case u'C':
-    case u'M': return;
-    case u'N': out.append('0'); return;
-    case u'L': out.append('f'); return;
-    default: COPYNULO(out);
-    }
 }
 
 QString miles(qint64 n)
@@ -395,13 +355,9 @@ bool TCopyTabla::copyAll()
     calcBloques(nTotal);
     meter(0, nTotal);
     QString cErr;
-    TResultadoPG rd(EJECUTARPG(oConDestino,
-                          QStringLiteral("SELECT * FROM ") + TABLASQL(cEsquemaDestino, cTablaDestino) +
-                              QStringLiteral(" WHERE false"),
-                          {}, &cErr));
-    if (!rd.get())
+    QList<TCampoSQL> aDestino;
+    if (!COLUMNASPG(oConDestino, cEsquemaDestino, cTablaDestino, aDestino, &cErr))
         return fallo(cErr);
-    const QList<TCampoSQL> aDestino = CAMPOSPG(rd.get());
 
     oConDestino->BeginTrans();
     const qsizetype nErrores = oConDestino->aErrores().size();
@@ -591,13 +547,9 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
         }
     }
     QString cErr;
-    TResultadoPG rd(EJECUTARPG(oConDestino,
-                          QStringLiteral("SELECT * FROM ") + TABLASQL(cEsquemaDestino, cTablaDestino) +
-                              QStringLiteral(" WHERE false"),
-                          {}, &cErr));
-    if (!rd.get())
+    QList<TCampoSQL> aDestino;
+    if (!COLUMNASPG(oConDestino, cEsquemaDestino, cTablaDestino, aDestino, &cErr))
         return fallo(cErr);
-    const QList<TCampoSQL> aDestino = CAMPOSPG(rd.get());
     const QList<TMapaColumna> aMapa = checkStruct(aFichero, aDestino, true);
     bool lConId = false;
     QStringList aColumnas;
@@ -673,7 +625,7 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
             for (int k = 0; k < aBlancos.size(); ++k) {
                 if (k + aMapa.size() > 0)
                     cFilas.append('\t');
-                blancoCopy(cFilas, aDestino.at(aBlancos.at(k)));
+                COPYBLANCO(cFilas, LETRACAMPO(aDestino.at(aBlancos.at(k))));
             }
             cFilas.append('\n');
             ++nFilas_;

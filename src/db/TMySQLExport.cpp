@@ -36,55 +36,16 @@ QByteArray numero(int n, int nAncho)
 void textoACopy(QByteArray& out, const QByteArray& t, const TCampoSQL& k)
 {
     switch (LETRACAMPO(k).unicode()) {
-    case u'C': {
-        QString s = DE1252(t);
-        while (s.endsWith(u' '))
-            s.chop(1);
-        if (k.nLen > 0 && s.size() > k.nLen)
-            s = s.left(k.nLen);
-        COPYCAMPO(out, s.toUtf8());
-        return;
-    }
+    case u'C': COPYTEXTOC(out, DE1252(t).toUtf8(), k.nLen); return;
     case u'N': {
         const QByteArray n = t.trimmed();
         out.append(n.isEmpty() ? QByteArray("0") : n);
         return;
     }
-    case u'D': {
-        const QByteArray d = t.trimmed();
-        if (d.isEmpty())
-            COPYNULO(out);
-        else if (d.size() == 8)
-            out.append(d.left(4) + '-' + d.mid(4, 2) + '-' + d.mid(6, 2));
-        else
-            COPYCAMPO(out, d);
-        return;
-    }
-    case u'L': {
-        const QByteArray l = t.trimmed().toUpper();
-        out.append(l == "T" || l == "S" || l == "1" || l == "Y" ? 't' : 'f');
-        return;
-    }
-    case u'B':
-        if (t.isEmpty()) {
-            COPYNULO(out);
-        } else {
-            out.append("\\\\x", 3);
-            out.append(t.toHex());
-        }
-        return;
+    case u'D': COPYFECHA(out, t); return;
+    case u'L': COPYLOGICO(out, t); return;
+    case u'B': COPYBYTES(out, t); return;
     default: COPYCAMPO(out, DE1252(t).toUtf8());
-    }
-}
-
-void blanco(QByteArray& out, const TCampoSQL& k)
-{
-    switch (LETRACAMPO(k).unicode()) {
-    case u'C':
-    case u'M': return;
-    case u'N': out.append('0'); return;
-    case u'L': out.append('f'); return;
-    default: COPYNULO(out);
     }
 }
 
@@ -302,13 +263,9 @@ bool TMySQLExport::Import(bool lZap)
         return fallo(MSG_FICHERO_MALO + fd.fileName());
 
     QString cErr;
-    TResultadoPG rd(EJECUTARPG(oCon,
-                               QStringLiteral("SELECT * FROM ") + TABLASQL(oCon->cDatabase(), cFile) +
-                                   QStringLiteral(" WHERE false"),
-                               {}, &cErr));
-    if (!rd)
+    QList<TCampoSQL> aDestino;
+    if (!COLUMNASPG(oCon, oCon->cDatabase(), cFile, aDestino, &cErr))
         return fallo(cErr);
-    const QList<TCampoSQL> aDestino = CAMPOSPG(rd.get());
     // The id of the file is never taken: the rows are numbered again.
     QList<TMapaColumna> aMapa = TCopyTabla::checkStruct(aFichero, aDestino);
     QStringList aColumnas;
@@ -368,7 +325,7 @@ bool TMySQLExport::Import(bool lZap)
         for (int k = 0; k < aBlancos.size(); ++k) {
             if (k + aMapa.size() > 0)
                 cFilas.append('\t');
-            blanco(cFilas, aDestino.at(aBlancos.at(k)));
+            COPYBLANCO(cFilas, LETRACAMPO(aDestino.at(aBlancos.at(k))));
         }
         cFilas.append('\n');
         ++nFilas_;

@@ -1,5 +1,6 @@
 #include "db/TResultadoPG.h"
 
+#include "db/TCopyIn.h"
 #include "db/TPGconnection.h"
 
 #include <libpq-fe.h>
@@ -50,4 +51,16 @@ QList<TCampoSQL> CAMPOSPG(const PGresult* r)
 QChar LETRACAMPO(const TCampoSQL& c)
 {
     return c.cTipo.size() == 1 ? c.cTipo.at(0) : QChar(u'?');
+}
+
+bool COLUMNASPG(TPGconnection* oCon, const QString& cEsquema, const QString& cTabla, QList<TCampoSQL>& aCampos,
+                QString* cError)
+{
+    TResultadoPG r(
+        EJECUTARPG(oCon, QStringLiteral("SELECT * FROM ") + TABLASQL(cEsquema, cTabla) + QStringLiteral(" WHERE false"),
+                   {}, cError));
+    if (!r)
+        return false;
+    aCampos = CAMPOSPG(r.get());
+    return true;
 }

@@ -31,5 +31,9 @@ private:
 PGresult* EJECUTARPG(TPGconnection* oCon, const QString& cSql, const QList<QByteArray>& aParams, QString* cError);
 // The columns of a result with their type letters.
 QList<TCampoSQL> CAMPOSPG(const PGresult* r);
+// The columns of a table (schema empty: the connection's); false and cError
+// when it cannot be read.
+bool COLUMNASPG(TPGconnection* oCon, const QString& cEsquema, const QString& cTabla, QList<TCampoSQL>& aCampos,
+                QString* cError);
 // The type letter of a column ("?" for a type without one).
 QChar LETRACAMPO(const TCampoSQL& c);

@@ -6,11 +6,9 @@
 #include "db/forms/TFormBackup.h"
 #include "ui/AyudaUI.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -19,18 +17,8 @@ void captura(TFormBackup& f, const QString& cNombre)
 {
     ACTIVAR(&f);
     QApplication::processEvents();
-    QStringList aErrores;
-    COMPROBARSINRECORTES(&f, aErrores);
+    const QStringList aErrores = CAPTURA1024X768(&f, cNombre);
     EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
-    EXPECT_LE(f.frameGeometry().width(), 1024);
-    EXPECT_LE(f.frameGeometry().height(), 768);
-    QImage oPantalla(1024, 768, QImage::Format_RGB32);
-    oPantalla.fill(QColor(58, 110, 165));
-    {
-        QPainter p(&oPantalla);
-        p.drawPixmap((1024 - f.width()) / 2, (768 - f.height()) / 2, f.grab());
-    }
-    EXPECT_TRUE(oPantalla.save(QCoreApplication::applicationDirPath() + u'/' + cNombre + ".png"));
 }
 
 } // namespace

@@ -10,8 +10,6 @@
 #include "ui/TBrowse.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QPainter>
 #include <QPushButton>
 #include <QThread>
 
@@ -197,18 +195,8 @@ TEST_F(InfoSystem, DialogoEn1024x768ConLaLetraDeLaOpcion)
             continue;
         ACTIVAR(&f);
         QApplication::processEvents();
-        QStringList aErrores;
-        COMPROBARSINRECORTES(&f, aErrores);
+        const QStringList aErrores = CAPTURA1024X768(&f, "infosystem_1024x768");
         EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
-        EXPECT_LE(f.frameGeometry().width(), 1024);
-        EXPECT_LE(f.frameGeometry().height(), 768);
-        QImage oPantalla(1024, 768, QImage::Format_RGB32);
-        oPantalla.fill(QColor(58, 110, 165));
-        {
-            QPainter p(&oPantalla);
-            p.drawPixmap((1024 - f.width()) / 2, (768 - f.height()) / 2, f.grab());
-        }
-        EXPECT_TRUE(oPantalla.save(QCoreApplication::applicationDirPath() + "/infosystem_1024x768.png"));
         // With every session listed, a double click shows the statement.
         f.oChkSoloBloqueos->setChecked(false);
         ASSERT_GT(f.oBrwBloqueos->nLen(), 0);

@@ -15,10 +15,8 @@
 
 #include <QBuffer>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QImage>
-#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTabWidget>
@@ -260,19 +258,8 @@ TEST(FormDatoEmp, UpDownsYPaginasEn1024x768)
         SCOPED_TRACE(n);
         f.oFolder->setCurrentIndex(n);
         QApplication::processEvents();
-        QStringList aErrores;
-        COMPROBARSINRECORTES(&f, aErrores);
+        const QStringList aErrores = CAPTURA1024X768(&f, QStringLiteral("datosemp_%1_1024x768").arg(n + 1));
         EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
-        EXPECT_LE(f.frameGeometry().width(), 1024);
-        EXPECT_LE(f.frameGeometry().height(), 768);
-        QImage oPantalla(1024, 768, QImage::Format_RGB32);
-        oPantalla.fill(QColor(58, 110, 165));
-        {
-            QPainter g(&oPantalla);
-            g.drawPixmap((1024 - f.width()) / 2, (768 - f.height()) / 2, f.grab());
-        }
-        EXPECT_TRUE(oPantalla.save(QCoreApplication::applicationDirPath() +
-                                   QStringLiteral("/datosemp_%1_1024x768.png").arg(n + 1)));
     }
     f.reject();
 }

@@ -11,10 +11,8 @@
 #include "ui/TBrowse.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -137,14 +135,6 @@ TEST(SQLtecnico, DatosConsultasYEstructura)
 
     ACTIVAR(&f);
     QApplication::processEvents();
-    QStringList aErrores;
-    COMPROBARSINRECORTES(&f, aErrores);
+    const QStringList aErrores = CAPTURA1024X768(&f, "consola_sql_1024x768");
     EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
-    QImage oPantalla(1024, 768, QImage::Format_RGB32);
-    oPantalla.fill(QColor(58, 110, 165));
-    {
-        QPainter p(&oPantalla);
-        p.drawPixmap((1024 - f.width()) / 2, (768 - f.height()) / 2, f.grab());
-    }
-    EXPECT_TRUE(oPantalla.save(QCoreApplication::applicationDirPath() + "/consola_sql_1024x768.png"));
 }

@@ -7,11 +7,9 @@
 #include "ui/TFormListaVideosAyuda.h"
 #include "ui/TListaVideosAyuda.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
-#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -110,16 +108,8 @@ TEST(VideosAyuda, ElReproductorRecibeElFicheroComoUnSoloArgumento)
     f.PaginaArriba();
     EXPECT_EQ(f.oCardBox1->currentRow(), 30 - nPagina);
 
-    QStringList aErrores;
-    COMPROBARSINRECORTES(&f, aErrores);
+    const QStringList aErrores = CAPTURA1024X768(&f, "videos_ayuda_1024x768");
     EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
-    QImage oPantalla(1024, 768, QImage::Format_RGB32);
-    oPantalla.fill(QColor(58, 110, 165));
-    {
-        QPainter p(&oPantalla);
-        p.drawPixmap((1024 - f.width()) / 2, (768 - f.height()) / 2, f.grab());
-    }
-    EXPECT_TRUE(oPantalla.save(QCoreApplication::applicationDirPath() + "/videos_ayuda_1024x768.png"));
 
     f.oCardBox1->setCurrentRow(0); // "con "comillas"..." sorts first
     ASSERT_TRUE(f.oCardBox1->currentItem()->text().startsWith("con "));
