@@ -33,6 +33,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -67,10 +68,11 @@ long rssKb()
     return nResidentes * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// The peak growth of resident memory while it lives.
+// The peak growth of resident memory while it lives. Freed memory kept by
+// the allocator is given back first, so the growth is what the work needs.
 class Pico {
 public:
-    Pico() : nBase_(rssKb()), nPico_(nBase_)
+    Pico() : nBase_((malloc_trim(0), rssKb())), nPico_(nBase_)
     {
         hilo_ = std::thread([this] {
             while (!lFin_) {
