@@ -4,6 +4,7 @@
 #include "db/TCacheSQLstruct.h"
 #include "db/TCopyIn.h"
 #include "db/TJsonFilas.h"
+#include "db/TMySQLquery.h"
 #include "db/TPGconnection.h"
 #include "db/TReadFileJson.h"
 #include "db/TResultadoPG.h"
@@ -232,6 +233,16 @@ QList<TMapaColumna> TCopyTabla::checkStruct(const QList<TCampoSQL>& aOrigen, con
             }
     }
     return a;
+}
+
+TMarrayDataSet TCopyTabla::getOmemFromQuery(TPGconnection* oCon, const QString& cSql)
+{
+    TMySQLquery q(oCon);
+    q.cSelect = cSql;
+    q.RunQuery();
+    TMarrayDataSet m = q.oMem ? *q.oMem : TMarrayDataSet();
+    m.setName(TMySQLquery::NOMBRE_MEM);
+    return m;
 }
 
 QString TCopyTabla::getQueryPaginado() const

@@ -8,6 +8,7 @@
 // Rows are read by keyset pages in "id" order (a special query through one
 // cursor) and written with COPY, so that memory stays the same whatever the
 // size of the table. Columns are matched by name, never by position.
+#include "db/TMarrayDataSet.h"
 #include "db/TQuery.h"
 
 #include <QElapsedTimer>
@@ -51,6 +52,9 @@ public:
     // For each origin column but "id", the destination column of that name.
     static QList<TMapaColumna> checkStruct(const QList<TCampoSQL>& aOrigen, const QList<TCampoSQL>& aDestino,
                                            bool lConId = false);
+    // The rows of a statement as a memory dataset "oMemQuery" with the
+    // result's column names (empty when there are none).
+    static TMarrayDataSet getOmemFromQuery(TPGconnection* oCon, const QString& cSql);
     // The page statement: $1 is the last id read (keyset paging in "id" order).
     QString getQueryPaginado() const;
     // Empties the destination (TRUNCATE ... RESTART IDENTITY) and fills it

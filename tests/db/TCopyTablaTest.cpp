@@ -431,3 +431,14 @@ TEST_F(CopiaEntreBases, VaciaYRellenaEnUnaTransaccion)
     EXPECT_EQ(ui.vistos().back().texto, TCopyTabla::MSG_PARAMETROS);
     EXPECT_EQ(ui.vistos().back().titulo, "Atención");
 }
+
+TEST_F(CopiasPG, FilasDeUnaConsultaEnMemoria)
+{
+    ASSERT_TRUE(sql("INSERT INTO empresa_empresa.series (serie, nombre) VALUES ('A', 'Uno'), ('B', 'Dos')"));
+    const TMarrayDataSet m =
+        TCopyTabla::getOmemFromQuery(con.get(), "SELECT serie, nombre AS descripcion FROM series ORDER BY serie");
+    EXPECT_EQ(m.cName(), "oMemQuery");
+    ASSERT_EQ(m.RecCount(), 2);
+    EXPECT_EQ(m.FieldNames().join(',').toLower(), "serie,descripcion");
+    EXPECT_EQ(TCopyTabla::getOmemFromQuery(con.get(), "SELECT 1 WHERE false").RecCount(), 0);
+}
