@@ -5,7 +5,6 @@
 #include "ui/TBrowse.h"
 #include "ui/TBrowseConsulta.h"
 #include "ui/TFuentes.h"
-#include "ui/TIconos.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -13,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -26,7 +26,7 @@ TFormSQLtecnico::TFormSQLtecnico(TPGconnection* oCon, std::function<bool(const Q
     oCombobox1 = Colocar(new QComboBox, 108, 8, 250, 26);
     oCombobox1->setFont(FUENTE(QStringLiteral("Trebuchet MS"), 10, true));
     oBtnBmp1 = Colocar(new QToolButton, 366, 6, 32, 30);
-    oBtnBmp1->setIcon(ICONO(QStringLiteral("16_Exportar")));
+    oBtnBmp1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     oBtnBmp1->setToolTip(QStringLiteral("Estructura de la tabla"));
     oButton2 = Colocar(new QPushButton(QStringLiteral("Datos")), 406, 6, 90, 30);
     oButton1 = Colocar(new QPushButton(QStringLiteral("Ejecutar (F5)")), 504, 6, 120, 30);
