@@ -1,8 +1,10 @@
 #include "app/TAplicacion.h"
 
 #include "app/TAccionesBDQt.h"
+#include "app/TAccionesInformesQt.h"
 #include "base/TRutas.h"
 #include "documents/forms/TAccionesDocumentosQt.h"
+#include "pos/forms/TBasculasQt.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
 #include "shell/TFmenus.h"
@@ -53,9 +55,9 @@ void INSTALARMODULOSQT()
     REGISTRARDIALOGOSPEQUENOS([]() -> TPGconnection* { return oP ? oP->oMySQL.get() : nullptr; },
                               [] { return oP ? oP->getTiposCobPag() : QStringList(); });
     TFormPideClave::bClaveAdministrador = [] { return oP ? oP->getClaveAdmin() : QString(); };
-    // The report entries of the menus.
-    TFmenus::bRunInforme = [](TFmenus&, const QString& cCodigo) { IMPRIMIRINFORMEMENU(cCodigo); };
+    INSTALARACCIONESINFORMESQT();
     INSTALARDOCUMENTOSQT();
+    INSTALARBASCULASQT();
     INSTALARUTILIDADESQT();
     // Last: the shell's defaults fill only the slots no module filled.
     INSTALARARRANQUEQT();
