@@ -235,6 +235,29 @@ QList<TMapaColumna> TCopyTabla::checkStruct(const QList<TCampoSQL>& aOrigen, con
     return a;
 }
 
+QList<int> TCopyTabla::columnasBlancas(const QList<TCampoSQL>& aDestino, QStringList& aColumnas)
+{
+    QList<int> a;
+    for (int j = 0; j < aDestino.size(); ++j) {
+        const QString n = aDestino.at(j).cNombre;
+        if (n == u"id" || aColumnas.contains(n))
+            continue;
+        a << j;
+        aColumnas << n;
+    }
+    return a;
+}
+
+void TCopyTabla::copyBlancos(QByteArray& cFilas, const QList<TCampoSQL>& aDestino, const QList<int>& aBlancos,
+                             qsizetype nCampos)
+{
+    for (int k = 0; k < aBlancos.size(); ++k) {
+        if (k + nCampos > 0)
+            cFilas.append('\t');
+        COPYBLANCO(cFilas, LETRACAMPO(aDestino.at(aBlancos.at(k))));
+    }
+}
+
 TMarrayDataSet TCopyTabla::getOmemFromQuery(TPGconnection* oCon, const QString& cSql)
 {
     TMySQLquery q(oCon);
@@ -569,14 +592,7 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
         lConId = lConId || m.cNombre == u"id";
     }
     // Columns of the table that the dump lacks take their blank values.
-    QList<int> aBlancos;
-    for (int j = 0; j < aDestino.size(); ++j) {
-        const QString n = aDestino.at(j).cNombre;
-        if (n == u"id" || aColumnas.contains(n))
-            continue;
-        aBlancos << j;
-        aColumnas << n;
-    }
+    const QList<int> aBlancos = columnasBlancas(aDestino, aColumnas);
 
     TReadFileJson oLector(cFicheroDatos);
     if (!oLector.lOpen)
@@ -633,11 +649,7 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
                     break;
                 }
             }
-            for (int k = 0; k < aBlancos.size(); ++k) {
-                if (k + aMapa.size() > 0)
-                    cFilas.append('\t');
-                COPYBLANCO(cFilas, LETRACAMPO(aDestino.at(aBlancos.at(k))));
-            }
+            copyBlancos(cFilas, aDestino, aBlancos, aMapa.size());
             cFilas.append('\n');
             ++nFilas_;
             if (cFilas.size() >= kEnvio)

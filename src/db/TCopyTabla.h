@@ -11,9 +11,11 @@
 #include "db/TMarrayDataSet.h"
 #include "db/TQuery.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TPGconnection;
@@ -52,6 +54,13 @@ public:
     // For each origin column but "id", the destination column of that name.
     static QList<TMapaColumna> checkStruct(const QList<TCampoSQL>& aOrigen, const QList<TCampoSQL>& aDestino,
                                            bool lConId = false);
+    // The destination columns (but "id") missing from aColumnas: their
+    // positions, and their names added to aColumnas.
+    static QList<int> columnasBlancas(const QList<TCampoSQL>& aDestino, QStringList& aColumnas);
+    // The blank values of those columns at the end of a COPY row that holds
+    // nCampos fields already.
+    static void copyBlancos(QByteArray& cFilas, const QList<TCampoSQL>& aDestino, const QList<int>& aBlancos,
+                            qsizetype nCampos);
     // The rows of a statement as a memory dataset "oMemQuery" with the
     // result's column names (empty when there are none).
     static TMarrayDataSet getOmemFromQuery(TPGconnection* oCon, const QString& cSql);

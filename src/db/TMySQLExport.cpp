@@ -271,12 +271,7 @@ bool TMySQLExport::Import(bool lZap)
     QStringList aColumnas;
     for (const TMapaColumna& m : aMapa)
         aColumnas << m.cNombre;
-    QList<int> aBlancos;
-    for (int j = 0; j < aDestino.size(); ++j)
-        if (aDestino.at(j).cNombre != u"id" && !aColumnas.contains(aDestino.at(j).cNombre)) {
-            aBlancos << j;
-            aColumnas << aDestino.at(j).cNombre;
-        }
+    const QList<int> aBlancos = TCopyTabla::columnasBlancas(aDestino, aColumnas);
 
     const qint64 nRegistro = qint64(nLenField) * aFichero.size() + 2;
     const qint64 nTotal = (fl.size() + nRegistro / 2) / nRegistro;
@@ -322,11 +317,7 @@ bool TMySQLExport::Import(bool lZap)
                 cFilas.append('\t');
             textoACopy(cFilas, aTextos.at(aMapa.at(i).nOrigen), aDestino.at(aMapa.at(i).nDestino));
         }
-        for (int k = 0; k < aBlancos.size(); ++k) {
-            if (k + aMapa.size() > 0)
-                cFilas.append('\t');
-            COPYBLANCO(cFilas, LETRACAMPO(aDestino.at(aBlancos.at(k))));
-        }
+        TCopyTabla::copyBlancos(cFilas, aDestino, aBlancos, aMapa.size());
         cFilas.append('\n');
         ++nFilas_;
         ++nEnBloque;
