@@ -263,3 +263,78 @@ TEST(FormDatoEmp, UpDownsYPaginasEn1024x768)
     }
     f.reject();
 }
+
+// Every column the three pages edit has its control, and a value typed in each
+// one reaches its own column (a control bound to the wrong column, or to
+// none, shows here).
+TEST(FormDatoEmp, CadaCampoLlegaASuColumna)
+{
+    Empresa e;
+    REQUIERE_BD(e.bd);
+    GuionPrueba ui;
+    TDatosemp d;
+    ASSERT_TRUE(d.Load(&e.con));
+    // Texts by column (digits where the picture admits only digits).
+    QList<QPair<QString, QString>> aTextos{
+        {"nomemp", "Razón"},   {"diremp", "Calle Mayor 1"}, {"pobemp", "Teruel"},    {"cpemp", "44001"},
+        {"provemp", "Teruel"}, {"cifemp", "B44000001"},     {"tfno", "978000001"},   {"fax", "978000002"},
+        {"email", "a@b.es"},   {"pagweb", "www.b.es"},      {"prenif", "B4400001"},  {"prenom", "Presentador"},
+        {"predom", "Plaza 2"}, {"preplaza", "Alcañiz"},     {"preposta", "44600"},   {"presufij", "001"},
+        {"preine", "440010"},  {"nivelc", "8"},             {"anioej", "27"},        {"mesini", "3"},
+        {"letrapro", "401"},   {"pagarepr", "402"},         {"letracli", "431"},     {"pagarecl", "432"},
+        {"efdescon", "4311"},  {"dtosv", "DTOV"},           {"dtosc", "DTOC"},
+    };
+    int k = 0;
+    for (const char* c : {"ventas", "caja", "dtoppv", "portesv", "compras", "bancoc", "dtoppc", "retenc", "retenv",
+                          "deudasef", "gastocom", "otrosgas"})
+        aTextos.append({QString::fromLatin1(c), QString::number(100000000 + ++k)});
+    for (int i = 1; i <= 6; ++i) {
+        aTextos.append({QStringLiteral("cviva%1").arg(i), QString::number(477000000 + i)});
+        aTextos.append({QStringLiteral("cciva%1").arg(i), QString::number(472000000 + i)});
+    }
+    QList<QPair<QString, TDecimal>> aNumeros;
+    for (int i = 1; i <= 6; ++i) {
+        aNumeros.append({QStringLiteral("iva%1emp").arg(i), TDecimal::val(QStringLiteral("%1.5").arg(i))});
+        aNumeros.append(
+            {QStringLiteral("rec%1emp").arg(i), TDecimal::val(QStringLiteral("0.") + QString::number(i) + u'5')});
+    }
+    k = 0;
+    for (const char* c : {"nvecant", "nvdcant", "nveprec", "nvdprec", "nvetlin", "nvdtlin", "ncecant", "ncdcant",
+                          "nceprec", "ncdprec", "ncetlin", "ncdtlin", "netdocvto", "ndtdocvto", "neacumula",
+                          "ndacumula"})
+        aNumeros.append({QString::fromLatin1(c), TDecimal(++k % 2 ? 5 : 2)});
+
+    const QString cConLogo = e.valor("SELECT conlogo FROM datosemp").trimmed();
+    const QString cLogicos = e.valor("SELECT coalesce(configlcodartnum, false)::text || '|' || "
+                                     "coalesce(manualpmp, false)::text FROM datosemp");
+    const auto vuelta = [](const QString& c) { return c == u"true" ? QStringLiteral("false") : QStringLiteral("true"); };
+    FormDatoEmp f(&e.con, &d);
+    for (const auto& [c, v] : aTextos) {
+        TEdit* x = edit(f, c.toLatin1().constData());
+        ASSERT_NE(x, nullptr) << c.toStdString();
+        x->setValue(v);
+    }
+    for (const auto& [c, v] : aNumeros) {
+        TEdit* x = edit(f, c.toLatin1().constData());
+        ASSERT_NE(x, nullptr) << c.toStdString();
+        x->setValue(QVariant::fromValue(v));
+    }
+    edit(f, "prencuen")->setText("2100-0418-45-0200051332");
+    for (const char* c : {"DATOSEMP_conlogo", "DATOSEMP_configlcodartnum", "DATOSEMP_manualpmp"}) {
+        auto* x = f.findChild<QCheckBox*>(c);
+        ASSERT_NE(x, nullptr) << c;
+        x->setChecked(!x->isChecked());
+    }
+    ASSERT_TRUE(f.findChild<TComboBox*>("DATOSEMP_tarifa_1")->Change(3)); // "PVP"
+    ASSERT_TRUE(f.BtnAceptaClick());
+
+    for (const auto& [c, v] : aTextos)
+        EXPECT_EQ(e.valor("SELECT trim(" + c + ") FROM datosemp"), v) << c.toStdString();
+    for (const auto& [c, v] : aNumeros)
+        EXPECT_EQ(TDecimal::val(e.valor("SELECT " + c + " FROM datosemp")), v) << c.toStdString();
+    // The check boxes turned over from what the row held.
+    EXPECT_EQ(e.valor("SELECT prencuen || '|' || tarifa FROM datosemp").toStdString(), "21000418450200051332|P");
+    EXPECT_EQ(e.valor("SELECT conlogo FROM datosemp"), cConLogo == u"S" ? "N" : "S");
+    EXPECT_EQ(e.valor("SELECT configlcodartnum::text || '|' || manualpmp::text FROM datosemp"),
+              vuelta(cLogicos.section(u'|', 0, 0)) + u'|' + vuelta(cLogicos.section(u'|', 1, 1)));
+}
