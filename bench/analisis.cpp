@@ -1,25 +1,29 @@
-// The business analysis and the statistics over a year of invoices:
-// 200,000 sale invoices and 50,000 purchase invoices spread over three
-// years. Ours (TAnalisisEmp, TChartExec: bound parameters through the
-// connection class) against a baseline that sends the same statements as
-// plain text through libpq; the two alternate in rounds and the medians are
-// reported, with the spread (max - min) of each.
-//   VANTORA_TEST_PG* as scripts/test sets them; build/bench/bench_analisis
-#include "BaseDatosPrueba.h"
+// The business analysis and the statistics over a year of invoices, on
+// 200,000 sale invoices and 50,000 purchase invoices spread over three years:
+//   analisis_anual            TAnalisisEmp::calcular (its five statements
+//                             through the connection class, with bound values)
+//                           beside the same five statements sent by libpq
+//                           with the same values, every value read.
+//   estadistica_ventas_compras_mes  TChartExec::ventasComprasMes, the same
+//                           beside its statement sent by libpq.
+// Needs a server as the tests do (VANTORA_TEST_PG*, set by scripts/bench).
+#include "banco.h"
+
 #include "db/TCatalogo.h"
 #include "db/TPGconnection.h"
 #include "reports/TAnalisisEmp.h"
 #include "reports/TChartExec.h"
+#include "support/BaseDatosPrueba.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <algorithm>
-#include <benchmark/benchmark.h>
+
 #include <libpq-fe.h>
 
-namespace {
+#include <memory>
+#include <string>
+#include <vector>
 
-constexpr int kRondas = 7;
+namespace {
 
 const char* kSemilla = R"(
 SET search_path TO empresa_empresa;
@@ -33,80 +37,133 @@ INSERT INTO facpro (tipodoc, seriefac, numfac, freg, ffacpr, tfacpro, tipofpr)
 ANALYZE faccli; ANALYZE facpro;
 )";
 
-// The analysis's statements as text, as a program without bound values sends them.
-QStringList sentenciasTexto()
+// The analysis's five statements, with the same placeholders it binds.
+std::vector<std::string> sentenciasAnalisis()
 {
-    const QString w = QStringLiteral("ffaccl BETWEEN '20230101' AND '20231231' AND seriefac BETWEEN '  ' AND 'zz'");
-    const QString wc = QStringLiteral("seriefac BETWEEN '  ' AND 'zz'");
-    const QString v = QStringLiteral("SELECT EXTRACT(MONTH FROM ffaccl)::int AS fecha, sum(tfaccl) AS tVentaMes FROM faccli WHERE tipodoc='SV' AND ") +
-                      w + QStringLiteral(" GROUP BY fecha ORDER BY fecha");
-    const QString c = QStringLiteral("SELECT EXTRACT(MONTH FROM ffacpr)::int AS fecha, sum(tfacpro) AS tCompraMes FROM facpro WHERE "
-                                     "ffacpr BETWEEN '20230101' AND '20231231' AND ") +
-                      wc + QStringLiteral(" GROUP BY fecha ORDER BY fecha");
-    return {QStringLiteral("SELECT seriefac, count(*), sum(tfaccl) FROM faccli WHERE tipodoc='SV' AND ") + w +
-                QStringLiteral(" GROUP BY seriefac ORDER BY seriefac"),
-            QStringLiteral("SELECT seriefac||tipofpr, count(*), sum(tfacpro) FROM facpro WHERE freg BETWEEN '20230101' AND '20231231' AND ") +
-                wc + QStringLiteral(" GROUP BY seriefac,tipofpr ORDER BY 1"),
+    const std::string wv = "WHERE tipodoc='SV' AND ffaccl BETWEEN $1 AND $2 AND seriefac BETWEEN $3 AND $4";
+    const std::string wc = "WHERE freg BETWEEN $1 AND $2 AND seriefac BETWEEN $3 AND $4";
+    const std::string wcm = "WHERE ffacpr BETWEEN $1 AND $2 AND seriefac BETWEEN $3 AND $4";
+    const std::string v =
+        "SELECT EXTRACT(MONTH FROM ffaccl)::int AS fecha, sum(tfaccl) AS tVentaMes FROM faccli " + wv + " GROUP BY fecha ORDER BY fecha";
+    const std::string c = "SELECT EXTRACT(MONTH FROM ffacpr)::int AS fecha, sum(tfacpro) AS tCompraMes FROM facpro " + wcm +
+                          " GROUP BY fecha ORDER BY fecha";
+    return {"SELECT seriefac, count(*) AS nfras, sum(tfaccl) AS Totalventa FROM faccli " + wv + " GROUP BY seriefac ORDER BY seriefac",
+            "SELECT seriefac||tipofpr, count(*) AS nfras, sum(tfacpro) AS Totalcompra FROM facpro " + wc +
+                " GROUP BY seriefac,tipofpr ORDER BY 1",
             v, c,
-            QStringLiteral("SELECT ventas.fecha, (ventas.tVentaMes - compras.tCompraMes) FROM (") + v +
-                QStringLiteral(") AS ventas JOIN (") + c + QStringLiteral(") AS compras ON compras.fecha=ventas.fecha ORDER BY ventas.fecha")};
+            "SELECT ventas.fecha, (ventas.tVentaMes - compras.tCompraMes) AS beneficio FROM (" + v + ") AS ventas JOIN (" + c +
+                ") AS compras ON compras.fecha=ventas.fecha ORDER BY ventas.fecha"};
 }
 
-double mediana(std::vector<double> a)
+// A statement sent by libpq with its values; every value of the answer read.
+void consultar(PGconn* h, const std::string& cSql, const std::vector<std::string>& aValores)
 {
-    std::sort(a.begin(), a.end());
-    return a.empty() ? 0 : a[a.size() / 2];
-}
-
-double dispersion(const std::vector<double>& a)
-{
-    const auto [lo, hi] = std::minmax_element(a.begin(), a.end());
-    return a.empty() ? 0 : *hi - *lo;
-}
-
-void BM_AnalisisYEstadisticas(benchmark::State& st)
-{
-    BaseDatosPrueba bd;
-    if (!bd.ok() || !bd.ejecutar(QString::fromUtf8(kSemilla))) {
-        st.SkipWithError("sin base de datos de prueba (VANTORA_TEST_PG*)");
-        return;
+    std::vector<const char*> a;
+    for (const std::string& v : aValores)
+        a.push_back(v.c_str());
+    PGresult* r = PQexecParams(h, cSql.c_str(), int(a.size()), nullptr, a.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const std::string e = PQerrorMessage(h);
+        PQclear(r);
+        throw banco::Fallo("la consulta directa ha fallado: " + e);
     }
-    TPGconnection oCon(bd.conninfo(), TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
-    oCon.Connect();
-    PGconn* raw = bd.conectar();
-    PQclear(PQexec(raw, "SET search_path TO empresa_empresa"));
-    const QStringList aTexto = sentenciasTexto();
-    TAnalisisEmp a(&oCon);
-    TChartExec e(&oCon);
-    std::vector<double> aOurs, aBase, aStat;
-    for (auto _ : st) {
-        for (int r = 0; r < kRondas; ++r) {
-            QElapsedTimer t;
-            t.start();
-            const TResultadoAnalisis res = a.calcular(QDate(2023, 1, 1), QDate(2023, 12, 31), QString());
-            aOurs.push_back(double(t.nsecsElapsed()) / 1e6);
-            benchmark::DoNotOptimize(res.nVentas);
-            t.restart();
-            for (const QString& c : aTexto)
-                PQclear(PQexec(raw, c.toUtf8().constData()));
-            aBase.push_back(double(t.nsecsElapsed()) / 1e6);
-            t.restart();
-            e.ventasComprasMes(QStringLiteral("2023"));
-            aStat.push_back(double(t.nsecsElapsed()) / 1e6);
-        }
-    }
-    PQfinish(raw);
-    st.counters["ours_ms"] = mediana(aOurs);
-    st.counters["ours_spread_ms"] = dispersion(aOurs);
-    st.counters["base_ms"] = mediana(aBase);
-    st.counters["base_spread_ms"] = dispersion(aBase);
-    st.counters["ratio"] = mediana(aBase) > 0 ? mediana(aOurs) / mediana(aBase) : 0;
-    st.counters["estadistica3_ms"] = mediana(aStat);
-    double l[3] = {0, 0, 0};
-    if (getloadavg(l, 3) > 0)
-        st.counters["carga"] = l[0];
+    size_t n = 0;
+    for (int f = 0; f < PQntuples(r); ++f)
+        for (int c = 0; c < PQnfields(r); ++c)
+            n += std::string(PQgetvalue(r, f, c)).size();
+    benchmark::DoNotOptimize(n);
+    PQclear(r);
 }
-BENCHMARK(BM_AnalisisYEstadisticas)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int kVecesPorRonda = 3; // a round's figure is their median
+
+struct Entorno {
+    std::unique_ptr<BaseDatosPrueba> bd;
+    std::unique_ptr<TPGconnection> con;
+    PGconn* plano = nullptr;
+
+    Entorno()
+    {
+        bd = std::make_unique<BaseDatosPrueba>();
+        if (!bd->ok() || !bd->ejecutar(QString::fromUtf8(kSemilla)))
+            throw banco::Fallo("sin servidor de pruebas (VANTORA_TEST_PG*): " + bd->error().toStdString());
+        con = std::make_unique<TPGconnection>(bd->conninfo(), TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
+        if (!con->Connect())
+            throw banco::Fallo("sin conexión");
+        plano = bd->conectar();
+        PQclear(PQexec(plano, "SET search_path TO empresa_empresa"));
+    }
+    ~Entorno()
+    {
+        if (plano)
+            PQfinish(plano);
+        con.reset();
+        bd.reset();
+    }
+};
+
+std::unique_ptr<Entorno> entorno;
+
+Entorno& env()
+{
+    if (!entorno)
+        entorno = std::make_unique<Entorno>();
+    return *entorno;
+}
+
+template <class F>
+double ronda(F&& f)
+{
+    std::vector<double> a;
+    for (int i = 0; i < kVecesPorRonda; ++i)
+        a.push_back(banco::ms(f));
+    return banco::mediana(a);
+}
+
+const bool registradas = [] {
+    banco::registrar({
+        .cNombre = "analisis_anual",
+        .cUnidad = "ms",
+        .nuestro =
+            [] {
+                TAnalisisEmp a(env().con.get());
+                return ronda([&] {
+                    if (!a.calcular(QDate(2023, 1, 1), QDate(2023, 12, 31), QString()).lOk)
+                        throw banco::Fallo("el análisis ha fallado");
+                });
+            },
+        .base =
+            [] {
+                static const std::vector<std::string> aSql = sentenciasAnalisis();
+                const auto [s1, s2] = TAnalisisEmp::limitesSerie(QString());
+                const std::vector<std::string> v = {"2023-01-01", "2023-12-31", s1.toStdString(), s2.toStdString()};
+                return ronda([&] {
+                    for (const std::string& c : aSql)
+                        consultar(env().plano, c, v);
+                });
+            },
+        .nRondas = 7,
+    });
+    banco::registrar({
+        .cNombre = "estadistica_ventas_compras_mes",
+        .cUnidad = "ms",
+        .nuestro =
+            [] {
+                TChartExec e(env().con.get());
+                return ronda([&] {
+                    if (!e.ventasComprasMes(QStringLiteral("2023")))
+                        throw banco::Fallo("la estadística ha fallado");
+                });
+            },
+        .base =
+            [] {
+                static const std::string cSql = TChartExec::getSelect_VentasComprasMes().toStdString();
+                return ronda([&] { consultar(env().plano, cSql, {"2023-01-01", "2023-12-31"}); });
+            },
+        .nRondas = 7,
+    });
+    return true;
+}();
 
 } // namespace
 
@@ -118,5 +175,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    entorno.reset();
     return 0;
 }

@@ -1,11 +1,16 @@
-// Start-up to the main window on an existing company (schemas in place,
-// offscreen, a configured terminal, the editions' main windows and menus as
-// the program installs them): the time of the whole sequence, and how many
-// statements and connections it sends to the server. The statements are counted by a small
-// proxy between the program and the server that reads the protocol's
-// messages (simple queries and executes of prepared ones).
-//   VANTORA_TEST_PG* as scripts/test sets them (a running server with the
+// Cold start: the real program launched as a process until its main window
+// is shown, on an existing company (schemas in place, offscreen, a
+// configured terminal), beside a plain Qt Widgets program that connects once
+// with libpq and shows a main window (bench/apoyo/ventana_minima.cpp). Both
+// print the monotonic clock once their window is shown (the program under
+// VANTORA_MEDIR_ARRANQUE, which also skips the splash's pause for F2) and are
+// timed from just before their launch. Both reach the server through a small
+// proxy that counts the connections and the statements (simple queries and
+// executes of prepared ones) of each start.
+//   VANTORA_TEST_PG* as scripts/bench sets them (a running server with the
 //   template database).
+#include "banco.h"
+
 #include "support/BaseDatosPrueba.h"
 #include "db/TConexionBD.h"
 #include "db/TPGconnection.h"
@@ -15,9 +20,9 @@
 #include "app/TAplicacion.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
-#include <benchmark/benchmark.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -211,50 +216,82 @@ struct Entorno {
 
 Entorno* entorno = nullptr;
 
-} // namespace
+struct Cuenta {
+    long nSentencias = 0, nConexiones = 0, nArranques = 0;
+    double sentencias() const { return double(nSentencias) / double(std::max(1L, nArranques)); }
+    double conexiones() const { return double(nConexiones) / double(std::max(1L, nArranques)); }
+};
+Cuenta cuentaNuestra, cuentaBase;
 
-static void BM_ArranqueHastaVentanaPrincipal(benchmark::State& state)
+// Milliseconds from the launch of the program to the time it prints.
+double arrancar(const QString& cPrograma, const QStringList& aArgs, Cuenta& cuenta)
 {
-    if (!entorno || !entorno->ok) {
-        state.SkipWithError(entorno ? entorno->bd.error().toStdString().c_str() : "sin entorno");
-        return;
-    }
-    long nSentencias = 0, nConexiones = 0, nVueltas = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        entorno->proxy->nSentencias = 0;
-        entorno->proxy->nConexiones = 0;
-        auto r = std::make_unique<TRunInicioVantora>();
-        state.ResumeTiming();
-        const bool lOk = r->run({});
-        state.PauseTiming();
-        if (!lOk) {
-            state.SkipWithError("el arranque no ha llegado a la ventana principal");
-            break;
-        }
-        nSentencias += entorno->proxy->nSentencias;
-        nConexiones += entorno->proxy->nConexiones;
-        ++nVueltas;
-        r.reset();
-        TRunInicioVantora::FIN_VANTORA_SQL();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-    if (nVueltas > 0) {
-        state.counters["sentencias"] = double(nSentencias) / double(nVueltas);
-        state.counters["conexiones"] = double(nConexiones) / double(nVueltas);
-    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VANTORA_MEDIR_ARRANQUE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("PGPASSWORD"), entorno->bd.servidor().password);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    entorno->proxy->nSentencias = 0;
+    entorno->proxy->nConexiones = 0;
+    const auto t0 = banco::Reloj::now();
+    p.start(cPrograma, aArgs);
+    while (!p.canReadLine() && p.state() != QProcess::NotRunning)
+        p.waitForReadyRead(100);
+    const QByteArray cLinea = p.readLine().trimmed();
+    p.waitForFinished(60000);
+    bool lOk = false;
+    const long long t1 = cLinea.toLongLong(&lOk);
+    if (!lOk || p.exitCode() != 0)
+        throw banco::Fallo("no ha llegado a la ventana principal: " + cPrograma.toStdString());
+    cuenta.nSentencias += entorno->proxy->nSentencias;
+    cuenta.nConexiones += entorno->proxy->nConexiones;
+    ++cuenta.nArranques;
+    return double(t1 - t0.time_since_epoch().count()) / 1e6;
 }
-BENCHMARK(BM_ArranqueHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+constexpr int kArranquesPorRonda = 3; // a round's figure is their median
+
+double ronda(const QString& cPrograma, const QStringList& aArgs, Cuenta& cuenta)
+{
+    std::vector<double> a;
+    for (int i = 0; i < kArranquesPorRonda; ++i)
+        a.push_back(arrancar(cPrograma, aArgs, cuenta));
+    return banco::mediana(a);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     Entorno e;
     entorno = &e;
+    const QString cConninfo = QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=%3")
+                                  .arg(e.proxy ? e.proxy->puerto() : 0)
+                                  .arg(e.bd.nombre(), e.bd.servidor().user);
+    banco::registrar({
+        .cNombre = "arranque_en_frio",
+        .cUnidad = "ms",
+        .nuestro = [] { return ronda(QStringLiteral(VANTORA_PROGRAMA), {}, cuentaNuestra); },
+        .base = [&] { return ronda(QStringLiteral(VANTORA_VENTANA_MINIMA), {cConninfo}, cuentaBase); },
+        .preparar =
+            [&] {
+                if (!e.ok)
+                    throw banco::Fallo("sin entorno: " + e.bd.error().toStdString());
+            },
+        .datos =
+            [] {
+                return std::vector<banco::Dato>{
+                    {"sentencias por arranque", cuentaNuestra.sentencias(), cuentaBase.sentencias(), ""},
+                    {"conexiones por arranque", cuentaNuestra.conexiones(), cuentaBase.conexiones(), ""}};
+            },
+    });
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     entorno = nullptr;

@@ -1,8 +1,8 @@
 // Schema engine: making the configuration schema and a company from nothing,
 // and checking a company that is up to date (what every terminal does when it
-// starts). Needs the test server: run under scripts/test's environment
-// (VANTORA_TEST_PG*), e.g. after starting scripts/pg by hand.
-//   counters: "sentencias" = statements sent per check.
+// starts), with the statements each sends. No baseline: the figures are
+// followed from run to run. Needs the test server (VANTORA_TEST_PG*, set by
+// scripts/bench).
 #include "db/TCatalogo.h"
 #include "db/TEjecutorEsquema.h"
 #include "db/TInstaladorSQL.h"
@@ -10,7 +10,8 @@
 #include "db/sqlcompania/TSQLCompania.h"
 #include "support/BaseDatosPrueba.h"
 
-#include <benchmark/benchmark.h>
+#include "banco.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -61,64 +62,83 @@ TResultadoEsquema comprobar(PGconn* h, const QString& esquema, const TDefTablas&
 
 const QString EMPRESA = QStringLiteral("empresa_empresa");
 
-// range(0): 1 with the company's views, functions and triggers.
-void BM_CrearConfiguracionYEmpresa(benchmark::State& state)
+PGconn* conexion()
 {
-    const bool lVistas = state.range(0) == 1;
     Base& b = Base::una();
-    if (!b.h) {
-        state.SkipWithError("sin servidor");
-        return;
-    }
-    TEjecutorEsquema ex(b.h);
-    int nSentencias = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ex.ejecutar(QStringLiteral("DROP SCHEMA IF EXISTS vantora_config, empresa_empresa CASCADE"));
-        state.ResumeTiming();
-        const TResultadoEsquema c = comprobar(b.h, TCatalogo::ESQUEMA_CONFIG, TCatalogo::tablasConfiguracion());
-        const TResultadoEsquema e = comprobar(b.h, EMPRESA, TCatalogo::tablasEmpresa(), lVistas);
-        if (!c.lOk || !e.lOk) {
-            state.SkipWithError("la creación ha fallado");
-            return;
-        }
-        nSentencias = c.nSentencias + e.nSentencias;
-    }
-    state.counters["sentencias"] = nSentencias;
+    if (!b.h)
+        throw banco::Fallo("sin servidor");
+    return b.h;
 }
-BENCHMARK(BM_CrearConfiguracionYEmpresa)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// range(0): 0 the configuration schema (8 tables), 1 the company (60 tables),
-// 2 the company with its views, functions and triggers (the installer's
-// statements go through the same executor and are in the count).
-void BM_ComprobarAlDia(benchmark::State& state)
+// Both schemas made from nothing (with the company's views, functions and
+// triggers when lVistas): milliseconds.
+double crear(bool lVistas, int* nSentencias)
 {
-    const bool lVistas = state.range(0) == 2;
-    Base& b = Base::una();
-    if (!b.h) {
-        state.SkipWithError("sin servidor");
-        return;
-    }
-    const bool lEmpresa = state.range(0) >= 1;
-    const QString esquema = lEmpresa ? EMPRESA : TCatalogo::ESQUEMA_CONFIG;
-    const TDefTablas& tablas = lEmpresa ? TCatalogo::tablasEmpresa() : TCatalogo::tablasConfiguracion();
-    if (!comprobar(b.h, esquema, tablas, lVistas).lOk) {
-        state.SkipWithError("no se ha podido crear el esquema");
-        return;
-    }
-    int nSentencias = 0;
-    for (auto _ : state) {
-        const TResultadoEsquema r = comprobar(b.h, esquema, tablas, lVistas);
-        if (!r.lOk || !r.sinCambios()) {
-            state.SkipWithError("el esquema no estaba al día");
-            return;
-        }
-        nSentencias = r.nSentencias;
-    }
-    state.counters["sentencias"] = nSentencias;
-    state.counters["tablas"] = tablas.size();
+    PGconn* h = conexion();
+    TEjecutorEsquema ex(h);
+    ex.ejecutar(QStringLiteral("DROP SCHEMA IF EXISTS vantora_config, empresa_empresa CASCADE"));
+    TResultadoEsquema c, e;
+    const double nMs = banco::ms([&] {
+        c = comprobar(h, TCatalogo::ESQUEMA_CONFIG, TCatalogo::tablasConfiguracion());
+        e = comprobar(h, EMPRESA, TCatalogo::tablasEmpresa(), lVistas);
+    });
+    if (!c.lOk || !e.lOk)
+        throw banco::Fallo("la creación ha fallado");
+    *nSentencias = c.nSentencias + e.nSentencias;
+    return nMs;
 }
-BENCHMARK(BM_ComprobarAlDia)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// 0 the configuration schema (8 tables), 1 the company (60 tables), 2 the
+// company with its views, functions and triggers (the installer's statements
+// go through the same executor and are in the count).
+const bool registradas = [] {
+    static int nSentenciasCrear[2] = {0, 0};
+    for (int nVistas : {0, 1})
+        banco::registrar({
+            .cNombre = nVistas ? "crear_configuracion_y_empresa_con_vistas" : "crear_configuracion_y_empresa",
+            .cUnidad = "ms",
+            .nuestro = [nVistas] { return crear(nVistas == 1, &nSentenciasCrear[nVistas]); },
+            .nRondas = 5,
+            .datos = [nVistas] { return std::vector<banco::Dato>{{"sentencias", double(nSentenciasCrear[nVistas]), NAN, ""}}; },
+        });
+    static int nSentenciasComprobar[3] = {0, 0, 0};
+    const char* aNombres[] = {"comprobar_al_dia/configuracion", "comprobar_al_dia/empresa",
+                              "comprobar_al_dia/empresa_con_vistas"};
+    for (int k : {0, 1, 2}) {
+        const bool lEmpresa = k >= 1;
+        const QString esquema = lEmpresa ? EMPRESA : TCatalogo::ESQUEMA_CONFIG;
+        const TDefTablas& tablas = lEmpresa ? TCatalogo::tablasEmpresa() : TCatalogo::tablasConfiguracion();
+        banco::registrar({
+            .cNombre = aNombres[k],
+            .cUnidad = "ms",
+            .nuestro =
+                [=, &tablas] {
+                    constexpr int n = 5;
+                    double nMs = 0;
+                    for (int i = 0; i < n; ++i) {
+                        TResultadoEsquema r;
+                        nMs += banco::ms([&] { r = comprobar(conexion(), esquema, tablas, k == 2); });
+                        if (!r.lOk || !r.sinCambios())
+                            throw banco::Fallo("el esquema no estaba al día");
+                        nSentenciasComprobar[k] = r.nSentencias;
+                    }
+                    return nMs / n;
+                },
+            .nRondas = 7,
+            .preparar =
+                [=, &tablas] {
+                    if (!comprobar(conexion(), esquema, tablas, k == 2).lOk)
+                        throw banco::Fallo("no se ha podido crear el esquema");
+                },
+            .datos =
+                [k, n = tablas.size()] {
+                    return std::vector<banco::Dato>{{"sentencias", double(nSentenciasComprobar[k]), NAN, ""},
+                                                    {"tablas", double(n), NAN, ""}};
+                },
+        });
+    }
+    return true;
+}();
 
 } // namespace
 

@@ -1,10 +1,11 @@
 // Navigation of a table dataset over an "articu" of 200,000 rows (the
 // catalogue's own table): GoTop, Skip(1) and Seek by key, each beside the
-// same keyset statement sent straight through libpq, in one run.
+// same keyset statement sent straight through libpq (on a session with the
+// same settings), the two taking turns in rounds. Figure: microseconds per
+// move; the dataset's statements per move beside it.
 //
-// Needs a server as the tests do (VANTORA_TEST_PG*, e.g. under scripts/test's
-// cluster or scripts/pg): a database of its own is made and dropped.
-//   bench_dataset --benchmark_counters_tabular=true
+// Needs a server as the tests do (VANTORA_TEST_PG*, set by scripts/bench): a
+// database of its own is made and dropped.
 #include "support/BaseDatosPrueba.h"
 
 #include "db/TCatalogo.h"
@@ -14,7 +15,8 @@
 
 #include <QThread>
 
-#include <benchmark/benchmark.h>
+#include "banco.h"
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -131,50 +133,6 @@ std::vector<QString> codigosAlAzar(int n)
     return r;
 }
 
-using Reloj = std::chrono::steady_clock;
-
-double microsegundos(Reloj::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
-// The dataset and libpq take turns by blocks of moves, so that the load of
-// the machine falls on both alike (turns of single moves would charge each
-// side with the other server session's work after its reply).
-struct Tiempos {
-    double usDataset = 0;
-    double usLibpq = 0;
-};
-
-template <class D, class L>
-Tiempos porBloques(int nMovs, D moverDataset, L moverLibpq)
-{
-    constexpr int kBloque = 100;
-    Tiempos t;
-    for (int hechos = 0; hechos < nMovs; hechos += kBloque) {
-        const int n = std::min(kBloque, nMovs - hechos);
-        auto t0 = Reloj::now();
-        for (int i = 0; i < n; ++i)
-            moverDataset();
-        auto t1 = Reloj::now();
-        for (int i = 0; i < n; ++i)
-            moverLibpq();
-        auto t2 = Reloj::now();
-        t.usDataset += microsegundos(t1 - t0);
-        t.usLibpq += microsegundos(t2 - t1);
-    }
-    return t;
-}
-
-void informar(benchmark::State& state, const Tiempos& t, long long nMovs, double sentencias)
-{
-    state.counters["movimientos"] = double(nMovs);
-    state.counters["dataset_us"] = t.usDataset / double(nMovs);
-    state.counters["libpq_us"] = t.usLibpq / double(nMovs);
-    state.counters["razon"] = t.usLibpq > 0 ? t.usDataset / t.usLibpq : 0;
-    state.counters["sentencias_por_mov"] = sentencias;
-}
-
 // Statements per move of the dataset alone, over a few hundred moves.
 template <class F>
 double sentenciasPorMovimiento(F mover)
@@ -189,98 +147,141 @@ double sentenciasPorMovimiento(F mover)
     return double(sentenciasHechas() - nAntes - nVacio) / n;
 }
 
-void BM_GoTop(benchmark::State& state, const char* orden, int nMovs)
+// Microseconds per move over n moves.
+template <class F>
+double usPorMovimiento(int n, F mover)
 {
-    if (!entorno().ok) {
-        state.SkipWithError("sin servidor");
-        return;
-    }
-    auto ds = abrir(QString::fromLatin1(orden));
-    const Sentencias s = sentencias(*ds);
-    const double sentencias = sentenciasPorMovimiento([&] { ds->GoTop(); });
-    for (auto _ : state) {
-        const Tiempos t = porBloques(
-            nMovs, [&] { ds->GoTop(); },
-            [&] {
-                PGresult* r = PQexec(entorno().libre, s.cTop.c_str());
-                benchmark::DoNotOptimize(PQntuples(r));
-                PQclear(r);
-            });
-        informar(state, t, nMovs, sentencias);
-    }
+    return banco::nsPorVez(n, mover) / 1000;
 }
 
-void BM_Skip(benchmark::State& state, const char* orden, int nMovs)
+// A navigation figure: the dataset's moves and libpq's, n a round each.
+struct Navegacion {
+    std::string cNombre;
+    int nMovs;
+    std::function<void(TMySQLdataset&, const Sentencias&)> preparar; // both at their start
+    std::function<void(TMySQLdataset&)> moverDataset;
+    std::function<void()> moverLibpq;
+    std::function<void(TMySQLdataset&)> comprobar; // after the rounds: both at the same place
+};
+
+struct Estado {
+    std::unique_ptr<TMySQLdataset> ds;
+    Sentencias s;
+    double nSentencias = 0;
+};
+
+void registrarNavegacion(const char* orden, Navegacion n)
 {
-    if (!entorno().ok) {
-        state.SkipWithError("sin servidor");
-        return;
-    }
-    auto ds = abrir(QString::fromLatin1(orden));
-    const Sentencias s = sentencias(*ds);
-    ds->GoTop();
-    const double sentencias = sentenciasPorMovimiento([&] { ds->Skip(1); });
-    for (auto _ : state) {
-        ds->GoTop();
-        PGconn* c = entorno().libre;
-        std::string clave, id;
-        PGresult* r0 = PQexec(c, s.cTop.c_str());
-        claveDe(r0, clave, id);
+    auto e = std::make_shared<Estado>();
+    banco::registrar({
+        .cNombre = n.cNombre,
+        .cUnidad = "µs",
+        .nuestro = [e, n] { return usPorMovimiento(n.nMovs, [&] { n.moverDataset(*e->ds); }); },
+        .base = [n] { return usPorMovimiento(n.nMovs, n.moverLibpq); },
+        .preparar =
+            [e, n, orden] {
+                if (!entorno().ok)
+                    throw banco::Fallo("sin servidor");
+                e->ds = abrir(QString::fromLatin1(orden));
+                e->s = sentencias(*e->ds);
+                n.preparar(*e->ds, e->s);
+                e->nSentencias = sentenciasPorMovimiento([&] { n.moverDataset(*e->ds); });
+                n.preparar(*e->ds, e->s);
+            },
+        .datos =
+            [e, n] {
+                if (n.comprobar)
+                    n.comprobar(*e->ds);
+                std::vector<banco::Dato> a{{"sentencias por movimiento", e->nSentencias, 1, ""}};
+                e->ds.reset();
+                return a;
+            },
+    });
+}
+
+// Key text and id of the row the libpq side stands on, and the codes sought.
+struct Libpq {
+    std::string clave, id;
+    std::vector<std::string> codigos;
+    size_t nDataset = 0, nLibpq = 0;
+    long long nHallados = 0;
+};
+
+const bool registradas = [] {
+    auto l = std::make_shared<Libpq>();
+    auto s = std::make_shared<Sentencias>();
+    auto quedarse = [s](TMySQLdataset&, const Sentencias& x) { *s = x; };
+    registrarNavegacion("codart", {.cNombre = "gotop/codart",
+                                   .nMovs = 1000,
+                                   .preparar = quedarse,
+                                   .moverDataset = [](TMySQLdataset& ds) { ds.GoTop(); },
+                                   .moverLibpq =
+                                       [s] {
+                                           PGresult* r = PQexec(entorno().libre, s->cTop.c_str());
+                                           benchmark::DoNotOptimize(PQntuples(r));
+                                           PQclear(r);
+                                       },
+                                   .comprobar = {}});
+    auto arriba = [s, l](TMySQLdataset& ds, const Sentencias& x) {
+        *s = x;
+        ds.GoTop();
+        PGresult* r0 = PQexec(entorno().libre, s->cTop.c_str());
+        claveDe(r0, l->clave, l->id);
         PQclear(r0);
-        const Tiempos t = porBloques(
-            nMovs, [&] { ds->Skip(1); },
-            [&] {
-                const char* valores[2] = {clave.c_str(), id.c_str()};
-                PGresult* r = PQexecParams(c, s.cSkip.c_str(), 2, nullptr, valores, nullptr, nullptr, 0);
-                if (PQntuples(r) == 1)
-                    claveDe(r, clave, id);
-                PQclear(r);
-            });
-        // Both walked the same rows.
-        if (ds->Eof() || ds->Recno() != std::atoll(id.c_str()))
-            state.SkipWithError("el dataset y libpq no van por la misma fila");
-        informar(state, t, nMovs, sentencias);
-    }
-}
-
-void BM_Seek(benchmark::State& state, const char* orden, int nMovs)
-{
-    if (!entorno().ok) {
-        state.SkipWithError("sin servidor");
-        return;
-    }
-    auto ds = abrir(QString::fromLatin1(orden));
-    const Sentencias s = sentencias(*ds);
-    const std::vector<QString> codigos = codigosAlAzar(nMovs);
-    std::vector<std::string> codigosC;
-    for (const QString& c : codigos)
-        codigosC.push_back(c.toStdString());
-    size_t k = 0;
-    const double sentencias = sentenciasPorMovimiento([&] { ds->Seek(codigos[k++ % codigos.size()]); });
-    for (auto _ : state) {
-        size_t iD = 0, iL = 0;
-        long long nHallados = 0;
-        const Tiempos t = porBloques(
-            nMovs, [&] { nHallados += ds->Seek(codigos[iD++]) ? 1 : 0; },
-            [&] {
-                const char* valores[1] = {codigosC[iL++].c_str()};
-                PGresult* r = PQexecParams(entorno().libre, s.cSeek.c_str(), 1, nullptr, valores, nullptr, nullptr, 0);
-                nHallados -= PQntuples(r);
-                PQclear(r);
-            });
-        if (nHallados != 0)
-            state.SkipWithError("el dataset y libpq no encontraron lo mismo");
-        informar(state, t, nMovs, sentencias);
-    }
-}
+    };
+    auto siguiente = [s, l] {
+        const char* valores[2] = {l->clave.c_str(), l->id.c_str()};
+        PGresult* r = PQexecParams(entorno().libre, s->cSkip.c_str(), 2, nullptr, valores, nullptr, nullptr, 0);
+        if (PQntuples(r) == 1)
+            claveDe(r, l->clave, l->id);
+        PQclear(r);
+    };
+    // Both walked the same rows.
+    auto mismaFila = [l](TMySQLdataset& ds) {
+        if (ds.Eof() || ds.Recno() != std::atoll(l->id.c_str()))
+            throw banco::Fallo("el dataset y libpq no van por la misma fila");
+    };
+    // The second key, of text and number, is served by its own expression index.
+    for (const auto& [orden, nombre] : {std::pair{"codart", "skip/codart"}, std::pair{"familia,pvp1", "skip/familia_pvp1"}})
+        registrarNavegacion(orden, {.cNombre = nombre,
+                                    .nMovs = 2000,
+                                    .preparar = arriba,
+                                    .moverDataset = [](TMySQLdataset& ds) { ds.Skip(1); },
+                                    .moverLibpq = siguiente,
+                                    .comprobar = mismaFila});
+    registrarNavegacion("codart", {.cNombre = "seek/codart",
+                                   .nMovs = 1000,
+                                   .preparar =
+                                       [s, l](TMySQLdataset&, const Sentencias& x) {
+                                           *s = x;
+                                           if (l->codigos.empty())
+                                               for (const QString& c : codigosAlAzar(1000))
+                                                   l->codigos.push_back(c.toStdString());
+                                           l->nDataset = l->nLibpq = 0;
+                                           l->nHallados = 0;
+                                       },
+                                   .moverDataset =
+                                       [l](TMySQLdataset& ds) {
+                                           const std::string& c = l->codigos[l->nDataset++ % l->codigos.size()];
+                                           l->nHallados += ds.Seek(QString::fromStdString(c)) ? 1 : 0;
+                                       },
+                                   .moverLibpq =
+                                       [s, l] {
+                                           const char* valores[1] = {l->codigos[l->nLibpq++ % l->codigos.size()].c_str()};
+                                           PGresult* r = PQexecParams(entorno().libre, s->cSeek.c_str(), 1, nullptr,
+                                                                      valores, nullptr, nullptr, 0);
+                                           l->nHallados -= PQntuples(r);
+                                           PQclear(r);
+                                       },
+                                   .comprobar =
+                                       [l](TMySQLdataset&) {
+                                           if (l->nHallados != 0)
+                                               throw banco::Fallo("el dataset y libpq no encontraron lo mismo");
+                                       }});
+    return true;
+}();
 
 } // namespace
-
-BENCHMARK_CAPTURE(BM_GoTop, codart, "codart", 1000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Skip, codart, "codart", 10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Seek, codart, "codart", 1000)->Iterations(1)->Unit(benchmark::kMillisecond);
-// A key of text and number: the key expression is served by its own index.
-BENCHMARK_CAPTURE(BM_Skip, familia_pvp1, "familia,pvp1", 10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

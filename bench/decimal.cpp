@@ -1,45 +1,38 @@
 // The work a ticket line does with its numbers: read them, take the VAT out
 // of a price, round, and write the result for SQL and for the screen.
+// Nanoseconds per operation; no baseline.
+#include "banco.h"
+
 #include "base/TDecimal.h"
 
-#include <benchmark/benchmark.h>
+namespace {
 
-static void BM_LineaDeTicket(benchmark::State& state)
+constexpr long kVeces = 200000; // per round
+
+void registrar(const char* cNombre, std::function<void()> f)
 {
+    banco::registrar({.cNombre = cNombre, .cUnidad = "ns", .nuestro = [f] { return banco::nsPorVez(kVeces, f); }});
+}
+
+const bool registradas = [] {
     const TDecimal cantidad = *TDecimal::fromString(std::string_view("0.537"));
     const TDecimal precio = *TDecimal::fromString(std::string_view("12.95"));
     const TDecimal iva = *TDecimal::fromString(std::string_view("1.21"));
-    for (auto _ : state) {
+    registrar("linea_de_ticket", [=] {
         const TDecimal total = cantidad * precio;
         const TDecimal base = (total / iva).round(2);
         benchmark::DoNotOptimize(base);
         benchmark::DoNotOptimize(total - base);
-    }
-}
-BENCHMARK(BM_LineaDeTicket);
-
-static void BM_LeerTexto(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TDecimal::fromString(std::string_view("-1234567.891234")));
-}
-BENCHMARK(BM_LeerTexto);
-
-static void BM_TextoSQL(benchmark::State& state)
-{
+    });
+    registrar("leer_texto", [] { benchmark::DoNotOptimize(TDecimal::fromString(std::string_view("-1234567.891234"))); });
     const TDecimal v = *TDecimal::fromString(std::string_view("2.01")) / *TDecimal::fromString(std::string_view("1.21"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(v.toSQL());
-}
-BENCHMARK(BM_TextoSQL);
-
-static void BM_Mascara(benchmark::State& state)
-{
-    const TDecimal v = *TDecimal::fromString(std::string_view("-1234.505"));
+    registrar("texto_sql", [=] { benchmark::DoNotOptimize(v.toSQL()); });
+    const TDecimal m = *TDecimal::fromString(std::string_view("-1234.505"));
     const QString mascara = QStringLiteral("@EZ 999,999,999.99");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TRANSFORMNUM(v, mascara));
-}
-BENCHMARK(BM_Mascara);
+    registrar("mascara", [=] { benchmark::DoNotOptimize(TRANSFORMNUM(m, mascara)); });
+    return true;
+}();
+
+} // namespace
 
 BENCHMARK_MAIN();

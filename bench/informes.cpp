@@ -1,6 +1,5 @@
-// Report engine: a 10,000-line list to PDF (pages per second, memory while
-// printing) and 1,000 labels with barcodes.
-//   build/bench/bench_informes --benchmark_counters_tabular=true
+// Report engine: lists of 2,500 to 40,000 lines to PDF (pages per second,
+// memory while printing) and 1,000 labels with barcodes. No baseline.
 #include "db/TMarrayDataSet.h"
 #include "reports/TLL.h"
 #include "reports/TMotorInforme.h"
@@ -9,7 +8,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include "banco.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -102,39 +102,79 @@ int imprimir(const char* cLayout, const TMarrayDataSet& oDatos, const QString& c
     return m.paginaActual();
 }
 
-void BM_Lista10000Pdf(benchmark::State& st)
+void registrarLista(int nLineas)
 {
-    QTemporaryDir dir;
-    const int nLineas = int(st.range(0));
-    const TMarrayDataSet o = datos(nLineas);
-    int nPaginas = 0;
-    double nAntes = 0, nDurante = 0;
-    for (auto _ : st) {
-        nAntes = rssMb();
-        nDurante = nAntes;
-        nPaginas = imprimir(kLista, o, dir.filePath(QStringLiteral("lista.pdf")), &nDurante);
-    }
-    st.counters["paginas"] = nPaginas;
-    st.counters["paginas_s"] = benchmark::Counter(double(nPaginas) * double(st.iterations()), benchmark::Counter::kIsRate);
-    st.counters["rss_antes_MB"] = nAntes;
-    st.counters["rss_crece_MB"] = nDurante - nAntes; // memory taken while printing
-    st.counters["maxrss_MB"] = maxRssMb();
-    st.counters["pdf_MB"] = double(QFile(dir.filePath(QStringLiteral("lista.pdf"))).size()) / (1024.0 * 1024.0);
+    struct Estado {
+        QTemporaryDir dir;
+        TMarrayDataSet o;
+        int nPaginas = 0;
+        double nCrece = 0;
+    };
+    auto e = std::make_shared<std::unique_ptr<Estado>>();
+    banco::registrar({
+        .cNombre = "lista_pdf/" + std::to_string(nLineas) + "_lineas",
+        .cUnidad = "páginas/s",
+        .nuestro =
+            [e] {
+                Estado& x = **e;
+                const double nAntes = rssMb();
+                double nDurante = nAntes;
+                const double nMs = banco::ms(
+                    [&] { x.nPaginas = imprimir(kLista, x.o, x.dir.filePath(QStringLiteral("lista.pdf")), &nDurante); });
+                if (x.nPaginas <= 0)
+                    throw banco::Fallo("la lista no se ha impreso");
+                x.nCrece = std::max(x.nCrece, nDurante - nAntes);
+                return x.nPaginas / (nMs / 1000);
+            },
+        .nRondas = 5,
+        .lRitmo = true,
+        .preparar = [e, nLineas] { *e = std::make_unique<Estado>(Estado{{}, datos(nLineas)}); },
+        .datos =
+            [e] {
+                Estado& x = **e;
+                std::vector<banco::Dato> a{
+                    {"páginas", double(x.nPaginas), NAN, ""},
+                    {"memoria tomada al imprimir", x.nCrece, NAN, "MB"},
+                    {"pico de memoria del proceso", maxRssMb(), NAN, "MB"},
+                    {"PDF", double(QFile(x.dir.filePath(QStringLiteral("lista.pdf"))).size()) / (1024.0 * 1024.0), NAN,
+                     "MB"}};
+                e->reset();
+                return a;
+            },
+    });
 }
-BENCHMARK(BM_Lista10000Pdf)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_Etiquetas1000ConBarras(benchmark::State& st)
-{
-    QTemporaryDir dir;
-    const TMarrayDataSet o = datos(int(st.range(0)));
-    int nPaginas = 0;
-    for (auto _ : st)
-        nPaginas = imprimir(kEtiquetas, o, dir.filePath(QStringLiteral("etiquetas.pdf")), nullptr);
-    st.counters["hojas"] = nPaginas;
-    st.counters["etiquetas_s"] = benchmark::Counter(double(st.range(0)) * double(st.iterations()), benchmark::Counter::kIsRate);
-    st.counters["maxrss_MB"] = maxRssMb();
-}
-BENCHMARK(BM_Etiquetas1000ConBarras)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+constexpr int kNumEtiquetas = 1000;
+
+const bool registradas = [] {
+    for (int n : {2500, 10000, 40000})
+        registrarLista(n);
+    auto o = std::make_shared<std::unique_ptr<TMarrayDataSet>>();
+    auto dir = std::make_shared<QTemporaryDir>();
+    auto nHojas = std::make_shared<int>(0);
+    banco::registrar({
+        .cNombre = "etiquetas_con_barras/1000",
+        .cUnidad = "etiquetas/s",
+        .nuestro =
+            [=] {
+                const double nMs = banco::ms(
+                    [&] { *nHojas = imprimir(kEtiquetas, **o, dir->filePath(QStringLiteral("etiquetas.pdf")), nullptr); });
+                if (*nHojas <= 0)
+                    throw banco::Fallo("las etiquetas no se han impreso");
+                return kNumEtiquetas / (nMs / 1000);
+            },
+        .nRondas = 5,
+        .lRitmo = true,
+        .preparar = [=] { *o = std::make_unique<TMarrayDataSet>(datos(kNumEtiquetas)); },
+        .datos =
+            [=] {
+                o->reset();
+                return std::vector<banco::Dato>{{"hojas", double(*nHojas), NAN, ""},
+                                                {"pico de memoria del proceso", maxRssMb(), NAN, "MB"}};
+            },
+    });
+    return true;
+}();
 
 } // namespace
 

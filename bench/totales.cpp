@@ -1,13 +1,13 @@
 // The totals engine on long documents: a full recalculation of 5,000 lines,
 // and the cost of adding one line to a document of 10 and of 5,000 lines
-// (the same when the engine works line by line).
+// (the same when the engine works line by line). No baseline.
 #include "db/TMarrayDataSet.h"
 #include "documents/TCalcFaccli.h"
 #include "documents/TRegistroDoc.h"
 #include "documents/TZorvLineas.h"
 
-#include <benchmark/benchmark.h>
-#include <chrono>
+#include "banco.h"
+
 #include <random>
 
 namespace {
@@ -87,33 +87,69 @@ struct Documento {
     }
 };
 
-void BM_RecalculoCompleto(benchmark::State& state)
+// A full recalculation: milliseconds. lTecleadas: a document typed in the
+// grid; else one read from the database.
+void registrarRecalculo(int nLineas, bool lTecleadas)
 {
-    Documento d(int(state.range(0)), state.range(1) != 0);
-    for (auto _ : state) {
-        d.calc.calcDocumento();
-        benchmark::DoNotOptimize(d.cab.get(QStringLiteral("tfaccl")));
-    }
-    state.counters["lineas"] = double(state.range(0));
+    auto d = std::make_shared<std::unique_ptr<Documento>>();
+    banco::registrar({
+        .cNombre = "recalculo_completo/" + std::to_string(nLineas) + (lTecleadas ? "_tecleadas" : "_leidas"),
+        .cUnidad = "ms",
+        .nuestro =
+            [d] {
+                constexpr int n = 5;
+                return banco::ms([&] {
+                           for (int i = 0; i < n; ++i) {
+                               (*d)->calc.calcDocumento();
+                               benchmark::DoNotOptimize((*d)->cab.get(QStringLiteral("tfaccl")));
+                           }
+                       }) /
+                       n;
+            },
+        .preparar = [d, nLineas, lTecleadas] { *d = std::make_unique<Documento>(nLineas, lTecleadas); },
+        .datos =
+            [d] {
+                d->reset();
+                return std::vector<banco::Dato>{};
+            },
+    });
 }
-// Second argument: 0 a document read from the database, 1 one typed in the grid.
-BENCHMARK(BM_RecalculoCompleto)->Args({5000, 0})->Args({5000, 1})->Unit(benchmark::kMillisecond);
 
 // Adds line n to a document of n - 1 lines and takes it away again; only
-// the adding is timed.
-void BM_AnadirLinea(benchmark::State& state)
+// the adding is timed: microseconds, the median of a round's tries.
+void registrarAnadir(int nLineas)
 {
-    Documento d(int(state.range(0)) - 1);
-    const TFila f = d.fila(999999);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        d.anadirLinea(f);
-        const auto t1 = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        d.lineas.del();
-    }
+    auto d = std::make_shared<std::unique_ptr<Documento>>();
+    banco::registrar({
+        .cNombre = "anadir_linea/" + std::to_string(nLineas),
+        .cUnidad = "µs",
+        .nuestro =
+            [d] {
+                constexpr int n = 200;
+                const TFila f = (*d)->fila(999999);
+                std::vector<double> a;
+                for (int i = 0; i < n; ++i) {
+                    a.push_back(banco::ms([&] { (*d)->anadirLinea(f); }) * 1000);
+                    (*d)->lineas.del();
+                }
+                return banco::mediana(a);
+            },
+        .preparar = [d, nLineas] { *d = std::make_unique<Documento>(nLineas - 1); },
+        .datos =
+            [d] {
+                d->reset();
+                return std::vector<banco::Dato>{};
+            },
+    });
 }
-BENCHMARK(BM_AnadirLinea)->Arg(10)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+const bool registradas = [] {
+    registrarRecalculo(5000, false);
+    registrarRecalculo(5000, true);
+    registrarAnadir(10);
+    registrarAnadir(5000);
+    return true;
+}();
 
 } // namespace
 

@@ -1,20 +1,19 @@
-// Served-quantity triggers: 10,000 delivery-note lines that serve 2,000
+// Served-quantity triggers: 2,000 delivery-note lines that serve 2,000
 // customer order lines, saved as the program saves documents (one
 // transaction per note of 10 lines, one INSERT with bound values per line),
-// with the triggers and again with them switched off, in the same run. The
-// argument is the number of other lines already in lineasdoc, to see that
-// the cost per line does not grow with the table.
-// Needs the test server: run under scripts/test's environment
-// (VANTORA_TEST_PG*), e.g. after starting scripts/pg by hand.
-//   counters: "us_con" / "us_sin" = microseconds per line with / without the
-//   triggers, "ratio" = us_con / us_sin.
+// with the triggers (ours) and with them switched off (the baseline), the
+// two passes taking turns in rounds. With 0, 200,000 and 1,000,000 other
+// lines already in lineasdoc, to see that the cost per line does not grow
+// with the table. Figure: microseconds per line.
+// Needs the test server (VANTORA_TEST_PG*, set by scripts/bench).
 #include "db/TCatalogo.h"
 #include "db/TEjecutorEsquema.h"
 #include "db/TInstaladorSQL.h"
 #include "db/TMotorEsquema.h"
 #include "support/BaseDatosPrueba.h"
 
-#include <benchmark/benchmark.h>
+#include "banco.h"
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -26,7 +25,8 @@ const char* const ESQUEMA = "empresa_bench";
 constexpr int PEDIDOS = 200;           // orders of 10 lines: 2,000 order lines
 constexpr int LINEAS_PEDIDO = 10;
 constexpr int LINEAS_ALBARAN = 10;     // lines per delivery note
-constexpr int ALBARANES = 1000;        // 10,000 lines, 5 per order line
+constexpr int ALBARANES = 200;         // 2,000 lines, one per order line
+constexpr int SERVIDO = 2 * ALBARANES * LINEAS_ALBARAN / (PEDIDOS * LINEAS_PEDIDO); // each order line's served quantity
 
 bool sql(PGconn* h, const std::string& s)
 {
@@ -123,7 +123,7 @@ double guardarAlbaranes(PGconn* h)
     for (int a = 1; a <= ALBARANES; ++a) {
         sql(h, "BEGIN");
         for (int l = 1; l <= LINEAS_ALBARAN; ++l, ++n) {
-            // Each order line gets 5 lines, spread over different notes.
+            // The order lines in turn, spread over different notes.
             const int orden = n % (PEDIDOS * LINEAS_PEDIDO);
             const std::string numpre = std::to_string(orden / LINEAS_PEDIDO + 1);
             const std::string lineapre = std::to_string(orden % LINEAS_PEDIDO + 1);
@@ -151,43 +151,41 @@ void limpiar(PGconn* h)
     sql(h, "VACUUM ANALYZE lineasdoc");
 }
 
-void BM_LineasQueSirvenPedidos(benchmark::State& state)
+// One pass with the triggers on or off; the table is put back after it.
+double pasada(bool lTriggers)
 {
     Base& b = Base::una();
-    if (!b.lista() || !b.preparar(state.range(0))) {
-        state.SkipWithError("Sin servidor de pruebas o sin esquema");
-        return;
-    }
-    double con = 0, sin = 0;
-    bool lBien = true;
-    for (auto _ : state) {
-        const double c = guardarAlbaranes(b.h);
-        // Every order line got 5 lines of 2.
-        lBien = lBien && valor(b.h, "SELECT count(*) FROM lineasdoc WHERE tipodoc = 'PC' AND servido <> 10") == "0";
-        limpiar(b.h);
+    if (!lTriggers)
         sql(b.h, "ALTER TABLE lineasdoc DISABLE TRIGGER USER");
-        const double s = guardarAlbaranes(b.h);
+    const double us = guardarAlbaranes(b.h);
+    if (!lTriggers)
         sql(b.h, "ALTER TABLE lineasdoc ENABLE TRIGGER USER");
-        limpiar(b.h);
-        state.SetIterationTime(c * ALBARANES * LINEAS_ALBARAN / 1e6);
-        con += c;
-        sin += s;
-    }
-    if (!lBien)
-        state.SkipWithError("servido no cuadra");
-    const double n = static_cast<double>(state.iterations());
-    state.counters["us_con"] = con / n;
-    state.counters["us_sin"] = sin / n;
-    state.counters["ratio"] = sin > 0 ? con / sin : 0;
+    // Every order line served its lines of 2 (or nothing, without the triggers).
+    const std::string cMal = valor(b.h, "SELECT count(*) FROM lineasdoc WHERE tipodoc = 'PC' AND servido <> " +
+                                            std::to_string(lTriggers ? SERVIDO : 0));
+    limpiar(b.h);
+    if (cMal != "0")
+        throw banco::Fallo("servido no cuadra");
+    return us;
 }
 
-BENCHMARK(BM_LineasQueSirvenPedidos)
-    ->Arg(0)
-    ->Arg(200000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
+const bool registradas = [] {
+    for (long nOtras : {0L, 200000L, 1000000L})
+        banco::registrar({
+            .cNombre = "albaranes_sirven_pedidos/" + std::to_string(nOtras) + "_otras_lineas",
+            .cUnidad = "µs/línea",
+            .nuestro = [] { return pasada(true); },
+            .base = [] { return pasada(false); },
+            .nRondas = 5,
+            .preparar =
+                [nOtras] {
+                    Base& b = Base::una();
+                    if (!b.lista() || !b.preparar(nOtras))
+                        throw banco::Fallo("sin servidor de pruebas o sin esquema");
+                },
+        });
+    return true;
+}();
 
 } // namespace
 

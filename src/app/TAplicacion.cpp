@@ -4,6 +4,7 @@
 #include "app/TAccionesInformesQt.h"
 #include "base/TRutas.h"
 #include "documents/forms/TAccionesDocumentosQt.h"
+#include "masterdata/forms/TAccionesMaestrosQt.h"
 #include "pos/forms/TBasculasQt.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
@@ -23,6 +24,9 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -57,6 +61,7 @@ void INSTALARMODULOSQT()
     TFormPideClave::bClaveAdministrador = [] { return oP ? oP->getClaveAdmin() : QString(); };
     INSTALARACCIONESINFORMESQT();
     INSTALARDOCUMENTOSQT();
+    INSTALARMAESTROSQT();
     INSTALARBASCULASQT();
     INSTALARUTILIDADESQT();
     // Last: the shell's defaults fill only the slots no module filled.
@@ -87,10 +92,23 @@ int INICIO_APLICACION_ZORVZADIVIDS(QApplication& app)
     const QStringList aArgs = QApplication::arguments().mid(1);
     TFormAcercaDeTesmora oSplash;
     oSplash.bConfigServidor = [] { TRunInicioVantora::configServidor(); };
+    // For the start-up benchmark: no pause for F2 on the splash, and once the
+    // main window is shown the monotonic clock (ns) goes to stdout and the
+    // program ends.
+    const bool lMedirArranque = qEnvironmentVariableIsSet("VANTORA_MEDIR_ARRANQUE");
+    if (lMedirArranque)
+        oSplash.nIntervalSeg = 0;
     int nCodigo = TRunInicioVantora::FIN_OK;
-    oSplash.bInicio = [&app, &aArgs, &nCodigo](TFormAcercaDeTesmora& s) {
+    oSplash.bInicio = [&app, &aArgs, &nCodigo, lMedirArranque](TFormAcercaDeTesmora& s) {
         if (INICIO_APLICACION(s, aArgs, &nCodigo)) {
             QApplication::setQuitOnLastWindowClosed(true);
+            if (lMedirArranque)
+                QTimer::singleShot(0, &app, [&app] {
+                    const auto t = std::chrono::steady_clock::now().time_since_epoch();
+                    std::printf("%lld\n", static_cast<long long>(std::chrono::nanoseconds(t).count()));
+                    std::fflush(stdout);
+                    app.exit(0);
+                });
         } else {
             app.exit(nCodigo);
         }

@@ -201,6 +201,8 @@ QString TDecimal::toString(int decimales) const
 
 QString TDecimal::toSQL() const
 {
+    if (mpz_cmp_ui(q_.get_den_mpz_t(), 1) == 0) // a whole number (most stored values are 0)
+        return QString::fromStdString(q_.get_num().get_str());
     // A finite decimal form exists when the denominator has no prime
     // factors but 2 and 5; its places are the larger of the two counts.
     mpz_class resto = q_.get_den();

@@ -81,8 +81,16 @@ QDate FECHADESDETEXTO(const QString& texto, bool* ok)
         return res(d.isValid(), d);
     }
     if (c.size() >= 10 && c.at(4) == u'-' && c.at(7) == u'-') {
-        // yyyy-mm-dd, possibly followed by a time
-        const QDate d = QDate::fromString(c.left(10), QStringLiteral("yyyy-MM-dd"));
+        // yyyy-mm-dd, possibly followed by a time (every date the server sends)
+        int n[8];
+        bool lBien = true;
+        for (int i = 0, k = 0; i < 10; ++i)
+            if (i != 4 && i != 7) {
+                lBien = lBien && c.at(i) >= u'0' && c.at(i) <= u'9';
+                n[k++] = c.at(i).unicode() - u'0';
+            }
+        const QDate d = lBien ? QDate(n[0] * 1000 + n[1] * 100 + n[2] * 10 + n[3], n[4] * 10 + n[5], n[6] * 10 + n[7])
+                              : QDate();
         return res(d.isValid(), d);
     }
     bool lBien = false;

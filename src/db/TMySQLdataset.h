@@ -254,6 +254,11 @@ public:
     TGancho bSkip, bPreSave, bPostSave, bPreSaveRelations, bPreDelete, bPostDelete, bPreEdit;
     std::function<void(TMySQLdataset&)> bPostBlank;
     std::function<bool(TMySQLdataset&, TPGconnection&)> bDupliAction;
+    // Inside a transaction an insert runs under a savepoint, so that a failed
+    // one leaves the transaction usable (relations go on with their other
+    // details). A caller that ends its transaction at the first failure
+    // turns it off; with a duplicate-key slot the savepoint stays, for the retry.
+    bool lSavepointAlInsertar = true;
 
     // Listeners of moves and edits (screens, browses); returns an id for quitarOyente.
     int addOyente(const TOyente& f);

@@ -84,7 +84,8 @@ void TMySQLdataset::escribirLog(const QStringList& aColumnas, const QList<TValor
 
 bool TMySQLdataset::ejecutarConSavepoint(const QString& cSql, const QList<TValor>& aParams, bool lSilencioso)
 {
-    const QString cSp = oCon_->Savepoint(); // empty outside a transaction
+    // Empty outside a transaction, and where nothing goes on after a failure.
+    const QString cSp = lSavepointAlInsertar || bDupliAction ? oCon_->Savepoint() : QString();
     const bool lMsg = oCon_->lShowMsgErroresInternos;
     if (lSilencioso)
         oCon_->lShowMsgErroresInternos = false;

@@ -18,6 +18,18 @@ bool identificadorValido(const QString& c)
 
 TNumerador::TNumerador(TPGconnection* oCon, TSerieNumeros oSerie) : oCon_(oCon), oSerie_(std::move(oSerie)) {}
 
+QString TNumerador::codigo(qint64 nNumero) const
+{
+    if (oSerie_.nAncho <= 0)
+        return QString::number(nNumero);
+    return oSerie_.cPrefijo + QStringLiteral("%1").arg(nNumero, oSerie_.nAncho, 10, QChar(u'0'));
+}
+
+TValor TNumerador::valor(qint64 nNumero) const
+{
+    return oSerie_.nAncho > 0 ? TValor(codigo(nNumero)) : TValor(nNumero);
+}
+
 bool TNumerador::valido() const
 {
     if (!oCon_ || !TCatalogo::tabla(oSerie_.cTabla) || !identificadorValido(oSerie_.cCampo))
@@ -39,6 +51,14 @@ QString TNumerador::claveBloqueo() const
 QString TNumerador::condicion(QList<TValor>& aParams) const
 {
     QStringList a;
+    if (oSerie_.nAncho > 0 && (oSerie_.lLongitudFija || !oSerie_.cPrefijo.isEmpty())) {
+        // The codes under the prefix with exactly its digits more.
+        aParams << TValor(oSerie_.cPrefijo) << TValor(oSerie_.cPrefijo.size() + oSerie_.nAncho);
+        a << QStringLiteral("left(%1, length($%2)) = $%2 AND length(%1) = $%3")
+                 .arg(oSerie_.cCampo)
+                 .arg(aParams.size() - 1)
+                 .arg(aParams.size());
+    }
     for (const auto& k : oSerie_.aClave) {
         aParams << (k.second.tipo() == TValor::Tipo::Texto ? TValor(k.second.toTexto().trimmed()) : k.second);
         a << k.first + QStringLiteral("=$") + QString::number(aParams.size());
@@ -55,12 +75,17 @@ TValor TNumerador::primerValor(const QString& cSql, const QList<TValor>& aParams
 
 bool TNumerador::existe(qint64 nNumero)
 {
+    return existeValor(valor(nNumero));
+}
+
+bool TNumerador::existeValor(const TValor& uValor)
+{
     if (!valido())
         return false;
     TSinAlertas s(*oCon_);
     QList<TValor> aParams;
     const QString cWhere = condicion(aParams);
-    aParams << TValor(nNumero);
+    aParams << uValor;
     bool lOk = false;
     const TValor v = primerValor(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3=$%4 LIMIT 1")
                                      .arg(TCatalogo::tabla(oSerie_.cTabla)->nombreSQL(), cWhere, oSerie_.cCampo)
@@ -73,6 +98,8 @@ qint64 TNumerador::siguiente()
 {
     if (!valido())
         return 0;
+    if (oSerie_.nAncho > 0)
+        return siguienteTexto();
     TSinAlertas s(*oCon_);
     QList<TValor> aParams;
     const QString cWhere = condicion(aParams);
@@ -90,12 +117,52 @@ qint64 TNumerador::siguiente()
     return n > oSerie_.nMaximo ? 0 : n;
 }
 
+qint64 TNumerador::siguienteTexto()
+{
+    TSinAlertas s(*oCon_);
+    const QString cTabla = TCatalogo::tabla(oSerie_.cTabla)->nombreSQL();
+    QList<TValor> aParams;
+    const QString cWhere = condicion(aParams);
+    bool lOk = false;
+    // Text order by bytes, the same on every server whatever its collation.
+    const TValor v = primerValor(QStringLiteral("SELECT %3 FROM %1 WHERE %2 ORDER BY %3 COLLATE \"C\" DESC LIMIT 1")
+                                     .arg(cTabla, cWhere, oSerie_.cCampo),
+                                 aParams, &lOk);
+    if (!lOk)
+        return 0;
+    QString c = v.toTexto().mid(oSerie_.cPrefijo.size()).trimmed();
+    qsizetype nDigitos = 0;
+    while (nDigitos < c.size() && nDigitos < 18 && c.at(nDigitos).isDigit() && c.at(nDigitos).unicode() < 128)
+        ++nDigitos;
+    const qint64 nDesde = qMax<qint64>(c.left(nDigitos).toLongLong() + 1, oSerie_.nMinimo);
+    if (nDesde > oSerie_.nMaximo)
+        return 0;
+    // The first number from there whose code nobody has, in one statement.
+    aParams << TValor(nDesde) << TValor(oSerie_.nMaximo) << TValor(oSerie_.cPrefijo) << TValor(oSerie_.nAncho);
+    const int n = int(aParams.size());
+    const TValor r = primerValor(
+        // No more codes than rows are taken: a free one lies within that many numbers.
+        QStringLiteral("SELECT s FROM generate_series($%4::bigint, least($%5::bigint, $%4::bigint + "
+                       "(SELECT count(*) FROM %1 WHERE %2))) s WHERE NOT EXISTS (SELECT 1 FROM %1 "
+                       "WHERE %2 AND %3 = $%6 || lpad(s::text, greatest($%7::int, length(s::text)), '0')) "
+                       "ORDER BY s LIMIT 1")
+            .arg(cTabla, cWhere, oSerie_.cCampo)
+            .arg(n - 3)
+            .arg(n - 2)
+            .arg(n - 1)
+            .arg(n),
+        aParams, &lOk);
+    if (!lOk || r.esNulo())
+        return 0;
+    return r.toDecimal().toLongLong();
+}
+
 TNumerador::TResultado TNumerador::bloquear()
 {
     if (!valido() || !oCon_->enTransaccion())
         return TResultado::Fallo;
     TSinAlertas s(*oCon_);
-    if (oCon_->bloquearClave(claveBloqueo(), nMsEspera))
+    if (oCon_->bloquearClave(claveBloqueo(), nMsEspera, lSigueSiOcupado))
         return TResultado::Asignado;
     const QString cEstado = oCon_->query().cSqlState();
     // A lock wait that ran out, or a deadlock the server broke.

@@ -26,6 +26,16 @@ struct TSerieNumeros {
     QList<QPair<QString, TValor>> aClave; // kind and series columns with their values
     qint64 nMinimo = 1;
     qint64 nMaximo = 999998;
+    // Codes kept as text (articles, customers, families ...): the number
+    // written with at least nAncho digits, zeros on the left, after
+    // cPrefijo (a family's parent code). Their "highest" is the greatest
+    // code in text order, read as a number (its leading digits, 0 when it
+    // has none); from it the first code that is still free. 0: a number column.
+    int nAncho = 0;
+    QString cPrefijo;
+    // Only the codes of exactly the prefix and nAncho digits count (a level
+    // of a tree of codes); always so when there is a prefix.
+    bool lLongitudFija = false;
 };
 
 class TNumerador {
@@ -45,6 +55,8 @@ public:
     // 0 when the range is used up or the table cannot be read.
     qint64 siguiente();
     bool existe(qint64 nNumero);
+    // Whether a row of the kind and series has that value (a code as typed).
+    bool existeValor(const TValor& uValor);
 
     // Needs the caller's open transaction; the lock lasts until it ends.
     // bEscribir writes the row with the number it is given and says how it
@@ -54,10 +66,18 @@ public:
     // is held, Ocupado when another session holds it, Fallo otherwise.
     TResultado bloquear();
     qint64 nNumero() const { return nNumero_; }
+    // The value of a number in its column: the code text of a text series,
+    // else the number.
+    QString codigo(qint64 nNumero) const;
+    TValor valor(qint64 nNumero) const;
 
     // Tries of the write after duplicate keys, and the wait for the lock.
     int nIntentos = 5;
     int nMsEspera = 2000;
+    // The caller's transaction goes on after a busy series (the lock is then
+    // taken under a savepoint). A caller that rolls back when the series is
+    // busy turns it off and saves the savepoint.
+    bool lSigueSiOcupado = true;
 
     // The lock's key text (schema, table and the key values).
     QString claveBloqueo() const;
@@ -69,6 +89,7 @@ public:
 private:
     bool valido() const;
     QString condicion(QList<TValor>& aParams) const;
+    qint64 siguienteTexto();
     TValor primerValor(const QString& cSql, const QList<TValor>& aParams, bool* lOk);
 
     TPGconnection* oCon_;

@@ -583,28 +583,32 @@ long long TPGconnection::claveAsesor(const QString& cClave)
     return qFromBigEndian<qint64>(h.constData());
 }
 
-bool TPGconnection::bloquearClave(const QString& cClave, int nMsEspera)
+bool TPGconnection::bloquearClave(const QString& cClave, int nMsEspera, bool lSavepoint)
 {
     if (!enTransaccion() || transaccionRota()) {
         qWarning("bloquearClave necesita una transacción abierta");
         return false;
     }
-    const QString cSp = Savepoint();
-    if (cSp.isEmpty())
+    const QString cSp = lSavepoint ? Savepoint() : QString();
+    if (lSavepoint && cSp.isEmpty())
         return false;
     const bool lMsg = lShowMsgErroresInternos;
     lShowMsgErroresInternos = false;
-    const TValor vPrevio = valor(QStringLiteral("SELECT current_setting('lock_timeout')"));
-    bool lOk = !vPrevio.esNulo()
-               && exec(QStringLiteral("SELECT set_config('lock_timeout', $1, true)"),
-                       {QString::number(qMax(1, nMsEspera)) + QStringLiteral("ms")})
-               && exec(QStringLiteral("SELECT pg_advisory_xact_lock($1::bigint)"), {claveAsesor(cClave)});
-    if (lOk)
-        lOk = exec(QStringLiteral("SELECT set_config('lock_timeout', $1, true)"), {vPrevio});
-    if (lOk)
-        ReleaseSavepoint(cSp); // the lock passes to the transaction
-    else
-        RollbackToSavepoint(cSp);
+    // One round trip: the wait applies to this lock alone, and the session's
+    // own setting is back before the statement ends. Both numbers are ours.
+    const bool lOk = exec(QStringLiteral("DO $$DECLARE c text := current_setting('lock_timeout'); BEGIN "
+                                         "PERFORM set_config('lock_timeout', '%1ms', true); "
+                                         "PERFORM pg_advisory_xact_lock(%2); "
+                                         "PERFORM set_config('lock_timeout', c, true); END$$")
+                              .arg(qMax(1, nMsEspera))
+                              .arg(claveAsesor(cClave)));
+    // Without a savepoint a refusal leaves the transaction to its rollback.
+    if (!cSp.isEmpty()) {
+        if (lOk)
+            ReleaseSavepoint(cSp); // the lock passes to the transaction
+        else
+            RollbackToSavepoint(cSp);
+    }
     lShowMsgErroresInternos = lMsg;
     return lOk;
 }

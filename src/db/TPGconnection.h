@@ -85,8 +85,12 @@ public:
     void filUnLock(const QString& cTabla) override;
     // Transaction-scoped advisory lock on a key text, waiting at most nMsEspera
     // ms; false (and the transaction intact) when another session holds it.
-    // Needs an open transaction; the lock lasts until its end.
-    bool bloquearClave(const QString& cClave, int nMsEspera = 2000);
+    // Needs an open transaction; the lock lasts until its end. A caller that
+    // ends its transaction when the lock is refused passes lSavepoint false:
+    // then a refusal leaves the transaction aborted.
+    bool bloquearClave(const QString& cClave, int nMsEspera = 2000, bool lSavepoint = true);
+    // The advisory lock's number for a key text.
+    static long long claveAsesor(const QString& cClave);
 
     // Reconnection after the session was lost between operations: attempts
     // are spaced by a delay that doubles from nMsPausaMinima up to
@@ -157,7 +161,6 @@ private:
     bool sesionViva();
     // After a statement: notes the server's transaction state and a lost session.
     void trasEnvio(bool lFallo, int nError, const QString& cError);
-    static long long claveAsesor(const QString& cClave);
     // A libpq session opened under one deadline; null (with the reason) when not.
     static PGconn* abrirSesion(const char* const* aClaves, const char* const* aValores, int nMsEspera,
                                QString* cError);

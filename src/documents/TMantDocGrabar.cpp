@@ -35,6 +35,29 @@ private:
     TEnlaceControles* o_;
 };
 
+// Inside the save the first failure ends it and everything is rolled back
+// (the header's number has the allocator's own savepoint for its retries):
+// a savepoint around each insert would guard nothing.
+class TSinSavepoints {
+public:
+    explicit TSinSavepoints(std::initializer_list<TMySQLdataset*> aDs)
+    {
+        for (TMySQLdataset* d : aDs)
+            if (d) {
+                a_ << qMakePair(d, d->lSavepointAlInsertar);
+                d->lSavepointAlInsertar = false;
+            }
+    }
+    ~TSinSavepoints()
+    {
+        for (const auto& p : a_)
+            p.first->lSavepointAlInsertar = p.second;
+    }
+
+private:
+    QList<QPair<TMySQLdataset*, bool>> a_;
+};
+
 const QString kCondicionDetalle = QStringLiteral("tipodoc=$1 AND %1=$2 AND %2=$3");
 
 // The rows of a grid in the dataset's field order (missing fields blank).
@@ -201,6 +224,7 @@ bool TMantDoc::escribirCabecera(TPGconnection& oCon, bool lNuevo, qint64* nId)
     const TDefDoc d = defDoc();
     TNumerador oNum(&oCon, serieNumeros());
     oNum.nMsEspera = nMsEsperaSerie;
+    oNum.lSigueSiOcupado = false; // a busy series ends the save
     cSerieGrabando_ = cab(d.cCampoSerie).toTexto().trimmed();
     nMaximoSerie_ = oNum.serie().nMaximo;
     const qint64 nPropuesto = cab(d.cCampoNumero).toDecimal().toLongLong();
@@ -403,6 +427,7 @@ bool TMantDoc::grabar()
     {
         TSinControles oSinControles(*oCab);
         TSinAlertas oSinAlertas(*oCon);
+        TSinSavepoints oSinSavepoints({oCab, oForm->oSQLlineasdoc, oForm->oSQLvencimientos, oForm->oSQLhistcobpag});
         if (oCab->FieldExist(TTestigoGrabacion::CAMPO))
             oCab->set(TTestigoGrabacion::CAMPO, oTestigo.cTestigo());
         oCon->BeginTrans();

@@ -431,12 +431,16 @@ void TPublic::loadAlmacenes()
 {
     if (bLoadAlmacenes)
         bLoadAlmacenes(*this);
+    else if (bLoadAlmacenesPrograma)
+        bLoadAlmacenesPrograma(*this);
 }
 
 void TPublic::showStockAlmacenes(const QString& cArticulo)
 {
     if (bShowStockAlmacenes)
         bShowStockAlmacenes(cArticulo);
+    else if (bShowStockAlmacenesPrograma)
+        bShowStockAlmacenesPrograma(cArticulo);
 }
 
 bool TPublic::pideClave(const QString& cTitulo, const QString& cEsperada)

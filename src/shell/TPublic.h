@@ -239,6 +239,10 @@ public:
     inline static std::function<void(TPublic&)> bLoadSeriesPrograma;
     std::function<void(TPublic&)> bLoadAlmacenes;    // fills oAlmacenes
     std::function<void(const QString&)> bShowStockAlmacenes;
+    // The warehouse module's loader and stock dialog for every context that
+    // sets none of its own (the module installs them when the program starts).
+    inline static std::function<void(TPublic&)> bLoadAlmacenesPrograma;
+    inline static std::function<void(const QString&)> bShowStockAlmacenesPrograma;
     std::function<bool(const QString& cSerie, int nNumero, bool lBorrar)> bContaFraVenta;
     std::function<bool(const QString& cSerie, int nNumero, bool lBorrar)> bContaFraCompra;
     std::function<void(const QString& cAccion)> bEjecutarAccion; // the menu dispatcher

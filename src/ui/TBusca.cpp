@@ -348,8 +348,12 @@ void TBusca::Buscar(bool lAvanzada)
         const QString c = BuildCadBusca(oTabla, cBusca1, aParams);
         if (!c.isEmpty())
             cCondicion = QStringLiteral(" WHERE ") + c;
-    } else if (oControls) {
-        cCondicion = oControls->WhereFromCtrls(aParams);
+    } else {
+        if (oControls)
+            cCondicion = oControls->WhereFromCtrls(aParams);
+        const QString cPropia = bCondicion ? bCondicion(aParams).trimmed() : QString();
+        if (!cPropia.isEmpty())
+            cCondicion += (cCondicion.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + u'(' + cPropia + u')';
     }
     QString cSql = QStringLiteral("SELECT ") + cSelectBusca + QStringLiteral(" FROM ") + oTabla->cView() + cCondicion;
     if (!cOrder.trimmed().isEmpty())

@@ -93,6 +93,10 @@ public:
     QString cSelectBusca = QStringLiteral("*"); // the grid's columns
     QList<int> aTam;                            // column widths
     QStringList aBold;                          // columns in bold
+    // A condition of the dialog's own (not a filter control: a check box
+    // that widens the search, say), ANDed to the filters' search; its values
+    // are appended to aParams. Empty text: none.
+    std::function<QString(QList<TValor>& aParams)> bCondicion;
 
     // The statement and bound values of the last search.
     QString cSqlUltima;

@@ -238,6 +238,46 @@ TEST(TMantTPV, VetoAntesDeGrabar)
     EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
 }
 
+// A row the server refuses in the middle of the save (the header, a line,
+// the due date or the payment): the save ends there with one message, shown
+// after the rollback, nothing of the document is stored, and once the cause
+// is gone the same document saves with the number it would have had.
+TEST(TMantTPV, FilaRechazadaPorElServidor)
+{
+    for (const char* cTabla : {"faccli", "lineasdoc", "vencimientos", "histcobpag"}) {
+        SCOPED_TRACE(cTabla);
+        BaseDatosPrueba bd;
+        REQUIERE_BD(bd);
+        ASSERT_TRUE(DATOSDOCUMENTOS(bd));
+        RelojFijo oReloj;
+        GuionTransaccion ui;
+        FormDocPrueba f(bd.conninfo());
+        ASSERT_TRUE(f.lOk);
+        ASSERT_TRUE(bd.ejecutar(QString("ALTER TABLE empresa_empresa.%1 ADD CONSTRAINT rechazo CHECK (id < 0) NOT VALID")
+                                    .arg(cTabla)));
+        ASSERT_TRUE(f.mant->nuevo());
+        ASSERT_TRUE(f.linea("A1", TDecimal(2)));
+        const TDecimal nTotal = f.mant->cab("tfaccl").toDecimal();
+        f.vencimiento(1, nTotal, QDate(2026, 3, 10), nTotal);
+        f.pago(1, nTotal);
+        EXPECT_FALSE(f.mant->grabar());
+        ASSERT_EQ(ui.vistos().size(), 1u) << ui.textos().join('|').toStdString();
+        EXPECT_TRUE(ui.vistos()[0].texto.contains("rechazo")) << S(ui.vistos()[0].texto);
+        EXPECT_FALSE(ui.aEnTransaccion.value(0, true));
+        EXPECT_FALSE(f.p->oMySQL->enTransaccion());
+        for (const char* t : {"faccli", "lineasdoc", "vencimientos", "histcobpag"})
+            EXPECT_EQ(f.valor(QString("SELECT count(*) FROM %1").arg(t)).toDecimal(), TDecimal(0)) << t;
+        EXPECT_TRUE(f.cab->lAppend);
+
+        ASSERT_TRUE(bd.ejecutar(QString("ALTER TABLE empresa_empresa.%1 DROP CONSTRAINT rechazo").arg(cTabla)));
+        ui.olvidar();
+        ASSERT_TRUE(f.mant->grabar()) << ui.textos().join('|').toStdString();
+        EXPECT_EQ(f.valor("SELECT numfac FROM faccli").toDecimal(), TDecimal(1));
+        for (const char* t : {"lineasdoc", "vencimientos", "histcobpag"})
+            EXPECT_EQ(f.valor(QString("SELECT count(*) FROM %1").arg(t)).toDecimal(), TDecimal(1)) << t;
+    }
+}
+
 // An invoice declared to the tax agency is neither changed nor deleted,
 // also when it was declared while it was open on screen; technician mode
 // may do both after the message.

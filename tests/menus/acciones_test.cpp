@@ -23,6 +23,7 @@
 #include "reports/forms/TFormInformes.h"
 #include "reports/forms/TFormMantInformes.h"
 #include "ui/TBrowse.h"
+#include "ui/TfrmPadreFicha2.h"
 
 #include <QCheckBox>
 #include <QMenuBar>
@@ -76,8 +77,11 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
     w.setMenu(c.modulos("REDARURIZU"));
     // The shell's own work: its dialogs, the maintenance run, leaving.
     const QStringList aConstruidas{"util_mant_usuarios", "util_mant_empresas", "util_limpiar_databases", "FSeries",
-                                   "Salir", "util_mantinformes", "util_backup", "util_restore", "util_infosystem",
-                                   "util_datoemp"};
+                                   "Salir", "util_mantinformes",
+                                   // system tools
+                                   "util_backup", "util_restore", "util_infosystem", "util_datoemp",
+                                   // master data
+                                   "FArticuMini", "FFamilias", "FClientes", "FProveedores", "FObras", "FAlmacenes"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",
@@ -113,7 +117,7 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     oP->bEjecutarAccion = [&w](const QString& a) { w.ejecutar(a); };
     ACTIVAR(&w);
     // The technician buttons whose screens come with later versions.
-    for (const char* cBoton : {"Borrado", "Enviar", "Obras", "Import Art", "Artículos"}) {
+    for (const char* cBoton : {"Borrado", "Enviar", "Import Art"}) {
         SCOPED_TRACE(cBoton);
         QPushButton* b = botonTecnico(w, QString::fromUtf8(cBoton));
         ASSERT_NE(b, nullptr);
@@ -124,6 +128,17 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
         EXPECT_EQ(ui.vistos().size(), 1u);
         EXPECT_FALSE(w.hayFichasAbiertas());
     }
+    // "Obras" opens the works page; "Artículos" the card of article 40484.
+    INSTALARMODULOSQT();
+    ui.olvidar();
+    botonTecnico(w, "Obras")->click();
+    EXPECT_EQ(w.oFolderProcesos->tabText(w.oFolderProcesos->currentIndex()), QStringLiteral("Obras"));
+    botonTecnico(w, "Artículos")->click();
+    EXPECT_EQ(w.oFolderProcesos->count(), 2);
+    auto* oFicha = qobject_cast<TfrmPadreFicha2*>(w.oFolderProcesos->currentWidget());
+    ASSERT_NE(oFicha, nullptr);
+    EXPECT_TRUE(oFicha->lConsulta());
+    EXPECT_EQ(noDisponibles(ui), 0);
     // The touch-sale button.
     ui.olvidar();
     w.oBtnMenuTPVTactil->click();

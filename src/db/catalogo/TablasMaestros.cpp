@@ -142,6 +142,9 @@ const TCampoDef aProvee[] = {
     N("diapago1", 2), N("diapago2", 2), N("diapago3", 2), N("PTSANUAL", 19, 6), N("PTSFACTU", 19, 6),
     C("RESPECIA", 1), N("RETENCIO", 4, 1), C("emailp", 100), C("webp", 100),
 };
+const TIndiceDef aProveeIdx[] = {
+    {"index_codigop", "codigop", true},
+};
 
 // Supplier contacts.
 const TCampoDef aContactosp[] = {
@@ -169,6 +172,8 @@ const TCampoDef aArticu[] = {
 };
 const TIndiceDef aArticuIdx[] = {
     {"index_codart", "codart", true},
+    // Scanned codes are looked up by the main barcode too.
+    {"index_codart2", "codart2", false},
 };
 
 // Additional barcodes of an article.
@@ -177,6 +182,7 @@ const TCampoDef aCbarras[] = {
 };
 const TIndiceDef aCbarrasIdx[] = {
     {"index_cbarras", "codart,codart2", true},
+    {"index_cbarras2", "codart2", false},
 };
 
 // Supplier article codes.
@@ -202,6 +208,8 @@ const TCampoDef aFamilias[] = {
 };
 const TIndiceDef aFamiliasIdx[] = {
     {"index_familias", "familia,familia1,familia2,familia3,familia4", true},
+    // One row per family code: a code taken twice would hang children under the wrong parent.
+    {"index_familias2", "familia", true},
 };
 
 // Customer special prices and discounts by family, article or work.
@@ -280,7 +288,7 @@ const TTablaDef aTablas[] = {
     {"cliente", aCliente, aClienteIdx},
     {"contactosc", aContactosc, {}},
     {"HOBRA", aHobra, aHobraIdx},
-    {"provee", aProvee, {}},
+    {"provee", aProvee, aProveeIdx},
     {"contactosp", aContactosp, {}},
     {"articu", aArticu, aArticuIdx},
     {"cbarras", aCbarras, aCbarrasIdx},

@@ -1,0 +1,114 @@
+// The starter layouts of the master data (families, tariffs, customers'
+// and suppliers' postal data, article labels) print their rows: the PDF's
+// text read back by pdftotext, the label's barcode by zbarimg.
+#include "MaestrosPrueba.h"
+
+#include "reports/TDisenoInforme.h"
+#include "reports/TLL.h"
+#include "reports/TMotorInforme.h"
+#include "reports/forms/TBackendInformesQt.h"
+#include "reports/forms/TPintorInforme.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QString salidaDe(const QString& cPrograma, const QStringList& aArgs)
+{
+    QProcess p;
+    p.start(cPrograma, aArgs);
+    return p.waitForFinished(60000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+// Prints the rows with the layout into a PDF (lists) or PNG pages (labels); the file.
+QString imprimir(const QString& cLayout, const TMarrayDataSet& oDatos, const QString& cDestino, bool lEtiquetas)
+{
+    QString cError;
+    auto diseno = TDisenoInforme::leerFichero(cLayout, &cError);
+    auto salida = lEtiquetas ? SALIDAIMAGEN(cDestino, QStringLiteral("PNG"), 300, 100, &cError)
+                             : SALIDAPDF(cDestino, QStringLiteral("prueba"), &cError);
+    EXPECT_TRUE(diseno && salida) << cError.toStdString();
+    if (!diseno || !salida)
+        return QString();
+    TMotorInforme m(std::make_shared<const TDisenoInforme>(*diseno));
+    TMedidorQt medidor;
+    m.empezar(salida.get(), &medidor);
+    TMarrayDataSet o = oDatos;
+    o.gotop();
+    int r = lEtiquetas ? 0 : m.imprimir();
+    while (r == 0 && !o.Eof()) {
+        for (const TMdataSetField& f : o.aFields())
+            m.definir(TLL::nombreVariable(o.cName(), f.cName),
+                      TLL::valorDesdeMotor(TLL::valorMotor(o.fieldGet(f.nIndex), f.cType)));
+        r = lEtiquetas ? m.imprimir(o.cName()) : m.imprimirCampos(o.cName());
+        while (r == TMotorInforme::PAGINA_LLENA) {
+            r = m.imprimir();
+            if (r == 0)
+                r = m.imprimirCampos(o.cName());
+        }
+        o.skip();
+    }
+    if (r == 0 && !lEtiquetas)
+        r = m.finCampos();
+    EXPECT_EQ(m.terminar(), 0);
+    EXPECT_EQ(r, 0);
+    return lEtiquetas ? FICHEROPAGINA(cDestino, 1) : cDestino;
+}
+
+QString layout(const char* c)
+{
+    return QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts/") + QString::fromUtf8(c);
+}
+
+} // namespace
+
+TEST(InformesMaestros, LosFormatosInicialesImprimenSusFilas)
+{
+    QTemporaryDir dir;
+    struct Caso {
+        const char* cLayout;
+        TMarrayDataSet oDatos;
+        QStringList aTextos;
+    };
+    const QList<Caso> aCasos{
+        {"familias_Familias.lst",
+         TMarrayDataSet(QStringLiteral("oMemQuery"),
+                        {TFila{TValor("01"), TValor("Carnes"), TValor(""), TValor(""), TValor(""), TValor("Frescas")},
+                         TFila{TValor("0102"), TValor("Carnes"), TValor("Cerdo ibérico"), TValor(""), TValor(""), TValor("")}},
+                        {"familia", "familia1", "familia2", "familia3", "familia4", "comenta"}),
+         {QStringLiteral("Cerdo ibérico"), QStringLiteral("Frescas"), QStringLiteral("Familias:")}},
+        {"tarifas_Tarifas de precios.lst",
+         TMarrayDataSet(QStringLiteral("oMemQuery"),
+                        {TFila{TValor("01"), TValor("00001"), TValor("Jamón"), TValor(DEC("10")), TValor("S"), TValor(DEC("12.5")),
+                               TValor(DEC("12")), TValor(DEC("11.75"))}},
+                        {"familia", "codart", "descart", "iva", "ivainc", "pvp1", "pvp2", "pvp3"}),
+         {QStringLiteral("Jamón"), QStringLiteral("12,50"), QStringLiteral("11,75")}},
+        {"clipost_Datos postales de clientes.lst",
+         TMarrayDataSet(QStringLiteral("oMemQuery"),
+                        {TFila{TValor("00001"), TValor("Bar O'Neill"), TValor("Calle Mayor 1"), TValor("28001"), TValor("Madrid"),
+                               TValor("Madrid"), TValor("B12345674"), TValor("600000001")}},
+                        {"codigoc", "rsocialc", "direccic", "cpostalc", "poblacic", "provincc", "cifc", "tfno1c"}),
+         {QStringLiteral("Bar O'Neill"), QStringLiteral("B12345674"), QStringLiteral("Madrid (Madrid)")}},
+        {"propost_Datos postales de proveedores.lst",
+         TMarrayDataSet(QStringLiteral("oMemQuery"),
+                        {TFila{TValor("00001"), TValor("Harinas del Sur"), TValor("Polígono 4"), TValor("41001"), TValor("Sevilla"),
+                               TValor("Sevilla"), TValor("A12345674"), TValor("955000000")}},
+                        {"codigop", "rsocialp", "direccip", "cpostalp", "poblacip", "provincp", "cifp", "tfno1p"}),
+         {QStringLiteral("Harinas del Sur"), QStringLiteral("Sevilla (Sevilla)")}},
+    };
+    for (const Caso& c : aCasos) {
+        SCOPED_TRACE(c.cLayout);
+        const QString cPdf = imprimir(layout(c.cLayout), c.oDatos, dir.filePath(QStringLiteral("s.pdf")), false);
+        const QString cTexto = salidaDe(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cPdf, QStringLiteral("-")});
+        for (const QString& t : c.aTextos)
+            EXPECT_TRUE(cTexto.contains(t)) << t.toStdString() << "\n" << cTexto.toStdString();
+    }
+    // The article label: its main barcode, or its code when it has none.
+    const TMarrayDataSet oEtiq(QStringLiteral("oMemQuery"),
+                               {TFila{TValor("00001"), TValor("Pan"), TValor(DEC("1.2")), TValor("8410000000016")}},
+                               {"codart", "descart", "pvp1", "codart2"});
+    const QString cPng = imprimir(layout("etiart_Etiqueta de articulo.lbl"), oEtiq, dir.filePath(QStringLiteral("e.png")), true);
+    EXPECT_EQ(salidaDe(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), cPng}).trimmed(),
+              QStringLiteral("8410000000016"));
+}
