@@ -1,3 +1,4 @@
 #pragma once
-// The menu action of the database layer's screen (company maintenance).
+// The menu actions of the database layer's screens (companies, backups, system
+// information) and the development aids of the technician buttons.
 void INSTALARBASEDATOSQT();

@@ -13,6 +13,7 @@
 #include "shell/TPublic.h"
 #include "shell/TRunInicioVantora.h"
 #include "shell/forms/TAccionesMenuQt.h"
+#include "shell/forms/TAccionesUtilidadesQt.h"
 #include "shell/forms/TArranqueQt.h"
 #include "shell/forms/TFormAcercaDeTesmora.h"
 #include "ui/TDialogosPequenos.h"
@@ -64,6 +65,7 @@ void INSTALARMODULOSQT()
     INSTALARMAESTROSQT();
     INSTALARBASCULASQT();
     INSTALARCLINICAQT();
+    INSTALARUTILIDADESQT();
     // Last: the shell's defaults fill only the slots no module filled.
     INSTALARARRANQUEQT();
 }

@@ -76,8 +76,10 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
     TFormMenuGestion w;
     w.setMenu(c.modulos("REDARURIZU"));
     // The shell's own work: its dialogs, the maintenance run, leaving.
-    const QStringList aConstruidas{"util_mant_usuarios", "util_mant_empresas", "util_limpiar_databases", "FSeries", "Salir",
-                                   "util_mantinformes",
+    const QStringList aConstruidas{"util_mant_usuarios", "util_mant_empresas", "util_limpiar_databases", "FSeries",
+                                   "Salir", "util_mantinformes",
+                                   // system tools
+                                   "util_backup", "util_restore", "util_infosystem", "util_datoemp",
                                    // master data
                                    "FArticuMini", "FFamilias", "FClientes", "FProveedores", "FObras", "FAlmacenes",
                                    // clinic
@@ -118,7 +120,7 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     oP->bEjecutarAccion = [&w](const QString& a) { w.ejecutar(a); };
     ACTIVAR(&w);
     // The technician buttons whose screens come with later versions.
-    for (const char* cBoton : {"Borrado", "Enviar", "BACKUP", "RESTORE", "BACKUP COPY", "RESTORE COPY", "Import Art"}) {
+    for (const char* cBoton : {"Borrado", "Enviar", "Import Art"}) {
         SCOPED_TRACE(cBoton);
         QPushButton* b = botonTecnico(w, QString::fromUtf8(cBoton));
         ASSERT_NE(b, nullptr);
@@ -140,11 +142,10 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     ASSERT_NE(oFicha, nullptr);
     EXPECT_TRUE(oFicha->lConsulta());
     EXPECT_EQ(noDisponibles(ui), 0);
-    // The touch-sale button and the console key.
+    // The touch-sale button.
     ui.olvidar();
     w.oBtnMenuTPVTactil->click();
-    TECLA(&w, Qt::Key_F5, Qt::AltModifier);
-    EXPECT_EQ(noDisponibles(ui), 2);
+    EXPECT_EQ(noDisponibles(ui), 1);
     // "Permisos" answers about the article entry.
     ui.olvidar();
     botonTecnico(w, "Permisos")->click();
@@ -153,15 +154,14 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     oP->bEjecutarAccion = nullptr;
     oP->lTecnico = false;
 
-    // The scale window: help, publicity list and the viewer come later too.
+    // The scale window: publicity list, the viewer and the sale come later too.
     TFormMenuTACTILbalanza b;
     ui.olvidar();
-    b.oFlatBtn3->click();
     b.oFlatBtn2->click();
     b.oFlatBtn1->click();
     b.oFlatBtn4->click();
     b.oSwitch2->setChecked(true);
-    EXPECT_EQ(noDisponibles(ui), 5);
+    EXPECT_EQ(noDisponibles(ui), 4);
     EXPECT_FALSE(b.oSwitch2->isChecked());
     EXPECT_EQ(b.oSwitch2->text(), TFormMenuTACTILbalanza::TEXTO_PUBLI_OFF);
     EXPECT_EQ(b.oVisorPubli, nullptr);

@@ -149,3 +149,28 @@ inline void COMPROBARSINRECORTES(QWidget* oRaiz, QStringList& aErrores)
         }
     }
 }
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+
+// The window in the middle of a 1024x768 screen, saved beside the test program
+// as cNombre + ".png", after checking that nothing is cut off and that it
+// fits the screen. What is wrong, one line each (empty when nothing).
+inline QStringList CAPTURA1024X768(QWidget* w, const QString& cNombre)
+{
+    QStringList aErrores;
+    COMPROBARSINRECORTES(w, aErrores);
+    if (w->frameGeometry().width() > 1024 || w->frameGeometry().height() > 768)
+        aErrores << QStringLiteral("no cabe en 1024x768");
+    QImage oPantalla(1024, 768, QImage::Format_RGB32);
+    oPantalla.fill(QColor(58, 110, 165));
+    {
+        QPainter p(&oPantalla);
+        p.drawPixmap((1024 - w->width()) / 2, (768 - w->height()) / 2, w->grab());
+    }
+    const QString cFichero = QCoreApplication::applicationDirPath() + u'/' + cNombre + QStringLiteral(".png");
+    if (!oPantalla.save(cFichero))
+        aErrores << QStringLiteral("no se ha guardado ") + cFichero;
+    return aErrores;
+}

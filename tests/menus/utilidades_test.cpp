@@ -1,0 +1,181 @@
+// The utilities as the program installs them: backups, system information and
+// company settings open from their menu entries with the option's letter;
+// the blind menu's "Datos empresa"; the technician buttons that dump and
+// restore "lineasdoc"; the SQL console on Alt+F5 only in technician mode; the
+// help videos of the scale window.
+#include "MenusPrueba.h"
+#include "support/GuionPrueba.h"
+#include "ui/AyudaUI.h"
+#include "app/TAplicacion.h"
+#include "base/TRutas.h"
+#include "db/forms/TFormBackup.h"
+#include "db/forms/TFormInfoSystem.h"
+#include "shell/TSQLtecnico.h"
+#include "shell/forms/FormDatoEmp.h"
+#include "shell/forms/TFormMENUpersiana.h"
+#include "shell/forms/TFormMenuGestion.h"
+#include "shell/forms/TFormMenuTACTILbalanza.h"
+#include "shell/forms/TFormSQLtecnico.h"
+#include "ui/TFormListaVideosAyuda.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+QPushButton* botonTecnico(TFormMenuGestion& w, const QString& cCaption)
+{
+    for (QPushButton* b : w.aBotonesTecnico)
+        if (b->text() == cCaption)
+            return b;
+    return nullptr;
+}
+
+// What a dialog opened by an action shows: its title and whether it lets the user change things.
+struct Visto {
+    QString cTitulo;
+    bool lCambia = false;
+};
+
+Visto mirar(QWidget* d)
+{
+    Visto v{d->windowTitle(), false};
+    if (auto* b = qobject_cast<TFormBackup*>(d))
+        v.lCambia = b->oBtnComenzar->isEnabled();
+    else if (auto* i = qobject_cast<TFormInfoSystem*>(d))
+        v.lCambia = i->oBtnEscape->isEnabled();
+    else if (auto* e = qobject_cast<FormDatoEmp*>(d))
+        v.lCambia = !e->lSoloConsulta;
+    static_cast<TForm*>(d)->done(IDCANCEL);
+    return v;
+}
+
+} // namespace
+
+TEST(Utilidades, AccionesConLaLetraDeLaOpcion)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    INSTALARMODULOSQT();
+    c.usuario("PEPE", "CAJA");
+    for (const char* cOpcion : {"(10-1)", "(10-7-1)", "(10-7-2)", "(10-16)"})
+        c.restringir("PEPE", false, "B", QString::fromLatin1(cOpcion), "C");
+    const struct {
+        const char* cAccion;
+        const char* cTitulo;
+        bool lCambiaAdmin, lCambiaPepe; // without a letter, and under "C"
+    } aCasos[] = {
+        {"util_backup", "Copias de seguridad", true, true}, // a backup changes nothing
+        {"util_restore", "Restauración de una copia de seguridad", true, false},
+        {"util_infosystem", "Información del Sistema", true, false},
+        {"util_datoemp", "Datos de Empresa", true, false},
+    };
+    for (const char* cUsuario : {"ADMIN", "PEPE"}) {
+        TFormMenuGestion w;
+        w.setMenu(c.modulos("ZEREZU", QString::fromLatin1(cUsuario)));
+        for (const auto& k : aCasos) {
+            SCOPED_TRACE(std::string(cUsuario) + " " + k.cAccion);
+            Visto v;
+            auto lHecho = ALABRIRMODAL([&](QWidget* d) { v = mirar(d); });
+            EXPECT_TRUE(w.ejecutar(QString::fromUtf8(k.cAccion)));
+            EXPECT_TRUE(*lHecho);
+            EXPECT_EQ(v.cTitulo, QString::fromUtf8(k.cTitulo));
+            EXPECT_EQ(v.lCambia, QByteArray(cUsuario) == "ADMIN" ? k.lCambiaAdmin : k.lCambiaPepe);
+        }
+    }
+    // The blind menu's "Datos empresa" opens the same form.
+    TFormMenuGestion w;
+    w.setMenu(c.modulos("ZIVUZE"));
+    TFormMENUpersiana f(&w);
+    Visto v;
+    auto lHecho = ALABRIRMODAL([&](QWidget* d) { v = mirar(d); });
+    for (QToolButton* b : f.aBotones)
+        if (b->text() == "Datos empresa")
+            b->click();
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(v.cTitulo, "Datos de Empresa");
+    EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
+}
+
+TEST(Utilidades, BotonesDelTecnicoVuelcanYRestauranLineasdoc)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    INSTALARMODULOSQT();
+    oP->lTecnico = true;
+    TFormMenuGestion w;
+    w.setMenu(c.modulos("REDARURIZU"));
+    auto contar = [&] { return c.bd.valor("SELECT count(*) || '/' || coalesce(sum(cantidad), 0)::int FROM empresa_empresa.lineasdoc"); };
+    ASSERT_TRUE(c.bd.ejecutar("INSERT INTO empresa_empresa.lineasdoc (tipodoc, concepto, cantidad) "
+                              "SELECT 'SV', 'linea ' || i, i FROM generate_series(1, 30) i"));
+    const struct {
+        const char* cVolcar;
+        const char* cRestaurar;
+        const char* cFichero;
+    } aCasos[] = {
+        {"BACKUP", "RESTORE", "backupJSON_lineasdoc.txt"},
+        {"BACKUP COPY", "RESTORE COPY", "lineasdoc.bck"},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cVolcar);
+        QFile::remove(RUTADATOS(QString::fromLatin1(k.cFichero)));
+        botonTecnico(w, QString::fromLatin1(k.cVolcar))->click();
+        EXPECT_TRUE(QFile::exists(RUTADATOS(QString::fromLatin1(k.cFichero))));
+        ASSERT_TRUE(c.bd.ejecutar("DELETE FROM empresa_empresa.lineasdoc WHERE cantidad > 10"));
+        botonTecnico(w, QString::fromLatin1(k.cRestaurar))->click();
+        EXPECT_EQ(contar(), "30/465");
+    }
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(" | ").toStdString();
+    oP->lTecnico = false;
+}
+
+TEST(Utilidades, ConsolaSQLSoloEnModoTecnico)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    INSTALARMODULOSQT();
+    TFormMenuGestion w;
+    w.setMenu(c.modulos("ZEREZU"));
+    ACTIVAR(&w);
+    // Outside technician mode Alt+F5 opens nothing and says why.
+    TECLA(&w, Qt::Key_F5, Qt::AltModifier);
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(ui.vistos().front().texto, TSQLtecnico::MSG_SOLO_TECNICO);
+    // In technician mode the console opens, locked until its code is typed.
+    oP->lTecnico = true;
+    QString cTitulo;
+    bool lBloqueada = false;
+    auto lHecho = ALABRIRMODAL([&](QWidget* d) {
+        cTitulo = d->windowTitle();
+        if (auto* f = qobject_cast<TFormSQLtecnico*>(d))
+            lBloqueada = !f->oMemo1->isEnabled() && !f->oButton2->isEnabled();
+        static_cast<TForm*>(d)->done(IDCANCEL);
+    });
+    TECLA(&w, Qt::Key_F5, Qt::AltModifier);
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(cTitulo, "Servicio Técnico");
+    EXPECT_TRUE(lBloqueada);
+    oP->lTecnico = false;
+}
+
+TEST(Utilidades, VideosDeAyudaDeLaVentanaDeBalanza)
+{
+    GuionPrueba ui;
+    INSTALARMODULOSQT();
+    TFormMenuTACTILbalanza b;
+    b.oFlatBtn3->click();
+    TFormListaVideosAyuda* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* x = qobject_cast<TFormListaVideosAyuda*>(w); x && x->isVisible())
+            f = x;
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->isModal()); // the main window goes on working
+    EXPECT_EQ(f->windowTitle(), "Listado de Videos Ayuda");
+    f->oBtnSalir->click();
+    EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
+}
