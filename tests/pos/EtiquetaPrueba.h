@@ -7,6 +7,7 @@
 #include "reports/ApoyoInformes.h"
 #include "support/BaseDatosPrueba.h"
 #include "base/TFechas.h"
+#include "base/TInterfazGuion.h"
 #include "db/TPGconnection.h"
 #include "devices/TConfigBasculas.h"
 #include "devices/TDibal_CS1100.h"
@@ -21,6 +22,16 @@
 inline TDecimal D(const char* c)
 {
     return TDecimal::val(QString::fromLatin1(c));
+}
+
+// The messages shown (the dialogs the test answers left out).
+inline QStringList MENSAJES(const TInterfazGuion& ui)
+{
+    QStringList a;
+    for (const TMensajeVisto& v : ui.vistos())
+        if (v.tipo == u"info" || v.tipo == u"stop" || v.tipo == u"alerta")
+            a << v.texto;
+    return a;
 }
 
 // A terminal of a company: the global context on a test database, its

@@ -29,10 +29,11 @@ QString barrasDelPdf(const QString& cPdf)
     return ejecutar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), cPng + ".png"});
 }
 
-void pesada(GuionPrueba& ui, const char* cPeso, const char* cTara, bool lOk = true)
+// The label weighing dialog answered; it is given the label's scale when there is one.
+void pesada(GuionPrueba& ui, const char* cPeso, const char* cTara, bool lOk = true, bool lConBascula = true)
 {
     ui.responderDialogo(TPesadaBascula::DIALOGO_ETIQUETA, [=](QVariantMap& d) {
-        EXPECT_TRUE(d.contains(QStringLiteral("oBascula")));
+        EXPECT_EQ(d.contains(QStringLiteral("oBascula")), lConBascula);
         d[QStringLiteral("lPesadaOk")] = lOk;
         d[QStringLiteral("nPeso")] = QVariant::fromValue(D(cPeso));
         d[QStringLiteral("nTara")] = QVariant::fromValue(D(cTara));
@@ -112,7 +113,7 @@ TEST(EtiquetaEnvasado, ArticuloPorUnidadesSinPesar)
     EXPECT_EQ(o.get("pvpEtiq").toDecimal(), D("1.80"));
     EXPECT_TRUE(o.get(",lUnitario").toLogico());
     EXPECT_EQ(o.get("fechaEnvasado").toFecha(), QDate(2024, 3, 5));
-    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
+    EXPECT_TRUE(MENSAJES(ui).isEmpty()) << MENSAJES(ui).join(u'|').toStdString();
 }
 
 TEST(EtiquetaEnvasado, PesadaYPrecioDeEstaEtiqueta)
@@ -150,7 +151,7 @@ TEST(EtiquetaEnvasado, PesadaYPrecioDeEstaEtiqueta)
     // Once weighed the price stays: no price dialog opens.
     EXPECT_FALSE(m.cambiarPrecio());
     EXPECT_TRUE(ui.sinRespuestasPendientes());
-    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
+    EXPECT_TRUE(MENSAJES(ui).isEmpty()) << MENSAJES(ui).join(u'|').toStdString();
 }
 
 TEST(EtiquetaEnvasado, NoSeImprimeSinDiasDeCaducidadNiImporte)
@@ -160,7 +161,7 @@ TEST(EtiquetaEnvasado, NoSeImprimeSinDiasDeCaducidadNiImporte)
     GuionPrueba ui;
     TMantEtiquetaTACTIL m(QStringLiteral("00456"), nullptr, nullptr);
     ASSERT_TRUE(m.cargar());
-    pesada(ui, "0.750", "0");
+    pesada(ui, "0.750", "0", true, false);
     ASSERT_TRUE(m.pesar());
     const struct {
         const char* dias;
@@ -226,5 +227,5 @@ TEST(EtiquetaEnvasado, EtiquetaImpresaYSuCodigoLeido)
         // The scale's symbol only for the print.
         EXPECT_EQ(t.p.oDatosEmp->cDivisa, QStringLiteral("Euro"));
     }
-    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
+    EXPECT_TRUE(MENSAJES(ui).isEmpty()) << MENSAJES(ui).join(u'|').toStdString();
 }

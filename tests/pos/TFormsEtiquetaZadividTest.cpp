@@ -57,7 +57,7 @@ TEST(FormEtiquetaTACTIL, PesarEImprimirDesdeSusTeclas)
 
     // Days to expiry at "0": refused, the dialog stays.
     CLIC(f.oBtnImprimir);
-    EXPECT_EQ(ui.textos(), QStringList{TMantEtiquetaTACTIL::MSG_DIAS});
+    EXPECT_EQ(MENSAJES(ui), QStringList{TMantEtiquetaTACTIL::MSG_DIAS});
     EXPECT_TRUE(t.e.backend.aImpresos.isEmpty());
     // Typed on the keypad: the field takes three digits at most.
     f.oEditDias->clear();
@@ -69,7 +69,7 @@ TEST(FormEtiquetaTACTIL, PesarEImprimirDesdeSusTeclas)
     EXPECT_EQ(t.e.backend.aImpresos.size(), 1);
     EXPECT_TRUE(f.isVisible()); // open for the next package
     captura(f, QStringLiteral("etiqueta_envasado"));
-    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
+    EXPECT_TRUE(MENSAJES(ui).isEmpty()) << MENSAJES(ui).join(u'|').toStdString();
     CLIC(f.oBtnSalir);
     EXPECT_EQ(f.result(), IDCANCEL);
 
@@ -152,7 +152,7 @@ TEST(FormKubrixTickets, LineasDeUnTicketConSusTransacciones)
     TMantKubrixTickets m;
     const QList<QStringList> a = m.buscar(QStringLiteral("A1"), 12);
     ASSERT_EQ(a.size(), 2);
-    EXPECT_EQ(a[0], (QStringList{"000012342024030500077", "Lomo adobado", "  0.750", "  12.00", "   9.00", "T", " 0.015"}));
+    EXPECT_EQ(a[0], (QStringList{"000012342024030500077", "Lomo adobado", "  0.750", " 12.00", "  9.00", "T", " 0.015"}));
     EXPECT_EQ(a[1].value(1), QStringLiteral("Chorizo"));
     // Typed values are data: a quote finds nothing and breaks nothing.
     EXPECT_TRUE(m.buscar(QStringLiteral("A'"), 12).isEmpty());

@@ -6,4 +6,3 @@
 // Also the scale screens opened by name from the sale screen, the terminal
 // configuration and the article pages, and the scale link's strip.
 void INSTALARBASCULASQT();
-
