@@ -222,6 +222,9 @@ bool TMantInformes::guardarNuevo(const QString& cFichero, const QString& cNombre
             *cError = c;
         return false;
     };
+    // Storing a file from disk brings a layout in just as an import does.
+    if (!puedeImportar())
+        return fallo(MSG_SIN_PERMISO_IMPORTAR);
     QFile f(cFichero);
     if (!f.open(QIODevice::ReadOnly) || f.size() > TAMANO_MAXIMO)
         return fallo(QStringLiteral("No se puede leer ") + cFichero);

@@ -42,7 +42,8 @@ public:
     bool borrar(long long id) const;
     // "Grabar" of the store dialog: the title is written into the file's
     // TITULO first, then the file is stored as a new layout of kind cNombre
-    // (lower case). False with *cError when the file is no layout of ours.
+    // (lower case). False with *cError when the file is no layout of ours
+    // or this user may not bring layouts in.
     bool guardarNuevo(const QString& cFichero, const QString& cNombre, const QString& cTitulo, bool lEtiqueta,
                       const QString& cCliente, QString* cError = nullptr) const;
 

@@ -8,8 +8,23 @@
 #include "db/TCatalogo.h"
 #include "db/TPGconnection.h"
 #include "reports/TEntornoInformes.h"
+#include "ui/AyudaUI.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
+
+// A screen as it is drawn, saved next to the test program as cNombre.png,
+// with nothing cut off.
+inline void GUARDARPANTALLAZO(QWidget& w, const QString& cNombre)
+{
+    QApplication::processEvents();
+    const QString cFichero = QCoreApplication::applicationDirPath() + u'/' + cNombre + QStringLiteral(".png");
+    EXPECT_TRUE(w.grab().save(cFichero)) << cFichero.toStdString();
+    QStringList aErrores;
+    COMPROBARSINRECORTES(&w, aErrores);
+    EXPECT_TRUE(aErrores.isEmpty()) << cNombre.toStdString() << ": " << aErrores.join(u'\n').toStdString();
+}
 
 inline const QString kListaSimple = QStringLiteral(
     "[Informe]\nFormato=vantora-informe 1\nTipo=lista\nPapel=A5\n"

@@ -167,6 +167,13 @@ TEST(TFormConfigInforme, GrabaLaDefinicionYNadaMas)
         EXPECT_EQ(f.edit(QStringLiteral("TITULO"))->text(), QStringLiteral("Añejo"));
         EXPECT_EQ(f.edit(QStringLiteral("VALORDEF"))->text(), QStringLiteral("1,2"));
         EXPECT_TRUE(f.edit(QStringLiteral("ACCIONRUPTURA"))->text().isEmpty());
+        if (!lUtf8) {
+            // The editor as it looks on a 1024 x 768 screen, with nothing cut off.
+            ASSERT_LE(f.width(), 1024);
+            ASSERT_LE(f.height(), 768);
+            f.show();
+            GUARDARPANTALLAZO(f, QStringLiteral("config_informe"));
+        }
         f.edit(QStringLiteral("NETIQUETA"))->setText(QStringLiteral("oMem:n"));
         f.consulta()->setPlainText(QStringLiteral("SELECT 2\nFROM t"));
         ASSERT_TRUE(f.grabar());

@@ -71,16 +71,6 @@ public:
     }
 };
 
-void guardarPantallazo(QWidget& w, const QString& cNombre)
-{
-    QApplication::processEvents();
-    const QString cFichero = QCoreApplication::applicationDirPath() + u'/' + cNombre + QStringLiteral(".png");
-    EXPECT_TRUE(w.grab().save(cFichero)) << cFichero.toStdString();
-    QStringList aErrores;
-    COMPROBARSINRECORTES(&w, aErrores);
-    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
-}
-
 } // namespace
 
 TEST(DIFMESES, MesesQueTocaElPeriodo)
@@ -189,9 +179,9 @@ TEST(TFormAnalisisEmp, ChequearDosVecesRecalculaDesdeCero)
         EXPECT_EQ(f.oGrafBen->modelo().nElemX(), 3);
     }
     f.show();
-    guardarPantallazo(f, QStringLiteral("analisis_empresa"));
+    GUARDARPANTALLAZO(f, QStringLiteral("analisis_empresa"));
     f.oPestanas->setCurrentIndex(2);
-    guardarPantallazo(f, QStringLiteral("analisis_empresa_beneficios"));
+    GUARDARPANTALLAZO(f, QStringLiteral("analisis_empresa_beneficios"));
 }
 
 TEST(TChartDatosLL, UnaODosSeries)
@@ -338,7 +328,7 @@ TEST(TFormChart, CadaEstadisticaEnSuImagen)
             for (int x = 0; x < img.width(); x += 4)
                 nColor += img.pixelColor(x, y).saturation() > 60;
         EXPECT_GT(nColor, 100);
-        guardarPantallazo(f, QString::fromLatin1(c.cPantallazo));
+        GUARDARPANTALLAZO(f, QString::fromLatin1(c.cPantallazo));
     }
     EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join(u'|').toStdString();
 }

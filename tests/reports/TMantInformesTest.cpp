@@ -227,6 +227,15 @@ TEST(TMantInformes, GrabarDeDiscoConElTituloEscrito)
     TMantInformes mant(m.oConfig.get());
     const QString c = escribir(dir.filePath(QStringLiteral("faccli_Factura.lst")), diseno(QStringLiteral("Viejo")));
     QString cError;
+    // Storing a file from disk is an import: without technician mode or the
+    // administrator group nothing is stored and the file is left as it was.
+    const QByteArray antes = leer(c);
+    ENTORNOINFORMES().bAdministrador = [] { return false; };
+    EXPECT_FALSE(mant.guardarNuevo(c, QStringLiteral("faccli"), QStringLiteral("Nuevo título"), false, QString(), &cError));
+    EXPECT_EQ(cError, TMantInformes::MSG_SIN_PERMISO_IMPORTAR);
+    EXPECT_EQ(leer(c), antes);
+    EXPECT_EQ(filas(m), 0);
+    ENTORNOINFORMES().lTecnico = true;
     ASSERT_TRUE(mant.guardarNuevo(c, QStringLiteral("FACCLI"), QStringLiteral("Nuevo título"), false, QStringLiteral("CLI1"), &cError))
         << cError.toStdString();
     EXPECT_EQ(TMantInformes::tituloDe(leer(c)), QStringLiteral("Nuevo título"));
@@ -242,6 +251,10 @@ TEST(TMantInformes, GrabarDeDiscoConElTituloEscrito)
     EXPECT_EQ(f.windowTitle(), TFormSaveInformeToSQL::TITULO);
     EXPECT_EQ(f.oNombre->text(), QStringLiteral("faccli_Factura"));
     EXPECT_EQ(f.oTitulo->text(), QStringLiteral("Nuevo título"));
+    ASSERT_LE(f.width(), 1024);
+    ASSERT_LE(f.height(), 768);
+    f.show();
+    GUARDARPANTALLAZO(f, QStringLiteral("grabar_informe_sql"));
     f.oNombre->setText(QStringLiteral("faccli"));
     f.oTitulo->setText(QStringLiteral("Otra"));
     f.grabar();
@@ -317,11 +330,7 @@ TEST(TFormMantInformes, ListaYBotonesSegunQuienEntra)
     EXPECT_EQ(filas(m), 1);
     f.resize(1024, 768);
     f.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(f.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/mant_informes.png")));
-    QStringList aErrores;
-    COMPROBARSINRECORTES(&f, aErrores);
-    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
+    GUARDARPANTALLAZO(f, QStringLiteral("mant_informes"));
 }
 
 TEST(TFormInformes, SinImpresorasLaPaginaSigueConLaImpresoraPDF)
@@ -344,6 +353,11 @@ TEST(TFormInformes, SinImpresorasLaPaginaSigueConLaImpresoraPDF)
     EXPECT_EQ(e.backend.aVistas.size(), 1);
     EXPECT_FALSE(ui.vio(TInformeSQL::MSG_SIN_IMPRESORAS));
     EXPECT_EQ(oFolder.count(), 1); // the page stays
+    // Esc, wherever the focus is on the page, leaves it as "Salir" does.
+    ACTIVAR(&oFolder);
+    p->oLista->setFocus();
+    TECLA(p->oLista, Qt::Key_Escape);
+    EXPECT_EQ(oFolder.count(), 0);
 }
 
 TEST(TFormInformes, PaginaDeInformesDeUnTipo)
@@ -389,6 +403,7 @@ TEST(TFormInformes, PaginaDeInformesDeUnTipo)
     EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
 
     // A technician: the layout's own tools; "-" removes after the question.
+    ENTORNOINFORMES().lTecnico = true;
     auto* t = new TFormInformes(oFolder, QStringLiteral("faccli"), true);
     t->New();
     EXPECT_EQ(visibles(t->aBotonesTecnico), (QStringList{"Diseñar", "Convertir", "Editar", "+", "-", "Exportar"}));

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -73,6 +74,11 @@ void TFormInformes::CreateForm()
     connect(bPantalla, &QPushButton::clicked, this, &TFormInformes::pantalla);
     auto* bSalir = Colocar(new QPushButton(QStringLiteral("Salir")), 900, 588, 110, 34);
     connect(bSalir, &QPushButton::clicked, this, &TFormInformes::salir);
+    // Esc leaves the page too, wherever the focus is on it (a list would
+    // otherwise take it as a search key).
+    auto* oEsc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    oEsc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(oEsc, &QShortcut::activated, this, &TFormInformes::salir);
     aBotones = {bImprimir, bPantalla, bExportar, bSalir};
 
     oBtnTeclado = Colocar(new QPushButton(QStringLiteral("Teclado")), 10, 588, 90, 34);
