@@ -399,6 +399,10 @@ int main(int argc, char** argv)
                  QStringLiteral("Hostelería y punto de venta táctil"));
     ok &= banner(r(QStringLiteral("BANNER_ZADIVID")), 1000, 228, QStringLiteral("Touch Vantora Scale"),
                  QStringLiteral("Pesaje, venta y fabricación"));
+    ok &= logo(r(QStringLiteral("TACTIL_Logo_Zorv_grisoscuro_Pie")), 354, 120, QStringLiteral("Vantora"),
+               QStringLiteral("Touch Scale"));
+    ok &= banner(r(QStringLiteral("TouchVantoraScale3")), 1000, 210, QStringLiteral("TouchVantoraScale"),
+                 QStringLiteral("Báscula Kubrix Grammeta"));
     ok &= fondo(r(QStringLiteral("Fondo_DURUROVAVUZ")));
     ok &= mapa(r(QStringLiteral("mapaSpain3")));
     ok &= pestana(r(QStringLiteral("Pest_Menu_5")));

@@ -3,6 +3,7 @@
 // (accept, accumulate, price, manual tare with the keypad), the scale test
 // over the sale screen, and the display refresh on its timer.
 #include "devices/BasculaPrueba.h"
+#include "pos/CapturaPantalla.h"
 #include "devices/TPesadaBascula.h"
 #include "devices/TDibal_CS1100.h"
 #include "devices/THardware.h"
@@ -23,38 +24,6 @@
 #include <memory>
 
 namespace {
-
-void esperar(int nMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < nMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// Shows the dialog as the program does (without blocking) and lets its opening run.
-void abrir(QWidget& w)
-{
-    w.show();
-    esperar(30);
-}
-
-// The dialog as it looks on a 1024 x 768 screen, saved next to the test program.
-void captura(QWidget& w, const QString& cNombre)
-{
-    ASSERT_LE(w.width(), 1024);
-    ASSERT_LE(w.height(), 768);
-    QStringList aErrores;
-    COMPROBARSINRECORTES(&w, aErrores);
-    EXPECT_TRUE(aErrores.isEmpty()) << cNombre.toStdString() << ": " << aErrores.join(u'\n').toStdString();
-    QPixmap p(1024, 768);
-    p.fill(QColor(60, 60, 60));
-    QPainter g(&p);
-    g.drawPixmap((1024 - w.width()) / 2, (768 - w.height()) / 2, w.grab());
-    g.end();
-    const QString cFichero = QCoreApplication::applicationDirPath() + u'/' + cNombre + QStringLiteral("_1024x768.png");
-    EXPECT_TRUE(p.save(cFichero)) << cFichero.toStdString();
-}
 
 TDecimal D(const char* c)
 {

@@ -5,9 +5,15 @@
 #include "devices/TDibal_CS1100.h"
 #include "devices/THardware.h"
 #include "devices/TPesadaBascula.h"
+#include "devices/forms/TFormCapFoto.h"
 #include "devices/forms/TImagenTicket.h"
 #include "pos/TBasculaDecimales.h"
+#include "pos/TZadividPesar.h"
+#include "pos/forms/TFormAcercaDeKubrix.h"
+#include "pos/forms/TFormEtiquetaTACTIL.h"
+#include "pos/forms/TFormKubrixTickets.h"
 #include "pos/forms/TFormPesadas.h"
+#include "pos/forms/TFormVisorZadividPesar.h"
 #include "shell/TDatosemp.h"
 #include "shell/TPublic.h"
 #include "ui/TInterfazQt.h"
@@ -104,4 +110,27 @@ void INSTALARBASCULASQT()
         TFormTaraManual f(bascula(datos), padre());
         return f.Activate();
     });
+
+    // The packed-product label of the sale screen's label mode: "Cargo" is the article's code.
+    REGISTRARDIALOGO(TMantEtiquetaTACTIL::DIALOGO, [](QVariantMap& datos) {
+        TFormEtiquetaTACTIL f(datos.value(QStringLiteral("Cargo")).toString(), padre(),
+                              datos.value(QStringLiteral("oBascula")).value<TBascula*>());
+        return f.Activate();
+    });
+    REGISTRARDIALOGO(TZadividPesar::DIALOGO_ACERCA_DE, [](QVariantMap& datos) {
+        TFormAcercaDeKubrix f(datos.value(QStringLiteral("oBascula")).value<TBascula*>(), padre());
+        return f.Activate();
+    });
+    REGISTRARDIALOGO(TMantKubrixTickets::DIALOGO, [](QVariantMap&) {
+        TFormKubrixTickets f(padre());
+        return f.Activate();
+    });
+    // The webcam photo: on "Aceptar Foto" "cFichero" is the photo taken ("" when none was).
+    REGISTRARDIALOGO(TFormCapFoto::DIALOGO, [](QVariantMap& datos) {
+        TFormCapFoto f(padre());
+        const int n = f.Activate();
+        datos.insert(QStringLiteral("cFichero"), n == IDOK ? f.getFoto() : QString());
+        return n;
+    });
+    TZadividPesar::bCrearVisor = CREARVISORZADIVID;
 }

@@ -3,4 +3,6 @@
 // drivers update, the ticket-picture crop, the model picture and quantity
 // mask of the weighing dialogs, the PC-scale check of the start-up, and the
 // weighing dialogs by name for the controllers.
+// Also the scale screens opened by name from the sale screen, the terminal
+// configuration and the article pages, and the scale link's strip.
 void INSTALARBASCULASQT();

@@ -25,7 +25,9 @@ constexpr int kFilaFin = 384;
 
 const QColor kNaranja(199, 76, 20);
 
-TFlatBtn* tecla(const QString& cTexto, const QColor& cFondo, const QColor& cSobre, int nPuntos = 14)
+} // namespace
+
+TFlatBtn* TECLATACTIL(const QString& cTexto, const QColor& cFondo, const QColor& cSobre, int nPuntos)
 {
     auto* b = new TFlatBtn(cTexto);
     b->setFont(FUENTE(QStringLiteral("Swis721 BT"), nPuntos, true));
@@ -36,6 +38,13 @@ TFlatBtn* tecla(const QString& cTexto, const QColor& cFondo, const QColor& cSobr
     b->setFocusPolicy(Qt::NoFocus);
     b->aplicarColores();
     return b;
+}
+
+namespace {
+
+TFlatBtn* tecla(const QString& cTexto, const QColor& cFondo, const QColor& cSobre, int nPuntos = 14)
+{
+    return TECLATACTIL(cTexto, cFondo, cSobre, nPuntos);
 }
 
 // Busy while the scale answers: the pointer says so.

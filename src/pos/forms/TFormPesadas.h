@@ -17,13 +17,18 @@
 #include <QPointer>
 #include <functional>
 
+class QColor;
 class QLabel;
 class QPushButton;
+class TFlatBtn;
 class QTimer;
 class TBascula;
 class TEdit;
 class TtecladoCobros;
 class Ttitulo;
+
+// A key of the touch dialogs: flat, white letters on its colour, lighter under the pointer.
+TFlatBtn* TECLATACTIL(const QString& cTexto, const QColor& cFondo, const QColor& cSobre, int nPuntos = 14);
 
 class TFormPesadaBase : public TForm {
     Q_OBJECT
