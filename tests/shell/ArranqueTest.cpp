@@ -372,7 +372,7 @@ TEST(Arranque, TerminalConConfiguracionNoAbreElFormulario)
     EXPECT_FALSE(ui.vio(TRunInicioVantora::MSG_SIN_CONFIG_TERMINAL));
     EXPECT_TRUE(oP->lLoadedConfiTPV);
     EXPECT_EQ(oP->getDefaultAlmacenTerminal(), "01");
-    EXPECT_EQ(oP->oHardware->tipoCajon(), TCajonTerminal::Tipo::CodigosImpresora);
+    EXPECT_EQ(oP->oHardware->tipoCajon(), TCajon::Tipo::CodigosImpresora);
 }
 
 TEST(Arranque, CambioDeEmpresaDesdeElPie)
