@@ -3,6 +3,7 @@
 #include "app/TAccionesBDQt.h"
 #include "base/TRutas.h"
 #include "documents/forms/TAccionesDocumentosQt.h"
+#include "pos/forms/TAccionesTPVQt.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
 #include "shell/TFmenus.h"
@@ -55,6 +56,7 @@ void INSTALARMODULOSQT()
     // The report entries of the menus.
     TFmenus::bRunInforme = [](TFmenus&, const QString& cCodigo) { IMPRIMIRINFORMEMENU(cCodigo); };
     INSTALARDOCUMENTOSQT();
+    INSTALARTPVQT();
     // Last: the shell's defaults fill only the slots no module filled.
     INSTALARARRANQUEQT();
 }

@@ -129,16 +129,11 @@ public:
     inline static const QString MSG_SIN_VENTANA = QStringLiteral("No hay ventana principal para la edición ");
     inline static const QString MSG_SIN_KIOSCO =
         QStringLiteral("El quiosco de la clínica no está disponible en esta versión del programa");
-    inline static const QString MSG_SIN_CONFIG_TERMINAL =
-        QStringLiteral("Este terminal aún no está configurado y la configuración del terminal no está disponible "
-                       "en esta versión del programa.\r\nEl terminal trabaja sin impresoras, cajón ni báscula.");
     inline static const QString MSG_SIN_DATOSEMP = QStringLiteral("No se han podido leer los datos de la empresa ");
     inline static const QString DIALOGO_LISTA = QStringLiteral("TFormScanMini");
     inline static const QString PENDIENTE_LOGIN =
         QStringLiteral("Inicio de sesión: aún no disponible; se entra como ADMIN en la empresa EMPRESA");
     inline static const QString PENDIENTE_MENU = QStringLiteral("Menú de la edición: aún no disponible");
-    inline static const QString PENDIENTE_TERMINAL =
-        QStringLiteral("Configuración de este terminal: aún no disponible (el terminal no tiene configuración)");
 
 private:
     bool fallo(int nCodigo = FIN_ERROR);
