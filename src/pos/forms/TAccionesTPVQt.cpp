@@ -1,6 +1,7 @@
 #include "pos/forms/TAccionesTPVQt.h"
 
 #include "pos/TMantConfiTPV.h"
+#include "pos/forms/TFormCobros.h"
 #include "pos/forms/TFormConfiTPV.h"
 #include "shell/TFmenus.h"
 #include "shell/TPasosArranque.h"
@@ -18,6 +19,11 @@ void INSTALARTPVQT()
     TFmenus::registrar(QStringLiteral("util_configtpv"), [](TFmenus& m) {
         QWidget* w = VENTANAMENU(m);
         ABRIRCONFITPV(m.cPermiso(), w ? w : QApplication::activeWindow());
+    });
+    REGISTRARDIALOGOSCOBROS();
+    TFmenus::registrar(QStringLiteral("FCobrosPendientesTPV"), [](TFmenus& m) {
+        QWidget* w = VENTANAMENU(m);
+        ABRIRCOBROSPENDIENTES(m.cPermiso(), w ? w : QApplication::activeWindow());
     });
     TMantConfiTPV::bRefrescarVentana = [] {
         if (oP && oP->oRunInicioVantora && oP->oRunInicioVantora->oFormPrincipal)
