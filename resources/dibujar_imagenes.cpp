@@ -416,6 +416,7 @@ int main(int argc, char** argv)
         {"ayuda_96x96", 96, "ayuda", kNaranja, 2},
         {"zadivid128x128", 128, "balanza", kNaranja, 2},
         {"20I_128px", 128, "balanza", kAzul, 2},
+        {"Pesando_peque", 80, "balanza", kNaranja, 1},
         {"fabricar_96x96", 96, "fabrica", kNaranja, 2},
         {"publicidad_96x96", 96, "megafono", kNaranja, 2},
         {"Entra_Bar_64x64", 64, "entrar", kNaranja, 2},

@@ -1,9 +1,11 @@
 #include "app/TAplicacion.h"
 
 #include "app/TAccionesBDQt.h"
+#include "app/TAccionesInformesQt.h"
 #include "base/TRutas.h"
 #include "documents/forms/TAccionesDocumentosQt.h"
 #include "pos/forms/TAccionesTPVQt.h"
+#include "pos/forms/TBasculasQt.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
 #include "shell/TFmenus.h"
@@ -53,10 +55,10 @@ void INSTALARMODULOSQT()
     REGISTRARDIALOGOSPEQUENOS([]() -> TPGconnection* { return oP ? oP->oMySQL.get() : nullptr; },
                               [] { return oP ? oP->getTiposCobPag() : QStringList(); });
     TFormPideClave::bClaveAdministrador = [] { return oP ? oP->getClaveAdmin() : QString(); };
-    // The report entries of the menus.
-    TFmenus::bRunInforme = [](TFmenus&, const QString& cCodigo) { IMPRIMIRINFORMEMENU(cCodigo); };
+    INSTALARACCIONESINFORMESQT();
     INSTALARDOCUMENTOSQT();
     INSTALARTPVQT();
+    INSTALARBASCULASQT();
     // Last: the shell's defaults fill only the slots no module filled.
     INSTALARARRANQUEQT();
 }

@@ -2,6 +2,7 @@
 
 #include "base/TLog.h"
 #include "base/TRutas.h"
+#include "devices/TBascula.h"
 #include "devices/THardwareIdentidad.h"
 #include "devices/THardwareImpresoras.h"
 
@@ -154,7 +155,9 @@ bool THardware::abreCajon()
 
 bool THardware::abreCajonBascula()
 {
-    return oDibal != nullptr;
+    if (!oDibal || !oDibal->isConnect() || !oDibal->tiene(TBascula::CapCajon))
+        return false;
+    return oDibal->f_abrirCajon();
 }
 
 bool THardware::enviaCodigos(const QString& cImpresora, const QString& cCodigos, QString* cError)

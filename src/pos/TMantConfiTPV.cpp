@@ -5,7 +5,10 @@
 #include "db/TNumerador.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
+#include "devices/TConfigBasculas.h"
+#include "devices/TDibal_CS1100.h"
 #include "devices/THardware.h"
+#include "devices/TPesadaBascula.h"
 #include "devices/THardwareImpresoras.h"
 #include "reports/TInformeSQL.h"
 #include "shell/TClaveHash.h"
@@ -409,7 +412,10 @@ bool TMantConfiTPV::pruebaBuzzer(int n, const QString& cImpresora, const QString
 
 QString TMantConfiTPV::getNumSerieKubrixFromFile(const QString& cFichero)
 {
-    QFile f(cFichero.isEmpty() ? RUTADATOS(QStringLiteral("KubrixPC/nterminal.cfg")) : cFichero);
+    const QString cCarpeta = TConfigBasculas::actual().cKubrixCarpeta;
+    if (cFichero.isEmpty() && cCarpeta.isEmpty())
+        return QStringLiteral("00000000");
+    QFile f(cFichero.isEmpty() ? cCarpeta + QStringLiteral("/nterminal.cfg") : cFichero);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("00000000");
     static const QRegularExpression reNumero(QStringLiteral("\\d+"));
@@ -442,6 +448,24 @@ void TMantConfiTPV::buscaTransKubrix(const QString& cTransaccion)
         cTexto += QStringLiteral("¡ No encontrada !");
     }
     MSGINFO(cTexto, TIT_RESULTADO_BUSQUEDA);
+}
+
+bool TMantConfiTPV::pruebaBasculaDibalCS1100(const QString& cIP, int nPuerto)
+{
+    TDibal_CS1100 oDibal(cIP.trimmed(), nPuerto);
+    if (!oDibal.isConnect()) {
+        oDibal.end();
+        return false;
+    }
+    oDibal.f_abrir();
+    QVariantMap d{{QStringLiteral("oBascula"), QVariant::fromValue(static_cast<TBascula*>(&oDibal))}};
+    const bool lOk = UI().dialogo(TPesadaBascula::DIALOGO_PRUEBA, d) == 1 && d.value(QStringLiteral("lPesadaOk")).toBool();
+    if (lOk)
+        MSGINFO(QStringLiteral("Peso en la báscula: ") +
+                TRANSFORMNUM(d.value(QStringLiteral("nPeso")).value<TDecimal>(), QStringLiteral("99.999")).trimmed());
+    oDibal.f_cerrar();
+    oDibal.end();
+    return lOk;
 }
 
 void TMantConfiTPV::buscaTransKubrixPorTicket()

@@ -108,8 +108,12 @@ public:
     bool pruebaCajon(const QString& cImpresora, const QString& cCodigos);
     bool pruebaBuzzer(int n, const QString& cImpresora, const QString& cCodigos);
 
-    // The Kubrix scale's serial number: the number in its terminal file,
-    // eight digits; "00000000" without one.
+    // "Probar Zadivid": a Dibal driver on the address and port typed, its
+    // scale test, the weight accepted shown; true when one was accepted.
+    bool pruebaBasculaDibalCS1100(const QString& cIP, int nPuerto);
+    // The Kubrix scale's serial number: the number in its terminal file (in
+    // the scale program's folder unless given), eight digits; "00000000"
+    // without one.
     static QString getNumSerieKubrixFromFile(const QString& cFichero = QString());
     // The sale line of a Kubrix transaction, in a box.
     void buscaTransKubrix(const QString& cTransaccion);

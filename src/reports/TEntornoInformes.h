@@ -15,6 +15,9 @@ struct TEntornoInformes {
     TPGconnection* oConfig = nullptr;  // configuration schema: table informes
     TPGconnection* oEmpresa = nullptr; // company schema: QUERY and the group-break actions
     bool lTecnico = false;
+    // The logged-in user belongs to the administrator group (layouts may be
+    // imported by the technician or an administrator).
+    std::function<bool()> bAdministrador;
     QString cEmpresa;                  // company code
     // A company value of OMEM_PUBLICAS or OMEM_PICTURES by its name there
     // ("RSocial", "iva16", "cVLprecio" ...); Nulo when unknown.

@@ -58,6 +58,8 @@ public:
     bool del(long long id);
     QString getFullName() const { return oLL.getFullName(); }
     QString getIdInforme() const { return idActual; }
+    // Writes the current layout's file where the user chooses.
+    void exportarInforme();
     // The print dialog and the copies loop.
     void dialogoImprimir(const TMarrayDataSet* oData = nullptr, const TMarrayDataSet* oCabecera = nullptr);
 
@@ -90,7 +92,6 @@ private:
     std::optional<int> ejecutar(const TFormatoInforme& format, const QString& cImpresora, bool lDirecta,
                                 const TMarrayDataSet* oData, const TMarrayDataSet* oCabecera);
     bool cacheValida(const QString& cFichero);
-    void exportarInforme();
 };
 
 // A report of the menus by its kind: the layout (asked when there are

@@ -17,6 +17,11 @@
 #include "shell/forms/TFormMenuGestion.h"
 #include "shell/forms/TFormMenuTACTILbalanza.h"
 #include "shell/forms/TFormUsuarios.h"
+#include "reports/ApoyoInformes.h"
+#include "reports/TEntornoInformes.h"
+#include "reports/forms/TFormAnalisisEmp.h"
+#include "reports/forms/TFormInformes.h"
+#include "reports/forms/TFormMantInformes.h"
 #include "ui/TBrowse.h"
 
 #include <QCheckBox>
@@ -71,7 +76,7 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
     w.setMenu(c.modulos("REDARURIZU"));
     // The shell's own work: its dialogs, the maintenance run, leaving.
     const QStringList aConstruidas{"util_mant_usuarios", "util_mant_empresas", "util_limpiar_databases", "FSeries", "Salir",
-                                   "util_configtpv", "FCobrosPendientesTPV"};
+                                   "util_configtpv", "FCobrosPendientesTPV", "util_mantinformes"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",
@@ -107,7 +112,7 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     oP->bEjecutarAccion = [&w](const QString& a) { w.ejecutar(a); };
     ACTIVAR(&w);
     // The technician buttons whose screens come with later versions.
-    for (const char* cBoton : {"Analisis Empresa", "Borrado", "Enviar", "Obras", "BACKUP", "RESTORE", "BACKUP COPY",
+    for (const char* cBoton : {"Borrado", "Enviar", "Obras", "BACKUP", "RESTORE", "BACKUP COPY",
                                "RESTORE COPY", "Import Art", "Artículos"}) {
         SCOPED_TRACE(cBoton);
         QPushButton* b = botonTecnico(w, QString::fromUtf8(cBoton));
@@ -290,4 +295,64 @@ TEST(Acciones, SinSalirEnElMenuLaVentanaSePuedeCerrar)
             EXPECT_FALSE(w.isVisible());
         }
     }
+}
+
+TEST(Acciones, PantallasDeInformesDesdeElMenu)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    TEntornoPrueba e;
+    e.backend.aImpresoras = {QStringLiteral("PRUEBA")};
+    GuionPrueba ui;
+    INSTALARMODULOSQT();
+    ENTORNOINFORMES().oConfig = c.p.oZorvConexion.get();
+    ENTORNOINFORMES().oEmpresa = c.p.oMySQL.get();
+    c.p.lTecnico = true;
+    c.usuario("PEPE", "CAJA");
+    c.restringir("PEPE", false, "B", "(10-4)", "C"); // layouts: consult only
+    TFormMenuGestion w;
+    w.setMenu(c.modulos("ZEREZU", "PEPE"));
+    c.p.oModulos->lTecnico = true;
+    oP->bEjecutarAccion = [&w](const QString& a) { w.ejecutar(a); };
+
+    // The layout maintenance with the option's letter: nothing that changes layouts.
+    QStringList aBotones;
+    auto lHecho = ALABRIRMODAL([&](QWidget* d) {
+        if (auto* f = qobject_cast<TFormMantInformes*>(d))
+            for (QPushButton* b : f->aBotones)
+                if (!b->isHidden())
+                    aBotones << b->text();
+        static_cast<TForm*>(d)->done(IDCANCEL);
+    });
+    EXPECT_TRUE(w.ejecutar(QStringLiteral("util_mantinformes")));
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(aBotones, (QStringList{"Exportar", "Exportar Todos", "Salir"}));
+
+    // A report entry opens the report page of its kind in the process folder.
+    ASSERT_TRUE(c.p.oZorvConexion->exec(QStringLiteral("INSERT INTO informes (nombre, letiqueta, titulo, informe) VALUES "
+                                                       "('lfamart', false, 'Familias', $1)"),
+                                        {TValor(QByteArray("[Informe]\nFormato=vantora-informe 1\nTipo=lista\n"
+                                                           "[UserSection]\nTITULO=Familias\nQUERY=SELECT 1\n"))}));
+    EXPECT_TRUE(w.ejecutar(QStringLiteral("inf_lfamart")));
+    auto* p = qobject_cast<TFormInformes*>(w.oFolderProcesos->currentWidget());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->cNameInforme, QStringLiteral("lfamart"));
+    EXPECT_EQ(p->oTitulo->text(), QStringLiteral("Familias"));
+    p->salir();
+
+    // The management window's technician button opens the business analysis.
+    QString cTitulo;
+    lHecho = ALABRIRMODAL([&](QWidget* d) {
+        cTitulo = d->windowTitle();
+        static_cast<TForm*>(d)->done(IDCANCEL);
+    });
+    ACTIVAR(&w);
+    QPushButton* b = botonTecnico(w, QStringLiteral("Analisis Empresa"));
+    ASSERT_NE(b, nullptr);
+    b->click();
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(cTitulo, TAnalisisEmp::TITULO);
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join(" | ").toStdString();
+    oP->bEjecutarAccion = nullptr;
+    ENTORNOINFORMES() = TEntornoInformes();
 }

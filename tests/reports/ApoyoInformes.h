@@ -14,10 +14,13 @@
 #include <ostream>
 
 // Readable texts in test messages.
+#ifndef VANTORA_PRINTTO_QSTRING
+#define VANTORA_PRINTTO_QSTRING
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+#endif
 
 // Keeps every finished page.
 class TSalidaMemoria : public TSalidaPaginas {

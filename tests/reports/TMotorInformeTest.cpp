@@ -85,7 +85,7 @@ TEST(TDisenoInforme, ErroresConSuLinea)
 TEST(TDisenoInforme, LosDisenosInicialesSeLeenYSuDefinicionSobreviveAlIni)
 {
     const QStringList aFicheros = QDir(DISENOSINICIALES(QString())).entryList(QDir::Files);
-    ASSERT_EQ(aFicheros.size(), 4);
+    ASSERT_GE(aFicheros.size(), 4); // every starter layout, however many there are
     for (const QString& cNombre : aFicheros) {
         const QByteArray f = cNombre.toUtf8();
         const QString cFichero = DISENOSINICIALES(cNombre);

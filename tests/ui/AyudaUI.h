@@ -35,10 +35,13 @@ inline std::shared_ptr<bool> ALABRIRMODAL(std::function<void(QWidget*)> f, int n
 #include <QKeyEvent>
 #include <ostream>
 
+#ifndef VANTORA_PRINTTO_QSTRING
+#define VANTORA_PRINTTO_QSTRING
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+#endif
 
 // Shows a window and waits (at most a second) until it is the active one.
 inline void ACTIVAR(QWidget* w)

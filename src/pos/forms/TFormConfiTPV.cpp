@@ -283,6 +283,10 @@ void TFormConfiTPV::paginaModo(QWidget* p)
     etiqueta(QStringLiteral("(Kubrix 1000, Dibal 9090)"), g, 440, 62, 200);
     oBtnProbarBascula = Colocar(new QPushButton(QStringLiteral("Probar Zadivid")), 640, 56, 110, 30, g);
     oBtnProbarBascula->hide();
+    connect(oBtnProbarBascula, &QPushButton::clicked, this, [this] {
+        oMant.pruebaBasculaDibalCS1100(qobject_cast<QLineEdit*>(control("cBasculaIP"))->text(),
+                                       qobject_cast<QLineEdit*>(control("nBasculaPORT"))->text().toInt());
+    });
     check(QStringLiteral("lBasculaCajon"), QStringLiteral("Usar cajón de la Zadivid"), g, 14, 96, 300);
     check(QStringLiteral("lBasculaImp"), QStringLiteral("Usar impresora de tickets de la Zadivid"), g, 14, 126, 330);
     etiqueta(QStringLiteral("Nº Autorización etiqueta:"), g, 14, 164, 190);
