@@ -115,6 +115,7 @@ bool TSQLconnection::EndTrans()
         return aErrores_.isEmpty() && !lRota_ && !fallo_;
 
     bool lOk = false;
+    eUltimoCommit_ = TCommit::NoHecho;
     if (!lTransactions) {
         lOk = aErrores_.isEmpty();
     } else if (lRota_) {
@@ -131,9 +132,11 @@ bool TSQLconnection::EndTrans()
         ejecutarControl(QStringLiteral("ROLLBACK"));
     } else {
         TErrorSQL error;
-        lOk = enviarCommit(&error);
+        bool lIncierto = false;
+        lOk = enviarCommit(&error, &lIncierto);
         if (!lOk)
             AddError(error.nNumero, error.cTexto);
+        eUltimoCommit_ = lOk ? TCommit::Hecho : lIncierto ? TCommit::Incierto : TCommit::NoHecho;
     }
     reiniciarTransaccion();
     return lOk;
@@ -147,6 +150,7 @@ void TSQLconnection::RollBack()
     if (--nTrans_ == 0) {
         if (lTransactions)
             ejecutarControl(QStringLiteral("ROLLBACK"));
+        eUltimoCommit_ = TCommit::NoHecho;
         reiniciarTransaccion();
     }
 }
@@ -156,7 +160,9 @@ bool TSQLconnection::TerminarTrans(bool lOk, qsizetype nErroresAntes)
     lOk = lOk && aErrores_.size() == nErroresAntes;
     if (lOk)
         return EndTrans();
-    if (aErrores_.size() > nErroresAntes)
+    // A statement that failed, or a session that was lost, is the reason
+    // even when the work stopped without recording it: EndTrans lists it.
+    if (aErrores_.size() > nErroresAntes || lRota_ || fallo_)
         EndTrans();
     else
         RollBack();

@@ -129,6 +129,11 @@ public:
     inline static const QString MSG_SIN_VENTANA = QStringLiteral("No hay ventana principal para la edición ");
     inline static const QString MSG_SIN_KIOSCO =
         QStringLiteral("El quiosco de la clínica no está disponible en esta versión del programa");
+    inline static const QString MSG_CARPETA_DATOS = QStringLiteral("No se puede escribir en la carpeta de datos ");
+    inline static const QString MSG_CARPETA_DATOS_AYUDA =
+        QStringLiteral("Dé permiso de escritura a este usuario o elija otra carpeta con VANTORA_HOME.");
+    inline static const QString MSG_INI_DANADO =
+        QStringLiteral("El fichero está dañado: indique de nuevo el servidor de datos.");
     inline static const QString MSG_SIN_DATOSEMP = QStringLiteral("No se han podido leer los datos de la empresa ");
     inline static const QString DIALOGO_LISTA = QStringLiteral("TFormScanMini");
     inline static const QString PENDIENTE_LOGIN =
@@ -136,7 +141,9 @@ public:
     inline static const QString PENDIENTE_MENU = QStringLiteral("Menú de la edición: aún no disponible");
 
 private:
-    bool fallo(int nCodigo = FIN_ERROR);
+    // Ends the start with nCodigo; the log gets the step, the status and
+    // cMotivo (what was shown and the server's own reason, never a password).
+    bool fallo(int nCodigo = FIN_ERROR, const QString& cMotivo = QString());
     QString elegirEmpresa(const QList<QStringList>& aFilas);
 
     QString cUsuarioLogin = QStringLiteral("ADMIN");
