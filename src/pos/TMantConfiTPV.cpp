@@ -371,34 +371,26 @@ bool TMantConfiTPV::puedeAbrir()
 
 bool TMantConfiTPV::pruebaCajon(const QString& cImpresora, const QString& cCodigos)
 {
-    if (esNinguna(cImpresora))
-        return false;
-    QByteArray b;
-    if (!THardwareImpresoras::codigosABytes(cCodigos, b)) {
-        MSGSTOP(MSG_CODIGOS_NO_VALIDOS.arg(QStringLiteral("Código de escape separado por coma:"), cCodigos.trimmed()),
-                TITULO_ATENCION);
-        return false;
-    }
-    if (b.isEmpty())
-        return false;
-    QString cError;
-    const QString cDestino = THardwareImpresoras::resolver(cImpresora);
-    if (cDestino.isEmpty() || !THardwareImpresoras::enviar(cDestino, b, &cError)) {
-        MSGSTOP(cError.isEmpty() ? THardwareImpresoras::ERROR_NO_EXISTE + cImpresora.trimmed() : cError, TITULO_ATENCION);
-        return false;
-    }
-    return true;
+    return probarCodigos(QStringLiteral("Código de escape separado por coma:"), cImpresora, cCodigos);
 }
 
 bool TMantConfiTPV::pruebaBuzzer(int n, const QString& cImpresora, const QString& cCodigos)
 {
-    if (esNinguna(cImpresora) || cCodigos.trimmed().isEmpty())
+    return probarCodigos(QStringLiteral("ESC Buzzer%1:").arg(n), cImpresora, cCodigos);
+}
+
+bool TMantConfiTPV::probarCodigos(const QString& cCampo, const QString& cImpresora, const QString& cCodigos)
+{
+    if (esNinguna(cImpresora))
         return false;
     QByteArray b;
     if (!THardwareImpresoras::codigosABytes(cCodigos, b)) {
-        MSGSTOP(MSG_CODIGOS_NO_VALIDOS.arg(QStringLiteral("ESC Buzzer%1:").arg(n), cCodigos.trimmed()), TITULO_ATENCION);
+        MSGSTOP(MSG_CODIGOS_NO_VALIDOS.arg(cCampo, cCodigos.trimmed()), TITULO_ATENCION);
         return false;
     }
+    // No codes, nothing to send.
+    if (b.isEmpty())
+        return false;
     QString cError;
     const QString cDestino = THardwareImpresoras::resolver(cImpresora);
     if (cDestino.isEmpty() || !THardwareImpresoras::enviar(cDestino, b, &cError)) {

@@ -124,5 +124,6 @@ public:
 
 private:
     bool validarCodigos();
+    bool probarCodigos(const QString& cCampo, const QString& cImpresora, const QString& cCodigos);
     TPGconnection* oCon_;
 };

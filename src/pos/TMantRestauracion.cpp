@@ -28,6 +28,13 @@ QVariant confi(const char* c)
     return oP ? oP->oConfiTPV.value(QString::fromLatin1(c)) : QVariant();
 }
 
+// Numbers of the configuration row come as exact decimals.
+qint64 confiNumero(const char* c)
+{
+    const QVariant v = confi(c);
+    return v.metaType() == QMetaType::fromType<TDecimal>() ? v.value<TDecimal>().toLongLong() : v.toLongLong();
+}
+
 TDecimal redondeo2(const TDecimal& n)
 {
     return n.round(2);
@@ -93,7 +100,7 @@ TZorvLineas* TMantRestauracion::lineas() const
 
 int TMantRestauracion::modoTrabajo() const
 {
-    const int n = confi("nmodotrabajo").toInt();
+    const int n = int(confiNumero("nmodotrabajo"));
     return n >= TPublic::MODO_BAR && n <= TPublic::MODO_TIENDA ? n : TPublic::MODO_BAR;
 }
 
@@ -111,7 +118,7 @@ qint64 TMantRestauracion::SigNumDoc()
 
 qint64 TMantRestauracion::nCuentaRapida() const
 {
-    const qint64 nTerminal = confi("codigo").toLongLong();
+    const qint64 nTerminal = confiNumero("codigo");
     return 999999 - qBound(qint64(0), nTerminal, qint64(998000));
 }
 
@@ -652,7 +659,11 @@ bool TMantRestauracion::ClickBtnCobros(const QString& cBoton)
     }
     QVariantMap d{{QStringLiteral("mant"), QVariant::fromValue(static_cast<TMantTPV*>(this))},
                   {QStringLiteral("serie"), oP ? oP->serieDEFECTO : QString()},
-                  {QStringLiteral("vende"), cab(QStringLiteral("vende")).toTexto().trimmed()}};
+                  {QStringLiteral("vende"), cab(QStringLiteral("vende")).toTexto().trimmed()},
+                  {QStringLiteral("ocultarVendedor"), true},
+                  {QStringLiteral("pedirVendedor"), false},
+                  {QStringLiteral("vendeCabecera"), true}};
+    lImprimeTicket = false;
     if (UI().dialogo(DLG_COBROS, d) != 1) {
         limpiarVisorBascula();
         return false;

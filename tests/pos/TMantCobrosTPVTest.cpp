@@ -327,8 +327,9 @@ TEST(TMantCobroTPVauto, CobrosPosteriores)
         t.seleccionar("26", c.nTicket);
         t.nImporte = D(c.importe);
         EXPECT_EQ(t.cobrarTicket(), c.lOk);
-        if (!c.lOk)
+        if (!c.lOk) {
             EXPECT_EQ(ui.textos(), QStringList({MSG_NO_COBRADO}));
+        }
     }
     EXPECT_EQ(texto(f, "SELECT round(ptspend,2) || sitvto FROM vencimientos WHERE numfac = 1"), "0.00L");
     EXPECT_EQ(texto(f, "SELECT round(ptspend,2) || sitvto FROM vencimientos WHERE numfac = 2"), "0.00L");

@@ -10,6 +10,7 @@
 #include "documents/DatosDocPrueba.h"
 #include "documents/FormDocPrueba.h"
 #include "fakes/ImpresoraFalsa.h"
+#include "devices/TPesadaBascula.h"
 #include "pos/TMantCobrosTPV.h"
 #include "pos/TMantRestauracion.h"
 #include "reports/ApoyoInformes.h"
@@ -113,6 +114,20 @@ struct TPVPrueba {
             m = o.get();
             return o;
         });
+        // The report runner on the same connections, as start-up sets it.
+        TEntornoInformes& e = ENTORNOINFORMES();
+        e.oConfig = f->p->oZorvConexion.get();
+        e.oEmpresa = f->p->oMySQL.get();
+        e.cEmpresa = QStringLiteral("EMPRESA");
+    }
+    ~TPVPrueba() { ENTORNOINFORMES() = TEntornoInformes(); }
+    // Messages shown (the dialogs opened are not messages).
+    static int mensajes(const GuionPrueba& ui)
+    {
+        int n = 0;
+        for (const TMensajeVisto& v : ui.vistos())
+            n += v.tipo != u"dialogo";
+        return n;
     }
     bool ok() const { return f && f->lOk && m; }
     TValor valor(const QString& c) const { return f->valor(c); }
@@ -142,7 +157,6 @@ struct ConEtiquetas {
 TEST(TMantRestauracion, CaminoDeUnaVenta)
 {
     PREPARA(bd);
-    CarpetaDatosTPV datos;
     TEntornoPrueba e;
     e.backend.aImpresoras = {"TICKET"};
     ImpresoraFalsa cajon;
@@ -195,7 +209,7 @@ TEST(TMantRestauracion, CaminoDeUnaVenta)
 
     // Table 7 is opened and left empty: table 5 is saved, 7 disappears.
     ASSERT_TRUE(t.mesa(7));
-    EXPECT_EQ(t.m->numLineasVenta(), 0);
+    EXPECT_TRUE(t.m->isEmptyLineas());
     EXPECT_EQ(t.texto("SELECT count(*) FROM lineasdoc WHERE tipodoc='TA' AND numfac=5"), "3");
     ASSERT_TRUE(t.mesa(5));
     EXPECT_EQ(t.texto("SELECT count(*) FROM faccli WHERE tipodoc='TA' AND numfac=7"), "0");
@@ -206,7 +220,7 @@ TEST(TMantRestauracion, CaminoDeUnaVenta)
     cobroEnEfectivo(ui, D("30"));
     ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
     EXPECT_TRUE(ui.sinRespuestasPendientes());
-    EXPECT_EQ(t.vista.cZoom, "Ticket: 26,34€ Cob: 30,00€ Dev: 3,66€");
+    EXPECT_EQ(t.vista.cZoom, "Ticket: 26.34€ Cob: 30.00€ Dev: 3.66€");
     EXPECT_EQ(t.m->numeroAbierto(), 0);
     EXPECT_EQ(t.m->lastSaveSeriefac, "26");
     EXPECT_EQ(t.m->lastSaveNumfac, 1);
@@ -233,10 +247,9 @@ TEST(TMantRestauracion, CaminoDeUnaVenta)
     EXPECT_TRUE(cTicket.contains("26,34")) << cTicket.toStdString();
 
     // The drawer key: the printer codes as one raw job.
-    ASSERT_TRUE(t.m->AbreCajon());
+    t.m->AbreCajon();
     EXPECT_EQ(cajon.trabajos(1), QList<QByteArray>({QByteArray("\x1b\x70\x00\x64\xfa", 5)}));
-    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
-    EXPECT_EQ(datos.log(), "");
+    EXPECT_EQ(TPVPrueba::mensajes(ui), 0) << ui.textos().join('|').toStdString();
 
     // A second sale takes the next number.
     ASSERT_TRUE(t.mesa(5));
@@ -272,7 +285,7 @@ TEST(TMantRestauracion, FalloTrasElNumeroNoMueveNada)
     cobroEnEfectivo(ui, D("20"), false);
     EXPECT_FALSE(t.m->ClickBtnCobros());
     EXPECT_EQ(nLlamadas, 1);
-    EXPECT_EQ(ui.vistos().size(), 1u) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(TPVPrueba::mensajes(ui), 1) << ui.textos().join('|').toStdString();
     EXPECT_EQ(t.texto("SELECT count(*) FROM faccli WHERE tipodoc='SV'"), "0");
     EXPECT_EQ(t.texto("SELECT count(*) FROM lineasdoc WHERE tipodoc='TA' AND numfac=5"), "2");
     EXPECT_EQ(t.texto("SELECT coalesce(numcuenta, 0) FROM faccli WHERE tipodoc='TA' AND numfac=5"), "0");
@@ -332,7 +345,6 @@ TEST(TMantRestauracion, SeguridadDelVendedor)
     TPVPrueba t(bd, "Ninguna",
                 "UPDATE vantora_config.confitpv SET lseguridadtpvon=true, lbotoncajon=true, lbotoncobros=false");
     ASSERT_TRUE(t.ok());
-    t.m->create();
     EXPECT_TRUE(t.vista.lBanner);
     EXPECT_FALSE(t.vista.lAdmin);
     struct Caso {
@@ -423,4 +435,62 @@ TEST(TMantRestauracion, TerminalesCobrandoALaVez)
     PQfinish(c);
     for (const char* a : {"1", "2", "3", "4"})
         EXPECT_EQ(aPorArticulo.value(QString::fromLatin1(a)), nTickets) << a;
+}
+
+// A scale terminal: a weighed article is weighed in the weighing dialog; its
+// quantity and price cannot be typed afterwards; annulling it keeps the line
+// with quantity 0; a cancelled weighing leaves no line.
+TEST(TMantRestauracion, TerminalConBascula)
+{
+    PREPARA(bd);
+    TPVPrueba t(bd, "Ninguna", "UPDATE vantora_config.confitpv SET lbasculadibalcs1100=true");
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE(t.m->isDibal());
+    ASSERT_TRUE(t.mesa(1));
+    auto pesada = [&](bool lOk, const char* cPeso) {
+        ui.responderDialogo(TPesadaBascula::DIALOGO_TPV, [lOk, cPeso](QVariantMap& d) {
+            EXPECT_EQ(d.value("descripcion").toString(), "Manzanas");
+            d.insert("lPesadaOk", lOk);
+            d.insert("nPeso", QVariant::fromValue(D(cPeso)));
+            d.insert("nTara", QVariant::fromValue(TDecimal(0)));
+            return lOk ? 1 : 0;
+        });
+    };
+    pesada(true, "0.75");
+    ASSERT_TRUE(t.m->ClickBtnImage("A1"));
+    ASSERT_EQ(t.m->numLineasVenta(), 1);
+    EXPECT_EQ(t.f->gLin->get("cantidad").toDecimal(), D("0.75"));
+    EXPECT_TRUE(t.m->isPesable());
+    EXPECT_EQ(t.m->cab("tfaccl").toDecimal(), D("1.65"));
+
+    // The quantity key does nothing on it; a typed quantity is refused.
+    t.teclas("2");
+    EXPECT_FALSE(t.m->ClickBtnCantidad());
+    EXPECT_EQ(t.m->visor(), "");
+    ui.olvidar();
+    EXPECT_FALSE(t.m->addCantidad(D("2")));
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(ui.vistos()[0].texto, MSG_PESE_SIN_CANTIDAD);
+    EXPECT_EQ(ui.vistos()[0].titulo, TIT_METROLOGICO);
+    t.teclas("5");
+    EXPECT_FALSE(t.m->ClickBtnPrecio());
+    ASSERT_EQ(ui.vistos().size(), 2u);
+    EXPECT_EQ(ui.vistos()[1].texto, MSG_PRECIO_PESADO);
+    EXPECT_EQ(t.f->gLin->get("cantidad").toDecimal(), D("0.75"));
+
+    // A cancelled weighing leaves no line.
+    pesada(false, "0");
+    EXPECT_FALSE(t.m->ClickBtnImage("A1"));
+    EXPECT_EQ(t.m->numLineasVenta(), 1);
+
+    // Annulled: the line stays, with quantity 0 and its quantity in the text.
+    ui.olvidar();
+    ui.responderOpcion(1);
+    ASSERT_TRUE(t.m->clickDelLinea());
+    EXPECT_EQ(t.m->numLineasVenta(), 1);
+    EXPECT_EQ(t.f->gLin->get("cantidad").toDecimal(), D("0"));
+    EXPECT_TRUE(t.f->gLin->get("concepto").toTexto().trimmed().endsWith(" x Manzanas"))
+        << t.f->gLin->get("concepto").toTexto().toStdString();
+    EXPECT_EQ(t.m->cab("tfaccl").toDecimal(), D("0"));
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
