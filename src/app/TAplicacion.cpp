@@ -6,6 +6,7 @@
 #include "clinic/forms/TAccionesClinicaQt.h"
 #include "documents/forms/TAccionesDocumentosQt.h"
 #include "masterdata/forms/TAccionesMaestrosQt.h"
+#include "pos/forms/TAccionesTPVQt.h"
 #include "pos/forms/TBasculasQt.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
@@ -63,6 +64,7 @@ void INSTALARMODULOSQT()
     INSTALARACCIONESINFORMESQT();
     INSTALARDOCUMENTOSQT();
     INSTALARMAESTROSQT();
+    INSTALARTPVQT();
     INSTALARBASCULASQT();
     INSTALARCLINICAQT();
     INSTALARUTILIDADESQT();

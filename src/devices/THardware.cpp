@@ -2,13 +2,14 @@
 
 #include "base/TLog.h"
 #include "base/TRutas.h"
+#include "devices/TBascula.h"
 #include "devices/THardwareIdentidad.h"
 #include "devices/THardwareImpresoras.h"
 
 #include <QRegularExpression>
 #include <curl/curl.h>
 
-std::function<std::unique_ptr<TCajonTerminal>(TCajonTerminal::Tipo, THardware&)> THardware::bCrearCajon;
+std::function<std::unique_ptr<TCajonInteligente>(THardware&)> THardware::bCrearCajonInteligente;
 std::function<bool(const QString&)> THardware::bCajonInteligenteActivo;
 std::function<bool()> THardware::bIsBasculaPC;
 
@@ -49,19 +50,6 @@ size_t recibir(char* p, size_t n, size_t m, void* destino)
 }
 
 } // namespace
-
-bool TCajonCodigos::abrir()
-{
-    QByteArray bytes;
-    if (cImpresora_.trimmed().isEmpty() || !THardwareImpresoras::codigosABytes(cCodigos_, bytes) || bytes.isEmpty())
-        return false;
-    QString cError;
-    if (!THardwareImpresoras::enviar(cImpresora_, bytes, &cError)) {
-        LOGTXT(QStringLiteral("Cajón: ") + cError);
-        return false;
-    }
-    return true;
-}
 
 THardware::THardware() : THardware(THardwareIdentidad::calcular(), THardwareIdentidad::tarjetas()) {}
 
@@ -138,27 +126,38 @@ void THardware::setTPV(const QVariantMap& aFilaOriginal)
     // Drawer: first match wins.
     oCajon.reset();
     if (lCajonInteligente && bCajonInteligenteActivo && bCajonInteligenteActivo(idUniqueTerminal)) {
-        eTipoCajon = TCajonTerminal::Tipo::Inteligente;
+        eTipoCajon = TCajon::Tipo::Inteligente;
+        if (bCrearCajonInteligente)
+            oCajon = bCrearCajonInteligente(*this);
     } else {
         lCajonInteligente = false;
-        if (lDibal && lDibalCajon)
-            eTipoCajon = TCajonTerminal::Tipo::Bascula;
-        else if (!cImpCajon.trimmed().isEmpty() && !cCodEscCajon.trimmed().isEmpty())
-            eTipoCajon = TCajonTerminal::Tipo::CodigosImpresora;
-        else
-            eTipoCajon = TCajonTerminal::Tipo::Ninguno;
+        if (lDibal && lDibalCajon) {
+            eTipoCajon = TCajon::Tipo::Bascula;
+            oCajon = std::make_unique<TCajonZadivid>(this);
+        } else if (!cImpCajon.trimmed().isEmpty() && !cCodEscCajon.trimmed().isEmpty()) {
+            eTipoCajon = TCajon::Tipo::CodigosImpresora;
+            oCajon = std::make_unique<TCajonImp>(cImpCajon, cCodEscCajon, idUniqueTerminal);
+        } else {
+            eTipoCajon = TCajon::Tipo::Ninguno;
+        }
     }
-    if (eTipoCajon == TCajonTerminal::Tipo::Ninguno)
-        return;
-    if (bCrearCajon)
-        oCajon = bCrearCajon(eTipoCajon, *this);
-    if (!oCajon && eTipoCajon == TCajonTerminal::Tipo::CodigosImpresora)
-        oCajon = std::make_unique<TCajonCodigos>(cImpCajon, cCodEscCajon);
+    if (oCajon)
+        oCajon->oHardware = this;
 }
 
 bool THardware::abreCajon()
 {
-    return oCajon && oCajon->abrir();
+    if (!oCajon)
+        return false;
+    oCajon->abreCajon();
+    return true;
+}
+
+bool THardware::abreCajonBascula()
+{
+    if (!oDibal || !oDibal->isConnect() || !oDibal->tiene(TBascula::CapCajon))
+        return false;
+    return oDibal->f_abrirCajon();
 }
 
 bool THardware::enviaCodigos(const QString& cImpresora, const QString& cCodigos, QString* cError)

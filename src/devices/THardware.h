@@ -15,30 +15,9 @@
 #include <functional>
 #include <memory>
 
+#include "devices/TCajon.h"
+
 class TBascula;
-
-// The drawer the terminal opens at a sale.
-class TCajonTerminal {
-public:
-    enum class Tipo { Ninguno, Inteligente, Bascula, CodigosImpresora };
-    virtual ~TCajonTerminal() = default;
-    virtual Tipo tipo() const = 0;
-    virtual bool abrir() = 0;
-};
-
-// The drawer hanging on a printer, opened by sending it the drawer codes.
-class TCajonCodigos : public TCajonTerminal {
-public:
-    TCajonCodigos(const QString& cImpresora, const QString& cCodigos) : cImpresora_(cImpresora), cCodigos_(cCodigos) {}
-    Tipo tipo() const override { return Tipo::CodigosImpresora; }
-    bool abrir() override;
-    const QString& impresora() const { return cImpresora_; }
-    const QString& codigos() const { return cCodigos_; }
-
-private:
-    QString cImpresora_;
-    QString cCodigos_;
-};
 
 class THardware {
 public:
@@ -49,7 +28,7 @@ public:
     ~THardware();
 
     QString idUniqueTerminal;                // decimal text, at most 30 digits
-    std::unique_ptr<TCajonTerminal> oCajon;   // the drawer, or none
+    std::unique_ptr<TCajon> oCajon;           // the drawer, or none
     TBascula* oDibal = nullptr;               // the open scale driver (not owned here)
     QString cFileForWallPaper = QStringLiteral("fondo_touchvantorascale.jpg");
     QString cPathForWallPaper;                // the data folder's "images/"
@@ -64,18 +43,20 @@ public:
     // when a scale is configured and the drawer hangs on it; else the printer
     // codes when both a drawer printer and codes are present; else none.
     void setTPV(const QVariantMap& aFila);
-    TCajonTerminal::Tipo tipoCajon() const { return eTipoCajon; }
+    TCajon::Tipo tipoCajon() const { return eTipoCajon; }
 
-    // Drawer makers for the kinds other modules provide (smart cash machine,
-    // scale drawer); without one that kind of drawer cannot open.
-    static std::function<std::unique_ptr<TCajonTerminal>(TCajonTerminal::Tipo, THardware&)> bCrearCajon;
+    // The smart cash machine's client (its own module makes it); without one
+    // the machine's drawer cannot be made and the terminal has none.
+    static std::function<std::unique_ptr<TCajonInteligente>(THardware&)> bCrearCajonInteligente;
     // Whether the smart cash machine's own settings switch it on for this terminal.
     static std::function<bool(const QString& cIdTerminal)> bCajonInteligenteActivo;
     // Whether this PC is itself a scale (the scale drivers answer it).
     static std::function<bool()> bIsBasculaPC;
 
-    // Opens the terminal's drawer; false when there is none or it failed.
+    // Opens the terminal's drawer; false when there is none.
     bool abreCajon();
+    // The drawer of the connected scale; false when no scale driver is open.
+    bool abreCajonBascula();
     // Sends the codes once to the printer (the buzzer of a comanda printer).
     // Nothing is sent, and false is returned, when either is blank or the
     // codes are malformed; the drawer is never involved.
@@ -164,5 +145,5 @@ private:
     bool lDibal = false;
     bool lDibalCajon = false;
     bool lCajonInteligente = false;
-    TCajonTerminal::Tipo eTipoCajon = TCajonTerminal::Tipo::Ninguno;
+    TCajon::Tipo eTipoCajon = TCajon::Tipo::Ninguno;
 };

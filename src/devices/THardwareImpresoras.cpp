@@ -141,7 +141,27 @@ bool THardwareImpresoras::enviar(const QString& cImpresora, const QByteArray& by
             return error(cError, ERROR_ENVIO + n);
         return enviarTcp(url.host(), url.port(kPuertoRaw), bytes, cError);
     }
-    return enviarCups(n, bytes, cError);
+    const QString cCola = resolver(n);
+    if (cCola.isEmpty())
+        return error(cError, ERROR_NO_EXISTE + n);
+    return enviarCups(cCola, bytes, cError);
+}
+
+bool THardwareImpresoras::esDireccion(const QString& cImpresora)
+{
+    const QString n = cImpresora.trimmed();
+    return n.startsWith(u'/') || n.startsWith(QStringLiteral("socket://"), Qt::CaseInsensitive) ||
+           n.startsWith(QStringLiteral("tcp://"), Qt::CaseInsensitive);
+}
+
+QString THardwareImpresoras::resolver(const QString& cImpresora)
+{
+    const QString n = cImpresora.trimmed();
+    if (n.isEmpty() || esDireccion(n))
+        return n;
+    const QStringList a = nombres();
+    const int nPos = posicion(n, a);
+    return nPos > 0 ? a.at(nPos - 1).trimmed() : QString();
 }
 
 QStringList THardwareImpresoras::nombres()

@@ -5,6 +5,7 @@
 //   "socket://host:9100", "tcp://host"     a printer that takes raw jobs on TCP
 //                                          (port 9100 unless given)
 //   anything else                          a CUPS queue of that name, as a raw job
+// A queue name matches the system's whatever its case and surrounding blanks.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,12 @@ public:
     // Sends the bytes to the printer once; false with the reason in cError.
     static bool enviar(const QString& cImpresora, const QByteArray& bytes, QString* cError = nullptr);
 
+    // The printer the name reaches: a device, file or TCP address as written
+    // (trimmed); a queue as the system spells it; "" when the system has no
+    // such queue or the name is blank.
+    static QString resolver(const QString& cImpresora);
+    static bool esDireccion(const QString& cImpresora);
+
     // Names of the installed printers (CUPS queues); tests set their own list.
     static QStringList nombres();
     static std::function<QStringList()> bListaImpresoras;
@@ -31,4 +38,5 @@ public:
 
     inline static const QString ERROR_CODIGOS = QStringLiteral("Códigos de impresora no válidos: ");
     inline static const QString ERROR_ENVIO = QStringLiteral("No se ha podido enviar a la impresora ");
+    inline static const QString ERROR_NO_EXISTE = QStringLiteral("No existe la impresora ");
 };

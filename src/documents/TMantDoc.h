@@ -214,6 +214,10 @@ protected:
     virtual bool onPresaveVto(TMySQLdataset& /*oVto*/) { return true; }
     // Every buffered payment row at once.
     virtual bool onPresavePagos(TMySQLdataset& /*oPagos*/) { return true; }
+    // Inside the save's transaction, after every row was written: false
+    // rolls the whole save back (with its reason on the connection or in
+    // setRechazo).
+    virtual bool onPostsaveRelations() { return true; }
     // An existing header, read again and locked inside the transaction just
     // before it is written or deleted: false refuses (with cRechazo_ set).
     virtual bool onCabeceraGuardada(const QList<TValor>& /*aFila*/, const QStringList& /*aCampos*/, bool /*lBorrar*/)

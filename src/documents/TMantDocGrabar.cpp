@@ -434,7 +434,7 @@ bool TMantDoc::grabar()
         const qsizetype nErrores = oCon->aErrores().size();
         lOk = (!oCab->oProceso || oCab->oProceso->LockTables(*oCon)) && onPresaveRelations() &&
               escribirCabecera(*oCon, lNuevo, &nId) && escribirLineas(*oCon, lNuevo);
-        lOk = lOk && escribirVencimientos(*oCon, lNuevo) && escribirPagos(*oCon, lNuevo);
+        lOk = lOk && escribirVencimientos(*oCon, lNuevo) && escribirPagos(*oCon, lNuevo) && onPostsaveRelations();
         lOk = oCon->TerminarTrans(lOk, nErrores);
     }
     // Whatever the save has to say comes now, with the lock released.

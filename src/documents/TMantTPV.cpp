@@ -226,11 +226,13 @@ bool TMantTPV::cobroFinal()
 {
     if (!onPreSave())
         return false;
-    QVariantMap d{{QStringLiteral("serie"), cab(QStringLiteral("seriefac")).toTexto().trimmed()},
+    QVariantMap d{{QStringLiteral("mant"), QVariant::fromValue(this)},
+                  {QStringLiteral("serie"), cab(QStringLiteral("seriefac")).toTexto().trimmed()},
                   {QStringLiteral("vende"), cab(QStringLiteral("vende")).toTexto().trimmed()},
                   {QStringLiteral("ocultarSerie"), true},
                   {QStringLiteral("ocultarVendedor"), true},
-                  {QStringLiteral("pedirVendedor"), false}};
+                  {QStringLiteral("pedirVendedor"), false},
+                  {QStringLiteral("vendeCabecera"), true}};
     if (UI().dialogo(DLG_COBROS, d) != 1)
         return false;
     if (TMySQLdataset* c = oSQLcab(); c && c->lAppend) {

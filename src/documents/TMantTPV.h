@@ -40,7 +40,9 @@ inline const QString TRAZA_LOCK = QStringLiteral("Resultado reclockFaccli");
 inline const QString TRAZA_NUMERO = QStringLiteral("Número fra. conseguido");
 
 // Dialogs of the point of sale and of the master data, by name.
-// in "serie", "vende" (the header's), "ocultarSerie", "ocultarVendedor", "pedirVendedor"
+// in "mant" (the sale's controller, TMantTPV*), "serie", "vende" (the header's),
+// "ocultarSerie", "ocultarVendedor", "pedirVendedor", "vendeCabecera";
+// out "cobrado", "cambio"
 inline const QString DLG_COBROS = QStringLiteral("TFormCobros");
 inline const QString DLG_CANTIDAD = QStringLiteral("TFormModiCantidadTPVcash");      // in/out "cantidad"
 inline const QString DLG_SCANTPV = QStringLiteral("TFormScanTPV");                   // out "id"
@@ -134,3 +136,5 @@ private:
     void mostrarFila(TZorvLineas& g, bool lReset, const QString& cCausa, bool lSoloFoto);
     bool lBorrarPartes_ = true;
 };
+
+Q_DECLARE_METATYPE(TMantTPV*)

@@ -34,9 +34,9 @@ struct TPasosArranque {
     // The login dialog when the user footer is clicked; true when the user changed.
     std::function<bool(TRunInicioVantora& oRun)> bCambiarUsuario;
 
-    // The terminal configuration form, shown when this terminal has no
-    // configuration row yet. Empty: an information box says the terminal has
-    // no configuration, and the start goes on without one.
+    // Shown when this terminal has no configuration row yet: the row is made
+    // with its defaults and the terminal configuration form opens. Empty: the
+    // start goes on without one.
     std::function<void(TVentanaPrincipal& oVentana)> bConfigTerminal;
     // The clinic tablet kiosk, modal over the main window. Empty: the program
     // says it is not available and ends.

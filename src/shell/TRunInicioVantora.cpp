@@ -614,13 +614,11 @@ void TRunInicioVantora::showFormPrincipal()
     WAITON(MSG_ENTORNO);
     const bool lConfig = oP->loadConfiTPV();
     WAITOFF();
+    // A terminal without its row gets it with the defaults, and its form.
     if (!lConfig) {
         if (const auto& b = PASOSARRANQUE().bConfigTerminal) {
             b(*oFormPrincipal);
             oFormPrincipal->mostrarMaximizada();
-        } else {
-            aPendientes << PENDIENTE_TERMINAL;
-            MSGINFO(MSG_SIN_CONFIG_TERMINAL, TITULO_ATENCION);
         }
     }
     oFormPrincipal->setPendientes(aPendientes);

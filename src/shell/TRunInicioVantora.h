@@ -129,9 +129,6 @@ public:
     inline static const QString MSG_SIN_VENTANA = QStringLiteral("No hay ventana principal para la edición ");
     inline static const QString MSG_SIN_KIOSCO =
         QStringLiteral("El quiosco de la clínica no está disponible en esta versión del programa");
-    inline static const QString MSG_SIN_CONFIG_TERMINAL =
-        QStringLiteral("Este terminal aún no está configurado y la configuración del terminal no está disponible "
-                       "en esta versión del programa.\r\nEl terminal trabaja sin impresoras, cajón ni báscula.");
     inline static const QString MSG_CARPETA_DATOS = QStringLiteral("No se puede escribir en la carpeta de datos ");
     inline static const QString MSG_CARPETA_DATOS_AYUDA =
         QStringLiteral("Dé permiso de escritura a este usuario o elija otra carpeta con VANTORA_HOME.");
@@ -142,8 +139,6 @@ public:
     inline static const QString PENDIENTE_LOGIN =
         QStringLiteral("Inicio de sesión: aún no disponible; se entra como ADMIN en la empresa EMPRESA");
     inline static const QString PENDIENTE_MENU = QStringLiteral("Menú de la edición: aún no disponible");
-    inline static const QString PENDIENTE_TERMINAL =
-        QStringLiteral("Configuración de este terminal: aún no disponible (el terminal no tiene configuración)");
 
 private:
     // Ends the start with nCodigo; the log gets the step, the status and

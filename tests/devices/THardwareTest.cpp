@@ -6,6 +6,7 @@
 #include "devices/THardware.h"
 #include "devices/THardwareIdentidad.h"
 #include "devices/THardwareImpresoras.h"
+#include "fakes/ImpresoraFalsa.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,85 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A raw printer on loopback: accepts connections and keeps every byte, or
-// answers an HTTP request with a fixed reply.
-class ImpresoraFalsa {
-public:
-    explicit ImpresoraFalsa(QByteArray respuesta = {}) : respuesta_(std::move(respuesta))
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-        ::listen(fd_, 4);
-        socklen_t n = sizeof(a);
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
-        puerto_ = ntohs(a.sin_port);
-        hilo_ = std::thread([this] {
-            for (;;) {
-                const int c = ::accept(fd_, nullptr, nullptr);
-                if (c < 0 || fin_)
-                    break;
-                char b[4096];
-                ssize_t r;
-                QByteArray leido;
-                while ((r = ::recv(c, b, sizeof(b), 0)) > 0) {
-                    leido.append(b, r);
-                    if (!respuesta_.isEmpty() && leido.contains("\r\n\r\n"))
-                        break;
-                }
-                if (!respuesta_.isEmpty())
-                    ::send(c, respuesta_.constData(), respuesta_.size(), MSG_NOSIGNAL);
-                ::close(c);
-                {
-                    std::lock_guard<std::mutex> l(m_);
-                    recibido_.append(leido);
-                    ++conexiones_;
-                }
-            }
-        });
-    }
-    ~ImpresoraFalsa()
-    {
-        fin_ = true;
-        ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
-        hilo_.join();
-    }
-    int puerto() const { return puerto_; }
-    QString nombre() const { return QStringLiteral("socket://127.0.0.1:%1").arg(puerto_); }
-    // What arrived once nConexiones connections ended (waits a little).
-    QByteArray recibido(int nConexiones = 1)
-    {
-        for (int i = 0; i < 200; ++i) {
-            {
-                std::lock_guard<std::mutex> l(m_);
-                if (conexiones_ >= nConexiones)
-                    return recibido_;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        std::lock_guard<std::mutex> l(m_);
-        return recibido_;
-    }
-    int conexiones()
-    {
-        std::lock_guard<std::mutex> l(m_);
-        return conexiones_;
-    }
-
-private:
-    int fd_ = -1;
-    int puerto_ = 0;
-    std::atomic<bool> fin_{false};
-    QByteArray respuesta_;
-    std::thread hilo_;
-    std::mutex m_;
-    QByteArray recibido_;
-    int conexiones_ = 0;
-};
 
 QVariantMap fila(std::initializer_list<std::pair<QString, QVariant>> l)
 {
@@ -220,10 +142,10 @@ TEST(THardware, EleccionDelCajon)
         const char* nombre;
         QVariantMap fila;
         bool inteligenteActivo;
-        TCajonTerminal::Tipo tipo;
+        TCajon::Tipo tipo;
         bool lInteligente;
     };
-    using T = TCajonTerminal::Tipo;
+    using T = TCajon::Tipo;
     const QList<Caso> casos{
         {"cajón inteligente activo", fila({{"lCajonInteligente", true}, {"cImpCajon", "x"}, {"cCodEscCajon", "27"}}),
          true, T::Inteligente, true},
@@ -249,8 +171,12 @@ TEST(THardware, EleccionDelCajon)
         h.setTPV(c.fila);
         EXPECT_EQ(h.tipoCajon(), c.tipo);
         EXPECT_EQ(h.isCajonInteligente(), c.lInteligente);
-        // Without the other modules only the printer-code drawer can open.
-        EXPECT_EQ(h.oCajon != nullptr, c.tipo == T::CodigosImpresora);
+        // Without the cash machine's module its drawer cannot be made.
+        EXPECT_EQ(h.oCajon != nullptr, c.tipo == T::CodigosImpresora || c.tipo == T::Bascula);
+        if (h.oCajon) {
+            EXPECT_EQ(h.oCajon->tipo(), c.tipo);
+            EXPECT_EQ(h.oCajon->oHardware, &h);
+        }
     }
     THardware::bCajonInteligenteActivo = nullptr;
 }
@@ -321,7 +247,7 @@ TEST(THardware, CodigosAImpresoraYCajonSonOperacionesDistintas)
     ImpresoraFalsa comanda;
     THardware h("1", {});
     h.setTPV(fila({{"cImpCajon", cajon.nombre()}, {"cCodEscCajon", "27,112,0,25,250"}}));
-    ASSERT_EQ(h.tipoCajon(), TCajonTerminal::Tipo::CodigosImpresora);
+    ASSERT_EQ(h.tipoCajon(), TCajon::Tipo::CodigosImpresora);
 
     // A comanda printer with a blank buzzer code: nothing goes anywhere.
     EXPECT_FALSE(h.enviaCodigos(comanda.nombre(), "  "));

@@ -84,7 +84,9 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "FArticuMini", "FFamilias", "FClientes", "FProveedores", "FObras", "FAlmacenes",
                                    // clinic
                                    "FPacientes", "FCompanias", "FProfesionales",
-                                   "FTratamientos", "FDiagnosticos", "FCalendarCitas", "FLlegadaPac"};
+                                   "FTratamientos", "FDiagnosticos", "FCalendarCitas", "FLlegadaPac",
+                                   // point of sale
+                                   "util_configtpv", "FCobrosPendientesTPV"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",

@@ -3,6 +3,7 @@
 // installation, the login dialog at start (right password, cancel), an
 // unknown edition, and the user switch from the footer.
 #include "MenusPrueba.h"
+#include "devices/THardware.h"
 #include "shell/EntornoArranque.h"
 #include "support/GuionPrueba.h"
 #include "ui/AyudaUI.h"
@@ -36,10 +37,13 @@
 
 namespace {
 
-// The template's schemas, as a terminal that has started before has them.
+// The template's schemas, and this terminal's configuration row, as a
+// terminal that has started before has them.
 void yaArrancada(const EntornoArranque& e, const BaseDatosPrueba& bd)
 {
     e.escribirConexion(bd);
+    bd.ejecutar("INSERT INTO vantora_config.confitpv (nidpc, codigo, descripc) VALUES ('" + THardware().idUniqueTerminal +
+                "', 1, 'Caja')");
     QFile::copy(TConexionBD(TConexionBD::NOMBRE_CONEXION).rutaIni(), TConexionBD(TConexionBD::NOMBRE_EMPRESA).rutaIni());
 }
 

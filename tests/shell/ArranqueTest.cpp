@@ -78,10 +78,7 @@ TEST(Arranque, PrimerArranqueEnServidorVacioCreaConfiguracionYEmpresa)
     EXPECT_TRUE(e.oVentana->cEstado.startsWith("PC:" + oP->oHardware->idUniqueTerminal + "  IP conexión:"));
     EXPECT_TRUE(e.oVentana->cEstado.endsWith("[" + TAjustesLocales::MODULO_DEFECTO + "]"));
     EXPECT_EQ(e.oVentana->aPendientes,
-              QStringList({TRunInicioVantora::PENDIENTE_LOGIN, TRunInicioVantora::PENDIENTE_MENU,
-                           TRunInicioVantora::PENDIENTE_TERMINAL}));
-    // The terminal has no configuration and its form is not there: the user is told.
-    EXPECT_TRUE(ui.vio(TRunInicioVantora::MSG_SIN_CONFIG_TERMINAL));
+              QStringList({TRunInicioVantora::PENDIENTE_LOGIN, TRunInicioVantora::PENDIENTE_MENU}));
     EXPECT_EQ(oP->oMySQL->cDatabase(), "empresa_empresa");
     EXPECT_EQ(oP->oZorvConexion->cDatabase(), "vantora_config");
     EXPECT_EQ(oP->oDatosEmp->p_empact, "EMPRESA");
@@ -349,7 +346,6 @@ TEST(Arranque, VentanaPrincipalKioscoYConfiguracionDelTerminal)
         EXPECT_EQ(nConfig, c.lConfigTerminal ? 1 : 0);
         if (c.lConfigTerminal) {
             EXPECT_EQ(e.oVentana->nMostrada, 2); // maximised again after the form
-            EXPECT_FALSE(ui.vio(TRunInicioVantora::MSG_SIN_CONFIG_TERMINAL));
         }
     }
 }
@@ -369,10 +365,9 @@ TEST(Arranque, TerminalConConfiguracionNoAbreElFormulario)
     TRunInicioVantora run;
     ASSERT_TRUE(run.run({}));
     EXPECT_EQ(nConfig, 0);
-    EXPECT_FALSE(ui.vio(TRunInicioVantora::MSG_SIN_CONFIG_TERMINAL));
     EXPECT_TRUE(oP->lLoadedConfiTPV);
     EXPECT_EQ(oP->getDefaultAlmacenTerminal(), "01");
-    EXPECT_EQ(oP->oHardware->tipoCajon(), TCajonTerminal::Tipo::CodigosImpresora);
+    EXPECT_EQ(oP->oHardware->tipoCajon(), TCajon::Tipo::CodigosImpresora);
 }
 
 TEST(Arranque, CambioDeEmpresaDesdeElPie)

@@ -1,0 +1,288 @@
+// The charge of a touch sale: an open table of 10 lines paid in cash and
+// moved to a ticket of the default series, which already holds 500,000
+// tickets.
+//   BM_Cobro10     rounds alternating ours (TMantRestauracion::ClickBtnCobros:
+//                  the table's save with its due date and payment row, the
+//                  allocator's number and the move, in one transaction) and
+//                  a baseline of plain libpq statements writing the same rows
+//                  in one transaction (the series' advisory lock, highest + 1,
+//                  the header, the 10 lines, the due date and the payment
+//                  row, then the key of the four tables); counters: median
+//                  and spread (max - min) of the rounds' milliseconds per
+//                  charge, and their ratio;
+//   BM_Terminales/n  n terminals (child processes) charging at the same time,
+//                  half on tables and half in quick sale: tickets per second
+//                  and charges that failed.
+// Needs a server as the tests do (VANTORA_TEST_PG*).
+//   bench_cobro_tpv --benchmark_counters_tabular=true
+#include "documents/DatosDocPrueba.h"
+#include "documents/FormDocPrueba.h"
+
+#include "base/TInterfazGuion.h"
+#include "pos/TMantCobrosTPV.h"
+#include "pos/TMantRestauracion.h"
+#include "support/BaseDatosPrueba.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <libpq-fe.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kLineas = 10;
+constexpr int kRondas = 7;
+constexpr int kCobrosRonda = 40;
+
+const char* kSemilla = R"(
+SET search_path TO empresa_empresa;
+INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, tfaccl, modulo)
+  SELECT 'SV', '26', g, DATE '2025-01-01' + (g % 365), (g % 997) / 3.0, 'TPV' FROM generate_series(1, 500000) g;
+INSERT INTO vantora_config.confitpv (nidpc, codigo, descripc, nmodotrabajo) VALUES ('TERMINAL-PRUEBA', 1, 'T', 1);
+)";
+
+struct Entorno {
+    std::unique_ptr<BaseDatosPrueba> bd;
+    std::unique_ptr<TInterfazGuion> ui;
+    std::unique_ptr<FormDocPrueba> f;
+    TMantRestauracion* m = nullptr;
+    PGconn* libre = nullptr;
+    bool ok = false;
+};
+
+Entorno& entorno()
+{
+    static Entorno e = [] {
+        Entorno r;
+        r.bd = std::make_unique<BaseDatosPrueba>();
+        if (!r.bd->ok() || !DATOSDOCUMENTOS(*r.bd) || !r.bd->ejecutar(QString::fromUtf8(kSemilla))) {
+            std::fprintf(stderr, "%s\n", qPrintable(r.bd->error()));
+            return r;
+        }
+        r.bd->ejecutar("VACUUM ANALYZE empresa_empresa.faccli");
+        r.ui = std::make_unique<TInterfazGuion>();
+        setUI(r.ui.get());
+        r.f = std::make_unique<FormDocPrueba>(r.bd->conninfo(), false, [&r](FormDocPrueba* p) {
+            auto o = std::make_unique<TMantRestauracion>(p);
+            r.m = o.get();
+            return o;
+        });
+        r.libre = r.bd->conectar();
+        PQclear(PQexec(r.libre, "SET search_path TO empresa_empresa"));
+        r.ok = r.f->lOk && r.m && PQstatus(r.libre) == CONNECTION_OK;
+        return r;
+    }();
+    return e;
+}
+
+// Table 5 with 10 lines, saved, and the payment dialog's answer queued.
+bool prepararMesa(Entorno& e)
+{
+    TMantRestauracion& m = *e.m;
+    m.setVisor(QStringLiteral("5"));
+    if (!m.ClickBtnMesas())
+        return false;
+    const char* aCodigos[] = {"A2", "A3"};
+    for (int i = 0; i < kLineas; ++i) {
+        if (!m.addlinea(QString::fromLatin1(aCodigos[i % 2]), TValor(TDecimal(i % 4 + 1))))
+            return false;
+    }
+    m.setVisor(QStringLiteral("0"));
+    if (!m.ClickBtnMesas())
+        return false;
+    m.setVisor(QStringLiteral("5"));
+    if (!m.ClickBtnMesas())
+        return false;
+    e.ui->responderDialogo(DLG_COBROS, [](QVariantMap& d) {
+        TMantCobrosTPV c(*d.value(QStringLiteral("mant")).value<TMantTPV*>());
+        c.setTodoEfectivo();
+        if (!c.aceptarCobro(false))
+            return 0;
+        d.insert(QStringLiteral("cobrado"), QVariant::fromValue(c.getTotalCobro()));
+        d.insert(QStringLiteral("cambio"), QVariant::fromValue(c.getCambio()));
+        return 1;
+    });
+    return true;
+}
+
+bool ejecutar(PGconn* h, const QByteArray& cSql, const std::vector<QByteArray>& aValores = {}, QByteArray* cPrimero = nullptr)
+{
+    std::vector<const char*> p;
+    for (const QByteArray& v : aValores)
+        p.push_back(v.constData());
+    PGresult* r = PQexecParams(h, cSql.constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
+    const ExecStatusType s = PQresultStatus(r);
+    const bool lOk = s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+    if (!lOk)
+        std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
+    if (cPrimero && lOk && PQntuples(r) > 0)
+        *cPrimero = PQgetvalue(r, 0, 0);
+    PQclear(r);
+    return lOk;
+}
+
+// The same rows by plain statements: table 50 (its header and lines
+// written before, untimed) charged into series 26.
+bool cobroLibpq(PGconn* h)
+{
+    bool lOk = ejecutar(h, "BEGIN");
+    QByteArray n;
+    lOk = lOk && ejecutar(h, "SELECT pg_advisory_xact_lock(hashtext('empresa_empresa.faccli.SV.26'))");
+    lOk = lOk && ejecutar(h, "SELECT coalesce(max(numfac), 0) + 1 FROM faccli WHERE tipodoc='SV' AND seriefac='26' "
+                             "AND numfac BETWEEN 1 AND 999998",
+                          {}, &n);
+    lOk = lOk && ejecutar(h, "UPDATE faccli SET ffaccl=current_date, hora='10:00', fpago='1', numcuenta=50, cobrado=tfaccl "
+                             "WHERE tipodoc='TA' AND seriefac='' AND numfac=50");
+    lOk = lOk && ejecutar(h, "DELETE FROM lineasdoc WHERE tipodoc='TA' AND seriefac='' AND numfac=50");
+    for (int i = 0; i < kLineas && lOk; ++i)
+        lOk = ejecutar(h, "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, codart, concepto, cantidad, precioii, iva, "
+                          "tlineaii, lineafra, alm) VALUES ('TA', '', 50, $1, 'Artículo', $2, 1.04, 4, $2 * 1.04, $3, '01')",
+                       {i % 2 ? "A3" : "A2", QByteArray::number(i % 4 + 1), QByteArray::number(i + 1)});
+    lOk = lOk && ejecutar(h, "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, "
+                             "tipocobr, ccaja, sitvto) VALUES ('TA', '', 50, 1, current_date, 10, 10, 0, 'E', '570000000', 'L')");
+    lOk = lOk && ejecutar(h, "INSERT INTO histcobpag (tipodoc, seriefac, numfac, document, nvto, ptsvto, ptscobra, "
+                             "fechacob, ccaja, observa) VALUES ('TA', '', 50, '', 1, 10, 10, current_date, '570000000', "
+                             "'Efectivo')");
+    for (const char* t : {"faccli", "lineasdoc", "vencimientos", "histcobpag"})
+        lOk = lOk && ejecutar(h, QByteArray("UPDATE ") + t + " SET tipodoc='SV', seriefac='26', numfac=$1" +
+                                     (QByteArray(t) == "histcobpag" ? ", document='26'" : "") +
+                                     " WHERE tipodoc='TA' AND seriefac='' AND numfac=50",
+                              {n});
+    ejecutar(h, lOk ? "COMMIT" : "ROLLBACK");
+    return lOk;
+}
+
+bool mesaLibpq(PGconn* h)
+{
+    return ejecutar(h, "INSERT INTO faccli (tipodoc, seriefac, numfac, tfaccl, modulo) VALUES ('TA', '', 50, 10, 'TPV')");
+}
+
+double mediana(std::vector<double> a)
+{
+    std::sort(a.begin(), a.end());
+    return a.empty() ? 0 : a[a.size() / 2];
+}
+
+double dispersion(const std::vector<double>& a)
+{
+    const auto [lo, hi] = std::minmax_element(a.begin(), a.end());
+    return a.empty() ? 0 : *hi - *lo;
+}
+
+void BM_Cobro10(benchmark::State& state)
+{
+    Entorno& e = entorno();
+    if (!e.ok) {
+        state.SkipWithError("sin servidor de pruebas");
+        return;
+    }
+    std::vector<double> aNuestro, aLibpq;
+    for (auto _ : state) {
+        for (int r = 0; r < kRondas; ++r) {
+            qint64 nNs = 0;
+            for (int i = 0; i < kCobrosRonda; ++i) {
+                if (!prepararMesa(e)) {
+                    state.SkipWithError(qPrintable(e.ui->textos().join('|')));
+                    return;
+                }
+                QElapsedTimer t;
+                t.start();
+                const bool lOk = e.m->ClickBtnCobros();
+                nNs += t.nsecsElapsed();
+                if (!lOk) {
+                    state.SkipWithError(qPrintable(e.ui->textos().join('|')));
+                    return;
+                }
+            }
+            aNuestro.push_back(double(nNs) / 1e6 / kCobrosRonda);
+            nNs = 0;
+            for (int i = 0; i < kCobrosRonda; ++i) {
+                if (!mesaLibpq(e.libre)) {
+                    state.SkipWithError("mesa directa");
+                    return;
+                }
+                QElapsedTimer t;
+                t.start();
+                const bool lOk = cobroLibpq(e.libre);
+                nNs += t.nsecsElapsed();
+                if (!lOk) {
+                    state.SkipWithError("cobro directo");
+                    return;
+                }
+            }
+            aLibpq.push_back(double(nNs) / 1e6 / kCobrosRonda);
+        }
+    }
+    state.counters["nuestro_ms"] = mediana(aNuestro);
+    state.counters["nuestro_disp"] = dispersion(aNuestro);
+    state.counters["libpq_ms"] = mediana(aLibpq);
+    state.counters["libpq_disp"] = dispersion(aLibpq);
+    state.counters["ratio"] = mediana(aLibpq) > 0 ? mediana(aNuestro) / mediana(aLibpq) : 0;
+}
+
+// n terminals charging kTickets each, at the same time.
+void BM_Terminales(benchmark::State& state)
+{
+    Entorno& e = entorno();
+    if (!e.ok) {
+        state.SkipWithError("sin servidor de pruebas");
+        return;
+    }
+    constexpr int kTickets = 100;
+    const int nTerminales = int(state.range(0));
+    static int nRonda = 0;
+    double nSegundos = 0;
+    long nErrores = 0;
+    for (auto _ : state) {
+        ++nRonda;
+        QString cSql = QStringLiteral("INSERT INTO vantora_config.confitpv (nidpc, codigo, descripc, nmodotrabajo) VALUES ");
+        for (int k = 0; k < nTerminales; ++k)
+            cSql += QStringLiteral("%1('R%2T%3', %4, 'T', 1)").arg(k ? "," : "").arg(nRonda).arg(k).arg(nRonda * 10 + k);
+        e.bd->ejecutar(cSql);
+        QElapsedTimer t;
+        t.start();
+        std::vector<std::unique_ptr<QProcess>> aHijos;
+        for (int k = 0; k < nTerminales; ++k) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral(VANTORA_HIJO_TPV),
+                     {e.bd->nombre(), QString("R%1T%2").arg(nRonda).arg(k), k % 2 ? "rapida" : "mesas",
+                      QString::number(k + 1), QString::number(kTickets)});
+            aHijos.push_back(std::move(p));
+        }
+        for (auto& p : aHijos) {
+            p->waitForFinished(-1);
+            nErrores += QString::fromUtf8(p->readAllStandardOutput()).count("ERROR");
+        }
+        nSegundos += double(t.nsecsElapsed()) / 1e9;
+    }
+    state.counters["tickets_s"] = double(kTickets) * nTerminales * double(state.iterations()) / nSegundos;
+    state.counters["errores"] = double(nErrores);
+}
+
+} // namespace
+
+BENCHMARK(BM_Cobro10)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Terminales)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Entorno& e = entorno();
+    if (e.libre)
+        PQfinish(e.libre);
+    e.f.reset();
+    setUI(nullptr);
+    e.bd.reset();
+    return 0;
+}

@@ -1,0 +1,879 @@
+// Touch sale controller: keypad, tables and accounts, lines, charge.
+#include "pos/TMantRestauracion.h"
+
+#include "base/TFechas.h"
+#include "base/TInterfaz.h"
+#include "db/TMySQLdataset.h"
+#include "db/TPGconnection.h"
+#include "db/TQuery.h"
+#include "devices/TBascula.h"
+#include "devices/THardware.h"
+#include "documents/TCalculo.h"
+#include "documents/TRecodificaDoc.h"
+#include "documents/TZorvLineas.h"
+#include "reports/TInformeSQL.h"
+#include "shell/TPublic.h"
+
+namespace {
+
+const QString kCodart = QStringLiteral("codart");
+const QString kCantidad = QStringLiteral("cantidad");
+const QString kConcepto = QStringLiteral("concepto");
+const QString kNumfac = QStringLiteral("numfac");
+const QString kSeriefac = QStringLiteral("seriefac");
+const QString kTipodoc = QStringLiteral("tipodoc");
+
+QVariant confi(const char* c)
+{
+    return oP ? oP->oConfiTPV.value(QString::fromLatin1(c)) : QVariant();
+}
+
+// Numbers of the configuration row come as exact decimals.
+qint64 confiNumero(const char* c)
+{
+    const QVariant v = confi(c);
+    return v.metaType() == QMetaType::fromType<TDecimal>() ? v.value<TDecimal>().toLongLong() : v.toLongLong();
+}
+
+TDecimal redondeo2(const TDecimal& n)
+{
+    return n.round(2);
+}
+
+// The permission flag of the terminal for each guarded key.
+QString flagBoton(const QString& cBoton)
+{
+    static const QHash<QString, QString> m{
+        {"botoncajon", "lbotoncajon"},
+        {"borrarlineas", "lborrarlineas"},
+        {"botonotros", "lbotonotros"},
+        {"botonotrosmovcaja", "lbotonotrosmovcaja"},
+        {"botonotrosx", "lbotonotrosx"},
+        {"botonotrosz", "lbotonotrosz"},
+        {"botonotrossalir", "lbotonotrossalir"},
+        {"botonotrosinformes", "lbotonotrosinformes"},
+        {"botonotrosprecio", "lbotonprecio"},
+        {"botoncantidad", "lbotoncantidad"},
+        {"botonprecio", "lbotonprecio"},
+        {"botoncobros", "lbotoncobros"},
+    };
+    return m.value(cBoton.trimmed().toLower());
+}
+
+} // namespace
+
+TMantRestauracion::TMantRestauracion(TFormDoc* oForm_, TVistaRestauracion* oVista_, bool lisPDA_)
+    : TMantTPV(oForm_), lisPDA(lisPDA_), oVista(oVista_)
+{
+    oComanda = bCrearComanda ? bCrearComanda(*this) : nullptr;
+    if (!oComanda)
+        oComanda = std::make_unique<TComandaTPV>();
+}
+
+TMantRestauracion::~TMantRestauracion() = default;
+
+void TMantRestauracion::create()
+{
+    TMantTPV::create();
+    lMesas = true;
+    lejecutarFinTicket = false;
+    nMesaAnterior = 0;
+    vista().fecha(TReloj::hoy().toString(QStringLiteral("dd/MM/yyyy")));
+    if (!lisPDA) {
+        lAdministrador = false;
+        mostrarSeguridad();
+        if (isDibal())
+            vista().textoTecla(TECLA_CANTIDAD, QStringLiteral("Cantidad / Peso"));
+    }
+    msgModoTrabajo = isModoBar() ? QStringLiteral("Mesa") : QStringLiteral("Cuenta");
+}
+
+TVistaRestauracion& TMantRestauracion::vista() const
+{
+    return oVista ? *oVista : const_cast<TVistaRestauracion&>(oVistaNula_);
+}
+
+TZorvLineas* TMantRestauracion::lineas() const
+{
+    return oForm ? oForm->oLineas : nullptr;
+}
+
+int TMantRestauracion::modoTrabajo() const
+{
+    const int n = int(confiNumero("nmodotrabajo"));
+    return n >= TPublic::MODO_BAR && n <= TPublic::MODO_TIENDA ? n : TPublic::MODO_BAR;
+}
+
+qint64 TMantRestauracion::SigNumDoc()
+{
+    TPGconnection* c = conexion();
+    if (!c || !oP)
+        return 1;
+    TSerieNumeros s;
+    s.cTabla = QStringLiteral("faccli");
+    s.cCampo = kNumfac;
+    s.aClave = {{kTipodoc, TValor(QStringLiteral("SV"))}, {kSeriefac, TValor(oP->serieDEFECTO.trimmed())}};
+    return TNumerador(c, s).siguiente();
+}
+
+qint64 TMantRestauracion::nCuentaRapida() const
+{
+    const qint64 nTerminal = confiNumero("codigo");
+    return 999999 - qBound(qint64(0), nTerminal, qint64(998000));
+}
+
+TSerieNumeros TMantRestauracion::serieNumeros() const
+{
+    TSerieNumeros s = TMantTPV::serieNumeros();
+    // Open documents keep the number they were given (a table, an account,
+    // the terminal's quick-sale account).
+    s.nMaximo = 999999;
+    return s;
+}
+
+qint64 TMantRestauracion::numeroAbierto() const
+{
+    TMySQLdataset* c = oSQLcab();
+    if (!c || !(c->lEdit || c->lAppend))
+        return 0;
+    return cab(kNumfac).toDecimal().toLongLong();
+}
+
+// ------------------------------------------------------------------ keypad
+
+void TMantRestauracion::setVisor(const QString& c)
+{
+    cVisor_ = c;
+    vista().visor(c);
+}
+
+TDecimal TMantRestauracion::numeroVisor() const
+{
+    return TDecimal::val(cVisor_.trimmed());
+}
+
+void TMantRestauracion::pulsaTecla(const QString& cTecla)
+{
+    if (isKubrix() && bascula())
+        PLAYSOUND(QStringLiteral("beep"));
+    if (cTecla.size() == 1 && cTecla[0].isDigit()) {
+        setVisor(cVisor_ + cTecla);
+    } else if (cTecla == u"DECIMAL") {
+        if (!cVisor_.contains(u'.'))
+            setVisor(cVisor_ + u'.');
+    } else if (cTecla == u"DEL") {
+        setVisor(QString());
+    } else if (cTecla == u"SIGNO") {
+        TZorvLineas* g = lineas();
+        if ((cVisor_.trimmed().isEmpty() || numeroVisor().isZero())) {
+            if (!g || g->getNumFilas() == 0 || g->get(kCodart).toTexto().trimmed().isEmpty())
+                return;
+            const TDecimal n = g->get(kCantidad).toDecimal();
+            const QString cPregunta = (n.sign() < 0 ? MSG_SIGNO_POSITIVO : MSG_SIGNO_NEGATIVO) +
+                                      QStringLiteral("\r\n\r\n[ ") + g->get(kConcepto).toTexto().trimmed() +
+                                      QStringLiteral(" ]");
+            if (MSGYESNO(cPregunta, TIT_DECIDA_QUE)) {
+                addCantidad(-n, true);
+                mostrarZoom();
+            }
+        } else {
+            setVisor(cVisor_.startsWith(u'-') ? cVisor_.mid(1) : QStringLiteral("-") + cVisor_);
+        }
+    }
+}
+
+void TMantRestauracion::leeTecla(QChar c, bool lEnter)
+{
+    if (lEnter) {
+        ClickBtnCodigo();
+        return;
+    }
+    if (c.isDigit() || c.isLetter())
+        setVisor(cVisor_ + c);
+}
+
+// ------------------------------------------------------------------- lines
+
+int TMantRestauracion::numLineasVenta() const
+{
+    return lineas() ? lineas()->getNumFilas() : 0;
+}
+
+bool TMantRestauracion::isEmptyLineas() const
+{
+    TZorvLineas* g = lineas();
+    if (!g || g->getNumFilas() == 0)
+        return true;
+    return g->getNumFilas() == 1 && g->getValueColByFila(kCantidad, 1).toDecimal().isZero() &&
+           g->getValueColByFila(kConcepto, 1).toTexto().trimmed().isEmpty();
+}
+
+bool TMantRestauracion::ClickBtnCodigo()
+{
+    QString cCodigo = cVisor_.trimmed();
+    setVisor(QString());
+    TEtiquetaBalanza oEtiqueta;
+    const bool lEtiqueta = !cCodigo.isEmpty() && bLeeEtiqueta && bLeeEtiqueta(cCodigo, oEtiqueta);
+    if (lEtiqueta)
+        cCodigo = oEtiqueta.codart.trimmed();
+    if (cCodigo.isEmpty())
+        return false;
+    TMySQLdataset* oArt = oForm->oSQLarticu;
+    const bool lExiste = oArt && (oArt->Locate(QStringLiteral("*"), QStringLiteral("codart = $1"), false, false, {TValor(cCodigo)}) ||
+                                  oArt->Locate(QStringLiteral("*"), QStringLiteral("codart2 = $1"), false, false, {TValor(cCodigo)}));
+    if (!lExiste) {
+        if (lEtiqueta)
+            MSGSTOP(MSG_ETIQUETA_INEXISTENTE + cCodigo + QStringLiteral(" ]"), TIT_ERROR);
+        return false;
+    }
+    const QString cCodart = oArt->get(kCodart).toTexto().trimmed();
+    if (lEtiqueta) {
+        oEtiqueta.codart = cCodart;
+        return addLineaCbarrasVantora(oEtiqueta);
+    }
+    return ClickBtnImage(cCodart);
+}
+
+bool TMantRestauracion::addLineaCbarrasVantora(const TEtiquetaBalanza& e)
+{
+    if (numeroAbierto() == 0 || !addlinea(e.codart))
+        return false;
+    TZorvLineas* g = lineas();
+    if (e.precio > TDecimal(0))
+        modiPrecioLinea(e.precio);
+    if (e.umedida.trimmed().toUpper() == u"K")
+        modiCantLinea(e.peso);
+    oComanda->addProducto(*g, g->recno(), g->get(kCantidad).toDecimal());
+    mostrarZoom();
+    return true;
+}
+
+bool TMantRestauracion::addlinea(const QString& cCodigo, const TValor& uCantidad)
+{
+    TZorvLineas* g = lineas();
+    TMySQLdataset* oArt = oForm->oSQLarticu;
+    if (!g || !oArt || !oArt->Locate(QStringLiteral("*"), QStringLiteral("codart = $1"), false, false, {TValor(cCodigo)}))
+        return false;
+    if (g->getNumFilas() == 0 || !g->get(kCodart).toTexto().trimmed().isEmpty()) {
+        g->goTo(g->getNumFilas());
+        g->add();
+        g->goTo(g->getNumFilas());
+    }
+    return loadArticu(*oArt, true, uCantidad.esNulo() ? TValor(TDecimal(1)) : uCantidad);
+}
+
+bool TMantRestauracion::ClickBtnImage(const QString& cCodart)
+{
+    const QString cArt = cCodart.trimmed();
+    // Maintenance modes sell nothing.
+    if (lPantCambioPVP) {
+        QVariantMap d{{kCodart, cArt}};
+        UI().dialogo(DLG_CAMBIA_PVP, d);
+        return false;
+    }
+    if (lPantEtiqPesada) {
+        QVariantMap d{{kCodart, cArt}};
+        UI().dialogo(DLG_ETIQUETA_TACTIL, d);
+        return false;
+    }
+    if (lPantOrdenBtns) {
+        if (codigoSelecOrden.isEmpty()) {
+            codigoSelecOrden = cArt;
+        } else {
+            if (bMueveArticulo)
+                bMueveArticulo(codigoSelecOrden, cArt);
+            codigoSelecOrden.clear();
+            PLAYSOUND(QStringLiteral("beep"));
+        }
+        return false;
+    }
+    if (numeroAbierto() == 0) {
+        if (lMesas)
+            MSGALERT(isModoBar() ? MSG_MESA_ANTES : MSG_CUENTA_ANTES, TIT_ATENCION_TPV);
+        return false;
+    }
+    TMySQLdataset* oArt = oForm->oSQLarticu;
+    if (!oArt || !oArt->Locate(QStringLiteral("*"), QStringLiteral("codart = $1"), false, false, {TValor(cArt)}))
+        return false;
+    QString cCodigo = cArt;
+    const bool lPesado = isDibal() && oArt->get(QStringLiteral("umedida")).toTexto().trimmed().toUpper().startsWith(u'K');
+    if (lPesado)
+        setVisor(QStringLiteral("0"));
+    TDecimal nCantidad(1);
+    if (!cVisor_.trimmed().isEmpty()) {
+        nCantidad = numeroVisor();
+        setVisor(QString());
+    }
+    // An article sold in sizes: the size chosen stands for it.
+    if (oArt->FieldExist(QStringLiteral("talla1")) && oArt->FieldExist(QStringLiteral("talla2")) &&
+        !oArt->get(QStringLiteral("talla1")).toTexto().trimmed().isEmpty() &&
+        !oArt->get(QStringLiteral("talla2")).toTexto().trimmed().isEmpty()) {
+        QVariantMap d{{kCodart, cArt}};
+        if (UI().dialogo(DLG_TALLAS_TACTIL, d) != 1 || d.value(kCodart).toString().trimmed().isEmpty())
+            return false;
+        cCodigo = d.value(kCodart).toString().trimmed();
+    }
+    TZorvLineas* g = lineas();
+    // The same article again adds to its line while its comanda is open.
+    if (g && g->getNumFilas() > 0 && !(isDibal() && isPesable()) && !lPesado &&
+        g->get(kCodart).toTexto().trimmed() == cCodigo && !g->get(QStringLiteral("comandacerrada")).toLogico()) {
+        const TDecimal nNueva = g->get(kCantidad).toDecimal() + nCantidad;
+        oComanda->addProducto(*g, g->recno(), nCantidad);
+        if (nNueva.isZero()) {
+            g->del();
+            if (isDibal() && bascula())
+                bascula()->f_enviarTipoPesado();
+        } else {
+            modiCantLinea(nNueva);
+        }
+        mostrarZoom();
+        return true;
+    }
+    if (lPesado) {
+        if (!addlinea(cCodigo, TValor(TDecimal(0))))
+            return false;
+        g->set(QStringLiteral("sacogranel"), QStringLiteral("K"));
+        const TDecimal nTara = TDecimal::val(oArt->get(QStringLiteral("umedida")).toTexto().mid(1, 5).trimmed());
+        if (!nTara.isZero() && bascula())
+            bascula()->f_enviarTara(int((nTara * TDecimal(1000)).round(0).toLongLong()));
+        mostrarZoom();
+        return getPesoDibal();
+    }
+    if (!addlinea(cCodigo, TValor(nCantidad)))
+        return false;
+    if (isDibal())
+        g->set(QStringLiteral("sacogranel"), QStringLiteral("U"));
+    oComanda->addProducto(*g, g->recno(), nCantidad);
+    mostrarZoom();
+    return true;
+}
+
+bool TMantRestauracion::ClickBtnCantidad(const QString& cBoton, bool lFromBascula)
+{
+    if (!check(cBoton))
+        return false;
+    TZorvLineas* g = lineas();
+    if (isDibal() && !lFromBascula && isPesable()) {
+        setVisor(QString());
+        limpiarVisorBascula();
+        return false;
+    }
+    if (isDibal() && isUnitario() && g && g->getNumFilas() > 0 && g->get(kCantidad).toDecimal().isZero() &&
+        !lFromBascula)
+        return false;
+    if (cVisor_.trimmed().isEmpty() || !g || g->getNumFilas() == 0 || g->get(kCodart).toTexto().trimmed().isEmpty())
+        return false;
+    const bool lOk = addCantidad(numeroVisor(), lFromBascula);
+    setVisor(QString());
+    if (isEmptyLineas()) {
+        limpiarVisorBascula();
+        if (lMesas)
+            oComanda->desactivaBtnComandas();
+    }
+    return lOk;
+}
+
+bool TMantRestauracion::addCantidad(const TDecimal& nCantidad, bool lFromBascula)
+{
+    TZorvLineas* g = lineas();
+    if (!g || g->getNumFilas() == 0)
+        return false;
+    if (isDibal() && isPesable() && !nCantidad.isZero() && !lFromBascula) {
+        MSGSTOP(MSG_PESE_SIN_CANTIDAD, TIT_METROLOGICO);
+        setVisor(QString());
+        return false;
+    }
+    const TDecimal nAntes = g->get(kCantidad).toDecimal();
+    if (nCantidad.isZero()) {
+        oComanda->addProducto(*g, g->recno(), -nAntes);
+        g->del();
+        vista().lineas();
+        return true;
+    }
+    if (redondeo2(nCantidad) != redondeo2(nAntes)) {
+        oComanda->addProducto(*g, g->recno(), nCantidad - nAntes);
+        modiCantLinea(nCantidad);
+    }
+    if (isDibal() && isUnitario())
+        visorBascula(g->get(kConcepto).toTexto().trimmed(), nCantidad, g->get(QStringLiteral("precioii")).toDecimal());
+    mostrarZoom();
+    return true;
+}
+
+bool TMantRestauracion::ClickBtnPrecio(const QString& cBoton)
+{
+    if (!check(cBoton))
+        return false;
+    TZorvLineas* g = lineas();
+    if (isDibal() && isPesable() && !lPesando) {
+        MSGSTOP(MSG_PRECIO_PESADO, TIT_METROLOGICO);
+        setVisor(QString());
+        return false;
+    }
+    if (cVisor_.trimmed().isEmpty() || !g || g->getNumFilas() == 0 || g->get(kCodart).toTexto().trimmed().isEmpty())
+        return false;
+    modiPrecioLinea(numeroVisor());
+    setVisor(QString());
+    mostrarZoom();
+    return true;
+}
+
+bool TMantRestauracion::clickDelLinea(const QString& cBoton)
+{
+    if (!check(cBoton) || isEmptyLineas())
+        return false;
+    TZorvLineas* g = lineas();
+    const int n = MSGOPTIONS(MSG_LINEA_ANULAR + QStringLiteral("\r\n") + g->get(kConcepto).toTexto().trimmed(),
+                             TIT_DECIDA_PUNTOS, {OPC_ANULAR_LINEA, OPC_BORRAR_TICKET, OPC_SALIR});
+    if (n == 1)
+        return isDibal() ? anulaLineaDibal() : delLinea(cBoton);
+    if (n == 2)
+        return delTicketAbierto();
+    return false;
+}
+
+bool TMantRestauracion::delLinea(const QString& cBoton, bool lFromBascula)
+{
+    setVisor(QStringLiteral("0"));
+    const bool lOk = ClickBtnCantidad(cBoton, lFromBascula);
+    setVisor(QString());
+    limpiarVisorBascula();
+    return lOk;
+}
+
+bool TMantRestauracion::anulaLineaDibal()
+{
+    TZorvLineas* g = lineas();
+    if (!g || g->getNumFilas() == 0)
+        return false;
+    const TDecimal n = g->get(kCantidad).toDecimal();
+    if (n.isZero())
+        return false;
+    const QString cConcepto = TRANSFORMNUM(n, EMPRESADOC().DevMasc(1)).trimmed() + QStringLiteral(" x ") +
+                              g->get(kConcepto).toTexto().trimmed();
+    visorBascula(NULO_LINEA + cConcepto, TDecimal(0), TDecimal(0));
+    g->set(kConcepto, cConcepto.left(50));
+    modiCantLinea(TDecimal(0));
+    calcDocumento();
+    vista().lineas();
+    return true;
+}
+
+bool TMantRestauracion::delTicketAbierto()
+{
+    if (isEmptyLineas() || MSGNOYES(MSG_ELIMINAR_TICKET, TIT_ELIJA_QUE) == false)
+        return false;
+    WAITON(MSG_BORRANDO_TICKET);
+    TZorvLineas* g = lineas();
+    while (g->getNumFilas() > 0 && !isEmptyLineas()) {
+        g->goTo(g->getNumFilas());
+        oComanda->addProducto(*g, g->recno(), -g->get(kCantidad).toDecimal());
+        g->del();
+    }
+    WAITOFF();
+    vista().lineas();
+    limpiarVisorBascula();
+    return true;
+}
+
+// ------------------------------------------------------ tables and accounts
+
+TMantRestauracion::TApertura TMantRestauracion::abrirDocumento(qint64 n)
+{
+    TMySQLdataset* c = oSQLcab();
+    TQuery q(conexion());
+    auto buscar = [&]() -> qint64 {
+        if (!q.Query(QStringLiteral("SELECT id FROM faccli WHERE tipodoc='TA' AND seriefac='' AND numfac=$1"), {TValor(n)}) ||
+            q.nRows() == 0)
+            return 0;
+        return q.valor(0, 0).toDecimal().toLongLong();
+    };
+    qint64 nId = buscar();
+    if (nId == 0) {
+        // Created now, saved, then opened for edit like one that existed.
+        if (!nuevo())
+            return TApertura::NoCreada;
+        setCab(kSeriefac, QString());
+        setCab(kNumfac, TValor(n));
+        const bool lOk = grabar();
+        nId = buscar();
+        if (!lOk && nId == 0) {
+            cancelar();
+            return TApertura::NoCreada;
+        }
+        // Another terminal created it meanwhile: ours (another number) goes.
+        if (lOk && c->Recno() != nId) {
+            TQuery b(conexion());
+            b.Query(QStringLiteral("DELETE FROM faccli WHERE id=$1 AND tipodoc='TA'"), {TValor(c->Recno())});
+        }
+    }
+    if (!c->LoadReg(nId))
+        return TApertura::NoCreada;
+    calcDocumento();
+    // A table that another terminal holds was said so by the edit.
+    if (!editar()) {
+        blanquear();
+        return TApertura::NoEditable;
+    }
+    oComanda->reset();
+    vista().mesa(n);
+    return TApertura::Abierta;
+}
+
+bool TMantRestauracion::ClickBtnMesas()
+{
+    const QString cTexto = cVisor_.trimmed();
+    const TDecimal nDec = numeroVisor();
+    const qint64 n = nDec == nDec.trunc() ? nDec.toLongLong() : -1;
+    setVisor(QString());
+    if (!cTexto.isEmpty() && n >= 1 && n <= 999) {
+        WAITON((isModoBar() ? MSG_CAMBIANDO_MESA : MSG_CAMBIANDO_CUENTA) + QString::number(n) + QStringLiteral(" ]"));
+        cerrarMesas();
+        const TApertura e = abrirDocumento(n);
+        WAITOFF();
+        if (e == TApertura::NoCreada) {
+            MSGSTOP(isModoBar() ? MSG_NO_CREAR_MESA : MSG_NO_CREAR_CUENTA, TIT_ERROR);
+            blanquear();
+        }
+        return e == TApertura::Abierta;
+    }
+    if (cTexto == u"0") {
+        cerrarMesas();
+        return true;
+    }
+    if (!lisPDA) {
+        QVariantMap d{{QStringLiteral("mant"), QVariant::fromValue(static_cast<TMantTPV*>(this))}};
+        if (UI().dialogo(DLG_MESAS_DEDO, d) == 1 && d.value(QStringLiteral("mesa")).toLongLong() > 0) {
+            setVisor(QString::number(d.value(QStringLiteral("mesa")).toLongLong()));
+            return ClickBtnMesas();
+        }
+    }
+    return false;
+}
+
+void TMantRestauracion::blanquear()
+{
+    if (TMySQLdataset* c = oSQLcab()) {
+        c->SetDefaultValue(kNumfac, TValor(0));
+        c->Blank();
+    }
+    if (TZorvLineas* g = lineas())
+        g->disableEdit();
+    vista().mesa(0);
+    vista().lineas();
+}
+
+bool TMantRestauracion::cerrarMesas()
+{
+    limpiarVisorBascula();
+    TMySQLdataset* c = oSQLcab();
+    if (!c || !(c->lEdit || c->lAppend)) {
+        blanquear();
+        return true;
+    }
+    const qint64 n = cab(kNumfac).toDecimal().toLongLong();
+    bool lOk = true;
+    if (isEmptyLineas()) {
+        const bool lGuardada = !c->lAppend;
+        const qint64 nId = c->Recno();
+        cancelar();
+        if (lGuardada && n >= 1 && n <= 999) {
+            TQuery q(conexion());
+            // Only while it is still empty: another terminal may have filled it.
+            q.Query(QStringLiteral("DELETE FROM faccli f WHERE id=$1 AND tipodoc='TA' AND NOT EXISTS (SELECT 1 FROM "
+                                   "lineasdoc l WHERE l.tipodoc='TA' AND l.seriefac=f.seriefac AND l.numfac=f.numfac)"),
+                    {TValor(nId)});
+        }
+    } else {
+        oComanda->cerrarComanda();
+        lOk = grabar();
+        if (!lOk)
+            cancelar();
+    }
+    oComanda->reset();
+    blanquear();
+    return lOk;
+}
+
+bool TMantRestauracion::nuevaCuentaRapida()
+{
+    if (!nuevo())
+        return false;
+    setCab(kSeriefac, QString());
+    setCab(kNumfac, TValor(nCuentaRapida()));
+    vista().mesa(nCuentaRapida());
+    return true;
+}
+
+bool TMantRestauracion::ClickBtnBarra()
+{
+    const QString cEtiqueta = isModoBar() ? QStringLiteral("Barra") : QStringLiteral("Venta");
+    const QStringList aTeclas{TECLA_MESAS, TECLA_IMPRIMIR, TECLA_COBRO, TECLA_OTROS, TECLA_NOTA};
+    if (lMesas) {
+        const qint64 n = numeroAbierto();
+        nMesaAnterior = n >= 1 && n <= 999 ? n : 0;
+        vista().ventaRapida(true, cEtiqueta);
+        for (const QString& t : aTeclas)
+            vista().activarTecla(t, false);
+        vista().textoTecla(TECLA_BARRA, isModoBar() ? QStringLiteral("Fin Barra") : QStringLiteral("Fin Venta"));
+        lMesas = false;
+        cerrarMesas();
+        nuevaCuentaRapida();
+    } else {
+        vista().activarTecla(TECLA_BARRA, false);
+        if (!isEmptyLineas() && !ClickBtnCobros(QString())) {
+            vista().activarTecla(TECLA_BARRA, true);
+            return false;
+        }
+        // An empty quick-sale account was never saved: it just goes.
+        if (TMySQLdataset* c = oSQLcab(); c && c->lAppend)
+            cancelar();
+        blanquear();
+        lMesas = true;
+        for (const QString& t : aTeclas)
+            vista().activarTecla(t, true);
+        vista().activarTecla(TECLA_BARRA, true);
+        vista().textoTecla(TECLA_BARRA, isModoBar() ? QStringLiteral("Iniciar Barra") : QStringLiteral("Venta Rápida"));
+        vista().ventaRapida(false, QString());
+        setVisor(nMesaAnterior > 0 ? QString::number(nMesaAnterior) : QStringLiteral("0"));
+        ClickBtnMesas();
+    }
+    limpiarVisorBascula();
+    return true;
+}
+
+bool TMantRestauracion::ClickBtnCobros(const QString& cBoton)
+{
+    if (isEmptyLineas() || (!cBoton.isEmpty() && !check(cBoton)))
+        return false;
+    TZorvLineas* g = lineas();
+    if (isDibal() && bascula())
+        bascula()->f_enviarDescripcion(QString::number(g->getNumFilas()) + QStringLiteral("L TOT:") +
+                                       TRANSFORMNUM(cab(QStringLiteral("tfaccl")).toDecimal(), QStringLiteral("9999.99")) +
+                                       bascula()->f_getSimboloMoneda());
+    qint64 n = numeroAbierto();
+    if (oComanda->pendiente() && n >= 1 && n <= 999) {
+        setVisor(QString::number(n));
+        if (!ClickBtnMesas())
+            return false;
+    }
+    QVariantMap d{{QStringLiteral("mant"), QVariant::fromValue(static_cast<TMantTPV*>(this))},
+                  {QStringLiteral("serie"), oP ? oP->serieDEFECTO : QString()},
+                  {QStringLiteral("vende"), cab(QStringLiteral("vende")).toTexto().trimmed()},
+                  {QStringLiteral("ocultarVendedor"), true},
+                  {QStringLiteral("pedirVendedor"), false},
+                  {QStringLiteral("vendeCabecera"), true}};
+    lImprimeTicket = false;
+    if (UI().dialogo(DLG_COBROS, d) != 1) {
+        limpiarVisorBascula();
+        return false;
+    }
+    const TDecimal nTotal = cab(QStringLiteral("tfaccl")).toDecimal();
+    const TDecimal nCobrado = d.value(QStringLiteral("cobrado")).value<TDecimal>();
+    const TDecimal nCambio = d.value(QStringLiteral("cambio")).value<TDecimal>();
+    const QString cMasc = EMPRESADOC().DevMasc(7);
+    QString cZoom = QStringLiteral("Ticket: ") + TRANSFORMNUM(nTotal, cMasc).trimmed() + QStringLiteral("€ Cob: ") +
+                    TRANSFORMNUM(nCobrado, cMasc).trimmed() + QStringLiteral("€ ");
+    if (!nCambio.isZero())
+        cZoom += QStringLiteral("Dev: ") + TRANSFORMNUM(nCambio, cMasc).trimmed() + QStringLiteral("€");
+    vista().zoom(cZoom, QString());
+    setCab(QStringLiteral("ffaccl"), TReloj::hoy());
+    setCab(QStringLiteral("hora"), getHora());
+    setCab(QStringLiteral("fpago"), QStringLiteral("1"));
+    setCab(QStringLiteral("numcuenta"), cab(kNumfac));
+    lejecutarFinTicket = true;
+    const bool lOk = grabar();
+    lejecutarFinTicket = false;
+    if (!lOk)
+        return false;
+    blanquear();
+    // In quick sale the next sale goes on a new quick-sale account.
+    if (!lMesas && !cBoton.isEmpty())
+        nuevaCuentaRapida();
+    return true;
+}
+
+bool TMantRestauracion::ClickBtnCobraUnaParte()
+{
+    const qint64 n = numeroAbierto();
+    if (n < 1 || n > 999)
+        return false;
+    QVariantMap d{{QStringLiteral("mant"), QVariant::fromValue(static_cast<TMantTPV*>(this))},
+                  {QStringLiteral("mesa"), n}};
+    return UI().dialogo(DLG_COBRA_PARTE, d) == 1;
+}
+
+// ------------------------------------------------------------------ saving
+
+bool TMantRestauracion::onPresaveRelations()
+{
+    // No series lock and no stock parts for an open document: its number
+    // is the table's.
+    checkCalculo();
+    return true;
+}
+
+bool TMantRestauracion::onPresaveLinea(TMySQLdataset& oLinea, int nLinea)
+{
+    if (!TMantTPV::onPresaveLinea(oLinea, nLinea))
+        return false;
+    oLinea.set(kTipodoc, cab(kTipodoc));
+    oLinea.set(QStringLiteral("hora"), cab(QStringLiteral("hora")));
+    oLinea.set(QStringLiteral("fechamov"), cab(QStringLiteral("ffaccl")));
+    oLinea.set(QStringLiteral("codigoclipro"), cab(QStringLiteral("codigoc")));
+    if (oP)
+        oLinea.set(QStringLiteral("alm"), oP->getDefaultAlmacenTerminal().trimmed());
+    return true;
+}
+
+bool TMantRestauracion::onPostsaveRelations()
+{
+    if (!lejecutarFinTicket)
+        return true;
+    TPGconnection* c = conexion();
+    TRecodificaDoc r(*c);
+    r.nMsEspera = nMsEsperaSerie;
+    r.bTrasCabecera = bTrasNumero;
+    const QString cSerie = oP ? oP->serieDEFECTO.trimmed() : QString();
+    qint64 nNumero = 0;
+    const TNumerador::TResultado e =
+        r.numerar({cab(kTipodoc).toTexto().trimmed(), cab(kSeriefac).toTexto().trimmed(), cab(kNumfac).toDecimal().toLongLong()},
+                  QStringLiteral("SV"), cSerie, &nNumero);
+    switch (e) {
+    case TNumerador::TResultado::Asignado:
+        lastSaveSeriefac = cSerie;
+        lastSaveNumfac = nNumero;
+        return true;
+    case TNumerador::TResultado::Ocupado:
+        setRechazo(TPublic::textoLockFile(defDoc().cFichero));
+        return false;
+    case TNumerador::TResultado::Agotado:
+        setRechazo(MSG_SERIE_AGOTADA.arg(cSerie).arg(999998));
+        return false;
+    case TNumerador::TResultado::Fallo:
+        break;
+    }
+    return false;
+}
+
+bool TMantRestauracion::onPostSave()
+{
+    if (!lejecutarFinTicket)
+        return true;
+    if (lImprimeTicket) {
+        lImprimeTicket = false;
+        imprimeTicketCobrado(lastSaveSeriefac, lastSaveNumfac);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- printing
+
+void TMantRestauracion::imprimeTicketCobrado(const QString& cSerie, qint64 nNumero)
+{
+    const QString s = nNumero < 0 ? cab(kSeriefac).toTexto().trimmed() : cSerie;
+    const qint64 n = nNumero < 0 ? cab(kNumfac).toDecimal().toLongLong() : nNumero;
+    if (isDibal()) {
+        // Scale terminals print through the scale's own path.
+        imprimirTicket(s, n);
+        return;
+    }
+    TInformeSQL oInf(INFORME_TICKET, nullptr, parametrosInforme(s, n));
+    oInf.run(1, oP && oP->oHardware ? oP->oHardware->getImpTicket().trimmed() : QString());
+}
+
+void TMantRestauracion::imprimeTicketSinCobrar()
+{
+    const qint64 n = numeroAbierto();
+    if (n < 1 || n > 999 || isEmptyLineas())
+        return;
+    setVisor(QString::number(n));
+    if (!ClickBtnMesas())
+        return;
+    TInformeSQL oInf(INFORME_TICKET, nullptr, parametrosInforme(QString(), n));
+    oInf.run(2, oP && oP->oHardware ? oP->oHardware->getImpTicket().trimmed() : QString());
+}
+
+bool TMantRestauracion::AbreCajon(const QString& cBoton)
+{
+    if (!check(cBoton))
+        return false;
+    return TMantTPV::AbreCajon();
+}
+
+// ------------------------------------------------------------------ others
+
+bool TMantRestauracion::comanda(const QString& cCodart)
+{
+    TZorvLineas* g = lineas();
+    if (!g || g->getNumFilas() == 0 || g->get(QStringLiteral("comandacerrada")).toLogico())
+        return false;
+    QVariantMap d{{QStringLiteral("mant"), QVariant::fromValue(static_cast<TMantTPV*>(this))}, {kCodart, cCodart}};
+    return UI().dialogo(lisPDA ? DLG_COMANDA_PDA : DLG_COMANDA_NOTAS, d) == 1;
+}
+
+bool TMantRestauracion::asignaClienteAcuenta()
+{
+    if (TBascula* b = bascula())
+        b->f_hideWindow();
+    QVariantMap d;
+    const bool lElegido = UI().dialogo(DLG_SCANCLI_TACTIL, d) == 1;
+    if (TBascula* b = bascula())
+        b->f_showWindow();
+    const QString c = d.value(QStringLiteral("codigoc")).toString().trimmed();
+    if (!lElegido || c.isEmpty() || !oForm->oSQLcliente ||
+        !oForm->oSQLcliente->Locate(QStringLiteral("*"), QStringLiteral("codigoc = $1"), false, false, {TValor(c)}))
+        return false;
+    return loadCliente();
+}
+
+void TMantRestauracion::mostrarSeguridad()
+{
+    const bool lOn = confi("lseguridadtpvon").toBool();
+    vista().seguridad(lOn, lAdministrador, lAdministrador ? MODO_ADMINISTRADOR : MODO_VENDEDOR);
+}
+
+bool TMantRestauracion::conmutaSeguridad()
+{
+    if (!lAdministrador) {
+        if (!oP || !oP->checkClave())
+            return false;
+        lAdministrador = true;
+    } else {
+        lAdministrador = false;
+    }
+    mostrarSeguridad();
+    return true;
+}
+
+bool TMantRestauracion::check(const QString& cBoton)
+{
+    if (lisPDA || !confi("lseguridadtpvon").toBool() || lAdministrador)
+        return true;
+    const QString cFlag = flagBoton(cBoton);
+    if (cFlag.isEmpty() || confi(cFlag.toLatin1().constData()).toBool())
+        return true;
+    return oP && oP->checkClave();
+}
+
+void TMantRestauracion::showPanelMantenimientoTPV(int nModo)
+{
+    static const QStringList aTitulos{QStringLiteral("Cambio de Precios de Productos"),
+                                      QStringLiteral("Etiqueta de Pesada y envase"),
+                                      QStringLiteral("Modificación del orden de los Productos")};
+    static const QStringList aSalir{QStringLiteral("&Salir del modo Cambio de Precios"),
+                                    QStringLiteral("&Salir del modo Etiquetado de Productos"),
+                                    QStringLiteral("&Salir del modo Ordenación de Productos")};
+    if (nModo < 1 || nModo > 3)
+        return;
+    lPantCambioPVP = nModo == 1;
+    lPantEtiqPesada = nModo == 2;
+    lPantOrdenBtns = nModo == 3;
+    codigoSelecOrden.clear();
+    QVariantMap d{{QStringLiteral("titulo"), MSG_MODO_MANTENIMIENTO + QStringLiteral("\r\n\r\n") + aTitulos[nModo - 1]},
+                  {QStringLiteral("salir"), aSalir[nModo - 1]},
+                  {QStringLiteral("modo"), nModo}};
+    // The panel stays until its exit button: then the mode ends.
+    UI().dialogo(DLG_PANEL_PVP, d);
+    lPantCambioPVP = lPantEtiqPesada = lPantOrdenBtns = false;
+}

@@ -1,0 +1,198 @@
+#pragma once
+// The touch sale controller of bars, fast-food counters and shops: the
+// keypad, open tables and accounts (documents "TA" with a blank series,
+// numbers 1 to 999, shared by every terminal), articles by button, typed or
+// scanned code and scale label, quantity and price keys with the weighing
+// rules of scale terminals, the quick-sale account (one per terminal),
+// seller security, and the charge.
+//
+// A charge is one transaction: the open document is saved with the due
+// date and payment rows the payment dialog left, and moved (TRecodificaDoc)
+// to a ticket "SV" of the default series with the allocator's number. Any
+// failure leaves the open table as it was.
+//
+// The screen is reached through TVistaRestauracion; the comanda through
+// TComandaTPV (filled by the hospitality module); dialogs of other modules
+// (payment, weighing, table map, notes, customer search, sizes, price and
+// label dialogs, the maintenance panel) through the user-interface port by
+// name.
+#include "documents/TMantTPV.h"
+#include "pos/TVistaRestauracion.h"
+
+#include <functional>
+#include <memory>
+
+class TBascula;
+
+inline const QString MSG_MESA_ANTES = QStringLiteral("Necesita introducir un número de mesa antes de comenzar a servir");
+inline const QString MSG_CUENTA_ANTES = QStringLiteral("Necesita abrir una cuenta antes de comenzar a servir");
+inline const QString TIT_ATENCION_TPV = QStringLiteral("¡Atención!");
+inline const QString MSG_ETIQUETA_INEXISTENTE = QStringLiteral("Etiqueta con código de artículo inexistente [ ");
+inline const QString TIT_ERROR = QStringLiteral("Error");
+inline const QString MSG_PESE_SIN_CANTIDAD = QStringLiteral("Pese el producto sin indicar cantidad");
+inline const QString MSG_PRECIO_PESADO = QStringLiteral("No está permitido cambiar el precio a un producto ya pesado");
+inline const QString TIT_METROLOGICO = QStringLiteral("Error metrolólogico");
+inline const QString MSG_NO_CREAR_MESA = QStringLiteral("Error, no se puede crear la mesa");
+inline const QString MSG_NO_CREAR_CUENTA = QStringLiteral("Error, no se puede crear la cuenta");
+inline const QString MSG_CAMBIANDO_MESA = QStringLiteral("Cambiando a la mesa / cuenta número [ ");
+inline const QString MSG_CAMBIANDO_CUENTA = QStringLiteral("Cambiando a la cuenta número [ ");
+inline const QString MSG_SIGNO_NEGATIVO =
+    QStringLiteral("¿ Desea poner la cantidad del producto en negativo para devolución ?");
+inline const QString MSG_SIGNO_POSITIVO = QStringLiteral("¿ Desea volver a poner la cantidad del producto en positivo ?");
+inline const QString TIT_DECIDA_QUE = QStringLiteral("Decida qué hacer");
+inline const QString MSG_LINEA_ANULAR = QStringLiteral("Linea para anular: ");
+inline const QString TIT_DECIDA_PUNTOS = QStringLiteral("Decida que hacer...");
+inline const QString OPC_ANULAR_LINEA = QStringLiteral("Anular LÍNEA");
+inline const QString OPC_BORRAR_TICKET = QStringLiteral("Borrar TICKET");
+inline const QString OPC_SALIR = QStringLiteral("Salir");
+inline const QString MSG_ELIMINAR_TICKET = QStringLiteral("Desea eliminar el ticket actual");
+inline const QString TIT_ELIJA_QUE = QStringLiteral("Elija qué hacer...");
+inline const QString MSG_BORRANDO_TICKET = QStringLiteral("Borrando ticket...");
+inline const QString MSG_FINALIZANDO_PESADA = QStringLiteral("Finalizando pesada...");
+inline const QString MODO_VENDEDOR = QStringLiteral("Modo vendedor");
+inline const QString MODO_ADMINISTRADOR = QStringLiteral("Modo administrador");
+inline const QString MSG_MODO_MANTENIMIENTO = QStringLiteral("*  MODO MANTENIMIENTO  *");
+inline const QString NULO_LINEA = QStringLiteral("*NULO* ");
+
+// Dialogs of other modules, by name.
+inline const QString DLG_MESAS_DEDO = QStringLiteral("TFormMesasDedo");            // out "mesa"
+inline const QString DLG_COMANDA_NOTAS = QStringLiteral("TFormComanda");           // in "mant", "codart"
+inline const QString DLG_COMANDA_PDA = QStringLiteral("TFormComandaPDA");          // in "mant", "codart"
+inline const QString DLG_SCANCLI_TACTIL = QStringLiteral("TFormScanCliTACTIL");    // out "codigoc"
+inline const QString DLG_TALLAS_TACTIL = QStringLiteral("TFormTallasTactil");      // in "codart"; out "codart"
+inline const QString DLG_CAMBIA_PVP = QStringLiteral("TFormCambiaPvpTACTIL");      // in "codart"
+inline const QString DLG_ETIQUETA_TACTIL = QStringLiteral("TFormEtiquetaTACTIL");  // in "codart"
+inline const QString DLG_PANEL_PVP = QStringLiteral("TFormPanelIzqPVP");           // in "titulo", "salir", "modo"
+inline const QString DLG_COBRA_PARTE = QStringLiteral("TFormCobraUnaParteMesa");   // in "mant", "mesa"
+
+// A scale label read from a scanned code.
+struct TEtiquetaBalanza {
+    QString codart;
+    QString umedida; // "K" weight, "U" units
+    TDecimal peso;
+    TDecimal precio;
+};
+
+class TMantRestauracion : public TMantTPV {
+public:
+    TMantRestauracion(TFormDoc* oForm, TVistaRestauracion* oVista = nullptr, bool lisPDA = false);
+    ~TMantRestauracion() override;
+
+    void create() override;
+
+    // ----------------------------------------------------------- state
+    bool lejecutarFinTicket = false;
+    qint64 nMesaAnterior = 0;
+    QString lastSaveSeriefac;
+    qint64 lastSaveNumfac = 0;
+    QString msgModoTrabajo;
+    bool lMesas = true;
+    bool lisPDA = false;
+    int nSizeLabelArt = 8;
+    bool lPantCambioPVP = false, lPantEtiqPesada = false, lPantOrdenBtns = false;
+    bool lPesando = false;
+    bool lAdministrador = false;
+    QString codigoSelecOrden;
+    std::unique_ptr<TComandaTPV> oComanda;
+
+    // The comanda of the hospitality module; without it none.
+    inline static std::function<std::unique_ptr<TComandaTPV>(TMantRestauracion&)> bCrearComanda;
+    // The scale sale label reader of the master data; without it no code is a label.
+    inline static std::function<bool(const QString& cCodigo, TEtiquetaBalanza& oEtiqueta)> bLeeEtiqueta;
+    // Moves a button's article (button order mode), filled by the buttons' module.
+    inline static std::function<void(const QString& cDe, const QString& cA)> bMueveArticulo;
+    // Tests make the move of a charge fail after its number was taken.
+    std::function<bool()> bTrasNumero;
+
+    // ---------------------------------------------------------- mode
+    int modoTrabajo() const;
+    bool isModoBar() const { return modoTrabajo() == 1; }
+    // "TA": open tables and accounts are not tickets until they are charged.
+    QString getTipoDoc() const override { return QStringLiteral("TA"); }
+    // The highest ticket of the default series plus one.
+    qint64 SigNumDoc() override;
+    // This terminal's quick-sale account: 999999 less the terminal's number.
+    qint64 nCuentaRapida() const;
+    static bool isCuentaRapida(qint64 nNumero) { return nNumero > 999; }
+
+    // ---------------------------------------------------------- keypad
+    QString visor() const { return cVisor_; }
+    void setVisor(const QString& c);
+    TDecimal numeroVisor() const;
+    // A digit, "DECIMAL", "DEL" or "SIGNO".
+    void pulsaTecla(const QString& cTecla);
+    // A key of the physical keyboard (a scanner types and ends with Enter).
+    void leeTecla(QChar c, bool lEnter = false);
+
+    // ----------------------------------------------------------- lines
+    bool ClickBtnCodigo();
+    bool addLineaCbarrasVantora(const TEtiquetaBalanza& oEtiqueta);
+    bool addlinea(const QString& cCodigo, const TValor& uCantidad = TValor());
+    bool ClickBtnImage(const QString& cCodart);
+    bool ClickBtnCantidad(const QString& cBoton = QStringLiteral("botoncantidad"), bool lFromBascula = false);
+    bool addCantidad(const TDecimal& nCantidad, bool lFromBascula = false);
+    bool ClickBtnPrecio(const QString& cBoton = QStringLiteral("botonprecio"));
+    bool clickDelLinea(const QString& cBoton = QStringLiteral("borrarlineas"));
+    bool delLinea(const QString& cBoton = QStringLiteral("borrarlineas"), bool lFromBascula = false);
+    bool anulaLineaDibal();
+    bool delTicketAbierto();
+    int numLineasVenta() const;
+    bool isEmptyLineas() const;
+
+    // ---------------------------------------------- tables and accounts
+    qint64 numeroAbierto() const;
+    bool ClickBtnMesas();
+    bool cerrarMesas();
+    bool ClickBtnBarra();
+    bool ClickBtnCobros(const QString& cBoton = QStringLiteral("botoncobros"));
+    bool ClickBtnCobraUnaParte();
+
+    // ---------------------------------------------------------- printing
+    void imprimeTicketCobrado(const QString& cSerie = QString(), qint64 nNumero = -1);
+    void imprimeTicketSinCobrar();
+    bool AbreCajon(const QString& cBoton = QStringLiteral("botoncajon"));
+
+    // ---------------------------------------------------------- others
+    bool comanda(const QString& cCodart);
+    bool asignaClienteAcuenta();
+    bool conmutaSeguridad();
+    bool check(const QString& cBoton);
+    void showPanelMantenimientoTPV(int nModo);
+    void CambiaPVPtactil() { if (!lPantCambioPVP) showPanelMantenimientoTPV(1); }
+    void EtiquetaPesadatactil() { if (!lPantEtiqPesada) showPanelMantenimientoTPV(2); }
+    void CambiaORDENtactil() { if (!lPantOrdenBtns) showPanelMantenimientoTPV(3); }
+
+    // ------------------------------------------------------------ scale
+    bool isDibal() const;
+    bool isKubrix() const;
+    bool isPesable(int nFila = 0) const;
+    bool isUnitario(int nFila = 0) const { return !isPesable(nFila); }
+    TBascula* bascula() const;
+    bool getPesoDibal();
+    void finpesada(bool lOk, const TDecimal& nPeso, const TDecimal& nTara, const TDecimal& nPrecio,
+                   const QString& cTipoTara = QString(), const QString& cTransaccion = QString());
+
+    TVistaRestauracion* oVista;
+
+protected:
+    TSerieNumeros serieNumeros() const override;
+    bool onPresaveRelations() override;
+    bool onPresaveLinea(TMySQLdataset& oLinea, int nLinea) override;
+    bool onPostsaveRelations() override;
+    bool onPostSave() override;
+
+private:
+    TZorvLineas* lineas() const;
+    TVistaRestauracion& vista() const;
+    enum class TApertura { Abierta, NoCreada, NoEditable };
+    TApertura abrirDocumento(qint64 nNumero);
+    bool nuevaCuentaRapida();
+    void blanquear();
+    void mostrarZoom(int nFila = 0);
+    void visorBascula(const QString& cTexto, const TDecimal& nCantidad, const TDecimal& nPrecio);
+    void limpiarVisorBascula();
+    void mostrarSeguridad();
+
+    QString cVisor_;
+    TVistaRestauracion oVistaNula_;
+};

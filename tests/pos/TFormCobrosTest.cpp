@@ -1,0 +1,165 @@
+// The payment screens offscreen at 1024x768: the payment dialog typed and
+// accepted, the seller picker, the pending tickets of a customer (opened
+// from the menu entry with the option's letter) and the open period's
+// tickets; each saved as a picture and checked for clipped controls.
+#include "ContextoTPV.h"
+
+#include "documents/DatosDocPrueba.h"
+#include "documents/FormDocPrueba.h"
+#include "pos/forms/TFormCobros.h"
+#include "support/GuionPrueba.h"
+#include "ui/AyudaUI.h"
+#include "ui/TBrowse.h"
+#include "ui/TEdit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+void comprobarYGuardar(TForm& f, const QString& cNombre)
+{
+    ACTIVAR(&f);
+    QApplication::processEvents();
+    EXPECT_LE(f.frameGeometry().width(), 1024);
+    EXPECT_LE(f.frameGeometry().height(), 768);
+    QStringList aErrores;
+    COMPROBARSINRECORTES(&f, aErrores);
+    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join('\n').toStdString();
+    QImage oPantalla(1024, 768, QImage::Format_RGB32);
+    oPantalla.fill(QColor(58, 110, 165));
+    {
+        QPainter p(&oPantalla);
+        p.drawPixmap((1024 - f.width()) / 2, (768 - f.height()) / 2, f.grab());
+    }
+    const QString cFichero = QCoreApplication::applicationDirPath() + u'/' + cNombre + QStringLiteral("_1024x768.png");
+    EXPECT_TRUE(oPantalla.save(cFichero)) << cFichero.toStdString();
+}
+
+} // namespace
+
+// Typed amounts give the change; "Imprimir y Cobrar" accepts, prepares the
+// rows and asks the sale screen to print; the series is offered.
+TEST(TFormCobros, CobroConCambioEImpresion)
+{
+    PREPARA(bd);
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    ASSERT_TRUE(f.mant->nuevo() && f.linea("A2", TDecimal(1)));
+    TFormCobros d(*f.mant);
+    EXPECT_EQ(d.windowTitle(), "COBRO DE LA VENTA");
+    EXPECT_EQ(d.oCbxSerie->currentText(), "26");
+    EXPECT_EQ(d.oGetEfectivo->valor(), D("12.10"));
+    d.oGetEfectivo->setValor(D("20"));
+    d.recalcPie();
+    EXPECT_EQ(d.oLblCambio->text().trimmed(), TRANSFORMNUM(D("7.90"), EMPRESADOC().DevMasc(7)).trimmed());
+    comprobarYGuardar(d, "cobros");
+    d.oBtnImprimirCobrar->click();
+    EXPECT_EQ(d.result(), IDOK);
+    EXPECT_TRUE(f.mant->lImprimeTicket);
+    EXPECT_EQ(f.his->get("ptscobra").toDecimal(), D("12.10"));
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
+
+    // "Todo en TARJETA" and a refused amount keep the dialog open.
+    TFormCobros e(*f.mant);
+    e.oBtnTodoTarjeta->click();
+    EXPECT_EQ(e.oGetTarjeta->valor(), D("12.10"));
+    EXPECT_EQ(e.oGetEfectivo->valor(), TDecimal(0));
+    e.oGetEfectivo->setValor(D("1"));
+    e.oBtnSoloCobrar->click();
+    EXPECT_EQ(ui.textos(), QStringList({MSG_COBRADO_MAYOR}));
+    EXPECT_NE(e.result(), IDOK);
+}
+
+TEST(TFormCobros, SelectorDeVendedores)
+{
+    GuionPrueba ui;
+    QList<QPair<QString, QString>> a;
+    for (int i = 1; i <= 16; ++i)
+        a << qMakePair(QString("%1").arg(i, 2, 10, QChar('0')), QString("Vendedora número %1 de la tarde").arg(i));
+    TFormVendedorSelect f(a);
+    EXPECT_EQ(f.aBotones.size(), 14);
+    EXPECT_EQ(f.aBotones[0]->text(), "Vendedora número 1 d");
+    comprobarYGuardar(f, "vendedorselect");
+    f.aBotones[2]->click();
+    EXPECT_EQ(f.result(), IDOK);
+    EXPECT_EQ(f.cVende, "03");
+}
+
+// The menu entry picks a customer with pending tickets and opens them under
+// "Cliente: code - name"; with the letter "C" nothing can be collected or deleted.
+TEST(TFormCobros, TicketsPendientesDesdeElMenu)
+{
+    PREPARA(bd);
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    ASSERT_TRUE(bd.ejecutar(
+        "SET search_path TO empresa_empresa;"
+        "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, codigoc, modulo, tfaccl) VALUES "
+        "('SV', '26', 1, '2026-03-09', 'C1', 'TPV', 12.30), ('SV', '26', 2, '2026-03-10', 'C1', 'TPV', 8);"
+        "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, ptsvto, ptspend) VALUES "
+        "('SV', '26', 1, 1, 12.30, 12.30), ('SV', '26', 2, 1, 8, 8);"
+        "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptsvto, ptscobra, fechacob, fpagotpv, observa) VALUES "
+        "('SV', '26', 1, 1, 10, 10, '2026-03-09', 'Efectivo', 'Cobro TPV Efectivo')"));
+    ui.responderDialogo("scanmini", [](QVariantMap& d) {
+        EXPECT_EQ(d.value("filas").toList().size(), 1);
+        d["valor"] = "C1";
+        d["fila"] = 1;
+        return 1;
+    });
+    QString cTitulo;
+    QList<bool> aBotones;
+    int nTickets = 0, nHist = 0;
+    auto lHecho = ALABRIRMODAL([&](QWidget* w) {
+        auto* t = qobject_cast<TFormCobroTPVauto*>(w);
+        ASSERT_NE(t, nullptr);
+        cTitulo = t->windowTitle();
+        aBotones = {t->oBtnCobrar->isEnabled(), t->oBtnBorrar->isEnabled()};
+        nTickets = t->oBrwVtos->nLen();
+        nHist = t->oBrwHist->nLen();
+        comprobarYGuardar(*t, "cobrotpvauto");
+        t->oBtnSalir->click();
+    });
+    ABRIRCOBROSPENDIENTES("C", nullptr);
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(cTitulo, "Cliente: C1 - Cliente Uno");
+    EXPECT_EQ(aBotones, QList<bool>({false, false}));
+    EXPECT_EQ(nTickets, 2);
+    EXPECT_EQ(nHist, 1);
+
+    // Without the letter: a collection typed on the screen.
+    TFormCobroTPVauto t("C1");
+    EXPECT_EQ(t.oGetImporte->valor(), D("2.30"));
+    t.oGetImporte->setValor(D("2.30"));
+    t.oCbxForma->setCurrentText("Tarjeta");
+    t.oBtnCobrar->click();
+    EXPECT_EQ(t.oMant.aVtos.size(), 1);
+    EXPECT_EQ(f.valor("SELECT fpagotpv FROM histcobpag ORDER BY id DESC LIMIT 1").toTexto().trimmed(), "Tarjeta");
+}
+
+TEST(TFormCobros, TicketsAntesDelCierre)
+{
+    PREPARA(bd);
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_empresa.faccli (tipodoc, seriefac, numfac, ffaccl, hora, modulo, tfaccl) "
+                            "VALUES ('SV', '26', 1, '2026-03-10', '10:00', 'TPV', 10), "
+                            "('SV', '26', 2, '2026-03-10', '10:05', 'TPV', 4)"));
+    QList<qint64> aImpresos;
+    TFormTicketsAntesCierre::bImprimirTicket = [&](const QString& s, qint64 n) {
+        EXPECT_EQ(s, "26");
+        aImpresos << n;
+    };
+    TFormTicketsAntesCierre t;
+    EXPECT_EQ(t.windowTitle(), TIT_ANTES_CIERRE);
+    EXPECT_EQ(t.oBrw->nLen(), 2);
+    comprobarYGuardar(t, "ticketsantescierre");
+    t.oBrw->GoTo(2);
+    t.oBtnImprimir->click();
+    EXPECT_EQ(aImpresos, QList<qint64>({1}));
+    TFormTicketsAntesCierre::bImprimirTicket = nullptr;
+}

@@ -1,0 +1,496 @@
+// The touch sale controller against the real PostgreSQL, driven through its
+// view as the screen drives it: the road of a sale (table 5 opened, lines
+// added by button, keypad and scale label, the table left and found again,
+// the charge with change, the ticket printed through its layout and the
+// drawer's bytes on a printer of the tests), the charge that fails after
+// its number was taken, the keypad and the table rules, seller security,
+// and terminals charging at the same time in tables and in quick sale.
+#include "ContextoTPV.h"
+
+#include "documents/DatosDocPrueba.h"
+#include "documents/FormDocPrueba.h"
+#include "fakes/ImpresoraFalsa.h"
+#include "devices/TPesadaBascula.h"
+#include "pos/TMantCobrosTPV.h"
+#include "pos/TMantRestauracion.h"
+#include "reports/ApoyoInformes.h"
+#include "support/GuionPrueba.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the controller showed on its screen.
+class VistaPrueba : public TVistaRestauracion {
+public:
+    QString cVisor, cZoom, cZoomCantidad;
+    qint64 nMesa = -1;
+    QHash<QString, bool> aTeclas;
+    QHash<QString, QString> aTextos;
+    QString cEtiquetaRapida;
+    bool lRapida = false, lBanner = false, lAdmin = false;
+    void visor(const QString& c) override { cVisor = c; }
+    void zoom(const QString& d, const QString& c) override
+    {
+        cZoom = d;
+        cZoomCantidad = c;
+    }
+    void activarTecla(const QString& t, bool l) override { aTeclas[t] = l; }
+    void textoTecla(const QString& t, const QString& c) override { aTextos[t] = c; }
+    void ventaRapida(bool l, const QString& c) override
+    {
+        lRapida = l;
+        cEtiquetaRapida = c;
+    }
+    void mesa(qint64 n) override { nMesa = n; }
+    void seguridad(bool lVisible, bool lAdministrador, const QString&) override
+    {
+        lBanner = lVisible;
+        lAdmin = lAdministrador;
+    }
+};
+
+// The 18-character scale label: "99", unit/weight, article (5), grams (5), price (5).
+bool leeEtiquetaPrueba(const QString& c, TEtiquetaBalanza& e)
+{
+    if (c.size() != 18 || !c.startsWith(QStringLiteral("99")))
+        return false;
+    e.umedida = c[2] == u'1' ? QStringLiteral("K") : QStringLiteral("U");
+    e.codart = QString::number(c.mid(3, 5).toInt());
+    e.codart = e.codart == u"1" ? QStringLiteral("A1") : QStringLiteral("X") + e.codart;
+    e.peso = TDecimal::val(c.mid(8, 5)) / TDecimal(1000);
+    e.precio = TDecimal::val(c.mid(13, 5)) / TDecimal(100);
+    return true;
+}
+
+// The payment dialog answered as a cashier would: cash given, accepted with print.
+void cobroEnEfectivo(GuionPrueba& ui, const TDecimal& nEfectivo, bool lImprimir = true)
+{
+    ui.responderDialogo(DLG_COBROS, [nEfectivo, lImprimir](QVariantMap& d) {
+        auto* m = d.value("mant").value<TMantTPV*>();
+        if (!m)
+            return 0;
+        TMantCobrosTPV c(*m);
+        c.efectivo = nEfectivo;
+        if (!(lImprimir ? c.aceptarCobroImprimir() : c.aceptarCobro(false)))
+            return 0;
+        d.insert("cobrado", QVariant::fromValue(c.getTotalCobro()));
+        d.insert("cambio", QVariant::fromValue(c.getCambio()));
+        return 1;
+    });
+}
+
+QString base64Fichero(const QString& cFichero)
+{
+    QFile f(cFichero);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toBase64()) : QString();
+}
+
+// The terminal's row (its drawer on the given printer), the ticket layout,
+// and the sale screen over a form of the tests.
+struct TPVPrueba {
+    VistaPrueba vista;
+    std::unique_ptr<FormDocPrueba> f;
+    TMantRestauracion* m = nullptr;
+
+    TPVPrueba(const BaseDatosPrueba& bd, const QString& cCajon, const QString& cExtra = QString())
+    {
+        const QString cSql =
+            QStringLiteral("INSERT INTO vantora_config.confitpv (nidpc, codigo, descripc, nmodotrabajo, cprint, "
+                           "cimpcajon, ccodesccajon, lseguridadtpvon, calm) VALUES ('%1', 1, 'Terminal 1', 1, 'TICKET', "
+                           "'%2', '27,112,0,100,250', false, '01');")
+                .arg(TERMINAL_PRUEBA, cCajon) +
+            QStringLiteral("INSERT INTO vantora_config.informes (nombre, titulo, letiqueta, informe) VALUES "
+                           "('ticket', 'Ticket', false, decode('%1', 'base64'));")
+                .arg(base64Fichero(DISENOSINICIALES(QStringLiteral("ticket_Ticket.lst")))) +
+            cExtra;
+        if (!bd.ejecutar(cSql))
+            return;
+        f = std::make_unique<FormDocPrueba>(bd.conninfo(), false, [this](FormDocPrueba* p) {
+            auto o = std::make_unique<TMantRestauracion>(p, &vista);
+            m = o.get();
+            return o;
+        });
+        // The report runner on the same connections, as start-up sets it.
+        TEntornoInformes& e = ENTORNOINFORMES();
+        e.oConfig = f->p->oZorvConexion.get();
+        e.oEmpresa = f->p->oMySQL.get();
+        e.cEmpresa = QStringLiteral("EMPRESA");
+    }
+    ~TPVPrueba() { ENTORNOINFORMES() = TEntornoInformes(); }
+    // Messages shown (the dialogs opened are not messages).
+    static int mensajes(const GuionPrueba& ui)
+    {
+        int n = 0;
+        for (const TMensajeVisto& v : ui.vistos())
+            n += v.tipo != u"dialogo";
+        return n;
+    }
+    bool ok() const { return f && f->lOk && m; }
+    TValor valor(const QString& c) const { return f->valor(c); }
+    QString texto(const QString& c) const { return f->valor(c).toTexto().trimmed(); }
+    void teclas(const QString& c)
+    {
+        for (QChar ch : c)
+            m->pulsaTecla(ch == u'.' ? QStringLiteral("DECIMAL") : QString(ch));
+    }
+    bool mesa(int n)
+    {
+        teclas(QString::number(n));
+        return m->ClickBtnMesas();
+    }
+};
+
+struct ConEtiquetas {
+    ConEtiquetas() { TMantRestauracion::bLeeEtiqueta = leeEtiquetaPrueba; }
+    ~ConEtiquetas() { TMantRestauracion::bLeeEtiqueta = nullptr; }
+};
+
+} // namespace
+
+// The road of a sale: table 5, lines by button, keypad and scale label,
+// the table left and found again, charged with change, printed through the
+// ticket layout on the ticket printer, and the drawer's bytes.
+TEST(TMantRestauracion, CaminoDeUnaVenta)
+{
+    PREPARA(bd);
+    TEntornoPrueba e;
+    e.backend.aImpresoras = {"TICKET"};
+    ImpresoraFalsa cajon;
+    ConEtiquetas oEtiquetas;
+    TPVPrueba t(bd, cajon.nombre());
+    ASSERT_TRUE(t.ok());
+
+    // No table open: nothing is sold.
+    EXPECT_FALSE(t.m->ClickBtnImage("A2"));
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(ui.vistos()[0].texto, MSG_MESA_ANTES);
+    EXPECT_EQ(ui.vistos()[0].titulo, TIT_ATENCION_TPV);
+    ui.olvidar();
+
+    ASSERT_TRUE(t.mesa(5)) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(t.vista.nMesa, 5);
+    EXPECT_EQ(t.vista.cVisor, "");
+    EXPECT_EQ(t.texto("SELECT count(*) FROM faccli WHERE tipodoc='TA' AND seriefac='' AND numfac=5"), "1");
+
+    // The same article twice is one line of 2; keypad 3 then an article is a line of 3.
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    EXPECT_EQ(t.m->numLineasVenta(), 1);
+    EXPECT_EQ(t.vista.cZoom, "Vino tinto");
+    EXPECT_EQ(t.vista.cZoomCantidad, "2");
+    t.teclas("3");
+    ASSERT_TRUE(t.m->ClickBtnImage("A3"));
+    EXPECT_EQ(t.f->gLin->get("cantidad").toDecimal(), D("3"));
+    // The quantity key makes it 1; a typed code adds by its second code.
+    t.teclas("1");
+    ASSERT_TRUE(t.m->ClickBtnCantidad());
+    EXPECT_EQ(t.f->gLin->get("cantidad").toDecimal(), D("1"));
+    // A weighed line from a scale label: 0.500 kg of A1 at 2.20/kg.
+    for (QChar c : QString("991000010050000220"))
+        t.m->leeTecla(c);
+    t.m->leeTecla(QChar(), true);
+    ASSERT_EQ(t.m->numLineasVenta(), 3) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(t.f->gLin->get("codart").toTexto().trimmed(), "A1");
+    EXPECT_EQ(t.f->gLin->get("cantidad").toDecimal(), D("0.5"));
+    EXPECT_EQ(t.vista.cZoomCantidad, "0.50");
+    const TDecimal nTotal = t.m->cab("tfaccl").toDecimal();
+    EXPECT_EQ(nTotal, D("26.34"));
+    // A label of an article that does not exist.
+    for (QChar c : QString("991000990050000220"))
+        t.m->leeTecla(c);
+    t.m->leeTecla(QChar(), true);
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(ui.vistos()[0].texto, MSG_ETIQUETA_INEXISTENTE + "X99 ]");
+    ui.olvidar();
+
+    // Table 7 is opened and left empty: table 5 is saved, 7 disappears.
+    ASSERT_TRUE(t.mesa(7));
+    EXPECT_TRUE(t.m->isEmptyLineas());
+    EXPECT_EQ(t.texto("SELECT count(*) FROM lineasdoc WHERE tipodoc='TA' AND numfac=5"), "3");
+    ASSERT_TRUE(t.mesa(5));
+    EXPECT_EQ(t.texto("SELECT count(*) FROM faccli WHERE tipodoc='TA' AND numfac=7"), "0");
+    ASSERT_EQ(t.m->numLineasVenta(), 3);
+    EXPECT_EQ(t.m->cab("tfaccl").toDecimal(), nTotal);
+
+    // Charged: 30 in cash, 3.66 back, the ticket printed.
+    cobroEnEfectivo(ui, D("30"));
+    ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+    EXPECT_EQ(t.vista.cZoom, "Ticket: 26.34€ Cob: 30.00€ Dev: 3.66€");
+    EXPECT_EQ(t.m->numeroAbierto(), 0);
+    EXPECT_EQ(t.m->lastSaveSeriefac, "26");
+    EXPECT_EQ(t.m->lastSaveNumfac, 1);
+    EXPECT_EQ(t.texto("SELECT count(*) FROM faccli WHERE tipodoc='TA'"), "0");
+    EXPECT_EQ(t.texto("SELECT count(*) FROM lineasdoc WHERE tipodoc='TA'"), "0");
+    EXPECT_EQ(t.texto("SELECT numcuenta || '/' || tfaccl || '/' || fpago || '/' || modulo || '/' || cobrado || '/' || cambio "
+                      "FROM faccli WHERE tipodoc='SV' AND seriefac='26' AND numfac=1"),
+              "5/26.340000/1/TPV/30.000000/3.660000");
+    EXPECT_EQ(t.texto("SELECT string_agg(codart || ':' || cantidad || ':' || alm, ',' ORDER BY lineafra) FROM lineasdoc "
+                      "WHERE tipodoc='SV' AND seriefac='26' AND numfac=1"),
+              "A2:2.000000:01,A3:1.000000:01,A1:0.500000:01");
+    // The due date settled by the trigger of the payment row.
+    EXPECT_EQ(t.texto("SELECT ptsvto || '/' || ptspend || '/' || sitvto FROM vencimientos WHERE tipodoc='SV' AND "
+                      "seriefac='26' AND numfac=1"),
+              "26.340000/0.000000/L");
+    EXPECT_EQ(t.texto("SELECT count(*) || '/' || sum(ptscobra) FROM histcobpag WHERE tipodoc='SV' AND seriefac='26' "
+                      "AND numfac=1"),
+              "1/26.340000");
+    ASSERT_EQ(e.backend.aImpresos.size(), 1);
+    EXPECT_TRUE(e.backend.aImpresos[0].endsWith("_TICKET.pdf"));
+    const QString cTicket = PDFTEXTO(e.backend.aImpresos[0]);
+    EXPECT_TRUE(cTicket.contains("Ticket 26/000001")) << cTicket.toStdString();
+    EXPECT_TRUE(cTicket.contains("Vino tinto")) << cTicket.toStdString();
+    EXPECT_TRUE(cTicket.contains("26,34")) << cTicket.toStdString();
+
+    // The drawer key: the printer codes as one raw job.
+    t.m->AbreCajon();
+    EXPECT_EQ(cajon.trabajos(1), QList<QByteArray>({QByteArray("\x1b\x70\x00\x64\xfa", 5)}));
+    EXPECT_EQ(TPVPrueba::mensajes(ui), 0) << ui.textos().join('|').toStdString();
+
+    // A second sale takes the next number.
+    ASSERT_TRUE(t.mesa(5));
+    ASSERT_TRUE(t.m->ClickBtnImage("A3"));
+    cobroEnEfectivo(ui, D("0"), false);
+    ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(t.m->lastSaveNumfac, 2);
+    // A sale on credit keeps its whole total pending.
+    EXPECT_EQ(t.texto("SELECT ptsvto || '/' || ptspend || '/' || sitvto FROM vencimientos WHERE tipodoc='SV' AND "
+                      "numfac=2"),
+              "1.040000/1.040000/P");
+}
+
+// A failure after the ticket's number was taken moves nothing: the table
+// stays with its lines, no ticket, due date or payment row exists, and the
+// cashier is told once. Charged again, it goes through.
+TEST(TMantRestauracion, FalloTrasElNumeroNoMueveNada)
+{
+    PREPARA(bd);
+    CarpetaDatosTPV datos;
+    TPVPrueba t(bd, "Ninguna");
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE(t.mesa(5));
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    ASSERT_TRUE(t.m->ClickBtnImage("A3"));
+    ASSERT_TRUE(t.mesa(0));
+    ASSERT_TRUE(t.mesa(5));
+    int nLlamadas = 0;
+    t.m->bTrasNumero = [&] {
+        ++nLlamadas;
+        return false;
+    };
+    cobroEnEfectivo(ui, D("20"), false);
+    EXPECT_FALSE(t.m->ClickBtnCobros());
+    EXPECT_EQ(nLlamadas, 1);
+    EXPECT_EQ(TPVPrueba::mensajes(ui), 1) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(t.texto("SELECT count(*) FROM faccli WHERE tipodoc='SV'"), "0");
+    EXPECT_EQ(t.texto("SELECT count(*) FROM lineasdoc WHERE tipodoc='TA' AND numfac=5"), "2");
+    EXPECT_EQ(t.texto("SELECT coalesce(numcuenta, 0) FROM faccli WHERE tipodoc='TA' AND numfac=5"), "0");
+    for (const char* c : {"vencimientos", "histcobpag"})
+        EXPECT_EQ(t.texto(QString("SELECT count(*) FROM %1").arg(c)), "0") << c;
+
+    ui.olvidar();
+    t.m->bTrasNumero = nullptr;
+    cobroEnEfectivo(ui, D("20"), false);
+    ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(t.texto("SELECT count(*) FROM lineasdoc WHERE tipodoc='SV' AND seriefac='26' AND numfac=1"), "2");
+    EXPECT_EQ(t.texto("SELECT count(*) FROM histcobpag WHERE tipodoc='SV' AND numfac=1"), "1");
+    EXPECT_EQ(t.texto("SELECT count(*) FROM faccli WHERE tipodoc='TA'"), "0");
+}
+
+// The keypad: decimals once, the sign of a typed number, a return after
+// confirmation on an empty keypad, and clearing.
+TEST(TMantRestauracion, Teclado)
+{
+    PREPARA(bd);
+    TPVPrueba t(bd, "Ninguna");
+    ASSERT_TRUE(t.ok());
+    t.teclas("1.5.");
+    EXPECT_EQ(t.vista.cVisor, "1.5");
+    t.m->pulsaTecla("SIGNO");
+    EXPECT_EQ(t.vista.cVisor, "-1.5");
+    t.m->pulsaTecla("DEL");
+    EXPECT_EQ(t.vista.cVisor, "");
+    t.m->leeTecla(u'ñ');
+    EXPECT_EQ(t.m->visor(), "ñ");
+    t.m->pulsaTecla("DEL");
+
+    ASSERT_TRUE(t.mesa(9));
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    ui.responder(true);
+    t.m->pulsaTecla("SIGNO");
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(ui.vistos()[0].texto, MSG_SIGNO_NEGATIVO + "\r\n\r\n[ Vino tinto ]");
+    EXPECT_EQ(t.f->gLin->get("cantidad").toDecimal(), D("-1"));
+    EXPECT_EQ(t.m->cab("tfaccl").toDecimal(), D("-12.1"));
+    // The quantity 0 takes the line out; then the document is empty.
+    t.teclas("0");
+    ASSERT_TRUE(t.m->ClickBtnCantidad());
+    EXPECT_TRUE(t.m->isEmptyLineas());
+    EXPECT_EQ(t.m->cab("tfaccl").toDecimal(), D("0"));
+    // Keypad 0 closes the empty table: its row goes.
+    ASSERT_TRUE(t.mesa(0));
+    EXPECT_EQ(t.m->numeroAbierto(), 0);
+    EXPECT_EQ(t.texto("SELECT count(*) FROM faccli"), "0");
+}
+
+// Seller security: guarded keys ask the access code unless the terminal
+// allows them; administrator mode asks nothing.
+TEST(TMantRestauracion, SeguridadDelVendedor)
+{
+    PREPARA(bd);
+    TPVPrueba t(bd, "Ninguna",
+                "UPDATE vantora_config.confitpv SET lseguridadtpvon=true, lbotoncajon=true, lbotoncobros=false");
+    ASSERT_TRUE(t.ok());
+    EXPECT_TRUE(t.vista.lBanner);
+    EXPECT_FALSE(t.vista.lAdmin);
+    struct Caso {
+        const char* cBoton;
+        bool lPregunta;
+    };
+    for (const Caso& c : {Caso{"botoncajon", false}, Caso{"botoncobros", true}, Caso{"botonprecio", true},
+                          Caso{"otracosa", false}}) {
+        ui.olvidar();
+        if (c.lPregunta)
+            ui.responderEdit(QString("nada"), false);
+        EXPECT_EQ(t.m->check(c.cBoton), !c.lPregunta) << c.cBoton;
+        EXPECT_TRUE(ui.sinRespuestasPendientes()) << c.cBoton;
+    }
+    t.m->lAdministrador = true;
+    EXPECT_TRUE(t.m->check("botoncobros"));
+}
+
+// Quick sale: each terminal its own account; leaving it with lines charges
+// them; an empty one goes without the payment dialog and the table open
+// before comes back.
+TEST(TMantRestauracion, VentaRapida)
+{
+    PREPARA(bd);
+    TPVPrueba t(bd, "Ninguna");
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE(t.mesa(4));
+    ASSERT_TRUE(t.m->ClickBtnImage("A3"));
+    ASSERT_TRUE(t.m->ClickBtnBarra());
+    EXPECT_TRUE(t.vista.lRapida);
+    EXPECT_EQ(t.vista.cEtiquetaRapida, "Barra");
+    EXPECT_EQ(t.vista.aTextos.value(TECLA_BARRA), "Fin Barra");
+    EXPECT_FALSE(t.vista.aTeclas.value(TECLA_COBRO, true));
+    EXPECT_EQ(t.m->numeroAbierto(), 999998);
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    cobroEnEfectivo(ui, D("20"), false);
+    ASSERT_TRUE(t.m->ClickBtnBarra()) << ui.textos().join('|').toStdString();
+    EXPECT_FALSE(t.vista.lRapida);
+    EXPECT_EQ(t.m->numeroAbierto(), 4);
+    EXPECT_EQ(t.m->numLineasVenta(), 1);
+    EXPECT_EQ(t.texto("SELECT numcuenta || '/' || tfaccl FROM faccli WHERE tipodoc='SV' AND numfac=1"), "999998/12.100000");
+    // Entering and leaving again with nothing sold asks nothing.
+    ASSERT_TRUE(t.m->ClickBtnBarra());
+    ASSERT_TRUE(t.m->ClickBtnBarra());
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+    EXPECT_EQ(t.texto("SELECT count(*) FROM faccli WHERE tipodoc='SV'"), "1");
+    EXPECT_EQ(t.texto("SELECT count(*) FROM faccli WHERE tipodoc='TA' AND numfac > 999"), "0");
+}
+
+// Four terminals charging at the same time, two on tables and two in
+// quick sale, each selling its own quantity: every ticket has its own
+// number and only its terminal's line.
+TEST(TMantRestauracion, TerminalesCobrandoALaVez)
+{
+    PREPARA(bd);
+    constexpr int nTickets = 15;
+    const QStringList aTerminales{"T1:mesas:1", "T2:mesas:2", "T3:rapida:3", "T4:rapida:4"};
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO vantora_config.confitpv (nidpc, codigo, descripc, nmodotrabajo) VALUES "
+                            "('T1', 1, 'T1', 1), ('T2', 2, 'T2', 1), ('T3', 3, 'T3', 2), ('T4', 4, 'T4', 3)"));
+    std::vector<std::unique_ptr<QProcess>> aHijos;
+    for (const QString& c : aTerminales) {
+        const QStringList p = c.split(':');
+        auto h = std::make_unique<QProcess>();
+        h->start(QStringLiteral(VANTORA_HIJO_TPV), {bd.nombre(), p[0], p[1], p[2], QString::number(nTickets)});
+        ASSERT_TRUE(h->waitForStarted(30000));
+        aHijos.push_back(std::move(h));
+    }
+    for (auto& h : aHijos) {
+        ASSERT_TRUE(h->waitForFinished(300000));
+        EXPECT_EQ(h->exitCode(), 0) << h->readAllStandardOutput().toStdString() << h->readAllStandardError().toStdString();
+    }
+    PGconn* c = bd.conectar();
+    PGresult* r = PQexec(c, "SELECT f.numfac, count(DISTINCT l.cantidad), count(l.id), min(l.cantidad)::int FROM "
+                            "empresa_empresa.faccli f LEFT JOIN empresa_empresa.lineasdoc l ON l.tipodoc=f.tipodoc AND "
+                            "l.seriefac=f.seriefac AND l.numfac=f.numfac WHERE f.tipodoc='SV' GROUP BY f.numfac ORDER BY 1");
+    ASSERT_EQ(PQntuples(r), 4 * nTickets);
+    QHash<QString, int> aPorArticulo;
+    for (int i = 0; i < PQntuples(r); ++i) {
+        EXPECT_EQ(QByteArray(PQgetvalue(r, i, 0)).toInt(), i + 1);
+        EXPECT_STREQ(PQgetvalue(r, i, 1), "1") << "ticket " << i + 1;
+        EXPECT_STREQ(PQgetvalue(r, i, 2), "1") << "ticket " << i + 1;
+        ++aPorArticulo[QString::fromUtf8(PQgetvalue(r, i, 3)).trimmed()];
+    }
+    PQclear(r);
+    r = PQexec(c, "SELECT count(*) FROM empresa_empresa.faccli WHERE tipodoc='TA'");
+    EXPECT_STREQ(PQgetvalue(r, 0, 0), "0");
+    PQclear(r);
+    PQfinish(c);
+    for (const char* a : {"1", "2", "3", "4"})
+        EXPECT_EQ(aPorArticulo.value(QString::fromLatin1(a)), nTickets) << a;
+}
+
+// A scale terminal: a weighed article is weighed in the weighing dialog; its
+// quantity and price cannot be typed afterwards; annulling it keeps the line
+// with quantity 0; a cancelled weighing leaves no line.
+TEST(TMantRestauracion, TerminalConBascula)
+{
+    PREPARA(bd);
+    TPVPrueba t(bd, "Ninguna", "UPDATE vantora_config.confitpv SET lbasculadibalcs1100=true");
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE(t.m->isDibal());
+    ASSERT_TRUE(t.mesa(1));
+    auto pesada = [&](bool lOk, const char* cPeso) {
+        ui.responderDialogo(TPesadaBascula::DIALOGO_TPV, [lOk, cPeso](QVariantMap& d) {
+            EXPECT_EQ(d.value("descripcion").toString(), "Manzanas");
+            d.insert("lPesadaOk", lOk);
+            d.insert("nPeso", QVariant::fromValue(D(cPeso)));
+            d.insert("nTara", QVariant::fromValue(TDecimal(0)));
+            return lOk ? 1 : 0;
+        });
+    };
+    pesada(true, "0.75");
+    ASSERT_TRUE(t.m->ClickBtnImage("A1"));
+    ASSERT_EQ(t.m->numLineasVenta(), 1);
+    EXPECT_EQ(t.f->gLin->get("cantidad").toDecimal(), D("0.75"));
+    EXPECT_TRUE(t.m->isPesable());
+    EXPECT_EQ(t.m->cab("tfaccl").toDecimal(), D("1.65"));
+
+    // The quantity key does nothing on it; a typed quantity is refused.
+    t.teclas("2");
+    EXPECT_FALSE(t.m->ClickBtnCantidad());
+    EXPECT_EQ(t.m->visor(), "");
+    ui.olvidar();
+    EXPECT_FALSE(t.m->addCantidad(D("2")));
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(ui.vistos()[0].texto, MSG_PESE_SIN_CANTIDAD);
+    EXPECT_EQ(ui.vistos()[0].titulo, TIT_METROLOGICO);
+    t.teclas("5");
+    EXPECT_FALSE(t.m->ClickBtnPrecio());
+    ASSERT_EQ(ui.vistos().size(), 2u);
+    EXPECT_EQ(ui.vistos()[1].texto, MSG_PRECIO_PESADO);
+    EXPECT_EQ(t.f->gLin->get("cantidad").toDecimal(), D("0.75"));
+
+    // A cancelled weighing leaves no line.
+    pesada(false, "0");
+    EXPECT_FALSE(t.m->ClickBtnImage("A1"));
+    EXPECT_EQ(t.m->numLineasVenta(), 1);
+
+    // Annulled: the line stays, with quantity 0 and its quantity in the text.
+    ui.olvidar();
+    ui.responderOpcion(1);
+    ASSERT_TRUE(t.m->clickDelLinea());
+    EXPECT_EQ(t.m->numLineasVenta(), 1);
+    EXPECT_EQ(t.f->gLin->get("cantidad").toDecimal(), D("0"));
+    EXPECT_TRUE(t.f->gLin->get("concepto").toTexto().trimmed().endsWith(" x Manzanas"))
+        << t.f->gLin->get("concepto").toTexto().toStdString();
+    EXPECT_EQ(t.m->cab("tfaccl").toDecimal(), D("0"));
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
