@@ -2,6 +2,7 @@
 
 #include "app/TAccionesBDQt.h"
 #include "app/TAccionesInformesQt.h"
+#include "accounting/forms/TAccionesContabilidadQt.h"
 #include "base/TRutas.h"
 #include "documents/forms/TAccionesDocumentosQt.h"
 #include "pos/forms/TBasculasQt.h"
@@ -57,6 +58,7 @@ void INSTALARMODULOSQT()
     INSTALARACCIONESINFORMESQT();
     INSTALARDOCUMENTOSQT();
     INSTALARBASCULASQT();
+    INSTALARCONTABILIDADQT();
     // Last: the shell's defaults fill only the slots no module filled.
     INSTALARARRANQUEQT();
 }
