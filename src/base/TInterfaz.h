@@ -46,6 +46,11 @@ public:
     // Lets pending events through during long work on the GUI thread.
     virtual void procesarEventos() {}
 
+    // A number that changes each time the user starts something new (a key,
+    // a click, a touch; not the answers to the program's own message boxes),
+    // so that the failures of one action are told once.
+    virtual quint64 nAccionUsuario() const { return 0; }
+
     // The wait window and the row of buttons with a picture at their left (a
     // picture name of the program or a file). Ports that show no pictures
     // show them without one.

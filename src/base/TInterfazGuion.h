@@ -37,6 +37,9 @@ public:
     QStringList textos() const;
     bool vio(const QString& fragmento) const;
     void olvidar() { vistos_.clear(); }
+    // The user starts another action (a key, a click).
+    void nuevaAccion() { ++nAccion_; }
+    quint64 nAccionUsuario() const override { return nAccion_; }
     int waitAbiertos() const { return nWait_; }
     QStringList waitTextos() const { return waitTextos_; }
     bool sinRespuestasPendientes() const
@@ -78,6 +81,7 @@ private:
     std::deque<QString> ficheros_;
     std::deque<std::pair<QString, std::function<int(QVariantMap&)>>> dialogos_;
     int nWait_ = 0;
+    quint64 nAccion_ = 0;
     int ultimoProgreso_ = 0;
     QStringList waitTextos_;
     QStringList sonidos_;

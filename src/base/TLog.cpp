@@ -1,12 +1,15 @@
 #include "base/TLog.h"
 
+#include "base/TFechas.h"
 #include "base/TRutas.h"
 
 #include <QFile>
 
 bool LOGTXT(const QString& linea)
 {
-    return LOGTXTEN(QStringLiteral("Log.txt"), linea);
+    // When it happened: the lines of several days and terminals meet here.
+    return LOGTXTEN(QStringLiteral("Log.txt"),
+                    TReloj::ahora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss ")) + linea);
 }
 
 bool LOGTXTEN(const QString& fichero, const QString& linea)

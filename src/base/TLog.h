@@ -4,7 +4,8 @@
 // UTF-8, since no other program reads it.
 #include <QString>
 
-// Appends the line and CR LF to "Log.txt"; false when it could not be written.
+// Appends the date and time ("dd/mm/yyyy hh:mm:ss "), the line and CR LF to
+// "Log.txt"; false when it could not be written.
 bool LOGTXT(const QString& linea);
 // The same for another log file of the data folder (technician traces such as
 // "MiLog.txt"); the name is resolved like every Windows-style name.

@@ -54,14 +54,15 @@ bool TConexionBD::create()
     return saveIni();
 }
 
-bool TConexionBD::loadIni()
+bool TConexionBD::loadIni(bool lAvisar)
 {
     const QString cRuta = rutaIni();
     TIni ini;
     const bool lLeido = QFileInfo(cRuta).isFile() && ini.leer(cRuta);
     const QString cHost = ini.leerTexto(kMaster, QStringLiteral("HOST")).trimmed();
     if (!lLeido || cHost.isEmpty()) {
-        MSGSTOP(ERROR_LEYENDO + QFileInfo(cRuta).fileName());
+        if (lAvisar)
+            MSGSTOP(ERROR_LEYENDO + QFileInfo(cRuta).fileName());
         return false;
     }
     cEngineSQL1 = ini.leerTexto(kMaster, QStringLiteral("ENGINESQL"), TSQLconnection::POSTGRES).trimmed();
@@ -134,8 +135,11 @@ bool TConexionBD::saveIniComo(const QString& cFichero, const QString& cEsquema)
 bool TConexionBD::newConexion(const QString& cNombre, const QString& cHost)
 {
     auto con = std::make_unique<TPGconnection>(cHost, nPort1, cUser, cPassWord, cDatabase, cEmpresa);
-    if (!con->Connect())
+    if (!con->Connect()) {
+        cErrorConexion = con->cErrorConexion();
         return false;
+    }
+    cErrorConexion.clear();
     cHost1 = cHost;
     oCon1 = std::move(con);
     if (!cNombre.trimmed().isEmpty()) {

@@ -26,9 +26,9 @@ public:
     // half written); missing: written from the current values.
     bool create();
     bool isExistINI() const { return lExistINI; }
-    // False (after the stop box "Error leyendo el ini " + file name) when the
-    // file has no [HOSTMASTER] HOST or cannot be read; start-up then ends.
-    bool loadIni();
+    // False (after the stop box "Error leyendo el ini " + file name, unless
+    // lAvisar is off) when the file has no [HOSTMASTER] HOST or cannot be read.
+    bool loadIni(bool lAvisar = true);
     bool saveIni();
     // The same values, with schema cEsquema, written to the settings file
     // cFichero of the same folder; the object keeps its own file and schema.
@@ -36,7 +36,8 @@ public:
 
     // A connection to cHost (port nPort1, schema cEmpresa); on success it is
     // kept in oCon1, cHost1 takes the host and, with a name, the file of that
-    // name is written. A refused connection leaves the file unchanged.
+    // name is written. A refused connection leaves the file unchanged and the
+    // server's reason in cErrorConexion.
     bool newConexion(const QString& cNombre, const QString& cHost);
     // New connections from the master values (schema cEmpresa) and from the
     // second host (no schema), connected when the server allows; the caller
@@ -68,6 +69,7 @@ public:
     QString cDatabase;
     QString cUser;
     QString cPassWord; // never shown, never logged
+    QString cErrorConexion; // why the last newConexion failed
     QString cEngineSQL1 = TSQLconnection::POSTGRES;
     QString cHost1 = HOST_LOCAL;
     int nPort1 = 5432;

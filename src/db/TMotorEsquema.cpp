@@ -5,11 +5,6 @@
 
 namespace {
 
-// Key of the advisory lock that serialises schema checks: a class of its own
-// plus the schema's name (two int4 keys never meet the single-key locks).
-const QString SQL_BLOQUEO =
-    QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('vantora.esquema'), hashtext($1))");
-
 // Views of the schema that read any of the tables $2 (a text array).
 const QString SQL_VISTAS_DEPENDIENTES = QStringLiteral(
     "SELECT DISTINCT v.relname FROM pg_catalog.pg_depend d"
@@ -238,7 +233,7 @@ TResultadoEsquema TMotorEsquema::comprobar()
         r.nSentencias = ex_.nSentencias() - n0;
         return r;
     }
-    if (!ex_.ejecutar(SQL_BLOQUEO, {cEsquema_}))
+    if (!ex_.ejecutar(SQL_BLOQUEO_ESQUEMA, {cEsquema_}))
         return fin(false, ex_.cError());
 
     TEstadoEsquema estado;

@@ -19,6 +19,13 @@
 #include <QVector>
 #include <functional>
 
+// The advisory lock that serialises schema checks, for the schema $1: a class
+// of its own plus the schema's name (two int4 keys never meet the single-key
+// locks). Work that must not run beside a check (the first rows of a new
+// schema) takes it too, inside its transaction.
+inline const QString SQL_BLOQUEO_ESQUEMA =
+    QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('vantora.esquema'), hashtext($1))");
+
 // Name prefix of the indexes that the table datasets create for their moves.
 inline constexpr const char* PREFIJO_INDICE_NAVEGACION = "vnav_";
 

@@ -274,8 +274,13 @@ QString TMySQLdataset::expresionCampo(const TCampoSQL& c, bool lEnCompuesta) con
         const int n = f == u"id" ? 32 : anchoNumero(c);
         return QStringLiteral("LPAD(CAST(COALESCE(%1,0) AS CHAR(%2)),%2,'0')").arg(f).arg(n);
     }
+    // Text keys compare without their blanks at either end (the white space
+    // QString::trimmed takes), as the key of a row is written (uValClave)
+    // and sought (Seek): a value stored with blanks is found by its key.
     if (c.cTipo == u"C" || c.cTipo == u"M")
-        return QStringLiteral("CAST(COALESCE(%1,'') AS text)").arg(f);
+        return QStringLiteral("BTRIM(CAST(COALESCE(%1,'') AS text),"
+                              "' '||chr(9)||chr(10)||chr(11)||chr(12)||chr(13))")
+            .arg(f);
     if (c.cTipo == u"D")
         // yyyy-mm-dd made only of immutable functions, so that an index can hold it.
         return QStringLiteral("COALESCE(LPAD(CAST(CAST(EXTRACT(YEAR FROM %1) AS integer) AS text),4,'0')||'-'||"
@@ -337,10 +342,8 @@ QString TMySQLdataset::uValClave(const QString& cCampo) const
         MSGALERT(MSG_TIPO_SEEK, TITULO_ATENCION_SEL);
         return QString();
     }
-    if (c.cTipo == u"C")
+    if (c.cTipo == u"C" || c.cTipo == u"M")
         return v.toString().trimmed();
-    if (c.cTipo == u"M")
-        return v.toString();
     if (c.cTipo == u"N") {
         const int nAncho = c.cNombre == u"id" ? 32 : anchoNumero(c);
         const QString t = v.toDecimal().toString(c.nDec);

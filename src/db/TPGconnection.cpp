@@ -2,13 +2,16 @@
 
 #include "base/TInterfaz.h"
 #include "db/TQuery.h"
+#include "db/TTestigoGrabacion.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QtEndian>
 
 #include <libpq-fe.h>
+#include <cerrno>
 #include <poll.h>
 
 #include <vector>
@@ -92,7 +95,8 @@ bool TPGconnection::Connect(bool lCheckDateStyle)
         aClaves << QByteArray(k);
         aValores << v.toUtf8();
     };
-    poner("connect_timeout", QStringLiteral("10"));
+    // Also for libpq's own waits; the whole attempt is bounded below.
+    poner("connect_timeout", QString::number(qMax(2, (nMsEsperaConexion + 999) / 1000)));
     poner("fallback_application_name", QStringLiteral("vantora"));
     if (!cConninfo.isEmpty()) {
         poner("dbname", cConninfo);
@@ -113,13 +117,9 @@ bool TPGconnection::Connect(bool lCheckDateStyle)
     }
     k.push_back(nullptr);
     v.push_back(nullptr);
-    hCon_ = PQconnectdbParams(k.data(), v.data(), 1);
-    if (PQstatus(hCon_) != CONNECTION_OK) {
-        cErrorConexion_ = QString::fromUtf8(PQerrorMessage(hCon_)).trimmed();
-        PQfinish(hCon_);
-        hCon_ = nullptr;
+    hCon_ = abrirSesion(k.data(), v.data(), nMsEsperaConexion, &cErrorConexion_);
+    if (!hCon_)
         return false;
-    }
     PQsetNoticeReceiver(hCon_, &TPGconnection::recibirAviso, this);
     lConnect_ = true;
     lConectando_ = true;
@@ -135,6 +135,44 @@ bool TPGconnection::Connect(bool lCheckDateStyle)
     }
     lConectando_ = false;
     return lConnect_;
+}
+
+PGconn* TPGconnection::abrirSesion(const char* const* aClaves, const char* const* aValores, int nMsEspera,
+                                   QString* cError)
+{
+    // libpq tries every address of the host in turn, each with its own wait:
+    // a server that does not answer would hold the terminal far longer than
+    // the wait asked for. The attempt is driven here under one deadline.
+    PGconn* h = PQconnectStartParams(aClaves, aValores, 1);
+    if (!h) {
+        *cError = QStringLiteral("Sin memoria para la conexión");
+        return nullptr;
+    }
+    QElapsedTimer t;
+    t.start();
+    PostgresPollingStatusType st = PQstatus(h) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
+    bool lAgotado = false;
+    while (st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
+        const qint64 nResto = nMsEspera - t.elapsed();
+        if (nResto <= 0) {
+            lAgotado = true;
+            break;
+        }
+        pollfd p{PQsocket(h), short(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (p.fd < 0)
+            break;
+        const int r = ::poll(&p, 1, int(qMin<qint64>(nResto, 100)));
+        if (r < 0 && errno != EINTR)
+            break;
+        if (r > 0)
+            st = PQconnectPoll(h);
+    }
+    if (st == PGRES_POLLING_OK && PQstatus(h) == CONNECTION_OK)
+        return h;
+    *cError = lAgotado ? TEXTO_SIN_RESPUESTA.arg((nMsEspera + 999) / 1000)
+                       : QString::fromUtf8(PQerrorMessage(h)).trimmed();
+    PQfinish(h);
+    return nullptr;
 }
 
 void TPGconnection::Disconnect()
@@ -220,9 +258,85 @@ TPGconnection::TEnvio TPGconnection::prepararEnvio()
         anotarPerdida();
         return TEnvio::Perdida;
     }
-    if (!lConectando_ && reConnect(false))
+    if (!lConectando_ && reconectar())
         return TEnvio::Listo;
     return TEnvio::Definitiva;
+}
+
+bool TPGconnection::reconectar()
+{
+    if (nMsPausa_ > 0 && oUltimoIntento_.isValid() && oUltimoIntento_.elapsed() < nMsPausa_)
+        return false;
+    oUltimoIntento_.start();
+    if (reConnect(false)) {
+        nMsPausa_ = 0;
+        lAvisada_ = false;
+        resolverPendientes();
+        return true;
+    }
+    // Doubling, capped, and a quarter of it at random: terminals that lost
+    // the server together do not knock together.
+    const int nBase = qBound(nMsPausaMinima, nMsPausa_ > 0 ? nMsPausa_ * 2 : nMsPausaMinima, nMsPausaMaxima);
+    const int nAzar = int(QRandomGenerator::global()->bounded(nBase / 4 + 1));
+    nMsPausa_ = qMin(nMsPausaMaxima, nBase - nBase / 8 + nAzar);
+    return false;
+}
+
+bool TPGconnection::reconectarEsperando(int nMsEspera)
+{
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        if (sesionViva() || reconectar())
+            return true;
+        const qint64 nResto = nMsEspera - t.elapsed();
+        if (nResto <= 0)
+            return false;
+        const qint64 nHasta = oUltimoIntento_.isValid() ? qMax<qint64>(0, nMsPausa_ - oUltimoIntento_.elapsed()) : 0;
+        pausa(int(qMin(nResto, qMax<qint64>(nHasta, 10))));
+    }
+}
+
+void TPGconnection::avisarPerdida(bool lDefinitiva)
+{
+    if (!lShowMsgErroresInternos)
+        return;
+    const quint64 nAccion = UI().nAccionUsuario();
+    if (lAvisada_ && nAccion == nAccionAvisada_)
+        return;
+    lAvisada_ = true;
+    nAccionAvisada_ = nAccion;
+    MSGSTOP(lDefinitiva ? TQuery::TEXTO_PERDIDA_DEFINITIVA : TQuery::TEXTO_PERDIDA, TQuery::TITULO_ERROR_GRAVE);
+}
+
+void TPGconnection::anotarPendiente(const TGrabacionPendiente& g)
+{
+    quitarPendiente(g.cTestigo);
+    aPendientes_.append(g);
+}
+
+bool TPGconnection::quitarPendiente(const QString& cTestigo)
+{
+    return aPendientes_.removeIf([&](const TGrabacionPendiente& g) { return g.cTestigo == cTestigo; }) > 0;
+}
+
+void TPGconnection::resolverPendientes()
+{
+    if (lResolviendo_ || aPendientes_.isEmpty() || enTransaccion())
+        return;
+    lResolviendo_ = true;
+    const QList<TGrabacionPendiente> a = aPendientes_;
+    for (const TGrabacionPendiente& g : a) {
+        const TTestigoGrabacion::TDesenlace e = TTestigoGrabacion::buscar(*this, g.cTabla, g.cCampo, g.cTestigo);
+        if (e == TTestigoGrabacion::TDesenlace::Desconocido)
+            break; // lost again: the next reconnection tries once more
+        quitarPendiente(g.cTestigo);
+        if (e == TTestigoGrabacion::TDesenlace::Guardado)
+            MSGINFO(MSG_PENDIENTE_GRABADO.arg(g.cDescripcion), TITULO_ATENCION);
+        else
+            MSGSTOP(MSG_PENDIENTE_NO_GRABADO.arg(g.cDescripcion), TITULO_ATENCION);
+    }
+    lResolviendo_ = false;
 }
 
 void TPGconnection::trasEnvio(bool lFallo, int nError, const QString& cError)
@@ -252,9 +366,11 @@ bool TPGconnection::ejecutarControl(const QString& cSql)
     return lOk;
 }
 
-bool TPGconnection::enviarCommit(TErrorSQL* error)
+bool TPGconnection::enviarCommit(TErrorSQL* error, bool* lIncierto)
 {
+    *lIncierto = false;
     if (prepararEnvio() != TEnvio::Listo) {
+        // Never sent: the work died with its session.
         *error = TErrorSQL{NERROR_CONEXION, ERROR_CONEXION_PERDIDA};
         return false;
     }
@@ -270,6 +386,8 @@ bool TPGconnection::enviarCommit(TErrorSQL* error)
         *error = lViva ? TErrorSQL{TQuery::numeroError(QString::fromLatin1(cEstado)),
                                    QString::fromUtf8(PQresultErrorMessage(r)).trimmed()}
                        : TErrorSQL{NERROR_CONEXION, ERROR_CONEXION_PERDIDA};
+        // The server may have committed before the session went.
+        *lIncierto = !lViva;
     }
     PQclear(r);
     trasEnvio(false, 0, QString());

@@ -6,6 +6,9 @@
 // the server or of the shared database is changed.
 #include "db/TSQLconnection.h"
 
+#include <QElapsedTimer>
+#include <QList>
+
 #include <memory>
 
 typedef struct pg_conn PGconn;
@@ -85,10 +88,49 @@ public:
     // Needs an open transaction; the lock lasts until its end.
     bool bloquearClave(const QString& cClave, int nMsEspera = 2000);
 
+    // Reconnection after the session was lost between operations: attempts
+    // are spaced by a delay that doubles from nMsPausaMinima up to
+    // nMsPausaMaxima, with a random part, so that terminals waiting for a
+    // restarting server do not hold it up. Statements sent meanwhile fail at
+    // once. True when the session is open (again).
+    bool reconectar();
+    // The same, trying for at most nMsEspera ms (letting the screen breathe).
+    bool reconectarEsperando(int nMsEspera);
+    inline static int nMsPausaMinima = 250;
+    inline static int nMsPausaMaxima = 4000;
+
+    // The lost session said once per user action (UI().nAccionUsuario()):
+    // the first failing statement of an action tells it, the others of the
+    // same action do not. Nothing while lShowMsgErroresInternos is off (the
+    // work reports its own failure).
+    void avisarPerdida(bool lDefinitiva);
+
+    // Saves whose COMMIT got no answer and whose outcome could not be
+    // settled yet: at the next reconnection each is looked up by its save
+    // token and the user told whether it was stored.
+    struct TGrabacionPendiente {
+        QString cTabla, cCampo, cTestigo;
+        QString cDescripcion; // what the user knows it by ("TICKETS-FACTURAS A/42")
+    };
+    void anotarPendiente(const TGrabacionPendiente& g);
+    bool quitarPendiente(const QString& cTestigo);
+    const QList<TGrabacionPendiente>& aPendientes() const { return aPendientes_; }
+    inline static const QString MSG_PENDIENTE_GRABADO =
+        QStringLiteral("Recuperada la conexión con el servidor: el documento %1 SÍ se guardó.");
+    inline static const QString MSG_PENDIENTE_NO_GRABADO =
+        QStringLiteral("Recuperada la conexión con el servidor: el documento %1 NO se guardó.\r\n"
+                       "Hágalo de nuevo.");
+
     long long insert_id(const QString& cTabla) override; // last id of the table's serial in this session
     QString CharToSQL(const QString& c) override;         // libpq's escaping, without quotes
 
     int nSegEsperaIntentaLock = 180;
+    // How long one attempt to open the session may take, every address of
+    // the host included.
+    int nMsEsperaConexion = nMsEsperaConexionDefecto;
+    inline static int nMsEsperaConexionDefecto = 5000;
+    inline static const QString TEXTO_SIN_RESPUESTA =
+        QStringLiteral("El servidor no contesta: tiempo de espera agotado (%1 s)");
     bool lEstadoShowMsgFilLock = true;
     QString cConninfo; // when not empty it replaces host, port, user, password and database
 
@@ -98,7 +140,7 @@ public:
 
 protected:
     bool ejecutarControl(const QString& cSql) override;
-    bool enviarCommit(TErrorSQL* error) override;
+    bool enviarCommit(TErrorSQL* error, bool* lIncierto) override;
 
 private:
     friend class TQuery;
@@ -116,6 +158,9 @@ private:
     // After a statement: notes the server's transaction state and a lost session.
     void trasEnvio(bool lFallo, int nError, const QString& cError);
     static long long claveAsesor(const QString& cClave);
+    // A libpq session opened under one deadline; null (with the reason) when not.
+    static PGconn* abrirSesion(const char* const* aClaves, const char* const* aValores, int nMsEspera,
+                               QString* cError);
     static void recibirAviso(void* arg, const PGresult* r);
     QString identificador(const QString& c) const;
 
@@ -127,7 +172,14 @@ private:
     int nPIDs_ = 0;
     QString nIP_;
     QString cPIDs_;
+    void resolverPendientes();
     bool lTransServidor_ = false; // the server had a transaction open after the last statement
+    int nMsPausa_ = 0;            // before the next reconnection attempt
+    QElapsedTimer oUltimoIntento_;
+    bool lAvisada_ = false;       // the lost session was told ...
+    quint64 nAccionAvisada_ = 0;  // ... in this user action
+    bool lResolviendo_ = false;
+    QList<TGrabacionPendiente> aPendientes_;
     bool lConectando_ = false;
     bool lAvisoFatal_ = false;    // the server announced the end of the session
     QString cErrorConexion_;

@@ -95,10 +95,8 @@ bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams)
         lError_ = true;
         nError_ = TSQLconnection::NERROR_CONEXION;
         cError_ = TSQLconnection::ERROR_CONEXION_PERDIDA;
-        if (estado == TPGconnection::TEnvio::Definitiva)
-            MSGSTOP(TEXTO_PERDIDA_DEFINITIVA, TITULO_ERROR_GRAVE);
-        else if (estado == TPGconnection::TEnvio::Perdida && oCon_->lShowMsgErroresInternos)
-            MSGSTOP(TEXTO_PERDIDA, TITULO_ERROR_GRAVE);
+        if (estado != TPGconnection::TEnvio::Rota)
+            oCon_->avisarPerdida(estado == TPGconnection::TEnvio::Definitiva);
         return false;
     }
 
@@ -162,8 +160,7 @@ bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams)
         const bool lViva = oCon_->hCon_ && PQstatus(oCon_->hCon_) == CONNECTION_OK && !oCon_->lAvisoFatal_;
         if (!lViva) {
             nError_ = TSQLconnection::NERROR_CONEXION;
-            if (oCon_->lShowMsgErroresInternos)
-                MSGSTOP(TEXTO_PERDIDA, TITULO_ERROR_GRAVE);
+            oCon_->avisarPerdida(false);
         } else if (oCon_->lShowMsgErroresInternos) {
             MSGALERT(QStringLiteral("Error al ejecutar la sentencia \r\n") + cSql, TITULO_ERROR_FINAL);
             MSGALERT(QStringLiteral("Error ") + cError_ + QStringLiteral(" Nº ") + QString::number(nError_));

@@ -47,8 +47,8 @@ bool TResultset::query(const QString& cSql)
         lError_ = true;
         nError_ = TSQLconnection::NERROR_CONEXION;
         cError_ = TSQLconnection::ERROR_CONEXION_PERDIDA;
-        MSGSTOP(estado == TPGconnection::TEnvio::Definitiva ? TQuery::TEXTO_PERDIDA_DEFINITIVA : TQuery::TEXTO_PERDIDA,
-                TQuery::TITULO_ERROR_GRAVE);
+        if (estado != TPGconnection::TEnvio::Rota)
+            oCon_->avisarPerdida(estado == TPGconnection::TEnvio::Definitiva);
         return false;
     }
 

@@ -116,6 +116,7 @@ bool TSQLconnection::EndTrans()
         return aErrores_.isEmpty() && !lRota_ && !fallo_;
 
     bool lOk = false;
+    eUltimoCommit_ = TCommit::NoHecho;
     if (!lTransactions) {
         lOk = aErrores_.isEmpty();
     } else if (lRota_) {
@@ -132,9 +133,11 @@ bool TSQLconnection::EndTrans()
         ejecutarControl(QStringLiteral("ROLLBACK"));
     } else {
         TErrorSQL error;
-        lOk = enviarCommit(&error);
+        bool lIncierto = false;
+        lOk = enviarCommit(&error, &lIncierto);
         if (!lOk)
             AddError(error.nNumero, error.cTexto);
+        eUltimoCommit_ = lOk ? TCommit::Hecho : lIncierto ? TCommit::Incierto : TCommit::NoHecho;
     }
     reiniciarTransaccion();
     return lOk;
@@ -148,6 +151,7 @@ void TSQLconnection::RollBack()
     if (--nTrans_ == 0) {
         if (lTransactions)
             ejecutarControl(QStringLiteral("ROLLBACK"));
+        eUltimoCommit_ = TCommit::NoHecho;
         reiniciarTransaccion();
     }
 }
@@ -157,7 +161,9 @@ bool TSQLconnection::TerminarTrans(bool lOk, qsizetype nErroresAntes)
     lOk = lOk && aErrores_.size() == nErroresAntes;
     if (lOk)
         return EndTrans();
-    if (aErrores_.size() > nErroresAntes)
+    // A statement that failed, or a session that was lost, is the reason
+    // even when the work stopped without recording it: EndTrans lists it.
+    if (aErrores_.size() > nErroresAntes || lRota_ || fallo_)
         EndTrans();
     else
         RollBack();

@@ -76,6 +76,11 @@ public:
     // when committed.
     bool TerminarTrans(bool lOk, qsizetype nErroresAntes);
     int nivelTrans() const { return nTrans_; }
+    // What the last outermost EndTrans left on the server: committed, not
+    // committed, or not known (the COMMIT went out and its answer was lost
+    // with the session: the work may be stored).
+    enum class TCommit { Hecho, NoHecho, Incierto };
+    TCommit ultimoCommit() const { return eUltimoCommit_; }
     bool enTransaccion() const { return nTrans_ > 0; }
     // A number of the open outermost transaction, different for each one the
     // session opens; 0 outside a transaction. Whoever took a transaction-scoped
@@ -150,8 +155,9 @@ public:
 protected:
     // Control statements (brackets, savepoints) that leave the query's results alone.
     virtual bool ejecutarControl(const QString& cSql) = 0;
-    // COMMIT; true only when the server committed.
-    virtual bool enviarCommit(TErrorSQL* error) = 0;
+    // COMMIT; true only when the server committed. lIncierto: it was sent
+    // and no answer came (the session ended meanwhile).
+    virtual bool enviarCommit(TErrorSQL* error, bool* lIncierto) = 0;
     void ejecutarGanchosSeleccion();
     // A statement failed: inside a transaction the server has aborted it.
     void anotarFallo(int nNumero, const QString& cTexto);
@@ -169,6 +175,7 @@ private:
 
     int nTrans_ = 0;
     quint64 nTransaccion_ = 0;
+    TCommit eUltimoCommit_ = TCommit::NoHecho;
     bool lAnular_ = false;
     bool lRota_ = false;
     std::optional<TErrorSQL> fallo_;

@@ -336,12 +336,26 @@ void TCalculo::grabaBasesCabecera()
     if (!oSQLcabdoc)
         return;
     const std::array<TSlotBase, 6> a = oBases.getAbases();
+    // The header is stored as its columns keep it (six decimals), and it
+    // adds up as stored: its slots make its net, and net, VAT and surcharge
+    // its total. Each value moves by less than a millionth.
+    TDecimal nNeto;
     for (int n = 1; n <= 6; ++n) {
         const TSlotBase& s = a[size_t(n - 1)];
-        oSQLcabdoc->set(QStringLiteral("base%1").arg(n), s.base);
+        const TDecimal nBase = s.base.round(DECIMALES_CABECERA);
+        nNeto += nBase;
+        oSQLcabdoc->set(QStringLiteral("base%1").arg(n), nBase);
         oSQLcabdoc->set(QStringLiteral("iva%1").arg(n), s.iva);
         oSQLcabdoc->set(QStringLiteral("re%1").arg(n), s.re);
     }
+    const TDecimal nIva = oSQLcabdoc->getN(QStringLiteral("tptsiva")).round(DECIMALES_CABECERA);
+    const TDecimal nRe = oSQLcabdoc->getN(QStringLiteral("tptsre")).round(DECIMALES_CABECERA);
+    oSQLcabdoc->set(QStringLiteral("tptsiva"), nIva);
+    oSQLcabdoc->set(QStringLiteral("tptsre"), nRe);
+    setNetoDoc(nNeto);
+    oSQLcabdoc->set(QStringLiteral("impbruto"), nNeto + oSQLcabdoc->getN(QStringLiteral("ttdtos")));
+    setTotalDoc(lconRE ? nNeto + nIva + nRe : nNeto + nIva);
+    calcRetencion();
 }
 
 void TCalculo::cargaBasesCabecera()

@@ -63,9 +63,11 @@ public:
     int getCountTiposIVA() const { return oBases.getCountTiposIVA(); }
     bool checkTiposIVA() const { return oBases.checkTiposIVA(); }
     // The header's six VAT slots (base1..6, iva1..6, re1..6): written from
-    // the bases (highest rate first, empty slots zero) before a save, and
-    // the bases rebuilt from them when a document is shown.
+    // the bases (highest rate first, empty slots zero) before a save, with
+    // the net, VAT, surcharge and total made to add up as the header stores
+    // them; the bases rebuilt from them when a document is shown.
     void grabaBasesCabecera();
+    static constexpr int DECIMALES_CABECERA = 6; // numeric(19,6)
     void cargaBasesCabecera();
     // Deleting a grid line takes it out of the totals (On) or does nothing (Off).
     void setPreDelOn();

@@ -115,11 +115,15 @@ TDecimal TGestionBasesDoc::getImpRE(const TDecimal& nPorIVA) const
     return b ? b->getImpRE() : TDecimal(0);
 }
 
+// The totals are those of the bases the header's slots hold: a base that
+// rounds to 0.00 has no slot, so it is in no total either, and the slots of a
+// stored header always add up to its net.
 TDecimal TGestionBasesDoc::getTotalBases() const
 {
     TDecimal n;
     for (const TBase& b : aObase_)
-        n += b.base;
+        if (!b.isNula())
+            n += b.base;
     return n;
 }
 
@@ -127,7 +131,8 @@ TDecimal TGestionBasesDoc::getTotalImpIVA() const
 {
     TDecimal n;
     for (const TBase& b : aObase_)
-        n += b.impIVA;
+        if (!b.isNula())
+            n += b.impIVA;
     return n;
 }
 
@@ -135,7 +140,8 @@ TDecimal TGestionBasesDoc::getTotalImpRE() const
 {
     TDecimal n;
     for (const TBase& b : aObase_)
-        n += b.getImpRE();
+        if (!b.isNula())
+            n += b.getImpRE();
     return n;
 }
 

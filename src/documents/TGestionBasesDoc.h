@@ -28,8 +28,9 @@ public:
     void del(const TDecimal& n);
     void recalc();
     bool equals(const TDecimal& nPorIVA) const { return porIVA == nPorIVA; }
-    // The base rounds to 0.00: it is not shown, not copied to a header slot
-    // and not counted as a rate (its exact amount stays in the totals).
+    // The base rounds to 0.00: it is not shown, not copied to a header slot,
+    // not counted as a rate and left out of the totals; its exact amount is
+    // kept, so that a line added later at the same rate joins it.
     bool isNula() const { return base.round(2).isZero(); }
     TDecimal getBase() const { return base; }
     TDecimal getImpIVA() const { return impIVA; }
@@ -77,7 +78,7 @@ public:
     TDecimal getBase(const TDecimal& nPorIVA) const;
     TDecimal getImpIVA(const TDecimal& nPorIVA) const;
     TDecimal getImpRE(const TDecimal& nPorIVA) const;
-    // Sums over every base.
+    // Sums over the bases that do not round to 0.00 (those the slots hold).
     TDecimal getTotalBases() const;
     TDecimal getTotalImpIVA() const;
     TDecimal getTotalImpRE() const;

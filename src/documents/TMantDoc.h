@@ -19,6 +19,7 @@
 #include "base/TValor.h"
 #include "db/TMarrayDataSet.h"
 #include "db/TNumerador.h"
+#include "db/TTestigoGrabacion.h"
 #include "documents/TFormDoc.h"
 
 #include <QList>
@@ -58,6 +59,18 @@ inline const QString MSG_ALBARAN_FACTURADO =
     QStringLiteral("No puede modificar un albarán Facturado,\r\n\r\nDebe borrar primero la factura.");
 inline const QString TIT_FICHERO_BANCOS = QStringLiteral("Fichero de Bancos");
 inline const QString TIT_FICHERO_ALMACENES = QStringLiteral("Fichero de Almacenes");
+// A save whose COMMIT got no answer (the connection was cut at that moment),
+// as the token in its header settled it (%1: "TICKETS-FACTURAS A/42").
+inline const QString MSG_COMPROBANDO_GRABACION =
+    QStringLiteral("Se ha cortado la conexión al grabar. Comprobando si el documento se ha guardado...");
+inline const QString MSG_GUARDADO_TRAS_CORTE =
+    QStringLiteral("Se cortó la conexión con el servidor al terminar de grabar, pero el documento %1 SÍ se ha "
+                   "guardado.");
+inline const QString MSG_DESENLACE_DESCONOCIDO =
+    QStringLiteral("Se cortó la conexión con el servidor al terminar de grabar y aún no se sabe si el documento %1 "
+                   "se ha guardado.\r\nNo lo vuelva a hacer: se comprobará en cuanto vuelva la conexión, o al pulsar "
+                   "de nuevo Grabar.");
+inline const QString MSG_YA_GUARDADO = QStringLiteral("El documento %1 ya estaba guardado.");
 // A series whose numbers reached the top of the range.
 inline const QString MSG_SERIE_AGOTADA =
     QStringLiteral("La serie [%1] ha llegado al último número (%2): no admite más documentos.");
@@ -98,6 +111,9 @@ public:
     std::shared_ptr<TProceso> oProceso;
     // How long a new document waits for its series held by another terminal.
     int nMsEsperaSerie = 2000;
+    // How long a save whose COMMIT got no answer waits for the server to
+    // look its token up.
+    int nMsEsperaComprobacion = 8000;
 
     TSlot bPreSave, bPostSave, bPreNew, bPostNew, bPreEdit, bPreDelete, bPostDelete;
     std::function<bool(TMantDoc&, TZorvLineas&)> bPostAddLinea;
@@ -246,12 +262,21 @@ private:
     bool releerCabecera(TPGconnection& oCon, bool lBorrar);
     void cargarDetalle(TMySQLdataset* oDs, TZorvLineas* oGrid, const QString& cOrden, const QList<TValor>& aClave);
     void avisarFallo(TPGconnection& oCon);
+    // The save stored: the page leaves edit mode and shows the document (id nId).
+    bool terminarGrabacion(bool lEditado, qint64 nId);
+    TTestigoGrabacion::TDesenlace desenlaceGrabacion(TTestigoGrabacion& oTestigo, qint64* nId);
+    // "TICKETS-FACTURAS A/42"
+    QString descripcionDocumento() const;
     bool aplicarTallas(TMySQLdataset& oArticu, TColLineas* oCol, TValor& uCodigo);
 
     TNumerador::TResultado eNumero_ = TNumerador::TResultado::Asignado;
     QString cRechazo_;
     QString cSerieGrabando_;
     qint64 nMaximoSerie_ = 999998;
+    // A save whose outcome is not known yet (its token), and what it was.
+    QString cTestigoPendiente_;
+    QString cDescripcionPendiente_;
+    bool lNuevoPendiente_ = false;
 };
 
 // The dialogs of other subsystems that the document controllers open

@@ -26,13 +26,19 @@ bool localizar(TMySQLdataset& a, const QString& cCampo, const QString& cValor)
     return !cValor.isEmpty() && a.Locate(QStringLiteral("*"), cCampo + QStringLiteral("=$1"), false, false, {TValor(cValor)});
 }
 
-// The article code of the only row of a statement; "" unless exactly one answers.
-QString unicoCodigo(TPGconnection* oCon, const QString& cSql, const QList<TValor>& aParams)
+// The article code of the only row of a statement; "" unless exactly one
+// answers. lFallo: the statement itself failed.
+QString unicoCodigo(TPGconnection* oCon, const QString& cSql, const QList<TValor>& aParams, bool* lFallo = nullptr)
 {
     if (!oCon)
         return QString();
     TQuery q(oCon);
-    if (!q.Query(cSql, aParams) || q.nRows() != 1)
+    if (!q.Query(cSql, aParams)) {
+        if (lFallo)
+            *lFallo = true;
+        return QString();
+    }
+    if (q.nRows() != 1)
         return QString();
     return q.valor(0, 0).toTexto().trimmed();
 }
@@ -86,6 +92,15 @@ bool TMantDoc::validCodart(TColLineas* oCol, TValor& uCodigo)
         return false;
     QString c = uCodigo.toTexto().trimmed();
     bool lOk = false;
+    // A look-up that failed (the connection, mostly) has told its failure:
+    // the code is then not "not found", and the line stays as typed.
+    bool lFallo = false;
+    auto buscar = [&](const QString& cCampo, const QString& cValor) {
+        const bool l = !lFallo && localizar(*a, cCampo, cValor);
+        if (!l && !cValor.isEmpty() && a->oQuery().lError())
+            lFallo = true;
+        return l;
+    };
     auto noEncontrado = [&] {
         g->setLineaBlank();
         if (g->bPostAddLinea)
@@ -98,14 +113,16 @@ bool TMantDoc::validCodart(TColLineas* oCol, TValor& uCodigo)
             MSGSTOP(MSG_OTRO_CODIGO, TITULO_ATENCION);
             lOk = true;
         } else if (!c.isEmpty()) {
-            bool lHay = localizar(*a, QStringLiteral("codart"), c) || localizar(*a, QStringLiteral("codart2"), c);
-            if (!lHay) {
+            bool lHay = buscar(QStringLiteral("codart"), c) || buscar(QStringLiteral("codart2"), c);
+            if (!lHay && !lFallo) {
                 // A barcode counts only when one article has it.
                 const QString cArt = unicoCodigo(conexion(), QStringLiteral("SELECT codart FROM cbarras WHERE codart2 = $1"),
-                                                 {TValor(c)});
-                lHay = localizar(*a, QStringLiteral("codart"), cArt);
+                                                 {TValor(c)}, &lFallo);
+                lHay = buscar(QStringLiteral("codart"), cArt);
             }
-            if (lHay) {
+            if (lFallo) {
+                lOk = false;
+            } else if (lHay) {
                 loadArticu(*a, false);
                 uCodigo = TValor(a->get(QStringLiteral("codart")).toTexto().trimmed());
                 lOk = true;
@@ -117,10 +134,12 @@ bool TMantDoc::validCodart(TColLineas* oCol, TValor& uCodigo)
     } else {
         const QString cArt = unicoCodigo(conexion(),
                                          QStringLiteral("SELECT codart FROM codigop WHERE sucod = $1 AND codigop = $2"),
-                                         {TValor(c), TValor(oForm->cProveedor().trimmed())});
+                                         {TValor(c), TValor(oForm->cProveedor().trimmed())}, &lFallo);
         if (!cArt.isEmpty())
             c = cArt;
-        if (localizar(*a, QStringLiteral("codart"), sinBlancosFinales(c))) {
+        if (lFallo) {
+            lOk = false;
+        } else if (buscar(QStringLiteral("codart"), sinBlancosFinales(c))) {
             if (conTallas(*a)) {
                 lOk = aplicarTallas(*a, oCol, uCodigo);
             } else {
@@ -128,7 +147,7 @@ bool TMantDoc::validCodart(TColLineas* oCol, TValor& uCodigo)
                 uCodigo = TValor(a->get(QStringLiteral("codart")).toTexto().trimmed());
                 lOk = true;
             }
-        } else {
+        } else if (!lFallo) {
             noEncontrado();
         }
     }

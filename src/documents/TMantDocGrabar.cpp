@@ -141,6 +141,8 @@ void TMantDoc::cancelar()
     TMySQLdataset* oCab = oSQLcab();
     if (!oCab)
         return;
+    // A save left open is settled by the connection, and told, when it comes back.
+    cTestigoPendiente_.clear();
     const bool lAlta = oCab->lAppend;
     oCab->Cancel();
     // A cancelled new document shows the one before it again (its move
@@ -318,6 +320,22 @@ bool TMantDoc::isFilaVaciaPago(const QList<TValor>& aFila, const TMySQLdataset& 
     return aFila.value(oDs.nFieldByName(QStringLiteral("ptscobra")) - 1).toDecimal().isZero();
 }
 
+QString TMantDoc::descripcionDocumento() const
+{
+    const TDefDoc d = defDoc();
+    return d.cFichero + u' ' + cab(d.cCampoSerie).toTexto().trimmed() + u'/' +
+           QString::number(cab(d.cCampoNumero).toDecimal().toLongLong());
+}
+
+TTestigoGrabacion::TDesenlace TMantDoc::desenlaceGrabacion(TTestigoGrabacion& oTestigo, qint64* nId)
+{
+    // The COMMIT went out and its answer was lost: the token says what happened.
+    WAITON(MSG_COMPROBANDO_GRABACION);
+    const TTestigoGrabacion::TDesenlace e = oTestigo.comprobar(nMsEsperaComprobacion, nId);
+    WAITOFF();
+    return e;
+}
+
 void TMantDoc::avisarFallo(TPGconnection& oCon)
 {
     switch (eNumero_) {
@@ -337,6 +355,11 @@ void TMantDoc::avisarFallo(TPGconnection& oCon)
         MSGSTOP(cRechazo_, TITULO_ATENCION);
         return;
     }
+    // A lost session is the whole story: said plainly, once.
+    if (oCon.aErrores().contains(TErrorSQL{TSQLconnection::NERROR_CONEXION, TSQLconnection::ERROR_CONEXION_PERDIDA})) {
+        MSGSTOP(TSQLconnection::ERROR_CONEXION_PERDIDA, TITULO_ATENCION);
+        return;
+    }
     oCon.ShowErrores();
     oCon.ShowMsgs();
 }
@@ -347,6 +370,26 @@ bool TMantDoc::grabar()
     TPGconnection* oCon = conexion();
     if (!oCab || !oCon || !(oCab->lEdit || oCab->lAppend))
         return false;
+    // A save whose outcome was left open is settled before anything else:
+    // stored, it is not stored twice.
+    if (!cTestigoPendiente_.isEmpty()) {
+        TTestigoGrabacion oAnterior(*oCon, oCab->cName(), TTestigoGrabacion::CAMPO, cTestigoPendiente_);
+        oAnterior.retirarPendiente();
+        qint64 nIdAnterior = 0;
+        switch (desenlaceGrabacion(oAnterior, &nIdAnterior)) {
+        case TTestigoGrabacion::TDesenlace::Guardado:
+            cTestigoPendiente_.clear();
+            MSGINFO(MSG_YA_GUARDADO.arg(cDescripcionPendiente_), TITULO_ATENCION);
+            return terminarGrabacion(!lNuevoPendiente_, nIdAnterior);
+        case TTestigoGrabacion::TDesenlace::Desconocido:
+            oAnterior.dejarPendiente(cDescripcionPendiente_);
+            MSGSTOP(MSG_DESENLACE_DESCONOCIDO.arg(cDescripcionPendiente_), TITULO_ATENCION);
+            return false;
+        case TTestigoGrabacion::TDesenlace::NoGuardado:
+            cTestigoPendiente_.clear(); // saved now as if for the first time
+            break;
+        }
+    }
     if (!llamar(bPreSave) || !onPreSave())
         return false;
     const bool lNuevo = oCab->lAppend;
@@ -356,9 +399,12 @@ bool TMantDoc::grabar()
     lLineasModificadas_ = lNuevo || (oForm->oLineas && oForm->oLineas->getModified());
     qint64 nId = oCab->Recno();
     bool lOk = false;
+    TTestigoGrabacion oTestigo(*oCon, oCab->cName());
     {
         TSinControles oSinControles(*oCab);
         TSinAlertas oSinAlertas(*oCon);
+        if (oCab->FieldExist(TTestigoGrabacion::CAMPO))
+            oCab->set(TTestigoGrabacion::CAMPO, oTestigo.cTestigo());
         oCon->BeginTrans();
         const qsizetype nErrores = oCon->aErrores().size();
         lOk = (!oCab->oProceso || oCab->oProceso->LockTables(*oCon)) && onPresaveRelations() &&
@@ -368,11 +414,37 @@ bool TMantDoc::grabar()
     }
     // Whatever the save has to say comes now, with the lock released.
     trazasGrabacion(eNumero_, lNuevo ? cab(defDoc().cCampoNumero).toDecimal().toLongLong() : 0);
+    if (!lOk && oCon->ultimoCommit() == TSQLconnection::TCommit::Incierto &&
+        oCab->FieldExist(TTestigoGrabacion::CAMPO)) {
+        const QString cDescripcion = descripcionDocumento();
+        switch (desenlaceGrabacion(oTestigo, &nId)) {
+        case TTestigoGrabacion::TDesenlace::Guardado:
+            MSGINFO(MSG_GUARDADO_TRAS_CORTE.arg(cDescripcion), TITULO_ATENCION);
+            return terminarGrabacion(!lNuevo, nId);
+        case TTestigoGrabacion::TDesenlace::Desconocido:
+            // The document stays on the screen as it is; the next save, or
+            // the connection when it comes back, settles it.
+            oTestigo.dejarPendiente(cDescripcion);
+            cTestigoPendiente_ = oTestigo.cTestigo();
+            cDescripcionPendiente_ = cDescripcion;
+            lNuevoPendiente_ = lNuevo;
+            MSGSTOP(MSG_DESENLACE_DESCONOCIDO.arg(cDescripcion), TITULO_ATENCION);
+            return false;
+        case TTestigoGrabacion::TDesenlace::NoGuardado:
+            break; // told below as the lost connection it was
+        }
+    }
     if (!lOk) {
         avisarFallo(*oCon);
         return false;
     }
-    if (!lNuevo)
+    return terminarGrabacion(!lNuevo, nId);
+}
+
+bool TMantDoc::terminarGrabacion(bool lEditado, qint64 nId)
+{
+    TMySQLdataset* oCab = oSQLcab();
+    if (lEditado)
         oCab->unLock();
     oCab->lEdit = false;
     oCab->lAppend = false;

@@ -48,10 +48,23 @@ void setBackendInformes(TBackendInformes* b)
     gBackend = b;
 }
 
+bool ESIMPRESORAPDF(const QString& cNombre)
+{
+    return cNombre == IMPRESORA_PDF && !BACKENDINFORMES().impresoras().contains(cNombre);
+}
+
+QStringList IMPRESORASDIALOGO()
+{
+    QStringList a = BACKENDINFORMES().impresoras();
+    if (!a.contains(IMPRESORA_PDF))
+        a << IMPRESORA_PDF;
+    return a;
+}
+
 QString IMPRESORAACTUAL()
 {
     const QStringList a = BACKENDINFORMES().impresoras();
-    if (!gImpresora.isEmpty() && a.contains(gImpresora))
+    if (!gImpresora.isEmpty() && (a.contains(gImpresora) || ESIMPRESORAPDF(gImpresora)))
         return gImpresora;
     const QString cDefecto = BACKENDINFORMES().impresoraDefecto();
     if (!cDefecto.isEmpty() && a.contains(cDefecto))

@@ -58,8 +58,18 @@ TBackendInformes& BACKENDINFORMES();
 // Sets it (not owned); nullptr restores the silent one.
 void setBackendInformes(TBackendInformes* b);
 
+// The built-in printer of the print dialog: it writes a PDF file, asked for
+// when it prints. Every machine has it, so preview, PDF and export work
+// without any system printer; paper still needs one.
+inline const QString IMPRESORA_PDF = QStringLiteral("PDF");
+// The built-in PDF printer (a system printer of that name is a system printer).
+bool ESIMPRESORAPDF(const QString& cNombre);
+// The printers the print dialog offers: the system's, then the built-in one.
+QStringList IMPRESORASDIALOGO();
+
 // The current printer of the program (by name). Empty until chosen: then the
-// system's default, or its first printer when it has no default.
+// system's default, or its first printer when it has no default (and empty
+// when the system has none). The built-in PDF printer once chosen.
 QString IMPRESORAACTUAL();
 void SETIMPRESORAACTUAL(const QString& cNombre);
 // The printer of position n (from 1) of the system list; empty when none.

@@ -259,11 +259,8 @@ std::optional<int> TInformeSQL::ejecutar(const TFormatoInforme& format, const QS
 
 void TInformeSQL::dialogoImprimir(const TMarrayDataSet* oData, const TMarrayDataSet* oCabecera)
 {
-    const QStringList aImpresoras = BACKENDINFORMES().impresoras();
-    if (aImpresoras.isEmpty()) {
-        MSGSTOP(MSG_SIN_IMPRESORAS, QStringLiteral("Error"));
-        return;
-    }
+    // The system's printers and the built-in PDF one, which is always there.
+    const QStringList aImpresoras = IMPRESORASDIALOGO();
     // The current printer by its exact name; without one, the first.
     const int nActual = qMax(0, int(aImpresoras.indexOf(IMPRESORAACTUAL())));
     QVariantMap datos{{QStringLiteral("titulo"), oLL.getTitulo().isEmpty() ? TITULO_IMPRIMIR : oLL.getTitulo()},

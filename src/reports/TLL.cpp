@@ -344,6 +344,18 @@ bool TLL::InitBoxProgress(bool lDialogoDestino, const QString& cTexto, int)
         d.tipo = TDestinoInforme::Tipo::Impresora;
         d.cImpresora = cImpresora.isEmpty() ? IMPRESORAACTUAL() : cImpresora;
         d.nCopias = lList ? qMax(1, nCopias) : 1;
+        if (ESIMPRESORAPDF(d.cImpresora)) {
+            // The built-in printer: a PDF file where the user says.
+            QString cFichero = UI().elegirFichero(TITULO_IMPRIMIR_PDF, getPathTemp(), FILTRO_PDF, true);
+            if (cFichero.isEmpty()) {
+                nResultPrint = RESULTADO_OK;
+                return false;
+            }
+            if (QFileInfo(cFichero).suffix().toLower() != QLatin1String("pdf"))
+                cFichero += QStringLiteral(".pdf");
+            d.tipo = TDestinoInforme::Tipo::Pdf;
+            d.cFichero = cFichero;
+        }
     }
 
     int nPrimera = 0;
@@ -408,13 +420,15 @@ int TLL::PrintEnd()
         if (nResultPrint == RESULTADO_OK && n != PAGINA_LLENA)
             nResultPrint = n;
     }
+    // The progress box goes before the output ends: a preview opens there,
+    // and it must neither stay under the box nor wait for its button.
+    caja_.reset();
+    lWithBoxProgress = false;
     const int nFin = hJob->terminar();
     if (lCanceled)
         nResultPrint = CANCELADO;
     else if (nResultPrint == RESULTADO_OK)
         nResultPrint = nFin;
-    caja_.reset();
-    lWithBoxProgress = false;
     return nResultPrint;
 }
 

@@ -121,6 +121,8 @@ public:
     inline static const QString DIALOGO_PRIMERA_ETIQUETA = QStringLiteral("PrimeraEtiqueta");
     inline static const QString FILTRO_EXPORTAR =
         QStringLiteral("PDF (*.pdf);;PNG (*.png);;JPEG (*.jpg);;BMP (*.bmp)");
+    inline static const QString FILTRO_PDF = QStringLiteral("PDF (*.pdf)");
+    inline static const QString TITULO_IMPRIMIR_PDF = QStringLiteral("Imprimir en PDF");
 
 private:
     void definirDiaActual();

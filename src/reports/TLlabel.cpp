@@ -490,7 +490,7 @@ bool TLlabel::SelectPrinter(int n)
 
 bool TLlabel::SelectPrinter(const QString& cImpresora)
 {
-    if (!BACKENDINFORMES().impresoras().contains(cImpresora))
+    if (!IMPRESORASDIALOGO().contains(cImpresora))
         return false;
     SETIMPRESORAACTUAL(cImpresora);
     return true;

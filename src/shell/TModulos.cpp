@@ -1,6 +1,7 @@
 #include "shell/TModulos.h"
 
 #include "base/TInterfaz.h"
+#include "db/TMotorEsquema.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "shell/TClaveHash.h"
@@ -67,6 +68,14 @@ bool TModulos::checkUsuariosInicializado()
         return false;
     oCon_->BeginTrans();
     TQuery q(oCon_);
+    // Terminals starting together on an empty server take turns here, as
+    // they do for the schema check: one seeds, the others find the rows.
+    q.Query(SQL_BLOQUEO_ESQUEMA, {oCon_->cDatabase()});
+    // What earlier starts left twice goes (the catalogue's unique keys need it).
+    oCon_->exec(QStringLiteral("DELETE FROM grupos g WHERE upper(trim(g.grupo)) = 'VANTORA' AND EXISTS "
+                               "(SELECT 1 FROM grupos o WHERE upper(trim(o.grupo)) = 'VANTORA' AND o.id < g.id)"));
+    oCon_->exec(QStringLiteral("DELETE FROM usuario u WHERE upper(trim(u.usuario)) = 'ADMIN' AND EXISTS "
+                               "(SELECT 1 FROM usuario o WHERE upper(trim(o.usuario)) = 'ADMIN' AND o.id < u.id)"));
     if (q.Query(QStringLiteral("SELECT 1 FROM grupos WHERE upper(trim(grupo)) = 'VANTORA' LIMIT 1")) &&
         q.nRows() == 0)
         oCon_->exec(QStringLiteral("INSERT INTO grupos (grupo, empresa) VALUES ($1, 'EMPRESA')"),

@@ -21,7 +21,10 @@
 #include <QLocale>
 #include <QLockFile>
 
+#include <QFileInfo>
+
 #include <arpa/inet.h>
+#include <cstdio>
 #include <netdb.h>
 #include <unistd.h>
 
@@ -82,12 +85,15 @@ void TRunInicioVantora::endMeter()
         oFormAcercaDe->endMeter();
 }
 
-bool TRunInicioVantora::fallo(int nCodigo)
+bool TRunInicioVantora::fallo(int nCodigo, const QString& cMotivo)
 {
     endMeter();
     nCodigoSalida = nCodigo;
-    LOGTXT(QStringLiteral("Inicio terminado en el paso ") + cPaso + QStringLiteral(" (estado ") +
-           QString::number(nCodigo) + u')');
+    QString c = QStringLiteral("Inicio terminado en el paso ") + cPaso + QStringLiteral(" (estado ") +
+                QString::number(nCodigo) + u')';
+    if (!cMotivo.trimmed().isEmpty())
+        c += QStringLiteral(": ") + QString(cMotivo).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")).simplified();
+    LOGTXT(c);
     return false;
 }
 
@@ -231,7 +237,7 @@ bool TRunInicioVantora::checkParametros(const QStringList& aArgs)
     if (l.lErroneo) {
         endMeter();
         MSGSTOP(TLineaComandos::textoAyuda(), TLineaComandos::TITULO_ERRONEOS);
-        return fallo();
+        return fallo(FIN_ERROR, TLineaComandos::TITULO_ERRONEOS + QStringLiteral(": ") + aArgs.join(u' '));
     }
     isTabletClinica = l.isTabletClinica;
     if (l.lTecnico && oP) {
@@ -274,6 +280,20 @@ bool TRunInicioVantora::iniConexionConfig()
     TConexionBD cfg(TConexionBD::NOMBRE_CONEXION);
     std::unique_ptr<TPGconnection> con;
     bool lOk = false;
+    if (cfg.isExistINI() && !cfg.loadIni(false)) {
+        // A damaged file (cut short by a power failure, edited by hand) is
+        // no reason to stop the terminal: the server is asked for again,
+        // as on a first start, and the file written whole.
+        const QString cAviso = TConexionBD::ERROR_LEYENDO + QFileInfo(cfg.rutaIni()).fileName();
+        LOGTXT(cAviso);
+        if (oFormAcercaDe)
+            oFormAcercaDe->ocultar();
+        MSGSTOP(cAviso + QStringLiteral("\r\n") + MSG_INI_DANADO, TITULO_ATENCION);
+        if (oFormAcercaDe)
+            oFormAcercaDe->mostrar();
+        cfg = TConexionBD(TConexionBD::NOMBRE_CONEXION);
+        cfg.lExistINI = false;
+    }
     if (!cfg.isExistINI()) {
         cfg.cEmpresa = TConexionBD::ESQUEMA_CONFIG;
         if (const auto& b = PASOSARRANQUE().bConfigServidor) {
@@ -294,7 +314,7 @@ bool TRunInicioVantora::iniConexionConfig()
         con = std::move(cfg.oCon1);
     } else {
         if (!cfg.create())
-            return fallo(); // "Error leyendo el ini" was shown
+            return fallo(FIN_ERROR, TConexionBD::ERROR_LEYENDO + cfg.rutaIni());
         if (!parHost.isEmpty())
             cfg.cHost1 = parHost;
         if (parPort > 0)
@@ -303,11 +323,14 @@ bool TRunInicioVantora::iniConexionConfig()
         con = cfg.getOcon1();
         incMeter();
         lOk = con && con->lConnect();
+        if (!lOk && con)
+            cfg.cErrorConexion = con->cErrorConexion();
     }
     if (!lOk || !con) {
         endMeter();
-        MSGSTOP(MSG_ERROR_CONFIG + cfg.cHost1 + u':' + QString::number(cfg.nPort1), TITULO_ATENCION);
-        return fallo();
+        const QString cMensaje = MSG_ERROR_CONFIG + cfg.cHost1 + u':' + QString::number(cfg.nPort1);
+        MSGSTOP(cMensaje, TITULO_ATENCION);
+        return fallo(FIN_ERROR, cMensaje + QStringLiteral(" - ") + cfg.cErrorConexion);
     }
     cHostConfig_ = cfg.cHost1;
     nPortConfig_ = cfg.nPort1;
@@ -414,7 +437,7 @@ bool TRunInicioVantora::iniConexionEmpresa()
     } else {
         incMeter();
         if (!emp.create())
-            return fallo();
+            return fallo(FIN_ERROR, TConexionBD::ERROR_LEYENDO + emp.rutaIni());
         if (!parHost.isEmpty())
             emp.cHost1 = parHost;
         if (parPort > 0)
@@ -424,11 +447,14 @@ bool TRunInicioVantora::iniConexionEmpresa()
         emp.cEmpresa = cDefecto;
         con = emp.getOcon1();
         lOk = con && con->lConnect();
+        if (!lOk && con)
+            emp.cErrorConexion = con->cErrorConexion();
     }
     if (!lOk || !con) {
         endMeter();
-        MSGSTOP(MSG_ERROR_EMPRESA + emp.cHost1 + u':' + QString::number(emp.nPort1), TITULO_ATENCION);
-        return fallo();
+        const QString cMensaje = MSG_ERROR_EMPRESA + emp.cHost1 + u':' + QString::number(emp.nPort1);
+        MSGSTOP(cMensaje, TITULO_ATENCION);
+        return fallo(FIN_ERROR, cMensaje + QStringLiteral(" - ") + emp.cErrorConexion);
     }
     con->lTransactions = true;
     oP->oMySQL = std::move(con);
@@ -452,7 +478,8 @@ bool TRunInicioVantora::iniConexionEmpresa()
         lSel = oIni->selectDatabase();
     if (!lSel) {
         endMeter();
-        return fallo(); // the schema engine has shown why
+        // The schema engine has shown why.
+        return fallo(FIN_ERROR, cEsquema + QStringLiteral(" - ") + oIni->resultado().cError);
     }
     oP->oIniEmpresa = std::move(oIni);
     incMeter();
@@ -466,7 +493,8 @@ bool TRunInicioVantora::iniDatosEmp()
     if (!o->Load(oP->oMySQL.get(), oP->oIniEmpresa.get())) {
         endMeter();
         MSGSTOP(MSG_SIN_DATOSEMP + oP->oMySQL->cDatabase(), TITULO_ATENCION);
-        return fallo();
+        return fallo(FIN_ERROR, MSG_SIN_DATOSEMP + oP->oMySQL->cDatabase() + QStringLiteral(" - ") +
+                                    oP->oMySQL->query().cError());
     }
     oP->oDatosEmp = std::move(o);
     if (oP->oDatosEmp->p_nivelc > 0)
@@ -598,8 +626,17 @@ bool TRunInicioVantora::run(const QStringList& aArgs)
     // Guards the start only: a second copy starting now on this machine ends at once.
     QLockFile oBloqueo(QDir(RUTADATOS()).filePath(NOMBRE_BLOQUEO));
     oBloqueo.setStaleLockTime(0); // a long first start is not stale; a dead holder still is
-    if (!oBloqueo.tryLock(0))
-        return fallo(FIN_OTRA_COPIA);
+    if (!oBloqueo.tryLock(0)) {
+        if (oBloqueo.error() == QLockFile::LockFailedError)
+            return fallo(FIN_OTRA_COPIA);
+        // Not another copy: the data folder cannot be written, and nothing
+        // of the program can work without it (settings, log, caches).
+        const QString cMensaje = MSG_CARPETA_DATOS + RUTADATOS();
+        std::fprintf(stderr, "%s\n", qPrintable(cMensaje));
+        endMeter();
+        MSGSTOP(cMensaje + QStringLiteral("\r\n") + MSG_CARPETA_DATOS_AYUDA, TITULO_NO_CONTINUAR);
+        return fallo(FIN_ERROR, cMensaje);
+    }
 
     if (isBasculaPC() && oFormAcercaDe) {
         oFormAcercaDe->setFondo(QStringLiteral("AcercaDeZadivids"));

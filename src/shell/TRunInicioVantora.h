@@ -132,6 +132,11 @@ public:
     inline static const QString MSG_SIN_CONFIG_TERMINAL =
         QStringLiteral("Este terminal aún no está configurado y la configuración del terminal no está disponible "
                        "en esta versión del programa.\r\nEl terminal trabaja sin impresoras, cajón ni báscula.");
+    inline static const QString MSG_CARPETA_DATOS = QStringLiteral("No se puede escribir en la carpeta de datos ");
+    inline static const QString MSG_CARPETA_DATOS_AYUDA =
+        QStringLiteral("Dé permiso de escritura a este usuario o elija otra carpeta con VANTORA_HOME.");
+    inline static const QString MSG_INI_DANADO =
+        QStringLiteral("El fichero está dañado: indique de nuevo el servidor de datos.");
     inline static const QString MSG_SIN_DATOSEMP = QStringLiteral("No se han podido leer los datos de la empresa ");
     inline static const QString DIALOGO_LISTA = QStringLiteral("TFormScanMini");
     inline static const QString PENDIENTE_LOGIN =
@@ -141,7 +146,9 @@ public:
         QStringLiteral("Configuración de este terminal: aún no disponible (el terminal no tiene configuración)");
 
 private:
-    bool fallo(int nCodigo = FIN_ERROR);
+    // Ends the start with nCodigo; the log gets the step, the status and
+    // cMotivo (what was shown and the server's own reason, never a password).
+    bool fallo(int nCodigo = FIN_ERROR, const QString& cMotivo = QString());
     QString elegirEmpresa(const QList<QStringList>& aFilas);
 
     QString cUsuarioLogin = QStringLiteral("ADMIN");

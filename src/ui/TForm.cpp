@@ -99,3 +99,13 @@ void TForm::resizeEvent(QResizeEvent* e)
             RECOLOCAR(this, f, f);
     }
 }
+
+void MOSTRARMAXIMIZADA(QWidget* w)
+{
+    if (!w)
+        return;
+    QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (s)
+        w->setGeometry(s->availableGeometry());
+    w->showMaximized();
+}

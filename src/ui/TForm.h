@@ -56,3 +56,8 @@ private:
     void ajustarAPantalla();
     bool lAjustado = false;
 };
+
+// Shows a main window maximised, also where no window manager runs (as many
+// tills do): there nobody honours the maximise request, so the window takes
+// the screen's available area itself first.
+void MOSTRARMAXIMIZADA(QWidget* w);

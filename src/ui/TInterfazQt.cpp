@@ -8,6 +8,10 @@
 #include "ui/TFuentes.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -33,14 +37,36 @@ bool DIALOGOREGISTRADO(const QString& cNombre)
     return registro().contains(cNombre.trimmed().toLower());
 }
 
+bool TInterfazQt::eventFilter(QObject* o, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+        // Counted where it enters the program (the window); on its way to
+        // the widget it is sent again.
+        if (nDentro_ == 0 && o && o->isWindowType())
+            ++nAccion_;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(o, e);
+}
+
 void TInterfazQt::mensaje(TipoMensaje tipo, const QString& texto, const QString& titulo)
 {
+    ++nDentro_;
     MENSAJEQT(tipo, texto, titulo);
+    --nDentro_;
 }
 
 bool TInterfazQt::pregunta(const QString& texto, const QString& titulo, bool porDefectoSi)
 {
-    return PREGUNTAQT(texto, titulo, porDefectoSi);
+    ++nDentro_;
+    const bool l = PREGUNTAQT(texto, titulo, porDefectoSi);
+    --nDentro_;
+    return l;
 }
 
 void TInterfazQt::waitOn(const QString& texto, const QString& titulo, int maximo)
@@ -169,9 +195,29 @@ void TInterfazQt::procesarEventos()
     }
 }
 
+bool INSTALARTRADUCCIONESQT()
+{
+    // Qt's own texts (standard dialogs, context menus, buttons) in Spanish.
+    static QTranslator oTraductor;
+    static bool lCargado = false;
+    if (lCargado || !qApp)
+        return lCargado;
+    lCargado = oTraductor.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (lCargado)
+        QCoreApplication::installTranslator(&oTraductor);
+    return lCargado;
+}
+
 void INSTALARINTERFAZQT()
 {
     static TInterfazQt oInterfaz;
+    INSTALARTRADUCCIONESQT();
+    static bool lFiltro = false;
+    if (!lFiltro && qApp) {
+        qApp->installEventFilter(&oInterfaz);
+        lFiltro = true;
+    }
     INSTALARFUENTES();
     QApplication::setFont(FUENTE(QStringLiteral("Segoe UI"), 9));
     setUI(&oInterfaz);

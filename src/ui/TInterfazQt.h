@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QObject>
 #include <functional>
 
 // A modal dialog that controllers open by name: reads its inputs from datos,
@@ -18,8 +19,12 @@ bool DIALOGOREGISTRADO(const QString& cNombre);
 
 inline const QString MSG_DIALOGO_DESCONOCIDO = QStringLiteral("No existe el diálogo ");
 
-class TInterfazQt : public TInterfazUsuario {
+class TInterfazQt : public QObject, public TInterfazUsuario {
 public:
+    quint64 nAccionUsuario() const override { return nAccion_; }
+    // Counts the user's keys, clicks and touches (not those that answer the
+    // port's own message boxes).
+    bool eventFilter(QObject* o, QEvent* e) override;
     void mensaje(TipoMensaje tipo, const QString& texto, const QString& titulo) override;
     bool pregunta(const QString& texto, const QString& titulo, bool porDefectoSi) override;
     void waitOn(const QString& texto, const QString& titulo, int maximo) override;
@@ -40,6 +45,8 @@ public:
 
 private:
     QElapsedTimer oReloj; // pending events are let through about 30 times a second
+    quint64 nAccion_ = 0;
+    int nDentro_ = 0; // inside one of the port's message boxes
 };
 
 // Wave files play through the system's sound player, started on its own so
@@ -53,5 +60,9 @@ bool PLAYSOUNDQT(const QString& cFichero);
 // "Textos (*.txt)" as Qt writes filters, or the pipe form "Textos|*.txt|Todos|*.*".
 QString FILTROQT(const QString& cFiltro);
 
-// Sets the Qt port, the font substitutions and the application font.
+// Sets the Qt port, the font substitutions, the application font and Qt's
+// Spanish translations.
 void INSTALARINTERFAZQT();
+// Qt's Spanish translations of its own texts (the package qt6-translations-l10n);
+// false when they are not installed.
+bool INSTALARTRADUCCIONESQT();

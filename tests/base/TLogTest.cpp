@@ -1,6 +1,8 @@
-// Log.txt: appended UTF-8 lines ended by CR LF in the data folder; masking of
-// secret columns.
+// Log.txt: appended UTF-8 lines with their date and time, ended by CR LF in
+// the data folder; masking of secret columns.
 #include "base/TLog.h"
+
+#include "base/TFechas.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,8 +26,11 @@ TEST(TLogTest, AnadeLineasConCrLfEnLaCarpetaDeDatos)
     const bool estaba = qEnvironmentVariableIsSet("VANTORA_HOME");
     qputenv("VANTORA_HOME", QFile::encodeName(tmp.path()));
 
+    TReloj::fijar(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)));
     EXPECT_TRUE(LOGTXT(QStringLiteral("Duplicada fra. 26/15 Nuevo nro. fra. 26/16")));
+    TReloj::fijar(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
     EXPECT_TRUE(LOGTXT(QStringLiteral("Peña €")));
+    TReloj::fijar(QDateTime());
     EXPECT_TRUE(LOGTXTEN(QStringLiteral(".\\MiLog.txt"), QStringLiteral("traza")));
     const QByteArray log = leer(tmp.filePath(QStringLiteral("Log.txt")));
     const QByteArray milog = leer(tmp.filePath(QStringLiteral("MiLog.txt")));
@@ -35,7 +40,9 @@ TEST(TLogTest, AnadeLineasConCrLfEnLaCarpetaDeDatos)
     else
         qunsetenv("VANTORA_HOME");
 
-    EXPECT_EQ(log, QByteArray("Duplicada fra. 26/15 Nuevo nro. fra. 26/16\r\nPe\xC3\xB1" "a \xE2\x82\xAC\r\n"));
+    // Each line of Log.txt after its date and time; other logs as they are written.
+    EXPECT_EQ(log, QByteArray("07/03/2026 09:05:02 Duplicada fra. 26/15 Nuevo nro. fra. 26/16\r\n"
+                              "31/12/2026 23:59:59 Pe\xC3\xB1" "a \xE2\x82\xAC\r\n"));
     EXPECT_EQ(milog, QByteArray("traza\r\n"));
 }
 

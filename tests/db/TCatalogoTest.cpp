@@ -17,7 +17,7 @@ struct Cuenta {
     int nIndices;
 };
 const Cuenta CUENTAS[] = {
-    {"empresa", 2, 0}, {"usuario", 7, 0}, {"grupos", 2, 0}, {"accesos", 6, 0}, {"informes", 5, 0},
+    {"empresa", 2, 0}, {"usuario", 7, 1}, {"grupos", 2, 1}, {"accesos", 6, 0}, {"informes", 5, 0},
     {"CONFITPV", 96, 0}, {"mantdestinos", 6, 1}, {"configlineas", 2, 1}, {"datosemp", 107, 0},
     {"banco", 6, 1}, {"series", 4, 1}, {"vende", 8, 0}, {"lvende", 6, 0}, {"almacenes", 3, 1},
     {"almacen", 3, 0}, {"movalmacenes", 5, 1}, {"ubica", 12, 0}, {"ubiserie", 2, 0}, {"ubiusu", 2, 0},
@@ -25,8 +25,8 @@ const Cuenta CUENTAS[] = {
     {"contactosp", 8, 0}, {"articu", 79, 1}, {"cbarras", 3, 1}, {"codigop", 3, 1}, {"posarttpv", 3, 1},
     {"familias", 6, 1}, {"ldtofam", 8, 0}, {"pdtofam", 8, 0}, {"fotos", 3, 0}, {"textos", 3, 0},
     {"tallas", 2, 0}, {"notas", 2, 0}, {"ESCANDA", 18, 1}, {"LINESC", 10, 1}, {"ESCANDASUST", 3, 1},
-    {"faccli", 97, 1}, {"precli", 90, 1}, {"albcli", 90, 1}, {"pedpro", 76, 1}, {"albpro", 76, 1},
-    {"facpro", 76, 1}, {"lineasdoc", 47, 8}, {"lineasdocfabricatemp", 47, 5}, {"comandas", 13, 0},
+    {"faccli", 98, 2}, {"precli", 91, 2}, {"albcli", 91, 2}, {"pedpro", 77, 2}, {"albpro", 77, 2},
+    {"facpro", 77, 2}, {"lineasdoc", 47, 8}, {"lineasdocfabricatemp", 47, 5}, {"comandas", 13, 0},
     {"CIERRAC", 56, 0}, {"vencimientos", 19, 2}, {"histcobpag", 23, 2}, {"REMESA", 33, 1},
     {"LINMOVSTOCK", 23, 2}, {"etiqtesmora", 16, 1}, {"etiqtesmoradefecto", 2, 1}, {"CUENTAS", 2, 1},
     {"ASIENTO", 8, 1}, {"APUNTE", 12, 1}, {"XBALANCE", 7, 1}, {"XEXPLOTA", 9, 1}, {"paciente", 16, 1},
@@ -49,7 +49,7 @@ TEST(Catalogo, CadaTablaTieneSusCamposEIndices)
         EXPECT_EQ(t->aIndices.size(), c.nIndices);
         nCampos += c.nCampos;
     }
-    EXPECT_EQ(nCampos, 1503);
+    EXPECT_EQ(nCampos, 1509);
 }
 
 TEST(Catalogo, ConjuntosEnOrdenDeCreacion)

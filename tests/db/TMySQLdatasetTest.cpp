@@ -615,3 +615,35 @@ TEST_F(DatasetPG, VariasFilasEnUnaSolaInsercion)
     EXPECT_EQ(sql(QStringLiteral("SELECT string_agg(encode(b, 'hex'), ',' ORDER BY id) FROM conbytes")),
               QStringLiteral("00017b227d30,00017b227d31,00017b227d32"));
 }
+
+// The key's round trip: the key of the current row (uValClave), sought
+// again, finds that row, whatever blanks its text has at either end, in
+// simple and compound orders, in text and memo columns.
+TEST_F(ArticuPG, LaClaveDeUnaFilaLaEncuentraDeNuevo)
+{
+    ASSERT_TRUE(con->exec(QStringLiteral(
+        "INSERT INTO articu (codart, nombre, familia, precio, notas) VALUES "
+        "('   spaced   ', 'a', 'X', 1, '  nota  '), (' ', 'b', 'X', 2, ' otra '), ('tab\t', 'c', 'Y', 3, E'\\nuno')")));
+    for (const QString& cOrden : {QStringLiteral("codart"), QStringLiteral("familia,codart"),
+                                  QStringLiteral("notas"), QStringLiteral("codart,precio")}) {
+        SCOPED_TRACE(cOrden.toStdString());
+        auto ds = abrir(cOrden);
+        auto otro = abrir(cOrden);
+        for (const char* c : {"   spaced   ", " ", "tab\t"}) {
+            SCOPED_TRACE(c);
+            ASSERT_TRUE(ds->Locate(QStringLiteral("*"), QStringLiteral("codart = $1"), false, false,
+                                   {QString::fromLatin1(c)}));
+            const long long nId = ds->Recno();
+            const QString cClave = ds->uValClave();
+            otro->GoTop();
+            EXPECT_TRUE(otro->Seek(cClave, false)) << cClave.toStdString();
+            EXPECT_EQ(otro->Recno(), nId);
+            // Moving from it keeps the key order.
+            EXPECT_EQ(otro->uClaveAct(), cClave);
+        }
+    }
+    // Sought as typed, with its blanks, the row is found too.
+    auto ds = abrir(QStringLiteral("codart"));
+    EXPECT_TRUE(ds->Seek(QStringLiteral("   spaced   "), false));
+    EXPECT_EQ(ds->get(QStringLiteral("nombre")).toTexto().trimmed(), QStringLiteral("a"));
+}

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
@@ -151,10 +152,15 @@ void COMPROBARCOMANDOS(Peer& s, const GuionPrueba& ui, std::initializer_list<Cas
     EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
 }
 
-// The lines of the data folder's Log.txt.
+// The lines of the data folder's Log.txt, without the date and time each starts with.
 inline QStringList LINEASLOG(const CarpetaDatos& d)
 {
     QFile f(d.ruta("Log.txt"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
-                                       : QStringList();
+    QStringList a = f.open(QIODevice::ReadOnly)
+                        ? QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+                        : QStringList();
+    static const QRegularExpression kFecha(QStringLiteral("^\\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}:\\d{2} "));
+    for (QString& c : a)
+        c.remove(kFecha);
+    return a;
 }

@@ -359,3 +359,80 @@ TEST(Calculo, HuecosDeCabecera)
     EXPECT_EQ(o.calc.getCountTiposIVA(), 3);
     EXPECT_EQ(o.calc.oBases.getTotalImpRE(), DEC("1.04") + DEC("0.14") + DEC("0.025"));
 }
+
+namespace {
+
+// What a stored header must satisfy: its six slots add up to its net; net,
+// VAT and surcharge add up to its total; every amount fits its column.
+void cuadraComoSeGuarda(const DocumentoPrueba& d, const std::string& cCaso)
+{
+    TDecimal nSlots;
+    for (int n = 1; n <= 6; ++n)
+        nSlots += d.n(QString("base%1").arg(n));
+    EXPECT_EQ(nSlots, d.n("netofcli")) << cCaso;
+    EXPECT_EQ(d.n("netofcli") + d.n("tptsiva") + d.n("tptsre"), d.n("tfaccl")) << cCaso;
+    for (const char* c : {"netofcli", "tptsiva", "tptsre", "tfaccl", "base1", "base2", "base3"})
+        EXPECT_EQ(d.n(c), d.n(c).round(6)) << cCaso << " " << c;
+}
+
+} // namespace
+
+// A line whose base rounds to 0.00 has no slot, and is in no total either.
+TEST(Calculo, BaseQueRedondeaACeroNoCuentaEnLosTotales)
+{
+    GuionPrueba ui;
+    for (const bool lIvaInc : {false, true}) {
+        SCOPED_TRACE(lIvaInc);
+        DocumentoPrueba d(lIvaInc);
+        d.nuevaLinea("A", DEC("0.001"), DEC("21"), DEC("0"), DEC("1"));
+        d.nuevaLinea("B", lIvaInc ? DEC("11") : DEC("10"), DEC("10"), DEC("0"), DEC("1"));
+        EXPECT_EQ(d.n("netofcli"), DEC("10"));
+        EXPECT_EQ(d.n("tfaccl"), DEC("11"));
+        d.calc.grabaBasesCabecera();
+        EXPECT_EQ(d.calc.getAbases()[0].base, DEC("10"));
+        EXPECT_EQ(d.calc.getAbases()[0].iva, DEC("10"));
+        EXPECT_TRUE(d.calc.getAbases()[1].base.isZero());
+        cuadraComoSeGuarda(d, "dos líneas");
+        // Another tiny line at 21 %: together they make a base of their own.
+        d.nuevaLinea("C", lIvaInc ? DEC("0.01") : DEC("0.009"), DEC("21"), DEC("0"), DEC("1"));
+        d.calc.grabaBasesCabecera();
+        EXPECT_EQ(d.calc.getCountTiposIVA(), 2);
+        cuadraComoSeGuarda(d, "tres líneas");
+    }
+}
+
+// Random documents of every kind of line (tiny amounts, discounts, several
+// rates, surcharge or not): the header adds up as it is stored.
+TEST(Calculo, CabeceraGuardadaCuadraSiempre)
+{
+    GuionPrueba ui;
+    std::mt19937 rnd(177);
+    const char* aPrecios[] = {"0.001", "0.004", "0.005", "0.01", "0.33", "1.99", "2.2", "12.10", "123.456", "1000"};
+    const char* aCantidades[] = {"1", "0.5", "3", "0.001", "2.345", "0.007", "12"};
+    const char* aIvas[] = {"21", "10", "4", "5", "0"};
+    const char* aDtos[] = {"0", "0", "10", "33.3"};
+    const char* aDtosCab[] = {"0", "2.5", "5"};
+    for (int nDoc = 0; nDoc < 300; ++nDoc) {
+        const std::string cCaso = "documento " + std::to_string(nDoc);
+        DocumentoPrueba d(rnd() % 2 == 0);
+        d.cabecera("dtogral", DEC(aDtosCab[rnd() % 3]));
+        d.cabecera("dtopp", DEC(aDtosCab[rnd() % 3]));
+        d.conRE(rnd() % 3 == 0);
+        if (rnd() % 4 == 0)
+            d.calc.setPortes(DEC(aPrecios[rnd() % 10]), DEC(aIvas[rnd() % 5]));
+        const int nLineas = 1 + int(rnd() % 8);
+        for (int i = 0; i < nLineas; ++i)
+            d.nuevaLinea(QString("L%1").arg(i), DEC(aPrecios[rnd() % 10]), DEC(aIvas[rnd() % 5]),
+                         DEC(aDtos[rnd() % 4]), DEC(aCantidades[rnd() % 7]));
+        if (rnd() % 2 == 0)
+            d.edita(d.filaDe("L0"), "cantidad", DEC(aCantidades[rnd() % 7]));
+        d.calc.grabaBasesCabecera();
+        cuadraComoSeGuarda(d, cCaso);
+        // The totals the engine keeps are those of a full recalculation
+        // (up to the millionths the stored header gives up).
+        const Totales r = RECALCULADO(d);
+        EXPECT_LT((r.aCampos.at("tfaccl") - d.n("tfaccl")).abs(), DEC("0.000005")) << cCaso;
+        if (HasFailure())
+            return;
+    }
+}

@@ -14,7 +14,11 @@
 #include "shell/forms/TFormUsuarioLogin.h"
 #include "shell/forms/TFormUsuarios.h"
 
+#include "ui/AyudaUI.h"
+
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -368,6 +372,9 @@ TEST(Usuarios, DialogoDeEntradaConClaveBuenaYMala)
         EXPECT_EQ(d.result(), 0); // stays open
         EXPECT_TRUE(d.oUsuario->text().isEmpty());
         EXPECT_TRUE(d.oClave->text().isEmpty());
+        // And says why, in the dialog itself.
+        EXPECT_TRUE(d.oLabelError->isVisibleTo(&d));
+        EXPECT_EQ(d.oLabelError->text(), TFormUsuarioLogin::MSG_INCORRECTO);
     }
     d.oUsuario->setText("pepe");
     d.oClave->setText("clave1");
@@ -450,4 +457,35 @@ TEST(Usuarios, CambioDeUsuarioLlevaASuEmpresa)
               "0");
     c.p.oRunInicioVantora = nullptr;
     run.oFormPrincipal.reset();
+}
+
+// The user and group dialogs and the login with its wrong-entry text: nothing
+// cut off (a picture of each next to the test program).
+TEST(Usuarios, DialogosSinRecortes)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    TUsuarios u(c.p.oZorvConexion.get());
+    TFormUsuarioLogin l(&u);
+    l.oUsuario->setText("NADIE");
+    l.oBtnAceptar->click();
+    TFormMantGrupo g(QString(), QString(), true, {"Ninguna", "EMPRESA"});
+    g.oGrupo->setText("Departamento de ventas");
+    TFormMantUsuario m(ficha("PEPE", "clave1"), true, {"Vantora"}, {"Ninguna", "EMPRESA"});
+    const struct {
+        QWidget* w;
+        const char* cFichero;
+    } aDialogos[] = {{&l, "login_error.png"}, {&g, "grupo_nuevo.png"}, {&m, "usuario_nuevo.png"}};
+    for (const auto& k : aDialogos) {
+        SCOPED_TRACE(k.cFichero);
+        k.w->show();
+        QCoreApplication::processEvents();
+        QStringList aErrores;
+        COMPROBARSINRECORTES(k.w, aErrores);
+        EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(" | ").toStdString();
+        const QString cFichero = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(k.cFichero));
+        EXPECT_TRUE(k.w->grab().save(cFichero)) << cFichero.toStdString();
+        k.w->hide();
+    }
 }

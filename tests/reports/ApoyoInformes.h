@@ -62,6 +62,8 @@ public:
     QStringList aTextosProgreso;
     QStringList aImpresos;      // PDFs written by the printers, in order
     QList<QList<TPaginaInforme>> aVistas;
+    int nCajasAbiertas = 0;      // progress boxes alive now
+    QList<int> aCajasConVista;   // ... when each preview opened
 
     QStringList impresoras() override { return aImpresoras; }
     QString impresoraDefecto() override { return cDefecto; }
@@ -69,6 +71,8 @@ public:
     std::unique_ptr<TSalidaPaginas> salida(const TDestinoInforme& d, QString* cError) override
     {
         if (d.tipo == TDestinoInforme::Tipo::Impresora) {
+            if (d.cImpresora.isEmpty())
+                return SALIDAIMPRESORA(d.cImpresora, d.nCopias, d.cTitulo, cError); // no printer at all
             if (!aImpresoras.contains(d.cImpresora)) {
                 *cError = QStringLiteral("Impresora desconocida ") + d.cImpresora;
                 return nullptr;
@@ -81,7 +85,8 @@ public:
     }
     class TCaja : public TCajaProgreso {
     public:
-        explicit TCaja(TBackendPrueba* b) : b_(b) {}
+        explicit TCaja(TBackendPrueba* b) : b_(b) { ++b_->nCajasAbiertas; }
+        ~TCaja() override { --b_->nCajasAbiertas; }
         bool actualizar(const QString& c) override
         {
             ++b_->nActualizaciones;
@@ -93,7 +98,11 @@ public:
         TBackendPrueba* b_;
     };
     std::unique_ptr<TCajaProgreso> progreso(const QString&) override { return std::make_unique<TCaja>(this); }
-    void mostrarVista(QList<TPaginaInforme> a, const QString&) override { aVistas.append(a); }
+    void mostrarVista(QList<TPaginaInforme> a, const QString&) override
+    {
+        aVistas.append(a);
+        aCajasConVista.append(nCajasAbiertas);
+    }
     // The designer: gets the layout file and the names the job defined; true = saved.
     std::function<bool(const QString& cFichero, const TMotorInforme& muestra)> bDisenar;
     bool disenar(const QString& cFichero, const QString&, const TMotorInforme& muestra) override

@@ -233,11 +233,42 @@ TEST(TInformeSQL, DialogoDeImpresionYCopias)
     TEntornoPrueba e;
     m.guardar(QStringLiteral("lista"), QStringLiteral("Lista"),
               conDefinicion(QStringLiteral("Lista"), QStringLiteral("SELECT nombre FROM personas ORDER BY nombre")));
-    {   // No printers at all: said, and no dialog.
+    {   // No system printer: the dialog opens with the built-in PDF printer;
+        // the preview works, printing on it writes the PDF file asked for,
+        // and only paper says that the machine has no printer.
         GuionPrueba guion;
+        QStringList aOfrecidas;
+        guion.responderDialogo(TInformeSQL::DIALOGO_IMPRIMIR, [&](QVariantMap& d) {
+            aOfrecidas = d.value(QStringLiteral("impresoras")).toStringList();
+            d[QStringLiteral("accion")] = QStringLiteral("pantalla");
+            return 1;
+        });
         TInformeSQL o(QStringLiteral("lista"));
         o.run();
+        EXPECT_EQ(aOfrecidas, QStringList{IMPRESORA_PDF});
+        EXPECT_EQ(e.backend.aVistas.size(), 1);
+        EXPECT_FALSE(guion.vio(TInformeSQL::MSG_SIN_IMPRESORAS));
+
+        const QString cPdf = e.ruta(QStringLiteral("lista.pdf"));
+        guion.responderDialogo(TInformeSQL::DIALOGO_IMPRIMIR, [](QVariantMap& d) {
+            d[QStringLiteral("accion")] = QStringLiteral("imprimir");
+            d[QStringLiteral("impresora")] = IMPRESORA_PDF;
+            return 1;
+        });
+        guion.responderFichero(cPdf);
+        TInformeSQL o2(QStringLiteral("lista"));
+        o2.run();
+        EXPECT_TRUE(guion.sinRespuestasPendientes());
+        EXPECT_TRUE(PDFTEXTO(cPdf).contains(QStringLiteral("Ana"))) << PDFTEXTO(cPdf).toStdString();
+        EXPECT_EQ(IMPRESORAACTUAL(), IMPRESORA_PDF);
+
+        // Straight to paper.
+        SETIMPRESORAACTUAL(QString());
+        TInformeSQL o3(QStringLiteral("lista"));
+        o3.run({}, 1);
         EXPECT_TRUE(guion.vio(TInformeSQL::MSG_SIN_IMPRESORAS));
+        e.backend.aVistas.clear();
+        e.backend.aCajasConVista.clear();
     }
     e.backend.aImpresoras = {QStringLiteral("HP2"), QStringLiteral("HP"), QStringLiteral("TICKETS")};
     struct {
@@ -273,6 +304,9 @@ TEST(TInformeSQL, DialogoDeImpresionYCopias)
         ASSERT_EQ(e.backend.aVistas.size(), 3);
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(textosVista(e.backend.aVistas.at(i)).contains(QStringLiteral("Copia %1").arg(i + 1, 2))) << i;
+        // Each preview opens with the progress box of its print already gone.
+        EXPECT_GT(e.backend.nActualizaciones, 0);
+        EXPECT_EQ(e.backend.aCajasConVista, (QList<int>{0, 0, 0}));
         EXPECT_EQ(IMPRESORAACTUAL(), QStringLiteral("TICKETS"));
     }
     {   // A cancel in the second copy ends the copies.

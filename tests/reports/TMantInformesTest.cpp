@@ -324,6 +324,28 @@ TEST(TFormMantInformes, ListaYBotonesSegunQuienEntra)
     EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
 }
 
+TEST(TFormInformes, SinImpresorasLaPaginaSigueConLaImpresoraPDF)
+{
+    TMundo m;
+    REQUIERE_MUNDO(m);
+    TEntornoPrueba e;
+    GuionPrueba ui;
+    e.backend.aImpresoras.clear();
+    m.guardar(QStringLiteral("faccli"), QStringLiteral("A Factura"), conDefinicion(QStringLiteral("A Factura"), QStringLiteral("SELECT 1")));
+    QTabWidget oFolder;
+    auto* p = new TFormInformes(&oFolder, QStringLiteral("faccli"), false);
+    p->lRrefreshAuto = false;
+    p->New();
+    ASSERT_TRUE(p->refreshInforme());
+    ASSERT_EQ(p->oImpresoras->count(), 1);
+    EXPECT_EQ(p->oImpresoras->item(0)->text(), IMPRESORA_PDF);
+    EXPECT_EQ(IMPRESORAACTUAL(), IMPRESORA_PDF);
+    p->pantalla();
+    EXPECT_EQ(e.backend.aVistas.size(), 1);
+    EXPECT_FALSE(ui.vio(TInformeSQL::MSG_SIN_IMPRESORAS));
+    EXPECT_EQ(oFolder.count(), 1); // the page stays
+}
+
 TEST(TFormInformes, PaginaDeInformesDeUnTipo)
 {
     TMundo m;
@@ -348,7 +370,7 @@ TEST(TFormInformes, PaginaDeInformesDeUnTipo)
     EXPECT_EQ(p->oLista->count(), 2);
     EXPECT_EQ(p->oLista->item(0)->text(), QStringLiteral("A Factura"));
     EXPECT_EQ(p->oTitulo->text(), QStringLiteral("A Factura"));
-    EXPECT_EQ(p->oImpresoras->count(), 2);
+    EXPECT_EQ(p->oImpresoras->count(), 3); // and the built-in "PDF"
     EXPECT_TRUE(visibles(p->aBotonesTecnico).isEmpty());
     EXPECT_EQ(visibles(p->aBotones), (QStringList{"Imprimir", "Pantalla", "Exportar", "Salir"}));
     // Moving in the list brings the other layout's prompts.

@@ -16,9 +16,16 @@ const TCampoDef aUsuario[] = {
     C("cargousu", 30), C("tfnousu", 20),
 };
 
+const TIndiceDef aUsuarioIdx[] = {
+    {"index_usuario", "usuario", true},
+};
+
 // User groups per company.
 const TCampoDef aGrupos[] = {
     C("grupo", 30), C("empresa", 20),
+};
+const TIndiceDef aGruposIdx[] = {
+    {"index_grupos", "grupo", true},
 };
 
 // Access rights of a group or user to a menu option.
@@ -75,8 +82,8 @@ const TIndiceDef aConfiglineasIdx[] = {
 
 const TTablaDef aTablas[] = {
     {"empresa", aEmpresa, {}},
-    {"usuario", aUsuario, {}},
-    {"grupos", aGrupos, {}},
+    {"usuario", aUsuario, aUsuarioIdx},
+    {"grupos", aGrupos, aGruposIdx},
     {"accesos", aAccesos, {}},
     {"informes", aInformes, {}},
     {"CONFITPV", aConfitpv, {}},

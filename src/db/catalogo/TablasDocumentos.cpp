@@ -1,6 +1,8 @@
 // Company schema: document headers and lines, comandas and cash closes.
 // Headers share one layout: series and number of the document and of the ones it came
-// from, the customer or supplier data as it was, totals, and VAT bases 1 to 6.
+// from, the customer or supplier data as it was, totals, and VAT bases 1 to 6; testigo is
+// the token of the save that wrote the header last (a save whose COMMIT got no answer
+// is looked up by it).
 #include "db/catalogo/TCatalogoDef.h"
 
 namespace catalogo {
@@ -27,9 +29,11 @@ const TCampoDef aFaccli[] = {
     N("VALE", 19, 6), C("APARTADO", 1), C("REPARTO", 1), D("FENTREGA"), C("NOMBRER", 50), C("DIRECR", 50),
     C("POBLAR", 50), C("CIFR", 12), C("TFNOR", 15), D("FECHAP"), C("HORAP", 5), C("TEXTOFECHAP", 100),
     N("numcuenta", 6), C("csv", 20),
+    C("testigo", 36),
 };
 const TIndiceDef aFaccliIdx[] = {
     {"index_faccli1", "tipodoc,seriefac,numfac", true},
+    {"index_faccli_testigo", "testigo", false},
 };
 
 // Customer quotes and orders ("PC") and manufacturing orders ("OF").
@@ -50,9 +54,11 @@ const TCampoDef aPrecli[] = {
     C("RESPECIA", 1), C("MODULO", 3), C("HORA", 5), C("APARTADO", 1), C("REPARTO", 1), D("FENTREGA"),
     C("NOMBRER", 50), C("DIRECR", 50), C("POBLAR", 50), C("CIFR", 12), C("TFNOR", 15), D("FECHAP"),
     C("HORAP", 5), C("TEXTOFECHAP", 100), C("ESTADOFAB", 1), C("NSERIEPC", 50),
+    C("testigo", 36),
 };
 const TIndiceDef aPrecliIdx[] = {
     {"index_precli1", "tipodoc,seriepre,numpre", true},
+    {"index_precli_testigo", "testigo", false},
 };
 
 // Customer delivery notes.
@@ -73,9 +79,11 @@ const TCampoDef aAlbcli[] = {
     C("MODULO", 3), C("HORA", 5), C("APARTADO", 1), C("REPARTO", 1), D("FENTREGA"), C("NOMBRER", 50),
     C("DIRECR", 50), C("POBLAR", 50), C("CIFR", 12), C("TFNOR", 15), D("FECHAP"), C("HORAP", 5),
     C("TEXTOFECHAP", 100), C("SERIEPRE", 2), N("NUMPRE", 6), C("MARCAPRE", 1), D("FVALIDEZ"), D("FACEPTA"),
+    C("testigo", 36),
 };
 const TIndiceDef aAlbcliIdx[] = {
     {"index_albcli1", "tipodoc,seriealb,numalb", true},
+    {"index_albcli_testigo", "testigo", false},
 };
 
 // Supplier orders ("PP").
@@ -95,9 +103,11 @@ const TCampoDef aPedpro[] = {
     C("CGASTO6", 9), N("IMPG6", 19, 6), N("NETOFPRO", 19, 6), N("NVENCI", 3), N("DIAS1", 3), N("DIAS2", 3),
     C("MARCAPRE", 1), C("CONDUCE", 30), C("MATRICAM", 10), C("DNICOND", 12), C("DESCARGA", 40),
     C("SERIEALBRADO", 2), N("NUMALBARADO", 6),
+    C("testigo", 36),
 };
 const TIndiceDef aPedproIdx[] = {
     {"index_pedpro1", "tipodoc,seriepre,numpre", true},
+    {"index_pedpro_testigo", "testigo", false},
 };
 
 // Supplier delivery notes ("EC").
@@ -117,9 +127,11 @@ const TCampoDef aAlbpro[] = {
     C("CGASTO6", 9), N("IMPG6", 19, 6), N("NETOFPRO", 19, 6), N("NVENCI", 3), N("DIAS1", 3), N("DIAS2", 3),
     C("MARCAFAC", 1), C("CONDUCE", 30), C("MATRICAM", 10), C("DNICOND", 12), C("DESCARGA", 40),
     C("SERIEFRADO", 2), N("NUMFRADO", 6),
+    C("testigo", 36),
 };
 const TIndiceDef aAlbproIdx[] = {
     {"index_albpro1", "tipodoc,seriealb,numalb", true},
+    {"index_albpro_testigo", "testigo", false},
 };
 
 // Supplier invoices ("EC"); CSV as for faccli.
@@ -139,9 +151,11 @@ const TCampoDef aFacpro[] = {
     C("CGASTO6", 9), N("IMPG6", 19, 6), N("NETOFPRO", 19, 6), N("NVENCI", 3), N("DIAS1", 3), N("DIAS2", 3),
     N("IVACGASTO1", 4, 1), N("IVACGASTO2", 4, 1), N("IVACGASTO3", 4, 1), N("IVACGASTO4", 4, 1),
     N("IVACGASTO5", 4, 1), N("IVACGASTO6", 4, 1), C("CSV", 20),
+    C("testigo", 36),
 };
 const TIndiceDef aFacproIdx[] = {
     {"index_facpro1", "tipodoc,seriefac,numfac", true},
+    {"index_facpro_testigo", "testigo", false},
 };
 
 // Lines of every document, joined to their header by tipodoc and the series and number of the

@@ -311,6 +311,8 @@ QString TBackendInformesQt::impresoraDefecto()
 
 QSizeF TBackendInformesQt::papelImpresora(const QString& cImpresora)
 {
+    if (ESIMPRESORAPDF(cImpresora))
+        return QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
     const QPrinterInfo i = QPrinterInfo::printerInfo(cImpresora);
     if (i.isNull())
         return QSizeF();

@@ -104,8 +104,9 @@ void TFormInformes::CreateForm()
 
 void TFormInformes::OnInitialize()
 {
-    // The printers, with the current one chosen.
-    const QStringList aImpresoras = BACKENDINFORMES().impresoras();
+    // The printers, with the current one chosen; the built-in "PDF" printer
+    // is always there, so a machine without printers still previews and exports.
+    const QStringList aImpresoras = IMPRESORASDIALOGO();
     const QSignalBlocker b(oImpresoras);
     oImpresoras->clear();
     if (aImpresoras.isEmpty()) {
@@ -126,7 +127,7 @@ void TFormInformes::OnInitialize()
 
 void TFormInformes::elegirImpresora(int nFila)
 {
-    const QStringList aImpresoras = BACKENDINFORMES().impresoras();
+    const QStringList aImpresoras = IMPRESORASDIALOGO();
     if (nFila < 0 || nFila >= aImpresoras.size())
         return;
     const QString c = aImpresoras.at(nFila);
@@ -157,12 +158,6 @@ void TFormInformes::loadBrowse()
 
 bool TFormInformes::refreshInforme()
 {
-    if (BACKENDINFORMES().impresoras().isEmpty()) {
-        // Nothing can be printed here: the page goes.
-        MSGSTOP(TInformeSQL::MSG_SIN_IMPRESORAS, QStringLiteral("Error"));
-        salir();
-        return false;
-    }
     if (!oInforme || oInforme->aInformes.isEmpty())
         return false;
     if (oLista->currentRow() < 0)

@@ -18,18 +18,20 @@ int POSICIONLISTA(const QStringList& a, const QString& c)
 
 namespace {
 
-QLineEdit* campo(TForm* f, const QString& cEtiqueta, int y, int nMax, int nAncho = 220)
+// nEtiqueta: the width of the label; the field follows it.
+QLineEdit* campo(TForm* f, const QString& cEtiqueta, int y, int nMax, int nAncho = 220, int nEtiqueta = 170)
 {
-    f->Colocar(new QLabel(cEtiqueta), 20, y, 170, 24);
-    auto* e = f->Colocar(new QLineEdit, 195, y, nAncho, 24);
+    f->Colocar(new QLabel(cEtiqueta), 20, y, nEtiqueta, 24);
+    auto* e = f->Colocar(new QLineEdit, 25 + nEtiqueta, y, nAncho, 24);
     e->setMaxLength(nMax);
     return e;
 }
 
-QComboBox* lista(TForm* f, const QString& cEtiqueta, int y, const QStringList& a, const QString& cActual)
+QComboBox* lista(TForm* f, const QString& cEtiqueta, int y, const QStringList& a, const QString& cActual,
+                 int nEtiqueta = 170)
 {
-    f->Colocar(new QLabel(cEtiqueta), 20, y, 170, 24);
-    auto* c = f->Colocar(new QComboBox, 195, y, 220, 24);
+    f->Colocar(new QLabel(cEtiqueta), 20, y, nEtiqueta, 24);
+    auto* c = f->Colocar(new QComboBox, 25 + nEtiqueta, y, 220, 24);
     c->addItems(a);
     c->setCurrentIndex(POSICIONLISTA(a, cActual));
     return c;
@@ -84,17 +86,19 @@ TFichaUsuario TFormMantUsuario::ficha() const
 
 TFormMantGrupo::TFormMantGrupo(const QString& cGrupo_, const QString& cEmpresa_, bool lNuevo,
                                const QStringList& aEmpresas, QWidget* oPadre)
-    : TForm(oPadre, TITULO, 440, 220)
+    : TForm(oPadre, TITULO, 520, 220)
 {
     oBanner = new Ttitulo(this, lNuevo ? BANNER_NUEVO : QStringLiteral("Grupo ") + cGrupo_);
-    oGrupo = campo(this, QStringLiteral("Nombre del Grupo o Departamento"), 80, 30);
+    // The long label gets the room it needs.
+    constexpr int nEtiqueta = 250;
+    oGrupo = campo(this, QStringLiteral("Nombre del Grupo o Departamento"), 80, 30, 220, nEtiqueta);
     oGrupo->setText(cGrupo_);
     oGrupo->setReadOnly(!lNuevo);
     const int nPrimera = aEmpresas.size() > 1 ? 1 : 0;
     oEmpresa = lista(this, QStringLiteral("Empresa de entrada"), 115, aEmpresas,
-                     lNuevo ? aEmpresas.value(nPrimera) : cEmpresa_);
-    BotonAceptar(210, 165, 100, 32)->setDefault(true);
-    BotonCancelar(320, 165, 100, 32);
+                     lNuevo ? aEmpresas.value(nPrimera) : cEmpresa_, nEtiqueta);
+    BotonAceptar(290, 165, 100, 32)->setDefault(true);
+    BotonCancelar(400, 165, 100, 32);
 }
 
 QString TFormMantGrupo::cGrupo() const

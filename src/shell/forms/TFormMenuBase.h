@@ -5,6 +5,7 @@
 // routing of keys to the page in front, the technician SQL console on
 // Alt+F5, and no close box (the program ends through "Salir").
 #include "shell/TVentanaPrincipal.h"
+#include "ui/TForm.h"
 
 #include <QMainWindow>
 #include <QTabWidget>
@@ -57,7 +58,7 @@ public:
     void setTitulo(const QString& c) override { setWindowTitle(c); }
     void alPulsarPies(std::function<void()> bEmpresa, std::function<void()> bUsuario) override;
     void ajustar(const TEleccionVentana&) override {}
-    void mostrarMaximizada() override { showMaximized(); }
+    void mostrarMaximizada() override { MOSTRARMAXIMIZADA(this); }
     bool hayFichasAbiertas() const override;
     void refrescarMenu() override { update(); }
     void tomarFoco() override;

@@ -4,6 +4,7 @@
 // list of what this version cannot do yet at start. The editions' own main
 // windows replace it through the start-up's window slot.
 #include "shell/TVentanaPrincipal.h"
+#include "ui/TForm.h"
 
 #include <QMainWindow>
 
@@ -24,7 +25,7 @@ public:
     void setTitulo(const QString& c) override { setWindowTitle(c); }
     void alPulsarPies(std::function<void()> bEmpresa, std::function<void()> bUsuario) override;
     void ajustar(const TEleccionVentana& e) override;
-    void mostrarMaximizada() override { showMaximized(); }
+    void mostrarMaximizada() override { MOSTRARMAXIMIZADA(this); }
     bool hayFichasAbiertas() const override { return false; }
     void tomarFoco() override
     {

@@ -31,6 +31,11 @@ TFormUsuarioLogin::TFormUsuarioLogin(TUsuarios* oUsuarios, QWidget* oPadre)
     oClave = Colocar(new QLineEdit, 120, 116, 150, 26);
     oClave->setMaxLength(10);
     oClave->setEchoMode(QLineEdit::Password);
+    // A wrong entry says so here as well as shaking: without a window
+    // manager the shake may not be seen at all.
+    oLabelError = Colocar(new QLabel, 20, 146, 340, 24);
+    oLabelError->setStyleSheet(QStringLiteral("color: rgb(200,0,0); font-weight: bold;"));
+    oLabelError->hide();
 
     oBtnCancelar = BotonCancelar(270, 176, 96, 32);
     oBtnAceptar = Colocar(new QPushButton(QStringLiteral("&Aceptar")), 164, 176, 96, 32);
@@ -65,6 +70,8 @@ void TFormUsuarioLogin::Aceptar()
         temblar();
         oUsuario->clear();
         oClave->clear();
+        oLabelError->setText(MSG_INCORRECTO);
+        oLabelError->show();
         oUsuario->setFocus();
         return;
     }

@@ -1,0 +1,149 @@
+// The connection when the network or the server fails, through a faulty
+// relay in front of the real server (tests/fakes/ProxyPG): a host that
+// swallows the connection, a server that goes down and comes back.
+#include "fakes/ProxyPG.h"
+#include "support/BaseDatosPrueba.h"
+#include "support/GuionPrueba.h"
+#include "db/TPGconnection.h"
+#include "db/TQuery.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TPGconnection> conexionPorProxy(const BaseDatosPrueba& bd, const ProxyPG& proxy,
+                                                const QString& cHost = QStringLiteral("127.0.0.1"))
+{
+    const ServidorPrueba& s = bd.servidor();
+    return std::make_unique<TPGconnection>(cHost, proxy.puerto(), s.user, s.password, bd.nombre(),
+                                           QStringLiteral("pruebas"));
+}
+
+} // namespace
+
+// A host that accepts and never answers holds the terminal a few seconds at
+// most, however many addresses the host name has.
+TEST(AveriasConexion, ServidorQueNoContestaEsperaPocosSegundos)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    GuionPrueba ui;
+    ProxyPG proxy(bd.servidor().host, bd.servidor().port);
+    ASSERT_TRUE(proxy.ok());
+    proxy.mudo(true);
+    for (const QString& cHost : {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1,127.0.0.1,127.0.0.1")}) {
+        SCOPED_TRACE(cHost.toStdString());
+        auto c = conexionPorProxy(bd, proxy, cHost);
+        c->nMsEsperaConexion = 2000;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(c->Connect());
+        EXPECT_LT(t.elapsed(), 3500);
+        EXPECT_GE(t.elapsed(), 1900);
+        EXPECT_EQ(c->cErrorConexion(), TPGconnection::TEXTO_SIN_RESPUESTA.arg(2));
+    }
+    // The same relay answering again: the connection is made as usual.
+    proxy.mudo(false);
+    auto c = conexionPorProxy(bd, proxy);
+    EXPECT_TRUE(c->Connect()) << c->cErrorConexion().toStdString();
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(" | ").toStdString();
+}
+
+namespace {
+
+// The reconnection pauses of a test, restored after it.
+struct PausasDePrueba {
+    int nMin = TPGconnection::nMsPausaMinima, nMax = TPGconnection::nMsPausaMaxima;
+    PausasDePrueba(int a, int b)
+    {
+        TPGconnection::nMsPausaMinima = a;
+        TPGconnection::nMsPausaMaxima = b;
+    }
+    ~PausasDePrueba()
+    {
+        TPGconnection::nMsPausaMinima = nMin;
+        TPGconnection::nMsPausaMaxima = nMax;
+    }
+};
+
+} // namespace
+
+// A terminal whose server went away knocks again with growing pauses, never
+// longer than the cap, and is back at the first knock after the server is.
+TEST(AveriasConexion, ReconexionConPausasCrecientes)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    GuionPrueba ui;
+    PausasDePrueba p(100, 800);
+    ProxyPG proxy(bd.servidor().host, bd.servidor().port);
+    ASSERT_TRUE(proxy.ok());
+    auto c = conexionPorProxy(bd, proxy);
+    ASSERT_TRUE(c->Connect());
+    c->lShowMsgErroresInternos = false;
+    proxy.rechazar(true);
+    proxy.cortarSesiones();
+    const int nAntes = proxy.conexiones();
+    QList<qint64> aIntentos;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 4000) {
+        const int n = proxy.conexiones();
+        EXPECT_FALSE(c->exec(QStringLiteral("SELECT 1")));
+        if (proxy.conexiones() > n)
+            aIntentos << t.elapsed();
+        QThread::msleep(5);
+    }
+    // A statement every few ms, but only a handful of knocks: 100, 200, 400,
+    // then every 800 ms or so.
+    EXPECT_EQ(proxy.conexiones() - nAntes, aIntentos.size());
+    EXPECT_GE(aIntentos.size(), 4);
+    EXPECT_LE(aIntentos.size(), 9);
+    for (int i = 1; i < aIntentos.size(); ++i) {
+        const qint64 nPausa = aIntentos[i] - aIntentos[i - 1];
+        EXPECT_GE(nPausa, 80) << i;
+        EXPECT_LE(nPausa, 800 + 100) << i;
+    }
+    // The server back: the next knock gets in, within the cap.
+    proxy.rechazar(false);
+    t.restart();
+    while (!c->exec(QStringLiteral("SELECT 1")) && t.elapsed() < 3000)
+        QThread::msleep(5);
+    EXPECT_LE(t.elapsed(), 800 + 200);
+    EXPECT_TRUE(c->exec(QStringLiteral("SELECT 1")));
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(" | ").toStdString();
+}
+
+// With the server down, each action of the user tells it once, whatever the
+// number of statements the action sends.
+TEST(AveriasConexion, ServidorCaidoSeDiceUnaVezPorAccion)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    GuionPrueba ui;
+    PausasDePrueba p(100, 400);
+    ProxyPG proxy(bd.servidor().host, bd.servidor().port);
+    ASSERT_TRUE(proxy.ok());
+    auto c = conexionPorProxy(bd, proxy);
+    ASSERT_TRUE(c->Connect());
+    proxy.caer();
+    for (int nAccion = 1; nAccion <= 3; ++nAccion) {
+        SCOPED_TRACE(nAccion);
+        ui.nuevaAccion();
+        for (int i = 0; i < 8; ++i)
+            EXPECT_FALSE(c->exec(QStringLiteral("SELECT 1")));
+        EXPECT_EQ(int(ui.vistos().size()), nAccion) << ui.textos().join(" | ").toStdString();
+        QThread::msleep(150);
+    }
+    EXPECT_TRUE(ui.vistos().back().texto.startsWith(QStringLiteral("Ha perdido la conexión con el servidor")));
+    // Work that reports its own failure says nothing here.
+    ui.olvidar();
+    ui.nuevaAccion();
+    {
+        TSinAlertas s(*c);
+        EXPECT_FALSE(c->exec(QStringLiteral("SELECT 1")));
+    }
+    EXPECT_TRUE(ui.vistos().empty());
+}
