@@ -76,7 +76,7 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
     w.setMenu(c.modulos("REDARURIZU"));
     // The shell's own work: its dialogs, the maintenance run, leaving.
     const QStringList aConstruidas{"util_mant_usuarios", "util_mant_empresas", "util_limpiar_databases", "FSeries", "Salir",
-                                   "util_mantinformes"};
+                                   "util_mantinformes", "FcreaAsientosGestion"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",
