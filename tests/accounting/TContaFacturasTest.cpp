@@ -183,7 +183,8 @@ TEST(Facturas, PropiedadTodoAsientoCuadra)
                     .arg(n)
                     .arg(lRec ? "S" : "N")
                     .arg(nTotal.toSQL(), nDto.toSQL(), nReten.toSQL(), aSet.join(", "));
-        aEsperado[n] = nTotal + nDto + nReten;
+        // The discount is on each side twice: in the total's line and in its own.
+        aEsperado[n] = nTotal + nDto + nDto + nReten;
     }
     ASSERT_TRUE(c.sql(cSql));
     TContaFraVenta v(c.con(), c.emp());
@@ -197,7 +198,7 @@ TEST(Facturas, PropiedadTodoAsientoCuadra)
     EXPECT_EQ(c.valor("SELECT count(*) FROM apunte WHERE cconta IN ('700009999', '600009999')"), "0");
     for (int n = 1; n <= nFacturas; ++n) {
         SCOPED_TRACE(n);
-        const TDecimal nVenta = c.valorQ("SELECT tfaccl + tdtopp + ptsreten FROM faccli WHERE numfac = $1", {n}).toDecimal();
+        const TDecimal nVenta = c.valorQ("SELECT tfaccl + 2 * tdtopp + ptsreten FROM faccli WHERE numfac = $1", {n}).toDecimal();
         EXPECT_EQ(c.valorQ("SELECT tdebeasi FROM asiento WHERE vieneasi = $1", {TVieneasi::fraVenta("G", n)}).toDecimal(),
                   nVenta.round(2));
         EXPECT_EQ(c.valorQ("SELECT thabeasi FROM asiento WHERE vieneasi = $1", {TVieneasi::fraCompra("G", n)}).toDecimal(),

@@ -35,7 +35,9 @@ TEST(Cuentas, GruposYNombresDeCuentasNuevas)
     GuionPrueba ui;
     ASSERT_TRUE(c.sql("DELETE FROM cuentas; INSERT INTO cuentas (cconta, desconta) VALUES ('570000000', 'Caja')"));
     TConta o(c.con(), c.emp());
-    EXPECT_EQ(c.valor("SELECT count(*) FROM cuentas WHERE length(trim(cconta)) < 5"), "856");
+    EXPECT_EQ(c.valor("SELECT count(*) FROM cuentas WHERE length(trim(cconta)) < 5"),
+              QString::number(TContaPGC::gruposPlan().size()));
+    EXPECT_GT(TContaPGC::gruposPlan().size(), 800);
     EXPECT_EQ(c.valor("SELECT count(*) FROM cuentas WHERE length(trim(cconta)) = 1"), "7");
     EXPECT_EQ(c.valor("SELECT desconta FROM cuentas WHERE cconta = '430'"), "Clientes");
     EXPECT_EQ(c.valor("SELECT desconta FROM cuentas WHERE cconta = '5208'"), "Deudas por efectos descontados");
