@@ -2,6 +2,7 @@
 
 #include "app/TAccionesBDQt.h"
 #include "app/TAccionesInformesQt.h"
+#include "accounting/forms/TAccionesContabilidadQt.h"
 #include "base/TRutas.h"
 #include "clinic/forms/TAccionesClinicaQt.h"
 #include "documents/forms/TAccionesDocumentosQt.h"
@@ -68,6 +69,7 @@ void INSTALARMODULOSQT()
     INSTALARBASCULASQT();
     INSTALARCLINICAQT();
     INSTALARUTILIDADESQT();
+    INSTALARCONTABILIDADQT();
     // Last: the shell's defaults fill only the slots no module filled.
     INSTALARARRANQUEQT();
 }

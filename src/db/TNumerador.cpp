@@ -161,9 +161,13 @@ TNumerador::TResultado TNumerador::bloquear()
 {
     if (!valido() || !oCon_->enTransaccion())
         return TResultado::Fallo;
-    TSinAlertas s(*oCon_);
-    if (oCon_->bloquearClave(claveBloqueo(), nMsEspera, lSigueSiOcupado))
+    if (nTransBloqueo_ != 0 && nTransBloqueo_ == oCon_->nTransaccion())
         return TResultado::Asignado;
+    TSinAlertas s(*oCon_);
+    if (oCon_->bloquearClave(claveBloqueo(), nMsEspera, lSigueSiOcupado)) {
+        nTransBloqueo_ = oCon_->nTransaccion();
+        return TResultado::Asignado;
+    }
     const QString cEstado = oCon_->query().cSqlState();
     // A lock wait that ran out, or a deadlock the server broke.
     if (cEstado == u"55P03" || cEstado == u"40P01")

@@ -63,7 +63,12 @@ public:
     // went; nPropuesto (> 0) is used when it is in the range and free.
     TResultado asignar(const std::function<TEscritura(qint64 nNumero)>& bEscribir, qint64 nPropuesto = 0);
     // The series' lock alone, in the caller's transaction: Asignado when it
-    // is held, Ocupado when another session holds it, Fallo otherwise.
+    // is held, Ocupado when another session holds it, Fallo otherwise. The
+    // object remembers the transaction it took the lock in and does not ask
+    // for it again there, so that many numbers taken in one transaction (a
+    // bulk posting) pay for the lock once. Were the lock lost meanwhile to a
+    // rollback to an earlier savepoint, the unique key and the retries below
+    // still keep two numbers apart.
     TResultado bloquear();
     qint64 nNumero() const { return nNumero_; }
     // The value of a number in its column: the code text of a text series,
@@ -95,4 +100,5 @@ private:
     TPGconnection* oCon_;
     TSerieNumeros oSerie_;
     qint64 nNumero_ = 0;
+    quint64 nTransBloqueo_ = 0;
 };

@@ -91,6 +91,7 @@ bool TSQLconnection::BeginTrans()
         return !lRota_;
     }
     reiniciarTransaccion();
+    ++nTransaccion_;
     aErrores_.clear();
     aMsgs_.clear();
     // Sent before the depth counts, so that a session lost since the last

@@ -82,6 +82,10 @@ public:
     enum class TCommit { Hecho, NoHecho, Incierto };
     TCommit ultimoCommit() const { return eUltimoCommit_; }
     bool enTransaccion() const { return nTrans_ > 0; }
+    // A number of the open outermost transaction, different for each one the
+    // session opens; 0 outside a transaction. Whoever took a transaction-scoped
+    // lock can tell by it whether the lock is still held.
+    quint64 nTransaccion() const { return nTrans_ > 0 ? nTransaccion_ : 0; }
 
     // Savepoints inside the open transaction. A statement that may fail and be
     // retried (duplicate key, refused lock) runs under one, so that its failure
@@ -170,6 +174,7 @@ private:
     void reiniciarTransaccion();
 
     int nTrans_ = 0;
+    quint64 nTransaccion_ = 0;
     TCommit eUltimoCommit_ = TCommit::NoHecho;
     bool lAnular_ = false;
     bool lRota_ = false;

@@ -13,8 +13,10 @@
 #include "db/TQuery.h"
 #include "devices/THardware.h"
 #include "shell/TAjustesLocales.h"
+#include "shell/TContabilizador.h"
 #include "shell/TDatosemp.h"
 #include "shell/TModulos.h"
+#include "shell/TUsuarios.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,22 +139,30 @@ void TPublic::msgLockFile(const QString& cNombre) const
 
 bool TPublic::contaFraVenta(const QString& cSerie, int nNumero)
 {
-    return bContaFraVenta && bContaFraVenta(cSerie, nNumero, false);
+    if (bContaFraVenta)
+        return bContaFraVenta(cSerie, nNumero, false);
+    return contabilizador() && contabilizador()->fraVenta(cSerie, nNumero, false);
 }
 
 bool TPublic::contaDelFraVenta(const QString& cSerie, int nNumero)
 {
-    return bContaFraVenta && bContaFraVenta(cSerie, nNumero, true);
+    if (bContaFraVenta)
+        return bContaFraVenta(cSerie, nNumero, true);
+    return contabilizador() && contabilizador()->fraVenta(cSerie, nNumero, true);
 }
 
 bool TPublic::contaFraCompra(const QString& cSerie, int nNumero)
 {
-    return bContaFraCompra && bContaFraCompra(cSerie, nNumero, false);
+    if (bContaFraCompra)
+        return bContaFraCompra(cSerie, nNumero, false);
+    return contabilizador() && contabilizador()->fraCompra(cSerie, nNumero, false);
 }
 
 bool TPublic::contaDelFraCompra(const QString& cSerie, int nNumero)
 {
-    return bContaFraCompra && bContaFraCompra(cSerie, nNumero, true);
+    if (bContaFraCompra)
+        return bContaFraCompra(cSerie, nNumero, true);
+    return contabilizador() && contabilizador()->fraCompra(cSerie, nNumero, true);
 }
 
 std::unique_ptr<TMySQLdataset> TPublic::createSQLDataset(const QString& cTabla, TPGconnection* oCon)
@@ -468,6 +478,18 @@ bool TPublic::checkClaveTecnico(const QString& cTitulo)
 {
     TAjustesLocales ajustes;
     return pideClave(cTitulo.isEmpty() ? TITULO_CLAVE_TECNICO : cTitulo, ajustes.hashClaveTecnicoAsegurado());
+}
+
+bool TPublic::isAdministrador() const
+{
+    if (!oModulos)
+        return false;
+    const QString cUsuario = oModulos->cUsuarioLogin;
+    if (!TModulos::isUsuPermitido(cUsuario))
+        return true;
+    TUsuarios u(oZorvConexion.get());
+    u.loadDatosUsuarios();
+    return u.isExistUsuario(cUsuario) && !TModulos::isGrupoPermitido(u.getGrupo(cUsuario));
 }
 
 QString TPublic::getEmpresaActual() const

@@ -33,6 +33,7 @@ class TBrowse;
 class TModulos;
 class TSeries;
 class TAlmacenes;
+class TContabilizador;
 
 // A font of the line grids, as the screens build it.
 struct TFuenteLineas {
@@ -131,11 +132,16 @@ public:
     static QString textoLockFile(const QString& cNombre);
     void msgLockFile(const QString& cNombre) const;
 
-    // Accounting of invoices (full re-posting and removal).
+    // Accounting of invoices (full re-posting and removal): the context's
+    // own slots when set, else the program's postings.
     bool contaFraVenta(const QString& cSerie, int nNumero);
     bool contaDelFraVenta(const QString& cSerie, int nNumero);
     bool contaFraCompra(const QString& cSerie, int nNumero);
     bool contaDelFraCompra(const QString& cSerie, int nNumero);
+    // The accounting postings the accounting module installs when the
+    // program starts (shell/TContabilizador.h); none: nothing is posted.
+    inline static std::shared_ptr<TContabilizador> oContabilizadorPrograma;
+    static TContabilizador* contabilizador() { return oContabilizadorPrograma.get(); }
 
     // A table dataset on the connection (the company's unless given), open;
     // without a table name the stop box MSG_SIN_TABLA and nothing.
@@ -224,6 +230,9 @@ public:
     QString getClaveAdmin() const;
     // The technician code (a setting of this installation, kept as a hash).
     bool checkClaveTecnico(const QString& cTitulo = QString());
+    // The logged-in user is the administrator: the user ADMIN or a user of
+    // the default group.
+    bool isAdministrador() const;
 
     // Layout and logo cache: deletes the layouts and/or the pictures, except
     // the current company's two logo files.

@@ -14,7 +14,6 @@
 #include "shell/TDatosemp.h"
 #include "shell/TModulos.h"
 #include "shell/TPublic.h"
-#include "shell/TUsuarios.h"
 #include "shell/TcheckIntall.h"
 
 #include <QDir>
@@ -517,16 +516,7 @@ void TRunInicioVantora::ponerEntornoInformes()
     e.oEmpresa = oP->oMySQL.get();
     e.lTecnico = oP->lTecnico;
     // The administrator: the user ADMIN or a user of the default group.
-    e.bAdministrador = [] {
-        if (!oP || !oP->oModulos)
-            return false;
-        const QString cUsuario = oP->oModulos->cUsuarioLogin;
-        if (!TModulos::isUsuPermitido(cUsuario))
-            return true;
-        TUsuarios u(oP->oZorvConexion.get());
-        u.loadDatosUsuarios();
-        return u.isExistUsuario(cUsuario) && !TModulos::isGrupoPermitido(u.getGrupo(cUsuario));
-    };
+    e.bAdministrador = [] { return oP && oP->isAdministrador(); };
     e.cEmpresa = oP->oDatosEmp ? oP->oDatosEmp->p_empact : QString();
     e.bConfiTPV = [] { return oP ? oP->oConfiTPV : QVariantMap(); };
     e.bValorEmpresa = [](const QString& cNombre) -> TValor {

@@ -86,7 +86,9 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "FPacientes", "FCompanias", "FProfesionales",
                                    "FTratamientos", "FDiagnosticos", "FCalendarCitas", "FLlegadaPac",
                                    // point of sale
-                                   "util_configtpv", "FCobrosPendientesTPV"};
+                                   "util_configtpv", "FCobrosPendientesTPV",
+                                   // accounting
+                                   "FcreaAsientosGestion"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",

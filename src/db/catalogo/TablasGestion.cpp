@@ -83,13 +83,17 @@ const TIndiceDef aCuentasIdx[] = {
     {"index_cuentas1", "cconta", true},
 };
 
-// Journal entries.
+// Journal entries. vieneasi holds the origin key of an automatic entry: an
+// invoice's 10 characters, then a kind letter and the due number in as many
+// digits as it has (up to 999), so that due 10 never shares due 1's key.
 const TCampoDef aAsiento[] = {
     C("EJERCICIO", 2), C("TIPOASI", 1), N("NASI", 6), D("FASI"), C("DOCASI", 10), N("TDEBEASI", 19, 6),
-    N("THABEASI", 19, 6), C("VIENEASI", 12),
+    N("THABEASI", 19, 6), C("VIENEASI", 14),
 };
 const TIndiceDef aAsientoIdx[] = {
     {"index_asiento1", "ejercicio,tipoasi,nasi", true},
+    // Every posting looks its entry up by origin key.
+    {"index_asiento2", "vieneasi", false},
 };
 
 // Journal entry lines.

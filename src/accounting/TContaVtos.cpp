@@ -1,0 +1,320 @@
+#include "accounting/TContaVtos.h"
+
+#include "accounting/TVieneasi.h"
+#include "db/TPGconnection.h"
+#include "db/TQuery.h"
+
+namespace {
+
+// A text[] literal of the keys (bound as one value).
+QString arrayTexto(const QStringList& a)
+{
+    QStringList e;
+    e.reserve(a.size());
+    for (QString c : a)
+        e << u'"' + c.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
+    return u'{' + e.join(u',') + u'}';
+}
+
+} // namespace
+
+QString TContaVtos::claveFra(const QString& cSerie, qint64 nNumero) const
+{
+    return lCliente_ ? TVieneasi::fraVenta(cSerie, nNumero) : TVieneasi::fraCompra(cSerie, nNumero);
+}
+
+// ------------------------------------------------------------------ reading
+
+QList<TVtoConta> TContaVtos::leerVtos(const QString& cSerie, qint64 nNumero, int nVto)
+{
+    QList<TVtoConta> a;
+    QList<TValor> aParams{tipodoc(), cSerie.trimmed(), TValor(nNumero)};
+    QString cSql = QStringLiteral("SELECT nvto, fvto, ptsvto, tipocobr, numdoc, ccclipro, ccaja, sitvto, nremesa "
+                                  "FROM vencimientos WHERE tipodoc = $1 AND seriefac = $2 AND numfac = $3");
+    if (nVto > 0) {
+        cSql += QStringLiteral(" AND nvto = $4");
+        aParams << TValor(nVto);
+    }
+    TQuery q(oCon());
+    if (!q.Query(cSql + QStringLiteral(" ORDER BY nvto, id"), aParams)) {
+        oCon()->AddError(q.nError(), q.cError());
+        return a;
+    }
+    for (int i = 0; i < q.nRows(); ++i) {
+        TVtoConta v;
+        v.nVto = q.valor(i, 0).toDecimal().toInt();
+        v.fVto = q.valor(i, 1).toFecha();
+        v.nImporte = q.valor(i, 2).toDecimal();
+        v.cTipo = q.valor(i, 3).toTexto().trimmed().toUpper();
+        v.cNumdoc = q.valor(i, 4).toTexto().trimmed();
+        v.cCliPro = q.valor(i, 5).toTexto().trimmed();
+        v.cCaja = q.valor(i, 6).toTexto().trimmed();
+        v.cSituacion = q.valor(i, 7).toTexto().trimmed().toUpper();
+        v.nRemesa = q.valor(i, 8).toDecimal().toInt();
+        a << v;
+    }
+    return a;
+}
+
+QList<TCobroConta> TContaVtos::leerCobros(const QString& cSerie, qint64 nNumero, int nVto)
+{
+    QList<TCobroConta> a;
+    TQuery q(oCon());
+    if (!q.Query(QStringLiteral("SELECT fechacob, document, ccclipro, ccaja, ptscobra FROM histcobpag WHERE tipodoc = $1 "
+                                "AND seriefac = $2 AND numfac = $3 AND nvto = $4 ORDER BY fechacob, id"),
+                 {tipodoc(), cSerie.trimmed(), TValor(nNumero), TValor(nVto)})) {
+        oCon()->AddError(q.nError(), q.cError());
+        return a;
+    }
+    for (int i = 0; i < q.nRows(); ++i)
+        a << TCobroConta{q.valor(i, 0).toFecha(), q.valor(i, 1).toTexto().trimmed(), q.valor(i, 2).toTexto().trimmed(),
+                         q.valor(i, 3).toTexto().trimmed(), q.valor(i, 4).toDecimal()};
+    return a;
+}
+
+TCabeceraVtos TContaVtos::cabecera(const QString& cSerie, qint64 nNumero)
+{
+    const QString k = claveFra(cSerie, nNumero);
+    if (k == cClaveCabecera_)
+        return oCabecera_;
+    TCabeceraVtos h;
+    TQuery q(oCon());
+    const QString cSql =
+        lCliente_ ? QStringLiteral("SELECT ffaccl, document, codigoc FROM faccli WHERE tipodoc = $1 AND seriefac = $2 "
+                                   "AND numfac = $3 LIMIT 1")
+                  : QStringLiteral("SELECT freg, document, codigop FROM facpro WHERE tipodoc = $1 AND seriefac = $2 "
+                                   "AND numfac = $3 LIMIT 1");
+    if (q.Query(cSql, {tipodoc(), cSerie.trimmed(), TValor(nNumero)}) && q.nRows() > 0)
+        h = TCabeceraVtos{true, q.valor(0, 0).toFecha(), q.valor(0, 1).toTexto().trimmed(),
+                          q.valor(0, 2).toTexto().trimmed()};
+    cClaveCabecera_ = k;
+    oCabecera_ = h;
+    return h;
+}
+
+// ------------------------------------------------------------------ accounts
+
+QString TContaVtos::cuentaTercero(const QString& cCodigo, QString* cNombre)
+{
+    return lCliente_ ? getCCcliente(cCodigo, cNombre, true) : getCCprovee(cCodigo, cNombre, true);
+}
+
+QString TContaVtos::cuentaEfecto(const TVtoConta& v, const QString& cCuenta) const
+{
+    const bool lLetra = v.cTipo == u"L";
+    const QString cGrupo = lCliente_ ? (lLetra ? ccLetracli : ccPagareCli) : (lLetra ? ccLetraPro : ccPagarePro);
+    return cuentaDerivada(cGrupo, cCuenta, 4);
+}
+
+QString TContaVtos::cuentaDocumento(const TVtoConta* v, const QString& cCuenta) const
+{
+    return v && v->isDocumentado() ? cuentaEfecto(*v, cCuenta) : cCuenta;
+}
+
+// ------------------------------------------------------------------ removal
+
+bool TContaVtos::borrarTipo(const QString& cSerie, qint64 nNumero, QChar cTipo, int nVto)
+{
+    const QString cFra = claveFra(cSerie, nNumero);
+    if (nVto > TVieneasi::VTO_MAXIMO || cFra.isEmpty())
+        return false;
+    if (nVto > 0)
+        return delAsientosVieneasi(TVieneasi::vto(cFra, cTipo, nVto));
+    bool lBorrado = false;
+    TQuery q(oCon());
+    if (q.Query(QStringLiteral("SELECT DISTINCT vieneasi FROM asiento WHERE tipoasi = $1 AND vieneasi = ANY ($2::text[])"),
+                {TIPO_GENERAL, arrayTexto(TVieneasi::vtos(cFra, cTipo))}))
+        for (int i = 0; i < q.nRows(); ++i)
+            lBorrado = delAsientosVieneasi(q.valor(i, 0).toTexto()) || lBorrado;
+    return lBorrado;
+}
+
+void TContaVtos::borrarHuerfanos(const QString& cSerie, qint64 nNumero, QChar cTipo, const QSet<int>& aVigentes)
+{
+    const QString cFra = claveFra(cSerie, nNumero);
+    // A regeneration has removed the entries it posts again.
+    if (cFra.isEmpty() || !lLimpiarVtosHuerfanos())
+        return;
+    QStringList aClaves;
+    for (int n = 1; n <= TVieneasi::VTO_MAXIMO; ++n)
+        if (!aVigentes.contains(n))
+            aClaves << TVieneasi::vto(cFra, cTipo, n);
+    TQuery q(oCon());
+    if (q.Query(QStringLiteral("SELECT DISTINCT vieneasi FROM asiento WHERE tipoasi = $1 AND vieneasi = ANY ($2::text[])"),
+                {TIPO_GENERAL, arrayTexto(aClaves)}))
+        for (int i = 0; i < q.nRows(); ++i)
+            delAsientosVieneasi(q.valor(i, 0).toTexto());
+}
+
+// ------------------------------------------------------------------ due documents
+
+void TContaVtos::postearDocumentos(const QString& cSerie, qint64 nNumero, int nVto, const QDate& fRemesa)
+{
+    const QList<TVtoConta> aVtos = leerVtos(cSerie, nNumero, nVto);
+    if (nVto <= 0) {
+        QSet<int> aVigentes;
+        for (const TVtoConta& v : aVtos)
+            aVigentes.insert(v.nVto);
+        borrarHuerfanos(cSerie, nNumero, u'V', aVigentes);
+    }
+    if (aVtos.isEmpty())
+        return;
+    const TCabeceraVtos h = cabecera(cSerie, nNumero);
+    for (const TVtoConta& v : aVtos) {
+        postearDocumento(cSerie, nNumero, v, h);
+        if (v.nRemesa > 0)
+            postearDescuento(cSerie, nNumero, v, h, fRemesa);
+    }
+}
+
+void TContaVtos::postearDocumento(const QString& cSerie, qint64 nNumero, const TVtoConta& v, const TCabeceraVtos& h)
+{
+    const QString cClave = TVieneasi::vto(claveFra(cSerie, nNumero), u'V', v.nVto);
+    if (cClave.isEmpty())
+        return;
+    // Only bills and notes with their document number are posted.
+    if (!v.isDocumentado() || !h.lExiste) {
+        delAsientosVieneasi(cClave);
+        return;
+    }
+    QString cNombre;
+    const QString a = cuentaTercero(v.cCliPro.isEmpty() ? h.cTercero : v.cCliPro, &cNombre);
+    const QString b = cuentaEfecto(v, a);
+    const bool lLetra = v.cTipo == u"L";
+    const QString cConcepto = QStringLiteral("Fra: ") + cSerie.trimmed() + u'/' + numero6(nNumero) + u'V' +
+                              QString::number(v.nVto) +
+                              (lLetra ? (isCliente() ? LETRA : LETRA_PROVEEDOR) : PAGARE) + a + u'-' + cNombre;
+    TAsientoAuto e{cClave, h.fFecha, h.cDocumento, {}};
+    // The customer's debt moves to the bill or note; the supplier's the other way.
+    e.linea(a, cConcepto, !isCliente(), v.nImporte);
+    e.linea(b, cConcepto, isCliente(), v.nImporte);
+    grabarAsiento(e);
+}
+
+// ------------------------------------------------------------------ collections and payments
+
+void TContaVtos::postearCobros(const QString& cSerie, qint64 nNumero, int nVto)
+{
+    if (nVto > 0) {
+        const QList<TVtoConta> a = leerVtos(cSerie, nNumero, nVto);
+        postearCobro(cSerie, nNumero, nVto, a.isEmpty() ? nullptr : &a.front());
+        return;
+    }
+    QList<int> aNumeros;
+    TQuery q(oCon());
+    if (q.Query(QStringLiteral("SELECT DISTINCT nvto FROM histcobpag WHERE tipodoc = $1 AND seriefac = $2 AND numfac = $3 "
+                               "ORDER BY nvto"),
+                {tipodoc(), cSerie.trimmed(), TValor(nNumero)}))
+        for (int i = 0; i < q.nRows(); ++i)
+            aNumeros << q.valor(i, 0).toDecimal().toInt();
+    borrarHuerfanos(cSerie, nNumero, u'H', QSet<int>(aNumeros.begin(), aNumeros.end()));
+    if (aNumeros.isEmpty())
+        return;
+    const QList<TVtoConta> aVtos = leerVtos(cSerie, nNumero);
+    for (int n : aNumeros) {
+        const TVtoConta* v = nullptr;
+        for (const TVtoConta& x : aVtos)
+            if (x.nVto == n)
+                v = &x;
+        postearCobro(cSerie, nNumero, n, v);
+    }
+}
+
+void TContaVtos::postearCobro(const QString& cSerie, qint64 nNumero, int nVto, const TVtoConta* v)
+{
+    const QString cClave = TVieneasi::vto(claveFra(cSerie, nNumero), u'H', nVto);
+    if (cClave.isEmpty())
+        return;
+    const QList<TCobroConta> aCobros = leerCobros(cSerie, nNumero, nVto);
+    // A bill or note discounted at the bank is collected by its discount entry.
+    const bool lDescontado =
+        v && isCliente() && v->nRemesa > 0 && v->isEfecto() && (v->cSituacion == u"D" || v->cSituacion == u"L");
+    if (aCobros.isEmpty() || lDescontado) {
+        delAsientosVieneasi(cClave);
+        return;
+    }
+    const TCobroConta& c0 = aCobros.front();
+    QString cCodigo = c0.cCliPro;
+    if (cCodigo.isEmpty() && v)
+        cCodigo = v->cCliPro;
+    if (cCodigo.isEmpty())
+        cCodigo = cabecera(cSerie, nNumero).cTercero;
+    const QString a = cuentaTercero(cCodigo);
+    const QString cCuenta = cuentaDocumento(v, a);
+    const QString cConcepto = (isCliente() ? QStringLiteral("Cobro Fra. ") : QStringLiteral("Pago Fra. ")) +
+                              cSerie.trimmed() + u'/' + numero6(nNumero) + QStringLiteral("Vto: ") +
+                              QString::number(nVto) + (isCliente() ? QStringLiteral(" Cli:") : QStringLiteral(" Prov:")) +
+                              cCuenta;
+    TDecimal nTotal;
+    for (const TCobroConta& c : aCobros)
+        nTotal += c.nImporte;
+    TAsientoAuto e{cClave, c0.fFecha, c0.cDocumento, {}};
+    e.linea(cCuenta, cConcepto, !isCliente(), nTotal);
+    for (const TCobroConta& c : aCobros)
+        e.linea(c.cCaja, cConcepto, isCliente(), c.nImporte);
+    grabarAsiento(e);
+}
+
+// ------------------------------------------------------------------ remittances
+
+void TContaVtocob::newVtoCob(const QString& cSerie, qint64 nNumero, int nVto, const QDate& fRemesa)
+{
+    postearDocumentos(cSerie, nNumero, nVto, fRemesa);
+}
+
+bool TContaVtocob::delVtoCob(const QString& cSerie, qint64 nNumero, int nVto)
+{
+    return borrarTipo(cSerie, nNumero, u'V', nVto);
+}
+
+bool TContaVtocob::delVtoCobRemesa(const QString& cSerie, qint64 nNumero, int nVto)
+{
+    if (nVto < 1)
+        return false;
+    const bool lR = borrarTipo(cSerie, nNumero, u'R', nVto);
+    const bool lL = borrarTipo(cSerie, nNumero, u'L', nVto);
+    return lR || lL;
+}
+
+void TContaVtocob::postearDescuento(const QString& cSerie, qint64 nNumero, const TVtoConta& v,
+                                    const TCabeceraVtos& h, const QDate& fRemesa)
+{
+    // Only with the remittance's date, for a discounted bill or note (a due
+    // remitted for collection has no discount).
+    if (!fRemesa.isValid() || v.cSituacion == u"R" || !v.isEfecto() || !h.lExiste)
+        return;
+    const QString cClave = TVieneasi::vto(claveFra(cSerie, nNumero), u'R', v.nVto);
+    QString cNombre;
+    const QString a = cuentaTercero(v.cCliPro.isEmpty() ? h.cTercero : v.cCliPro, &cNombre);
+    const QString b = cuentaDocumento(&v, a);
+    const QString d = cuentaDerivada(ccEfdescon, a, 5);
+    const QString cConcepto = QStringLiteral("Fra: ") + cSerie.trimmed() + u'/' + numero6(nNumero) + u'R' +
+                              QString::number(v.nVto) + (v.cTipo == u"L" ? LETRA : PAGARE) + a + u'-' + cNombre;
+    TAsientoAuto e{cClave, fRemesa, h.cDocumento, {}};
+    e.linea(d, cConcepto, true, v.nImporte);
+    e.linea(b, cConcepto, false, v.nImporte);
+    e.linea(v.cCaja, cConcepto, true, v.nImporte);
+    e.linea(ccDeudasef, cConcepto, false, v.nImporte);
+    grabarAsiento(e);
+}
+
+void TContaVtocob::newAsientoVtoLiquidaREMESA(const QString& cSerie, qint64 nNumero, int nVto)
+{
+    const QList<TVtoConta> a = leerVtos(cSerie, nNumero, nVto);
+    if (nVto < 1 || a.isEmpty())
+        return;
+    const TVtoConta& v = a.front();
+    // Only a discounted bill or note is liquidated: its discount entry is what this one closes.
+    if (v.cSituacion != u"L" || !v.isEfecto())
+        return;
+    const TCabeceraVtos h = cabecera(cSerie, nNumero);
+    if (!h.lExiste)
+        return;
+    const QString cCuenta = cuentaTercero(v.cCliPro.isEmpty() ? h.cTercero : v.cCliPro);
+    const QString cConcepto =
+        CONCEPTO_LIQUIDACION + cSerie.trimmed() + u'/' + numero6(nNumero) + u'H' + QString::number(v.nVto);
+    TAsientoAuto e{TVieneasi::vto(claveFra(cSerie, nNumero), u'L', v.nVto), v.fVto, h.cDocumento, {}};
+    e.linea(ccDeudasef, cConcepto, true, v.nImporte);
+    e.linea(cuentaDerivada(ccEfdescon, cCuenta, 5), cConcepto, false, v.nImporte);
+    grabarAsiento(e);
+}

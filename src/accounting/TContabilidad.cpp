@@ -1,0 +1,108 @@
+#include "accounting/TContabilidad.h"
+
+#include "accounting/TContaFra.h"
+#include "accounting/TContaVtos.h"
+#include "base/TInterfaz.h"
+#include "db/TPGconnection.h"
+#include "shell/TDatosemp.h"
+#include "shell/TPublic.h"
+
+bool TContabilizadorConta::ejecutar(const std::function<void(TConta&)>& bTrabajo)
+{
+    if (!oP || !oP->oMySQL || !oP->oDatosEmp || !oP->oMySQL->lConnect())
+        return false;
+    TPGconnection* oCon = oP->oMySQL.get();
+    const bool lPropia = !oCon->enTransaccion();
+    QString cRechazo;
+    bool lOk = false;
+    {
+        TSinAlertas oSinAlertas(*oCon);
+        oCon->BeginTrans();
+        const qsizetype nErrores = oCon->aErrores().size();
+        TConta c(oCon, *oP->oDatosEmp);
+        bTrabajo(c);
+        cRechazo = c.textoRechazos();
+        lOk = oCon->TerminarTrans(true, nErrores);
+    }
+    if (lPropia) {
+        // After the transaction: no box while its locks are held.
+        if (!lOk)
+            oCon->ShowErrores();
+        else if (!cRechazo.isEmpty())
+            MSGSTOP(cRechazo, TITULO_ATENCION);
+    } else if (!cRechazo.isEmpty()) {
+        oCon->AddMsg(cRechazo);
+    }
+    return lOk && cRechazo.isEmpty();
+}
+
+bool TContabilizadorConta::fraVenta(const QString& cSerie, int nNumero, bool lBorrar)
+{
+    return ejecutar([&](TConta& c) {
+        TContaFraVenta f(c);
+        if (lBorrar)
+            f.delFraCompleta(cSerie, nNumero);
+        else
+            f.newFraCompleta(cSerie, nNumero);
+    });
+}
+
+bool TContabilizadorConta::fraCompra(const QString& cSerie, int nNumero, bool lBorrar)
+{
+    return ejecutar([&](TConta& c) {
+        TContaFraCompra f(c);
+        if (lBorrar)
+            f.delFraCompleta(cSerie, nNumero);
+        else
+            f.newFraCompleta(cSerie, nNumero);
+    });
+}
+
+bool TContabilizadorConta::descuentoVtoCob(const QString& cSerie, int nNumero, int nVto, const QDate& fRemesa)
+{
+    return nVto > 0 && ejecutar([&](TConta& c) { TContaVtocob(c).newVtoCob(cSerie, nNumero, nVto, fRemesa); });
+}
+
+bool TContabilizadorConta::cobroVtoCob(const QString& cSerie, int nNumero, int nVto)
+{
+    return nVto > 0 && ejecutar([&](TConta& c) { TContaHistcob(c).newHistCob(cSerie, nNumero, nVto); });
+}
+
+bool TContabilizadorConta::delDescuentoVtoCob(const QString& cSerie, int nNumero, int nVto)
+{
+    return nVto > 0 && ejecutar([&](TConta& c) { TContaVtocob(c).delVtoCobRemesa(cSerie, nNumero, nVto); });
+}
+
+bool TContabilizadorConta::delCobroVtoCob(const QString& cSerie, int nNumero, int nVto)
+{
+    return nVto > 0 && ejecutar([&](TConta& c) { TContaHistcob(c).delHistCob(cSerie, nNumero, nVto); });
+}
+
+bool TContabilizadorConta::liquidaVtoCob(const QString& cSerie, int nNumero, int nVto)
+{
+    return nVto > 0 &&
+           ejecutar([&](TConta& c) { TContaVtocob(c).newAsientoVtoLiquidaREMESA(cSerie, nNumero, nVto); });
+}
+
+bool TContabilizadorConta::asientoVieneasi(const QString& cVieneasi, const QDate& fFecha, const QString& cDocumento,
+                                           const QList<TLineaContable>& aLineas)
+{
+    if (cVieneasi.trimmed().isEmpty() || !fFecha.isValid())
+        return false;
+    return ejecutar([&](TConta& c) {
+        TAsientoAuto a{cVieneasi.trimmed(), fFecha, cDocumento, {}};
+        for (const TLineaContable& l : aLineas)
+            a.linea(l.cCuenta, l.cConcepto, l.lDebe, l.nImporte);
+        c.grabarAsiento(a);
+    });
+}
+
+bool TContabilizadorConta::delVieneasi(const QString& cVieneasi)
+{
+    return !cVieneasi.trimmed().isEmpty() && ejecutar([&](TConta& c) { c.delAsientosVieneasi(cVieneasi); });
+}
+
+void INSTALARCONTABILIDAD()
+{
+    TPublic::oContabilizadorPrograma = std::make_shared<TContabilizadorConta>();
+}

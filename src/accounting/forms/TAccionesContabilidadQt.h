@@ -1,0 +1,4 @@
+#pragma once
+// The accounting module in the program: its postings, the account dialog
+// and the menu actions of the postings.
+void INSTALARCONTABILIDADQT();

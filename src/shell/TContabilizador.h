@@ -1,0 +1,50 @@
+#pragma once
+// The accounting postings as the layers below accounting reach them: the
+// document engine, the collections, the treasury and the remittances call
+// this one object, which the accounting module installs when the program
+// starts (TPublic::oContabilizadorPrograma). Every operation writes in one
+// transaction bracket of the company connection, joining the caller's when
+// one is open; a refusal (a closed fiscal year) or an error is shown once by
+// the operation when it ended the transaction itself, and otherwise left on
+// the connection (a refusal as a message, an error as an error) for the
+// caller that holds the transaction.
+#include "base/TDecimal.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// One line of an entry: the account, the concept, the side and the amount.
+struct TLineaContable {
+    QString cCuenta;
+    QString cConcepto;
+    bool lDebe = true;
+    TDecimal nImporte;
+};
+
+class TContabilizador {
+public:
+    virtual ~TContabilizador() = default;
+
+    // Complete posting of an invoice (its entry, the entries of its due
+    // documents and of its collections or payments), or its removal.
+    virtual bool fraVenta(const QString& cSerie, int nNumero, bool lBorrar) = 0;
+    virtual bool fraCompra(const QString& cSerie, int nNumero, bool lBorrar) = 0;
+
+    // A customer due in a discounted remittance: its discount entry, dated
+    // at the remittance's date; the collection entry of one customer due;
+    // the removal of both discount and liquidation entries, or of the
+    // collection entry; the liquidation entry of a discounted due.
+    virtual bool descuentoVtoCob(const QString& cSerie, int nNumero, int nVto, const QDate& fRemesa) = 0;
+    virtual bool cobroVtoCob(const QString& cSerie, int nNumero, int nVto) = 0;
+    virtual bool delDescuentoVtoCob(const QString& cSerie, int nNumero, int nVto) = 0;
+    virtual bool delCobroVtoCob(const QString& cSerie, int nNumero, int nVto) = 0;
+    virtual bool liquidaVtoCob(const QString& cSerie, int nNumero, int nVto) = 0;
+
+    // An entry of the program's own under an origin key (a manual treasury
+    // movement "MB..."): written, or rewritten in place under its number;
+    // and its removal.
+    virtual bool asientoVieneasi(const QString& cVieneasi, const QDate& fFecha, const QString& cDocumento,
+                                 const QList<TLineaContable>& aLineas) = 0;
+    virtual bool delVieneasi(const QString& cVieneasi) = 0;
+};
