@@ -24,6 +24,7 @@ TSerieNumeros serieCodigos(const TDefFichaClinica& d)
     s.nMinimo = 1;
     s.nMaximo = 999999999; // the column holds 9 characters
     s.nAncho = ANCHOCODIGO;
+    s.lSoloDigitos = true;
     return s;
 }
 

@@ -45,7 +45,15 @@ bool TInfoSystem::getBlocks(TRejillaConsulta* oGrid, bool lSoloBloqueos)
     TMySQLquery q(oCon);
     q.cSelect = sqlBloqueos(lSoloBloqueos);
     q.RunQuery(oGrid, {}, true);
-    return q.nRegistros() > 0;
+    if (q.nRegistros() == 0)
+        return false;
+    // The grid shows the whole server; only a session of this database can
+    // hold up the count of its tables.
+    const TValor v = oCon->valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                "AND pid <> pg_backend_pid() AND extract(epoch FROM clock_timestamp() - "
+                                                "query_start) > 0.01") +
+                                 (lSoloBloqueos ? QStringLiteral(" AND state = 'idle in transaction'") : QString()));
+    return v.esNulo() || !v.toDecimal().isZero();
 }
 
 QVector<TInfoTabla> TInfoSystem::tablas()

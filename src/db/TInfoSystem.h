@@ -32,7 +32,8 @@ public:
     // (every session when not lSoloBloqueos, the statement shown as state +
     // " -" + query), the oldest first. Columns pid, ip, query, tseg.
     static QString sqlBloqueos(bool lSoloBloqueos);
-    // Runs it into the grid (by the columns' cargo); true when any row came back.
+    // Runs it into the grid (by the columns' cargo); true when a session of
+    // this database is among them (the grid shows the whole server).
     bool getBlocks(TRejillaConsulta* oGrid, bool lSoloBloqueos);
     // Tables with rows and their sizes; the sum of the sizes in MB.
     QVector<TInfoTabla> tablas();

@@ -125,8 +125,10 @@ qint64 TNumerador::siguienteTexto()
     const QString cWhere = condicion(aParams);
     bool lOk = false;
     // Text order by bytes, the same on every server whatever its collation.
-    const TValor v = primerValor(QStringLiteral("SELECT %3 FROM %1 WHERE %2 ORDER BY %3 COLLATE \"C\" DESC LIMIT 1")
-                                     .arg(cTabla, cWhere, oSerie_.cCampo),
+    const QString cDigitos =
+        oSerie_.lSoloDigitos ? QStringLiteral(" AND btrim(%1) ~ '^[0-9]+$'").arg(oSerie_.cCampo) : QString();
+    const TValor v = primerValor(QStringLiteral("SELECT %3 FROM %1 WHERE %2%4 ORDER BY %3 COLLATE \"C\" DESC LIMIT 1")
+                                     .arg(cTabla, cWhere, oSerie_.cCampo, cDigitos),
                                  aParams, &lOk);
     if (!lOk)
         return 0;

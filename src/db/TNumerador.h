@@ -36,6 +36,8 @@ struct TSerieNumeros {
     // Only the codes of exactly the prefix and nAncho digits count (a level
     // of a tree of codes); always so when there is a prefix.
     bool lLongitudFija = false;
+    // Codes that are not all digits ("ABC", "X1") do not count for the highest.
+    bool lSoloDigitos = false;
 };
 
 class TNumerador {

@@ -385,7 +385,7 @@ int TMantArticuTienda::duplicarCongelados()
     if (!oCon)
         return -1;
     TQuery q(oCon);
-    if (!q.Query(QStringLiteral("SELECT codart, numtexto FROM articu WHERE codart BETWEEN '10002' AND '10051' "
+    if (!q.Query(QStringLiteral("SELECT codart, numtexto, numfoto FROM articu WHERE codart BETWEEN '10002' AND '10051' "
                                 "AND length(codart) = 5 ORDER BY codart")))
         return -1;
     const QList<QList<TValor>> aOrigen = q.aRes();
@@ -398,9 +398,14 @@ int TMantArticuTienda::duplicarCongelados()
         const QString cOrigen = f.value(0).toTexto().trimmed();
         const TValor uDestino(QStringLiteral("11") + cOrigen.mid(2));
         const TValor uOrigen(cOrigen);
-        // The article at the target code goes with its composition and text.
+        // The article at the target code goes with its composition, text and
+        // photo (a photo another article still shows stays).
         lOk = oCon->exec(QStringLiteral("DELETE FROM textos WHERE numtexto IN (SELECT numtexto FROM articu WHERE codart = $1 "
                                         "AND numtexto <> 0)"),
+                         {uDestino}) &&
+              oCon->exec(QStringLiteral("DELETE FROM fotos WHERE numfoto IN (SELECT a.numfoto FROM articu a WHERE a.codart = $1 "
+                                        "AND a.numfoto <> 0 AND NOT EXISTS (SELECT 1 FROM articu o WHERE o.numfoto = a.numfoto "
+                                        "AND o.codart <> $1))"),
                          {uDestino}) &&
               oCon->exec(QStringLiteral("DELETE FROM linesc WHERE escanda = $1"), {uDestino}) &&
               oCon->exec(QStringLiteral("DELETE FROM escanda WHERE escanda = $1"), {uDestino}) &&
@@ -409,7 +414,7 @@ int TMantArticuTienda::duplicarCongelados()
         QStringList aCols;
         if (lOk && q.Query(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
                                           "current_schema() AND table_name = 'articu' AND column_name NOT IN "
-                                          "('id', 'codart', 'descart', 'familia', 'numtexto') ORDER BY ordinal_position")))
+                                          "('id', 'codart', 'descart', 'familia', 'numtexto', 'numfoto') ORDER BY ordinal_position")))
             for (const QList<TValor>& c : q.aRes())
                 aCols << c.value(0).toTexto();
         lOk = lOk && !aCols.isEmpty();
@@ -423,12 +428,23 @@ int TMantArticuTienda::duplicarCongelados()
             if (lOk && oCon->query().nRows() > 0)
                 uTexto = oCon->query().valor(0, 0);
         }
+        // The photo too, under a number of its own: deleting either article
+        // must not take the other's picture.
+        TValor uFoto(TDecimal(0));
+        if (lOk && !f.value(2).toDecimal().isZero()) {
+            lOk = oCon->exec(QStringLiteral("INSERT INTO fotos (numfoto, foto, file) SELECT "
+                                            "(SELECT COALESCE(max(numfoto), 0) + 1 FROM fotos), foto, file FROM fotos "
+                                            "WHERE numfoto = $1 ORDER BY id LIMIT 1 RETURNING numfoto"),
+                             {f.value(2)});
+            if (lOk && oCon->query().nRows() > 0)
+                uFoto = oCon->query().valor(0, 0);
+        }
         const QString cLista = aCols.join(u',');
         lOk = lOk &&
-              oCon->exec(QStringLiteral("INSERT INTO articu (codart, descart, familia, numtexto, %1) SELECT $2, "
-                                        "left(rtrim(descart) || ' CONGELADO', 50), '1402', $3, %1 FROM articu WHERE codart = $1")
+              oCon->exec(QStringLiteral("INSERT INTO articu (codart, descart, familia, numtexto, numfoto, %1) SELECT $2, "
+                                        "left(rtrim(descart) || ' CONGELADO', 50), '1402', $3, $4, %1 FROM articu WHERE codart = $1")
                              .arg(cLista),
-                         {uOrigen, uDestino, uTexto}) &&
+                         {uOrigen, uDestino, uTexto, uFoto}) &&
               oCon->exec(QStringLiteral("INSERT INTO escanda (escanda, ficha, descart, fesc, tesc, tkilos, pckilo, porvolat, "
                                         "calcvola, pcvolati, saco, consaco, comision, transpor, anadido1, anadido2, poranadi, "
                                         "valorkg) SELECT $2, ficha, descart, fesc, tesc, tkilos, pckilo, porvolat, calcvola, "

@@ -11,6 +11,7 @@
 #include "documents/TCalculo.h"
 #include "documents/TRecodificaDoc.h"
 #include "documents/TZorvLineas.h"
+#include "masterdata/TCodigoBarras.h"
 #include "reports/TInformeSQL.h"
 #include "shell/TPublic.h"
 
@@ -208,12 +209,25 @@ bool TMantRestauracion::isEmptyLineas() const
            g->getValueColByFila(kConcepto, 1).toTexto().trimmed().isEmpty();
 }
 
+bool TMantRestauracion::leeEtiqueta(const QString& cCodigo, TEtiquetaBalanza& oEtiqueta)
+{
+    TCodigoBarrasTPV oBarras;
+    if (!oBarras.leeCbarras(cCodigo))
+        return false;
+    oEtiqueta.codart = oBarras.codart.toTexto();
+    oEtiqueta.umedida = oBarras.umedida;
+    oEtiqueta.peso = oBarras.peso.toDecimal();
+    oEtiqueta.precio = oBarras.precio;
+    return true;
+}
+
 bool TMantRestauracion::ClickBtnCodigo()
 {
     QString cCodigo = cVisor_.trimmed();
     setVisor(QString());
     TEtiquetaBalanza oEtiqueta;
-    const bool lEtiqueta = !cCodigo.isEmpty() && bLeeEtiqueta && bLeeEtiqueta(cCodigo, oEtiqueta);
+    const bool lEtiqueta =
+        !cCodigo.isEmpty() && (bLeeEtiqueta ? bLeeEtiqueta(cCodigo, oEtiqueta) : leeEtiqueta(cCodigo, oEtiqueta));
     if (lEtiqueta)
         cCodigo = oEtiqueta.codart.trimmed();
     if (cCodigo.isEmpty())
@@ -272,7 +286,8 @@ bool TMantRestauracion::ClickBtnImage(const QString& cCodart)
         return false;
     }
     if (lPantEtiqPesada) {
-        QVariantMap d{{kCodart, cArt}};
+        // The packed-product label dialog takes the article's code as "Cargo".
+        QVariantMap d{{QStringLiteral("Cargo"), cArt}};
         UI().dialogo(DLG_ETIQUETA_TACTIL, d);
         return false;
     }

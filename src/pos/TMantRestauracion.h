@@ -61,7 +61,7 @@ inline const QString DLG_COMANDA_PDA = QStringLiteral("TFormComandaPDA");       
 inline const QString DLG_SCANCLI_TACTIL = QStringLiteral("TFormScanCliTACTIL");    // out "codigoc"
 inline const QString DLG_TALLAS_TACTIL = QStringLiteral("TFormTallasTactil");      // in "codart"; out "codart"
 inline const QString DLG_CAMBIA_PVP = QStringLiteral("TFormCambiaPvpTACTIL");      // in "codart"
-inline const QString DLG_ETIQUETA_TACTIL = QStringLiteral("TFormEtiquetaTACTIL");  // in "codart"
+inline const QString DLG_ETIQUETA_TACTIL = QStringLiteral("TFormEtiquetaTACTIL");  // in "Cargo"
 inline const QString DLG_PANEL_PVP = QStringLiteral("TFormPanelIzqPVP");           // in "titulo", "salir", "modo"
 inline const QString DLG_COBRA_PARTE = QStringLiteral("TFormCobraUnaParteMesa");   // in "mant", "mesa"
 
@@ -97,8 +97,12 @@ public:
 
     // The comanda of the hospitality module; without it none.
     inline static std::function<std::unique_ptr<TComandaTPV>(TMantRestauracion&)> bCrearComanda;
-    // The scale sale label reader of the master data; without it no code is a label.
+    // The scale sale label reader: the master data's (leeEtiqueta) unless
+    // another is put here.
     inline static std::function<bool(const QString& cCodigo, TEtiquetaBalanza& oEtiqueta)> bLeeEtiqueta;
+    // A scale sale barcode ("99", unit or weight, article, grams, cents) read
+    // into the label; false when the code is none.
+    static bool leeEtiqueta(const QString& cCodigo, TEtiquetaBalanza& oEtiqueta);
     // Moves a button's article (button order mode), filled by the buttons' module.
     inline static std::function<void(const QString& cDe, const QString& cA)> bMueveArticulo;
     // Tests make the move of a charge fail after its number was taken.

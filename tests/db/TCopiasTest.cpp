@@ -30,7 +30,17 @@ protected:
             return;
         destino = ruta("destino");
         ASSERT_TRUE(QDir().mkpath(destino));
+        // A data folder of its own: other tests running beside this one
+        // make their work folders in theirs.
+        ASSERT_TRUE(QDir().mkpath(ruta("datos")));
+        qputenv("VANTORA_HOME", ruta("datos").toUtf8());
     }
+    void TearDown() override
+    {
+        qputenv("VANTORA_HOME", cHomeAnterior);
+        CopiasPG::TearDown();
+    }
+    QByteArray cHomeAnterior = qgetenv("VANTORA_HOME");
     // Fills the tables with awkward rows and keeps a copy of them in schema "antes".
     void rellenar(bool lSolo1252)
     {

@@ -181,7 +181,9 @@ TEST(TRecodificaDoc, NumeroTomadoPorOtroSeSalta)
     PQfinish(otro);
     ASSERT_EQ(res, TNumerador::TResultado::Asignado);
     EXPECT_EQ(n, 43);
-    EXPECT_EQ(datos.log(), "Duplicada fra. 26/42 Nuevo nro. fra. 26/43\r\n");
+    // Log.txt lines start with their date and time.
+    EXPECT_TRUE(datos.log().endsWith(" Duplicada fra. 26/42 Nuevo nro. fra. 26/43\r\n")) << datos.log().toStdString();
+    EXPECT_EQ(datos.log().count(u'\n'), 1);
     EXPECT_EQ(donde(bd, "numfac = 43"),
               "faccli:SV/26/43 lineasdoc:SV/26/43,SV/26/43 vencimientos:SV/26/43 histcobpag:SV/26/43");
 }

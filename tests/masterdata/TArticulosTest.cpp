@@ -293,9 +293,10 @@ TEST_F(MaestrosPG, FichaDeArticuloCompleto)
 TEST_F(MaestrosPG, DuplicarArticulosCongelados)
 {
     ejecutar(QStringLiteral(
-        "INSERT INTO articu (codart, descart, familia, pvp1, numtexto) VALUES ('10002', 'Merluza', '14', 9.5, 3),"
-        " ('10051', 'Gamba', '14', 20, 0), ('10052', 'Fuera', '14', 1, 0), ('11002', 'Vieja', '99', 1, 4);"
+        "INSERT INTO articu (codart, descart, familia, pvp1, numtexto, numfoto) VALUES ('10002', 'Merluza', '14', 9.5, 3, 7),"
+        " ('10051', 'Gamba', '14', 20, 0, 0), ('10052', 'Fuera', '14', 1, 0, 0), ('11002', 'Vieja', '99', 1, 4, 8);"
         "INSERT INTO textos (numtexto, texto) VALUES (3, 'rtf de merluza'), (4, 'rtf viejo');"
+        "INSERT INTO fotos (numfoto, foto, file) VALUES (7, 'jpg merluza', 'merluza.jpg'), (8, 'jpg vieja', 'vieja.jpg');"
         "INSERT INTO escanda (escanda, ficha, tesc, tkilos) VALUES ('10002', 1, 5, 2), ('11002', 1, 1, 1);"
         "INSERT INTO linesc (escanda, ficha, linea, codart, cantidad) VALUES ('10002', 1, 1, 'X', 2), ('11002', 1, 1, 'Y', 1)"));
     TMySQLdataset ds(p.oMySQL.get(), QStringLiteral("articu"));
@@ -315,4 +316,11 @@ TEST_F(MaestrosPG, DuplicarArticulosCongelados)
     EXPECT_EQ(sql("SELECT string_agg(codart || ':' || cantidad::numeric(6,0), ' ') FROM linesc WHERE escanda = '11002'"),
               QStringLiteral("X:2"));
     EXPECT_EQ(sql("SELECT tesc::numeric(6,0) FROM escanda WHERE escanda = '11002'"), QStringLiteral("5"));
+    // The photo copied under a number of its own (deleting one article must
+    // not take the other's picture), the old target's photo gone.
+    EXPECT_EQ(sql("SELECT (a.numfoto NOT IN (0, 7))::text || '|' || convert_from(f.foto, 'UTF8') || '|' || f.file "
+                  "FROM articu a JOIN fotos f ON f.numfoto = a.numfoto WHERE a.codart = '11002'"),
+              QStringLiteral("true|jpg merluza|merluza.jpg"));
+    EXPECT_EQ(sql("SELECT string_agg(file, '|' ORDER BY numfoto) FROM fotos"), QStringLiteral("merluza.jpg|merluza.jpg"));
+    EXPECT_EQ(sql("SELECT numfoto FROM articu WHERE codart = '11051'"), QStringLiteral("0"));
 }

@@ -494,3 +494,60 @@ TEST(TMantRestauracion, TerminalConBascula)
     EXPECT_EQ(t.m->cab("tfaccl").toDecimal(), D("0"));
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
+
+// The reader the sale screen uses when no other is put in: the master data's
+// scale sale barcode.
+TEST(TMantRestauracion, EtiquetaDeBalanzaLeidaPorLosMaestros)
+{
+    struct Caso {
+        const char* cCodigo;
+        bool lEtiqueta;
+        const char* cCodart;
+        const char* cUmedida;
+        const char* cPeso;
+        const char* cPrecio;
+    };
+    const Caso aCasos[] = {
+        {"991000010050000220", true, "00001", "K", "0.5", "2.2"},
+        {"990000070000001250", true, "00007", "U", "0", "12.5"},
+        {"981000010050000220", false, "", "", "", ""},  // not a scale code
+        {"99100001005000022", false, "", "", "", ""},   // one short
+        {"9910000100A0000220", false, "", "", "", ""},  // weight not a number
+    };
+    for (const Caso& c : aCasos) {
+        SCOPED_TRACE(c.cCodigo);
+        TEtiquetaBalanza e;
+        ASSERT_EQ(TMantRestauracion::leeEtiqueta(QString::fromLatin1(c.cCodigo), e), c.lEtiqueta);
+        if (!c.lEtiqueta)
+            continue;
+        EXPECT_EQ(e.codart, QString::fromLatin1(c.cCodart));
+        EXPECT_EQ(e.umedida, QString::fromLatin1(c.cUmedida));
+        EXPECT_EQ(e.peso, TDecimal::val(QString::fromLatin1(c.cPeso)));
+        EXPECT_EQ(e.precio, TDecimal::val(QString::fromLatin1(c.cPrecio)));
+    }
+}
+
+// Label mode: an article button opens the packed-product label dialog with
+// the article's code under the name that dialog reads, and sells nothing.
+TEST(TMantRestauracion, ModoEtiquetadoAbreLaEtiquetaDelArticulo)
+{
+    PREPARA(bd);
+    TPVPrueba t(bd, "Ninguna");
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE(t.mesa(3));
+    QString cCargo = QStringLiteral("(no abierto)");
+    bool lVende = true;
+    ui.responderDialogo(DLG_ETIQUETA_TACTIL, [&](QVariantMap& d) {
+        cCargo = d.value("Cargo").toString();
+        return 1;
+    });
+    ui.responderDialogo(DLG_PANEL_PVP, [&](QVariantMap& d) {
+        EXPECT_EQ(d.value("modo").toInt(), 2);
+        lVende = t.m->ClickBtnImage("A2");
+        return 1;
+    });
+    t.m->showPanelMantenimientoTPV(2);
+    EXPECT_EQ(cCargo, "A2");
+    EXPECT_FALSE(lVende);
+    EXPECT_TRUE(t.m->isEmptyLineas());
+}

@@ -131,6 +131,21 @@ TEST(FormDatoEmp, GuardaYRecargaLosDatosDeEmpresa)
     EXPECT_EQ(d.aEnt[1], 8);
 }
 
+// "&Aceptar" is the only way out: Esc saves what was typed as it does.
+TEST(FormDatoEmp, EscGuardaComoAceptar)
+{
+    Empresa e;
+    REQUIERE_BD(e.bd);
+    GuionPrueba ui;
+    TDatosemp d;
+    ASSERT_TRUE(d.Load(&e.con));
+    FormDatoEmp f(&e.con, &d);
+    edit(f, "nomemp")->setText("Tecleado antes de Esc");
+    f.reject();
+    EXPECT_EQ(f.result(), 1);
+    EXPECT_EQ(e.valor("SELECT nomemp FROM datosemp").trimmed(), "Tecleado antes de Esc");
+}
+
 TEST(FormDatoEmp, ElLogoGuardadoNoSeTocaSinoSeEligeOtro)
 {
     Empresa e;

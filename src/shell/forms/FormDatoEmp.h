@@ -47,6 +47,8 @@ public:
     FormDatoEmp(TPGconnection* oCon, TDatosemp* oDatosEmp, const QString& cPermiso = QString(),
                 QWidget* oParent = nullptr);
     ~FormDatoEmp() override;
+    // "&Aceptar" is the only way out: Esc and the window's close save as it does.
+    void reject() override { BtnAceptaClick(); }
 
     // A pair of digit edits with their up-downs and the most digits of the kind.
     struct TDigitos {
