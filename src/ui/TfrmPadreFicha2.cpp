@@ -365,8 +365,9 @@ void TfrmPadreFicha2::keyPressEvent(QKeyEvent* e)
         }
     } else {
         if (k == Qt::Key_F10) {
+            // Taken here: passed on, the main window hands it back to the page,
+            // which would ask to save the next new record at once.
             OpcionGrabar();
-            lTratada = false; // passed on after saving
         } else if (k == Qt::Key_Escape) {
             OpcionCancelar();
         } else {

@@ -324,3 +324,24 @@ TEST_F(MaestrosPG, DuplicarArticulosCongelados)
     EXPECT_EQ(sql("SELECT string_agg(file, '|' ORDER BY numfoto) FROM fotos"), QStringLiteral("merluza.jpg|merluza.jpg"));
     EXPECT_EQ(sql("SELECT numfoto FROM articu WHERE codart = '11051'"), QStringLiteral("0"));
 }
+
+// F10 inside the main window saves once: the key is not handed back to the
+// page, which would ask at once to save the next new record.
+TEST_F(MaestrosPG, F10GuardaUnaSolaVez)
+{
+    VentanaGestion v(p, QStringLiteral("ZEDUDIDIZA"));
+    auto* f = v.abrir<TFormArticu>(QStringLiteral("FArticu"));
+    ASSERT_NE(f, nullptr);
+    TfrmPadreFicha2* pg = f->oPadre;
+    TECLA(pg, Qt::Key_N);
+    ASSERT_TRUE(pg->lEditando());
+    f->edit("descart")->setText(QStringLiteral("Agua mineral"));
+    ui.olvidar();
+    ui.responder(true);
+    // Typed in an edit, as a user does: the key goes up from there.
+    f->edit("descart")->setFocus();
+    TECLA(f->edit("descart"), Qt::Key_F10);
+    EXPECT_EQ(sql("SELECT count(*) FROM articu"), QStringLiteral("1"));
+    EXPECT_EQ(ui.vistos().size(), 1u); // the one "¿Desea Grabar?"
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
