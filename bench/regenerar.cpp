@@ -10,6 +10,7 @@
 // (VANTORA_TEST_PG*).
 //   counters: "us_nuestro" / "us_base" = microseconds per invoice,
 //   "ratio" = us_nuestro / us_base.
+#include "banco_pg.h"
 #include "accounting/TRegeneraAsientos.h"
 #include "db/TCatalogo.h"
 #include "db/TPGconnection.h"
@@ -25,16 +26,7 @@
 
 namespace {
 
-bool sql(PGconn* h, const std::string& s)
-{
-    PGresult* r = PQexec(h, s.c_str());
-    const ExecStatusType st = PQresultStatus(r);
-    const bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
-    if (!ok)
-        std::fprintf(stderr, "%s\n%s\n", s.substr(0, 300).c_str(), PQresultErrorMessage(r));
-    PQclear(r);
-    return ok;
-}
+using banco::sql;
 
 const char* const EMPRESA =
     "SET search_path TO empresa_empresa;"

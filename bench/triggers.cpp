@@ -6,6 +6,7 @@
 // lines already in lineasdoc, to see that the cost per line does not grow
 // with the table. Figure: microseconds per line.
 // Needs the test server (VANTORA_TEST_PG*, set by scripts/bench).
+#include "banco_pg.h"
 #include "db/TCatalogo.h"
 #include "db/TEjecutorEsquema.h"
 #include "db/TInstaladorSQL.h"
@@ -28,24 +29,8 @@ constexpr int LINEAS_ALBARAN = 10;     // lines per delivery note
 constexpr int ALBARANES = 200;         // 2,000 lines, one per order line
 constexpr int SERVIDO = 2 * ALBARANES * LINEAS_ALBARAN / (PEDIDOS * LINEAS_PEDIDO); // each order line's served quantity
 
-bool sql(PGconn* h, const std::string& s)
-{
-    PGresult* r = PQexec(h, s.c_str());
-    const ExecStatusType st = PQresultStatus(r);
-    const bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
-    if (!ok)
-        std::fprintf(stderr, "%s\n%s\n", s.c_str(), PQresultErrorMessage(r));
-    PQclear(r);
-    return ok;
-}
-
-std::string valor(PGconn* h, const std::string& s)
-{
-    PGresult* r = PQexec(h, s.c_str());
-    std::string v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-    PQclear(r);
-    return v;
-}
+using banco::sql;
+using banco::valor;
 
 struct Base {
     std::unique_ptr<BaseDatosPrueba> bd;

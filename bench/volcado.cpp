@@ -10,6 +10,7 @@
 // Needs the test server: run under scripts/test's environment (VANTORA_TEST_PG*).
 // A summary with medians, spread, the restore ratio and the machine load is
 // printed at the end.
+#include "banco_pg.h"
 #include "db/TCatalogo.h"
 #include "db/TCopyTabla.h"
 #include "db/TEjecutorEsquema.h"
@@ -41,24 +42,8 @@ namespace {
 
 const char* const ESQUEMA = "empresa_bench";
 
-bool sql(PGconn* h, const std::string& s)
-{
-    PGresult* r = PQexec(h, s.c_str());
-    const ExecStatusType st = PQresultStatus(r);
-    const bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
-    if (!ok)
-        std::fprintf(stderr, "%s\n%s\n", s.c_str(), PQresultErrorMessage(r));
-    PQclear(r);
-    return ok;
-}
-
-std::string valor(PGconn* h, const std::string& s)
-{
-    PGresult* r = PQexec(h, s.c_str());
-    std::string v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-    PQclear(r);
-    return v;
-}
+using banco::sql;
+using banco::valor;
 
 long rssKb()
 {
