@@ -7,6 +7,7 @@
 #include "clinic/forms/TAccionesClinicaQt.h"
 #include "documents/forms/TAccionesDocumentosQt.h"
 #include "masterdata/forms/TAccionesMaestrosQt.h"
+#include "pos/forms/TAccionesCajaQt.h"
 #include "pos/forms/TAccionesTPVQt.h"
 #include "pos/forms/TBasculasQt.h"
 #include "reports/TInformeSQL.h"
@@ -66,6 +67,7 @@ void INSTALARMODULOSQT()
     INSTALARDOCUMENTOSQT();
     INSTALARMAESTROSQT();
     INSTALARTPVQT();
+    INSTALARCAJAQT();
     INSTALARBASCULASQT();
     INSTALARCLINICAQT();
     INSTALARUTILIDADESQT();

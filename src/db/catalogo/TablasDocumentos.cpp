@@ -226,6 +226,10 @@ const TCampoDef aCierrac[] = {
     N("IVA5EMP", 4, 1), C("CVIVA5", 9), N("IMPIVA5", 19, 6), N("IVA6EMP", 4, 1), C("CVIVA6", 9),
     N("IMPIVA6", 19, 6), C("CCLIENTE", 9),
 };
+// No two closes of one register share a number.
+const TIndiceDef aCierracIdx[] = {
+    {"index_cierrac1", "caja,ncierre", true},
+};
 
 const TTablaDef aTablas[] = {
     {"faccli", aFaccli, aFaccliIdx},
@@ -237,7 +241,7 @@ const TTablaDef aTablas[] = {
     {"lineasdoc", aLineasdoc, aLineasdocIdx},
     {"lineasdocfabricatemp", aLineasdocfabricatemp, aLineasdocfabricatempIdx},
     {"comandas", aComandas, {}},
-    {"CIERRAC", aCierrac, {}},
+    {"CIERRAC", aCierrac, aCierracIdx},
 };
 
 } // namespace

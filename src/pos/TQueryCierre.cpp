@@ -1,0 +1,207 @@
+#include "pos/TQueryCierre.h"
+
+#include "base/TInterfaz.h"
+#include "base/TLog.h"
+#include "db/TMySQLdataset.h"
+#include "db/TPGconnection.h"
+#include "db/TQuery.h"
+#include "shell/TPublic.h"
+
+namespace {
+
+QString param(QList<TValor>& a, const TValor& v)
+{
+    a << v;
+    return QStringLiteral("$%1").arg(a.size());
+}
+
+} // namespace
+
+QString TQueryCierre::patronMascara(const QString& cMascara)
+{
+    QString c;
+    for (const QChar ch : cMascara) {
+        if (ch == u'%' || ch == u'_' || ch == u'\\')
+            c += u'\\';
+        c += ch == u'?' ? u'_' : ch;
+    }
+    return c + u'%';
+}
+
+// The three-part test of a period that may start and end at given times.
+QString TQueryCierre::periodo(const QString& cFecha, QList<TValor>& aParams) const
+{
+    const QString f1 = param(aParams, oDs_->get(QStringLiteral("f1c")));
+    const QString d = param(aParams, oDs_->get(QStringLiteral("dhora")).toTexto());
+    const QString f2 = param(aParams, oDs_->get(QStringLiteral("f2c")));
+    const QString h = param(aParams, oDs_->get(QStringLiteral("hhora")).toTexto());
+    return QStringLiteral(" AND ( (%1 = %2::date AND hora >= %3) OR (%1 = %4::date AND hora <= %5) OR "
+                          "(%1 > %2::date AND %1 < %4::date) )")
+        .arg(cFecha, f1, d, f2, h);
+}
+
+QString TQueryCierre::getWhereHist(QList<TValor>& aParams) const
+{
+    QString c = QStringLiteral(" WHERE numcierre=0 AND tipodoc <> 'TA' AND ( tipodoc = 'EC' OR ( modulo = 'TPV' AND "
+                               "fpagotpv IN ('Efectivo','Vale','Tarjeta') ) )");
+    c += periodo(QStringLiteral("fechacob"), aParams);
+    c += QStringLiteral(" AND RPAD(seriefac,2) LIKE ") +
+         param(aParams, patronMascara(oDs_->get(QStringLiteral("cajacier")).toTexto().trimmed()));
+    return c;
+}
+
+QString TQueryCierre::getWhereFaccli(QList<TValor>& aParams) const
+{
+    QString c = QStringLiteral(" WHERE numcierre=0 AND modulo = 'TPV' AND tipodoc = 'SV'");
+    c += periodo(QStringLiteral("ffaccl"), aParams);
+    c += QStringLiteral(" AND RPAD(seriefac,2) LIKE ") +
+         param(aParams, patronMascara(oDs_->get(QStringLiteral("cajacier")).toTexto().trimmed()));
+    return c;
+}
+
+bool TQueryCierre::calcCierre(bool lMensajes)
+{
+    QList<TValor> aHist, aFac;
+    const QString cHist = getWhereHist(aHist);
+    const QString cFac = getWhereFaccli(aFac);
+    return calcular(cHist, aHist, cFac, aFac, lMensajes);
+}
+
+bool TQueryCierre::calcCierreMarcado()
+{
+    const QList<TValor> a{oDs_->get(QStringLiteral("caja")).toTexto().trimmed(), oDs_->get(QStringLiteral("ncierre"))};
+    const QString c = QStringLiteral(" WHERE seriecierre = $1 AND numcierre = $2");
+    return calcular(c, a, c + QStringLiteral(" AND tipodoc = 'SV'"), a, false);
+}
+
+bool TQueryCierre::calcular(const QString& cWhereHist, const QList<TValor>& aHist, const QString& cWhereFac,
+                            const QList<TValor>& aFac, bool lMensajes)
+{
+    const QString cSql = QStringLiteral(
+        "SELECT count(*) AS nfilas,"
+        " coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'ME'), 0) AS ev,"
+        " coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'MS'), 0) AS sv,"
+        " coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'EC' AND ccaja LIKE '570%'), 0) AS sp,"
+        " coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'EB'), 0) AS eb,"
+        " coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'SB'), 0) AS sb,"
+        " coalesce(sum(ptscobra) FILTER (WHERE fpagotpv = 'Efectivo' AND tipodoc NOT IN ('MS','ME','EC','EB','SB')"
+        " AND ccaja LIKE '570%'), 0) AS efectivo,"
+        " coalesce(sum(ptscobra) FILTER (WHERE fpagotpv = 'Tarjeta'), 0) AS tarjeta,"
+        " coalesce(sum(ptscobra) FILTER (WHERE fpagotpv = 'Vale'), 0) AS vale"
+        " FROM histcobpag") + cWhereHist;
+    if (oP && oP->lTecnico)
+        LOGTXT(cSql);
+    TQuery q(oCon_);
+    if (!q.Query(cSql, aHist) || q.nRows() < 1) {
+        if (lMensajes)
+            MSGSTOP(q.cError(), TIT_ERROR_CIERRE);
+        return false;
+    }
+    if (q.valor(0, QStringLiteral("nfilas")).toDecimal().isZero()) {
+        if (lMensajes)
+            MSGINFO(MSG_SIN_MOVIMIENTOS_CIERRE, TIT_SIN_MOVIMIENTOS_CIERRE);
+        return false;
+    }
+    auto v = [&](const char* c) { return q.valor(0, QString::fromLatin1(c)).toDecimal(); };
+    bool lOk = true;
+    const QString cCaja = oDs_->get(QStringLiteral("caja")).toTexto().trimmed();
+    const TDecimal saldoant = getSaldoAnt(cCaja, &lOk);
+    TDecimal totalv;
+    lOk = lOk && calcTotalVenta(cWhereFac, aFac, &totalv);
+    if (!lOk) {
+        if (lMensajes)
+            MSGSTOP(cError_, TIT_ERROR_CIERRE);
+        return false;
+    }
+    const TDecimal totalcobro = v("efectivo") + v("vale") + v("tarjeta");
+    const TDecimal te = totalcobro + v("ev") + v("eb");
+    const TDecimal ts = v("sv") + v("sp") + v("sb");
+    for (const char* c : {"ev", "sv", "sp", "eb", "sb", "efectivo", "tarjeta", "vale"})
+        oDs_->set(QString::fromLatin1(c), v(c));
+    oDs_->set(QStringLiteral("saldoant"), saldoant);
+    oDs_->set(QStringLiteral("ec"), totalcobro);
+    oDs_->set(QStringLiteral("totalcobro"), totalcobro);
+    oDs_->set(QStringLiteral("te"), te);
+    oDs_->set(QStringLiteral("ts"), ts);
+    oDs_->set(QStringLiteral("ptst"), saldoant + te - ts);
+    oDs_->set(QStringLiteral("totalv"), totalv);
+    oDs_->set(QStringLiteral("totalpc"), totalv - totalcobro);
+    calcDescuadre();
+    return true;
+}
+
+TDecimal TQueryCierre::calcDescuadre()
+{
+    const TDecimal d = oDs_->get(QStringLiteral("ptst")).toDecimal() - oDs_->get(QStringLiteral("ptsr")).toDecimal();
+    oDs_->set(QStringLiteral("descuadr"), d);
+    return d;
+}
+
+bool TQueryCierre::calcTotalVenta(const QString& cWhere, const QList<TValor>& aParams, TDecimal* nTotal)
+{
+    TQuery q(oCon_);
+    if (!q.Query(QStringLiteral("SELECT coalesce(sum(tfaccl), 0) AS totalv FROM faccli") + cWhere, aParams) ||
+        q.nRows() < 1) {
+        cError_ = q.cError();
+        return false;
+    }
+    *nTotal = q.valor(0, 0).toDecimal();
+    return true;
+}
+
+qint64 TQueryCierre::lastCaja(const QString& cCaja, bool* lOk)
+{
+    TQuery q(oCon_);
+    const bool ok = q.Query(QStringLiteral("SELECT coalesce(max(ncierre), 0) FROM cierrac WHERE caja = $1"), {cCaja}) &&
+                    q.nRows() > 0;
+    if (!ok)
+        cError_ = q.cError();
+    if (lOk)
+        *lOk = ok;
+    return ok ? q.valor(0, 0).toDecimal().toLongLong() : 0;
+}
+
+TDecimal TQueryCierre::getSaldoAnt(const QString& cCaja, bool* lOk)
+{
+    bool ok = true;
+    const qint64 n = lastCaja(cCaja, &ok);
+    TDecimal d(0);
+    if (ok && n > 0) {
+        TQuery q(oCon_);
+        ok = q.Query(QStringLiteral("SELECT ptsr FROM cierrac WHERE caja = $1 AND ncierre = $2"), {cCaja, TValor(n)});
+        if (ok && q.nRows() > 0)
+            d = q.valor(0, 0).toDecimal();
+        if (!ok)
+            cError_ = q.cError();
+    }
+    if (lOk)
+        *lOk = ok;
+    return d;
+}
+
+bool TQueryCierre::marcaCierre()
+{
+    const TValor caja = oDs_->get(QStringLiteral("caja")).toTexto().trimmed();
+    const TValor n = oDs_->get(QStringLiteral("ncierre"));
+    for (const auto& [cTabla, bWhere] :
+         {std::pair{QStringLiteral("faccli"), &TQueryCierre::getWhereFaccli},
+          std::pair{QStringLiteral("histcobpag"), &TQueryCierre::getWhereHist}}) {
+        QList<TValor> a{caja, n};
+        const QString cWhere = (this->*bWhere)(a);
+        if (!oCon_->exec(QStringLiteral("UPDATE %1 SET seriecierre = $1, numcierre = $2").arg(cTabla) + cWhere, a))
+            return false;
+    }
+    return true;
+}
+
+bool TQueryCierre::desmarcaCierre()
+{
+    const QList<TValor> a{oDs_->get(QStringLiteral("caja")).toTexto().trimmed(), oDs_->get(QStringLiteral("ncierre"))};
+    for (const char* c : {"faccli", "histcobpag"})
+        if (!oCon_->exec(QStringLiteral("UPDATE %1 SET seriecierre = '', numcierre = 0 WHERE seriecierre = $1 AND "
+                                        "numcierre = $2")
+                             .arg(QString::fromLatin1(c)),
+                         a))
+            return false;
+    return true;
+}

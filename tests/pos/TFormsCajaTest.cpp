@@ -1,0 +1,156 @@
+// The screens of the cash: the smart machine's settings and payment window,
+// the cash movement dialog, the touch X and Z closes with their breakdown,
+// and the desk close page opened from its menu entry with its search; each
+// one checked for clipping and saved as a 1024 x 768 picture.
+#include "ContextoTPV.h"
+
+#include "db/TMySQLdataset.h"
+#include "documents/DatosDocPrueba.h"
+#include "masterdata/PantallasPrueba.h"
+#include "pos/forms/TAccionesCajaQt.h"
+#include "pos/forms/TFormCajonAuto.h"
+#include "pos/forms/TFormCajonConfig.h"
+#include "pos/forms/TFormCierreCaja.h"
+#include "pos/forms/TFormMovCaja.h"
+#include "pos/forms/TFormZCaja.h"
+#include "support/GuionPrueba.h"
+#include "ui/TBrowse.h"
+#include "ui/TEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const char* DIA =
+    "SET search_path TO empresa_empresa;"
+    "INSERT INTO series (serie, nombre) VALUES ('26', 'Caja 26');"
+    "INSERT INTO banco (cbanco, nbanco, sibanco) VALUES ('572000001', 'Banco Uno', 1000);"
+    "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, hora, tfaccl, modulo) VALUES "
+    " ('SV','26',1,'2026-03-10','09:00',300,'TPV');"
+    "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptsvto, ptscobra, fechacob, hora, modulo, fpagotpv, ccaja) "
+    " VALUES ('SV','26',1,1,300,300,'2026-03-10','09:00','TPV','Efectivo','570000001'),"
+    " ('ME','26',0,0,20,20,'2026-03-10','10:05','TPV','Efectivo','');";
+
+} // namespace
+
+TEST(FormsCaja, CajonInteligente)
+{
+    GuionPrueba ui;
+    CarpetaDatosTPV datos;
+    TCajonCashDro c(QStringLiteral("7"));
+    c.p_ip = QStringLiteral("192.168.1.50");
+    c.p_name = QStringLiteral("admin");
+    c.p_password = QStringLiteral("secreta");
+    {
+        TFormCajonConfig f(&c);
+        EXPECT_EQ(f.windowTitle(), TIT_CAJON_CONFIG);
+        EXPECT_EQ(f.oClave->echoMode(), QLineEdit::Password) << "the password is never shown";
+        EXPECT_EQ(f.oActivado->text(), QStringLiteral("Cajón ON"));
+        CAPTURAR(f, QStringLiteral("TFormCajonConfig"));
+        f.oActivado->setChecked(false);
+        EXPECT_EQ(f.oActivado->text(), QStringLiteral("Cajón OFF"));
+        f.oIp->setText(QStringLiteral("192.168.1.51"));
+        f.oBtnAceptar->click();
+        EXPECT_EQ(f.result(), IDOK);
+    }
+    const TCajonCashDro leido(QStringLiteral("7"));
+    EXPECT_EQ(leido.p_ip, QStringLiteral("192.168.1.51"));
+    EXPECT_EQ(leido.p_password, QStringLiteral("secreta"));
+    EXPECT_FALSE(leido.lActivado);
+
+    TFormCajonAuto w(c);
+    w.mostrar(TIT_COBRO_CASHDRO, QStringLiteral("Mesa 4"), QStringLiteral("Terminal 7"));
+    w.refrescar(D("12.30"), D("20"), D("-7.70"));
+    EXPECT_EQ(w.oCaptionResto->text(), QStringLiteral("Cambio"));
+    EXPECT_EQ(w.oResto->text(), QStringLiteral("7.70 €"));
+    w.showNormal();
+    CAPTURAR(w, QStringLiteral("TFormCajonAuto"));
+    w.refrescar(D("12.30"), D("5"), D("7.30"));
+    EXPECT_EQ(w.oCaptionResto->text(), QStringLiteral("A pagar"));
+    w.cerrar();
+}
+
+TEST(FormsCaja, MovimientosYCierresTactiles)
+{
+    ContextoTPV c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.ok);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    ASSERT_TRUE(c.bd.ejecutar(DIA));
+    c.p->serieDEFECTO = QStringLiteral("26");
+    c.p->aSeries = QStringList{QStringLiteral("26")};
+    {
+        TFormMovCaja f(c.p->oMySQL.get());
+        EXPECT_EQ(f.oConcepto->text(), QStringLiteral("Entrada de dinero"));
+        f.oTipo->setCurrentIndex(1);
+        f.oBanco->setCurrentIndex(1);
+        EXPECT_EQ(f.oConcepto->text(), QStringLiteral("Salida de dinero a 572000001 - Banco Uno"));
+        CAPTURAR(f, QStringLiteral("TFormMovCaja"));
+        f.setPermiso(QStringLiteral("C"));
+        EXPECT_FALSE(f.oBtnAceptar->isEnabled());
+    }
+    {
+        TFormZCaja x(QStringLiteral("X"), c.p->oMySQL.get());
+        EXPECT_EQ(x.windowTitle(), QStringLiteral("CIERRE DE CAJA (X)"));
+        x.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(x.oRecuento->isVisible());
+        EXPECT_FALSE(x.oBtnSoloCerrar->isVisible());
+        EXPECT_EQ(x.aImportes.value("ptst")->text(), QStringLiteral("320.00"));
+        CAPTURAR(x, QStringLiteral("TFormZCaja_X"));
+        TFormDesgloseZ d(*x.oCierre, &x);
+        EXPECT_EQ(d.oBrw->model()->rowCount(), 2);
+        CAPTURAR(d, QStringLiteral("TFormDesgloseZ"));
+    }
+    EXPECT_EQ(c.bd.valor("SELECT count(*) FROM empresa_empresa.cierrac"), QStringLiteral("0"));
+    TFormZCaja z(QStringLiteral("Z"), c.p->oMySQL.get());
+    z.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(z.oRecuento->isVisible());
+    z.oRecuento->setValor(D("310"));
+    emit z.oRecuento->editingFinished();
+    EXPECT_EQ(z.aImportes.value("descuadr")->text(), QStringLiteral("10.00"));
+    CAPTURAR(z, QStringLiteral("TFormZCaja_Z"));
+    z.oBtnSoloCerrar->click();
+    EXPECT_EQ(z.result(), IDOK);
+    EXPECT_EQ(c.bd.valor("SELECT caja || '/' || ncierre || ':' || ptsr || ':' || descuadr FROM empresa_empresa.cierrac"),
+              QStringLiteral("26/1:310.000000:10.000000"));
+}
+
+TEST(FormsCaja, CierreDeEscritorioDesdeElMenu)
+{
+    ContextoTPV c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.ok);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    ASSERT_TRUE(c.bd.ejecutar(DIA));
+    c.p->serieDEFECTO = QStringLiteral("26");
+    INSTALARCAJAQT();
+    VentanaGestion v(*c.p);
+    auto* f = v.abrir<TFormCierreCaja>(QStringLiteral("FCierreCaja"));
+    ASSERT_NE(f, nullptr);
+    TfrmPadreFicha2* pg = f->oPadre;
+    pg->OpcionNueva();
+    EXPECT_EQ(f->oDs->get("caja").toTexto().trimmed(), QStringLiteral("26"));
+    EXPECT_EQ(f->oDs->get("cajacier").toTexto().trimmed(), QStringLiteral("??"));
+    EXPECT_EQ(f->oDs->get("ncierre").toDecimal(), TDecimal(1));
+    ASSERT_TRUE(f->oMant->calculaCierre());
+    EXPECT_EQ(f->oDs->get("ptst").toDecimal(), D("320"));
+    CAPTURAR(v.w, QStringLiteral("TFormCierreCaja"));
+    QStringList aImpresos;
+    TMantCierreCaja::bImprimir = [&](const QString& cCaja, qint64 n) { aImpresos << cCaja + u'/' + QString::number(n); };
+    ui.responder(true);
+    pg->OpcionGrabar();
+    TMantCierreCaja::bImprimir = nullptr;
+    EXPECT_EQ(aImpresos, QStringList({"26/1"}));
+    EXPECT_EQ(c.bd.valor("SELECT count(*) FROM empresa_empresa.histcobpag WHERE numcierre = 1"), QStringLiteral("2"));
+
+    TFormScanCierreCaja s(c.p->oMySQL.get());
+    CAPTURAR(s, QStringLiteral("TFormScanCierreCaja"));
+}
