@@ -2,9 +2,11 @@
 
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
+#include "base/TRutas.h"
 #include "db/TMySQLdataset.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
+#include "devices/TBascula.h"
 #include "devices/THardware.h"
 #include "documents/TCalcFaccli.h"
 #include "documents/TGestionVtos.h"
@@ -179,6 +181,10 @@ void TDocVenta::imprimirTicket(const QString& cSerie, qint64 nNumero)
         oInf.run(1, cImpresora);
         return;
     }
+    if (BASCULAIMPRIMEDIBAL()) {
+        IMPRIMIRENBASCULA(oInf, 3);
+        return;
+    }
     // A scale terminal prints its own format, without the currency symbol,
     // and tells the layout that this print is a copy.
     TMarrayDataSet oKubrix(QStringLiteral("oMem_KUBRIX"), TEstructura{{QStringLiteral("isCopia"), QStringLiteral("L"), 1, 0},
@@ -196,6 +202,43 @@ void TDocVenta::imprimirTicket(const QString& cSerie, qint64 nNumero)
     oInf.run(cFormato.isEmpty() ? TFormatoInforme(1) : TFormatoInforme(cFormato), cImpresora);
     if (oP && oP->oDatosEmp)
         oP->oDatosEmp->cDivisa = cDivisa;
+}
+
+bool BASCULAIMPRIMEDIBAL()
+{
+    if (!oP || !oP->oHardware || !oP->oHardware->oDibal)
+        return false;
+    const QVariantMap& t = oP->oConfiTPV;
+    return t.value(QStringLiteral("lbasculadibalcs1100")).toBool() && !t.value(QStringLiteral("lbasculakubrix")).toBool() &&
+           t.value(QStringLiteral("lbasculaimp")).toBool();
+}
+
+bool IMPRIMIRENBASCULA(TInformeSQL& oInf, int nFormato)
+{
+    TBascula* b = oP && oP->oHardware ? oP->oHardware->oDibal : nullptr;
+    if (!b)
+        return false;
+    oInf.oLL.lExportPicture = true;
+    oInf.oLL.exportFilePath = QStringLiteral("c:\\");
+    oInf.oLL.exportFileName = QStringLiteral("impreso.bmp");
+    oInf.oLL.exportTypePicture = QStringLiteral("PICTURE_BMP");
+    const QString cFichero = RUTADATOS(QStringLiteral("c:\\impreso.bmp"));
+    QFile::remove(cFichero);
+    QString cDivisa;
+    if (oP->oDatosEmp) {
+        cDivisa = oP->oDatosEmp->cDivisa;
+        oP->oDatosEmp->cDivisa = b->f_getSimboloMoneda().left(1);
+    }
+    // Straight to the picture: no print dialog.
+    oInf.run(nFormato, QStringLiteral("BASCULA"));
+    if (oP->oDatosEmp)
+        oP->oDatosEmp->cDivisa = cDivisa;
+    oInf.oLL.lExportPicture = false;
+    if (!QFileInfo(cFichero).isFile()) {
+        MSGSTOP(MSG_SIN_FICHERO_BASCULA + u'\n' + cFichero);
+        return false;
+    }
+    return b->f_imprimir(cFichero);
 }
 
 bool TDocVenta::isFacturado(const QString& cSerie, qint64 nNumero)

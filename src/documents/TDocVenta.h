@@ -6,6 +6,17 @@
 #include "documents/TMantDoc.h"
 
 class TDecimal;
+class TInformeSQL;
+
+inline const QString MSG_SIN_FICHERO_BASCULA = QStringLiteral("No se ha creado el fichero:");
+
+// The terminal's Dibal CS1100 prints the tickets (and it is open).
+bool BASCULAIMPRIMEDIBAL();
+// A report printed on that scale's printer: exported with layout nFormato as
+// the picture "impreso.bmp" of the data folder, with the scale's currency
+// symbol in place of the company's, then cut and sent to the scale. False,
+// with its message, when the picture was not made or the scale refused it.
+bool IMPRIMIRENBASCULA(TInformeSQL& oInf, int nFormato);
 
 inline const QString MSG_MODIFICAR_SII =
     QStringLiteral("No puede modificar una factura simplificada que está declarada en Hacienda por el SII");

@@ -7,6 +7,7 @@
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "devices/THardware.h"
+#include "documents/TDocVenta.h"
 #include "documents/TMantDoc.h"
 #include "documents/TMantTPV.h"
 #include "reports/TInformeSQL.h"
@@ -154,7 +155,14 @@ void TMantCierreCaja::imprimirCierreCaja(const QString& cCaja, qint64 nCierre)
     }
     TInformeSQL oInf(INFORME_ZCAJA, nullptr,
                      {{1, TValor(cCaja)}, {2, TValor(cCaja)}, {3, TValor(nCierre)}, {4, TValor(nCierre)}});
-    oInf.run(1, oP && oP->oHardware ? oP->oHardware->getImpTicket().trimmed() : QString());
+    // A Dibal scale that prints gets the close as a picture; a Kubrix
+    // terminal has a layout of its own on the ticket printer.
+    if (BASCULAIMPRIMEDIBAL()) {
+        IMPRIMIRENBASCULA(oInf, 2);
+        return;
+    }
+    const bool lKubrix = oP && oP->oConfiTPV.value(QStringLiteral("lbasculakubrix")).toBool();
+    oInf.run(lKubrix ? 3 : 1, oP && oP->oHardware ? oP->oHardware->getImpTicket().trimmed() : QString());
 }
 
 QString TMantCierreCaja::checkHora(const QString& cNuevo, const QString& cAntes, int* nCursor)

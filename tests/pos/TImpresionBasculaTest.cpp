@@ -1,0 +1,116 @@
+// Printing on the Dibal scale's printer: the Z of a cash close and a
+// charged ticket go out as a picture (the starter layouts for the scale),
+// cut at their white foot to the printer's width and named to the scale
+// service on loopback; without the scale printer the Z goes to the ticket
+// printer.
+#include "ContextoTPV.h"
+
+#include "db/TMySQLdataset.h"
+#include "base/TRutas.h"
+#include "devices/TConfigBasculas.h"
+#include "devices/TDibal_CS1100.h"
+#include "devices/forms/TImagenTicket.h"
+#include "documents/DatosDocPrueba.h"
+#include "documents/TDocVenta.h"
+#include "fakes/BasculasFalsas.h"
+#include "pos/TMantCierreCaja.h"
+#include "reports/ApoyoInformes.h"
+#include "reports/TInformeSQL.h"
+#include "shell/TcheckIntall.h"
+#include "support/GuionPrueba.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BasculaQueImprime {
+    ScaleConnectorFalso s;
+    std::unique_ptr<TDibal_CS1100> b;
+    BasculaQueImprime()
+    {
+        TDibal_CS1100::bRecortarPie = RECORTARPIETICKET;
+        TDibal_CS1100::bAjustarAncho = AJUSTARANCHOTICKET;
+        TConfigBasculas cfg;
+        cfg.nPlazoMs = 500;
+        b = std::make_unique<TDibal_CS1100>(QStringLiteral("127.0.0.1"), s.puerto(), false, cfg);
+        oP->oHardware->oDibal = b.get();
+        oP->oConfiTPV = {{"lbasculadibalcs1100", true}, {"lbasculaimp", true}};
+    }
+    ~BasculaQueImprime()
+    {
+        if (oP && oP->oHardware)
+            oP->oHardware->oDibal = nullptr;
+        if (oP)
+            oP->oConfiTPV.clear();
+        b.reset();
+        TDibal_CS1100::bRecortarPie = nullptr;
+        TDibal_CS1100::bAjustarAncho = nullptr;
+    }
+};
+
+bool instalar(const ContextoTPV& c, const char* cFichero)
+{
+    TcheckIntall oInstala(c.p->oZorvConexion.get(), QDir::tempPath());
+    QString cError;
+    const bool ok = oInstala.instalarFormato(
+        QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts/") + QString::fromUtf8(cFichero), &cError);
+    EXPECT_TRUE(ok) << cFichero << ": " << cError.toStdString();
+    return ok;
+}
+
+} // namespace
+
+TEST(ImpresionBascula, CierreYTicketComoImagen)
+{
+    TEntornoPrueba e;
+    e.backend.aImpresoras = {"TICKET"};
+    ContextoTPV c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.ok);
+    GuionPrueba ui;
+    for (const char* f : {"zcaja_1 Cierre de caja.lst", "zcaja_2 Cierre de caja Dibal.lst",
+                          "zcaja_3 Cierre de caja Kubrix.lst", "ticket_Ticket.lst", "ticket_Ticket_2 sin cobrar.lst",
+                          "ticket_Ticket_3 bascula Dibal.lst"})
+        ASSERT_TRUE(instalar(c, f));
+    ASSERT_TRUE(c.bd.ejecutar("SET search_path TO empresa_empresa;"
+                              "INSERT INTO cierrac (caja, ncierre, fechac, horac, f1c, f2c, dhora, hhora, efectivo, "
+                              "totalcobro, ptst, ptsr) VALUES ('26', 5, '2026-03-10', '21:00', '2026-03-10', "
+                              "'2026-03-10', '00:00', '23:59', 300, 300, 570, 565);"
+                              "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, hora, tfaccl, cobrado) VALUES "
+                              "('SV', '26', 7, '2026-03-10', '09:00', 12.3, 20);"
+                              "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, cantidad, concepto, tlineaii) VALUES "
+                              "('SV', '26', 7, 1, 'PAN', 12.3)"));
+    TMySQLdataset ds(c.p->oMySQL.get(), QStringLiteral("cierrac"));
+    ASSERT_TRUE(ds.Open());
+    TMantCierreCaja m(c.p->oMySQL.get(), &ds);
+    const QString cFichero = RUTADATOS(QStringLiteral("impreso.bmp"));
+    {
+        BasculaQueImprime b;
+        m.imprimirCierreCaja(QStringLiteral("26"), 5);
+        EXPECT_EQ(b.s.textos(), (QStringList{"#LP#" + cFichero + "#", "#LF#", "#LF#"}));
+        const QImage i(cFichero);
+        EXPECT_EQ(i.width(), 432) << "cut to the scale printer's width";
+        EXPECT_GT(i.height(), 100);
+        EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
+        EXPECT_TRUE(e.backend.aImpresos.isEmpty());
+
+        b.s.olvidar();
+        QFile::remove(cFichero);
+        TInformeSQL oInf(QStringLiteral("ticket"), nullptr,
+                         {{1, TValor("26")}, {2, TValor("26")}, {3, TValor(7)}, {4, TValor(7)}});
+        ASSERT_TRUE(BASCULAIMPRIMEDIBAL());
+        EXPECT_TRUE(IMPRIMIRENBASCULA(oInf, 3));
+        EXPECT_EQ(b.s.textos(), (QStringList{"#LP#" + cFichero + "#", "#LF#", "#LF#"}));
+        EXPECT_EQ(QImage(cFichero).width(), 432);
+        EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
+    }
+    // The scale does not print: the ticket printer gets the first layout.
+    c.p->oHardware->setImpTicket(QStringLiteral("TICKET"));
+    EXPECT_FALSE(BASCULAIMPRIMEDIBAL());
+    m.imprimirCierreCaja(QStringLiteral("26"), 5);
+    ASSERT_EQ(e.backend.aImpresos.size(), 1);
+    const QString cTexto = PDFTEXTO(e.backend.aImpresos[0]);
+    EXPECT_TRUE(cTexto.contains(QStringLiteral("CIERRE DE CAJA (Z)"))) << cTexto.toStdString();
+    EXPECT_TRUE(cTexto.contains(QStringLiteral("570,00"))) << cTexto.toStdString();
+}
