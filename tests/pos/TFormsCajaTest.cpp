@@ -6,6 +6,7 @@
 
 #include "db/TMySQLdataset.h"
 #include "documents/DatosDocPrueba.h"
+#include "documents/TEmpresaDoc.h"
 #include "masterdata/PantallasPrueba.h"
 #include "pos/forms/TAccionesCajaQt.h"
 #include "pos/forms/TFormCajonAuto.h"
@@ -101,7 +102,7 @@ TEST(FormsCaja, MovimientosYCierresTactiles)
         QApplication::processEvents();
         EXPECT_FALSE(x.oRecuento->isVisible());
         EXPECT_FALSE(x.oBtnSoloCerrar->isVisible());
-        EXPECT_EQ(x.aImportes.value("ptst")->text(), QStringLiteral("320.00"));
+        EXPECT_EQ(x.aImportes.value("ptst")->text(), TRANSFORMNUM(D("320"), EMPRESADOC().DevMasc(7)).trimmed());
         CAPTURAR(x, QStringLiteral("TFormZCaja_X"));
         TFormDesgloseZ d(*x.oCierre, &x);
         EXPECT_EQ(d.oBrw->model()->rowCount(), 2);
@@ -114,7 +115,7 @@ TEST(FormsCaja, MovimientosYCierresTactiles)
     EXPECT_TRUE(z.oRecuento->isVisible());
     z.oRecuento->setValor(D("310"));
     emit z.oRecuento->editingFinished();
-    EXPECT_EQ(z.aImportes.value("descuadr")->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(z.aImportes.value("descuadr")->text(), TRANSFORMNUM(D("10"), EMPRESADOC().DevMasc(7)).trimmed());
     CAPTURAR(z, QStringLiteral("TFormZCaja_Z"));
     z.oBtnSoloCerrar->click();
     EXPECT_EQ(z.result(), IDOK);
