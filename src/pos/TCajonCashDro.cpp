@@ -524,7 +524,7 @@ bool TCajonCashDro::cobrarVenta(const TDecimal& nImporte, const QString& cObserv
     if (lCancelado)
         WAITOFF();
     end();
-    return false;
+    return !totalCobrado.isZero();
 }
 
 bool TCajonCashDro::entradaCaja(const TDecimal& nImporte)
@@ -543,7 +543,7 @@ bool TCajonCashDro::entradaCaja(const TDecimal& nImporte)
     if (lCancelado)
         WAITOFF();
     end();
-    return false;
+    return !totalCobrado.isZero();
 }
 
 bool TCajonCashDro::salidaCaja(const TDecimal& nImporte)
@@ -562,7 +562,7 @@ bool TCajonCashDro::salidaCaja(const TDecimal& nImporte)
         MSGSTOP(getDescError());
     // The money that left, whichever sign the machine gives what it paid out.
     totalCobrado = (TDecimal::val(cobrarIn) - TDecimal::val(cobrarOut).abs()).abs() / TDecimal(100);
-    return false;
+    return !totalCobrado.isZero();
 }
 
 bool TCajonCashDro::probar()

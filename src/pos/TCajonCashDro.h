@@ -89,6 +89,8 @@ public:
     bool create() override;
     void end();
 
+    // Each operation leaves in totalCobrado what the machine really took (0
+    // when it failed) and answers whether that is something.
     bool cobrarVenta(const TDecimal& nImporte) override { return cobrarVenta(nImporte, QString()); }
     bool cobrarVenta(const TDecimal& nImporte, const QString& cObserva);
     bool entradaCaja(const TDecimal& nImporte) override;

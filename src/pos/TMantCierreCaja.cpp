@@ -230,7 +230,7 @@ QList<QVariantList> TMantCierreCaja::desglose()
     if (!q.Query(QStringLiteral(
             "SELECT h.tipodoc, h.seriefac, h.numfac, h.fechacob, h.hora, coalesce(f.tfaccl, 0) AS tfaccl, "
             "sum(h.ptscobra) AS cobrado FROM histcobpag h LEFT JOIN faccli f ON f.tipodoc = h.tipodoc AND "
-            "f.seriefac = h.seriefac AND f.numfac = h.numfac WHERE h.numcierre = 0 AND h.tipodoc <> 'TA' AND "
+            "f.seriefac = h.seriefac AND f.numfac = h.numfac WHERE coalesce(h.numcierre, 0) = 0 AND h.tipodoc <> 'TA' AND "
             "(h.modulo = 'TPV' OR h.tipodoc = 'EC') GROUP BY h.fechacob, h.tipodoc, h.seriefac, h.numfac, h.hora, "
             "f.tfaccl ORDER BY h.fechacob, h.hora, h.seriefac, h.numfac"))) {
         MSGSTOP(q.cError(), TIT_ERROR_CIERRE);

@@ -108,8 +108,8 @@ bool TMantMovCaja::grabar(const TDecimal& nCantidad)
     oCon_->BeginTrans();
     TQuery ins(oCon_);
     bool lOk = ins.Query(QStringLiteral("INSERT INTO histcobpag (tipodoc, seriefac, numfac, ptsvto, ptscobra, fechacob, "
-                                        "hora, observa, ccaja, modulo, fpagotpv) VALUES ($1, $2, 0, $3, $3, $4, $5, $6, "
-                                        "$7, 'TPV', 'Efectivo') RETURNING id"),
+                                        "hora, observa, ccaja, modulo, fpagotpv, seriecierre, numcierre) VALUES ($1, $2, 0, $3, $3, $4, "
+                                        "$5, $6, $7, 'TPV', 'Efectivo', '', 0) RETURNING id"),
                          {TValor(tipodoc()), TValor(cSerie.trimmed()), TValor(nCantidad), TValor(TReloj::hoy()),
                           TValor(getHora()), TValor(cConcepto.left(50)), TValor(cBanco)}) &&
                 ins.nRows() > 0;

@@ -5,6 +5,7 @@
 #include "db/TMySQLdataset.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
+#include "db/TSQLconnection.h"
 #include "shell/TPublic.h"
 
 namespace {
@@ -42,7 +43,7 @@ QString TQueryCierre::periodo(const QString& cFecha, QList<TValor>& aParams) con
 
 QString TQueryCierre::getWhereHist(QList<TValor>& aParams) const
 {
-    QString c = QStringLiteral(" WHERE numcierre=0 AND tipodoc <> 'TA' AND ( tipodoc = 'EC' OR ( modulo = 'TPV' AND "
+    QString c = QStringLiteral(" WHERE coalesce(numcierre, 0) = 0 AND tipodoc <> 'TA' AND ( tipodoc = 'EC' OR ( modulo = 'TPV' AND "
                                "fpagotpv IN ('Efectivo','Vale','Tarjeta') ) )");
     c += periodo(QStringLiteral("fechacob"), aParams);
     c += QStringLiteral(" AND RPAD(seriefac,2) LIKE ") +
@@ -52,7 +53,7 @@ QString TQueryCierre::getWhereHist(QList<TValor>& aParams) const
 
 QString TQueryCierre::getWhereFaccli(QList<TValor>& aParams) const
 {
-    QString c = QStringLiteral(" WHERE numcierre=0 AND modulo = 'TPV' AND tipodoc = 'SV'");
+    QString c = QStringLiteral(" WHERE coalesce(numcierre, 0) = 0 AND modulo = 'TPV' AND tipodoc = 'SV'");
     c += periodo(QStringLiteral("ffaccl"), aParams);
     c += QStringLiteral(" AND RPAD(seriefac,2) LIKE ") +
          param(aParams, patronMascara(oDs_->get(QStringLiteral("cajacier")).toTexto().trimmed()));
@@ -91,6 +92,8 @@ bool TQueryCierre::calcular(const QString& cWhereHist, const QList<TValor>& aHis
         " FROM histcobpag") + cWhereHist;
     if (oP && oP->lTecnico)
         LOGTXT(cSql);
+    // One message of ours for a failure, not the connection's own ones.
+    TSinAlertas oSinAlertas(*oCon_);
     TQuery q(oCon_);
     if (!q.Query(cSql, aHist) || q.nRows() < 1) {
         if (lMensajes)

@@ -72,7 +72,7 @@ TEST(TCajonCashDro, CentimosYPeticiones)
     // A password cannot change the request: every value is encoded.
     const QString u = c.buildSentenciasWithParams(TCajonCashDro::TRANS_VENTA, {c.p_name, c.p_password, "", "", "115"});
     EXPECT_EQ(u, QStringLiteral("https://10.0.0.5/Cashdro3WS/index.php?operation=startOperation&name=caja%261&"
-                                "password=x%26type%3D3&type=4&posid=&posuser=&parameters=%7B%22amount%22%3A%22115%22%7D"));
+                                "password=x%26type%3D3&type=4&posid=&posuser=&parameters=%7B%22amount%22:%22115%22%7D"));
     const QUrl url(u);
     EXPECT_TRUE(url.isValid());
 }
@@ -112,6 +112,8 @@ TEST(TCajonCashDro, CertificadoFijado)
     ASSERT_TRUE(m.ok());
     TCajonCashDro c(QStringLiteral("7"));
     c.p_ip = m.ip();
+    c.p_name = QStringLiteral("u");
+    c.p_password = QStringLiteral("p");
     QString cPin, cHuella;
     ASSERT_TRUE(c.leerCertificado(&cPin, &cHuella));
     QProcess o;
@@ -355,7 +357,7 @@ TEST(TCajonCashDro, CobroDelTPV)
     f.mant->modiPrecioLinea(D("12.30"));
     {
         TMantCobrosTPV p(*f.mant);
-        ASSERT_TRUE(p.aceptarCobro());
+        ASSERT_TRUE(p.aceptarCobro()) << ui.textos().join(u'|').toStdString() << m.operaciones().join(u' ').toStdString();
         EXPECT_EQ(p.efectivo, D("12.30"));
         EXPECT_EQ(p.getPendiente(), TDecimal(0));
     }

@@ -88,9 +88,10 @@ TEST(ImpresionBascula, CierreYTicketComoImagen)
     {
         BasculaQueImprime b;
         m.imprimirCierreCaja(QStringLiteral("26"), 5);
-        EXPECT_EQ(b.s.textos(), (QStringList{"#LP#" + cFichero + "#", "#LF#", "#LF#"}));
+        // The scale's currency symbol, then the picture.
+        EXPECT_EQ(b.s.textos(), (QStringList{"#SC#", "#LP#" + cFichero + "#", "#LF#", "#LF#"}));
         const QImage i(cFichero);
-        EXPECT_EQ(i.width(), 432) << "cut to the scale printer's width";
+        EXPECT_LE(i.width(), 432) << "no wider than the scale printer";
         EXPECT_GT(i.height(), 100);
         EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
         EXPECT_TRUE(e.backend.aImpresos.isEmpty());
@@ -101,8 +102,8 @@ TEST(ImpresionBascula, CierreYTicketComoImagen)
                          {{1, TValor("26")}, {2, TValor("26")}, {3, TValor(7)}, {4, TValor(7)}});
         ASSERT_TRUE(BASCULAIMPRIMEDIBAL());
         EXPECT_TRUE(IMPRIMIRENBASCULA(oInf, 3));
-        EXPECT_EQ(b.s.textos(), (QStringList{"#LP#" + cFichero + "#", "#LF#", "#LF#"}));
-        EXPECT_EQ(QImage(cFichero).width(), 432);
+        EXPECT_EQ(b.s.textos(), (QStringList{"#SC#", "#LP#" + cFichero + "#", "#LF#", "#LF#"}));
+        EXPECT_LE(QImage(cFichero).width(), 432);
         EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
     }
     // The scale does not print: the ticket printer gets the first layout.

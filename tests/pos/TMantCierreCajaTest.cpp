@@ -143,7 +143,8 @@ TEST(TMantCierreCaja, BorrarDevuelveSoloSusFilas)
     EXPECT_EQ(f.sql("SELECT string_agg(seriecierre || '/' || numcierre, ' ' ORDER BY seriecierre) FROM "
                     "(SELECT DISTINCT seriecierre, numcierre FROM histcobpag WHERE numcierre = 5) x"),
               QStringLiteral("26/5 27/5"));
-    ASSERT_TRUE(f.ds->SQLSeek(QStringLiteral("caja = '26' AND ncierre = 5")));
+    ASSERT_TRUE(f.ds->LoadReg(f.sql("SELECT id FROM cierrac WHERE caja = '26' AND ncierre = 5").toLongLong()));
+    ASSERT_EQ(f.m->caja(), QStringLiteral("26"));
     ASSERT_TRUE(f.m->borrar());
     EXPECT_EQ(f.sql("SELECT count(*) FROM histcobpag WHERE seriecierre = '26' AND numcierre = 5"), QStringLiteral("0"));
     EXPECT_EQ(f.sql("SELECT count(*) FROM faccli WHERE seriecierre = '26' AND numcierre = 5"), QStringLiteral("0"));
@@ -240,7 +241,7 @@ TEST(TMantCierreCaja, ErrorDeLaBaseDeDatos)
     f.ds->AddNew();
     f.m->LoadDEFAULT(QStringLiteral("26"));
     EXPECT_FALSE(f.m->calculaCierre());
-    ASSERT_EQ(f.ui.vistos().size(), 1u);
+    ASSERT_EQ(f.ui.vistos().size(), 1u) << f.ui.textos().join(u'|').toStdString();
     EXPECT_EQ(f.ui.vistos()[0].titulo, TIT_ERROR_CIERRE);
     EXPECT_NE(f.ui.vistos()[0].texto, MSG_SIN_MOVIMIENTOS_CIERRE);
     f.ds->Cancel();
