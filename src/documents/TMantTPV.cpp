@@ -356,7 +356,7 @@ void TMantTPV::checkObserva()
         MSGINFO(MSG_OBSERVACIONES + QStringLiteral("\r\n\r\n\r\n") + c, TIT_OBSERVACIONES);
 }
 
-bool TMantTPV::BuscaVen()
+bool ELEGIRVENDEDOR(QString* cCodigo)
 {
     QVariantList aRows;
     for (const auto& v : oP ? oP->getAvende() : QList<QPair<QString, QString>>())
@@ -365,7 +365,15 @@ bool TMantTPV::BuscaVen()
                   {QStringLiteral("cabeceras"), QStringList{QStringLiteral("Vendedor"), QStringLiteral("Nombre")}},
                   {QStringLiteral("filas"), aRows}};
     const bool lOk = UI().dialogo(DLG_LISTA, d) == 1;
-    setCab(QStringLiteral("vende"), lOk ? d.value(QStringLiteral("valor")).toString().trimmed() : QString());
+    *cCodigo = lOk ? d.value(QStringLiteral("valor")).toString().trimmed() : QString();
+    return lOk;
+}
+
+bool TMantTPV::BuscaVen()
+{
+    QString c;
+    const bool lOk = ELEGIRVENDEDOR(&c);
+    setCab(QStringLiteral("vende"), c);
     return lOk;
 }
 

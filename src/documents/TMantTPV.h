@@ -32,6 +32,8 @@ inline const QString OPC_FACTURA = QStringLiteral("   FACTURA   ");
 inline const QString MSG_OBSERVACIONES = QStringLiteral("Este cliente tiene las siguientes observaciones");
 inline const QString TIT_OBSERVACIONES = QStringLiteral("ATENCIÓN");
 inline const QString TIT_VENDEDORES = QStringLiteral("Fichero de vendedores");
+// The pick list "Fichero de vendedores": the code chosen, "" when cancelled.
+bool ELEGIRVENDEDOR(QString* cCodigo);
 inline const QString MSG_CANTIDAD_COMPUESTO = QStringLiteral("Introduzca cantidad del producto");
 inline const QString TIT_COMPUESTO = QStringLiteral("Producto compuesto");
 inline const QString TIT_PROBLEMA = QStringLiteral("¡Existe un problema!");

@@ -507,16 +507,21 @@ bool TCajonCashDro::operacion(int nTipo, const QString& cTitulo, const QString& 
     return nLastError == 0;
 }
 
-bool TCajonCashDro::cobrarVenta(const TDecimal& nImporte, const QString& cObserva)
+bool TCajonCashDro::conectadoPara(const TDecimal& nImporte)
 {
-    // Nothing from an earlier sale may count for this one.
+    // Nothing from an earlier operation may count for this one.
     totalCobrado = TDecimal(0);
     if (!isConectado()) {
         MSGSTOP(getDescError(ERR_CASHDRO_TRANSPORTE), TIT_SIN_CONEXION);
         return false;
     }
     p_amount = centimos(nImporte);
-    operacion(1, TIT_COBRO_CASHDRO, cObserva, true);
+    return true;
+}
+
+bool TCajonCashDro::conVentana(int nTipo, const QString& cTitulo, const QString& cObserva)
+{
+    operacion(nTipo, cTitulo, cObserva, true);
     if (nLastError != 0)
         MSGSTOP(getDescError());
     totalCobrado = (TDecimal::val(cobrarIn) - TDecimal::val(cobrarOut).abs()) / TDecimal(100);
@@ -525,35 +530,22 @@ bool TCajonCashDro::cobrarVenta(const TDecimal& nImporte, const QString& cObserv
         WAITOFF();
     end();
     return !totalCobrado.isZero();
+}
+
+bool TCajonCashDro::cobrarVenta(const TDecimal& nImporte, const QString& cObserva)
+{
+    return conectadoPara(nImporte) && conVentana(1, TIT_COBRO_CASHDRO, cObserva);
 }
 
 bool TCajonCashDro::entradaCaja(const TDecimal& nImporte)
 {
-    totalCobrado = TDecimal(0);
-    if (!isConectado()) {
-        MSGSTOP(getDescError(ERR_CASHDRO_TRANSPORTE), TIT_SIN_CONEXION);
-        return false;
-    }
-    p_amount = centimos(nImporte);
-    operacion(nImporte.isZero() ? 2 : 3, TIT_INGRESO_CASHDRO, QString(), true);
-    if (nLastError != 0)
-        MSGSTOP(getDescError());
-    totalCobrado = (TDecimal::val(cobrarIn) - TDecimal::val(cobrarOut).abs()) / TDecimal(100);
-    refreshForm();
-    if (lCancelado)
-        WAITOFF();
-    end();
-    return !totalCobrado.isZero();
+    return conectadoPara(nImporte) && conVentana(nImporte.isZero() ? 2 : 3, TIT_INGRESO_CASHDRO, QString());
 }
 
 bool TCajonCashDro::salidaCaja(const TDecimal& nImporte)
 {
-    totalCobrado = TDecimal(0);
-    if (!isConectado()) {
-        MSGSTOP(getDescError(ERR_CASHDRO_TRANSPORTE), TIT_SIN_CONEXION);
+    if (!conectadoPara(nImporte))
         return false;
-    }
-    p_amount = centimos(nImporte);
     WAITON(QStringLiteral("Salida de caja de ") + TRANSFORMNUM(nImporte, QStringLiteral("999,999.99")) +
            QStringLiteral(" €"));
     operacion(4, QString(), QString(), false);

@@ -143,6 +143,8 @@ private:
     void marcaImportada();
     void abreVisor();
     bool operacion(int nTipo, const QString& cTitulo, const QString& cObserva, bool lVentana);
+    bool conectadoPara(const TDecimal& nImporte);
+    bool conVentana(int nTipo, const QString& cTitulo, const QString& cObserva);
     void pausa(int nMs);
 
     std::unique_ptr<TVentanaCajonAuto> oFormVenta;

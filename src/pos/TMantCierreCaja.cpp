@@ -192,14 +192,9 @@ bool TMantCierreCaja::CheckVende()
     TQuery q(oCon_);
     if (q.Query(QStringLiteral("SELECT 1 FROM vende WHERE vende = $1"), {TValor(c)}) && q.nRows() > 0)
         return true;
-    QVariantList aRows;
-    for (const auto& v : oP ? oP->getAvende() : QList<QPair<QString, QString>>())
-        aRows << QVariant(QVariantList{v.first.trimmed(), v.second.trimmed()});
-    QVariantMap d{{QStringLiteral("titulo"), TIT_VENDEDORES},
-                  {QStringLiteral("cabeceras"), QStringList{QStringLiteral("Vendedor"), QStringLiteral("Nombre")}},
-                  {QStringLiteral("filas"), aRows}};
-    const bool lOk = UI().dialogo(DLG_LISTA, d) == 1;
-    oDs_->set(QStringLiteral("vende"), lOk ? d.value(QStringLiteral("valor")).toString().trimmed() : QString());
+    QString cElegido;
+    const bool lOk = ELEGIRVENDEDOR(&cElegido);
+    oDs_->set(QStringLiteral("vende"), cElegido);
     return lOk;
 }
 
