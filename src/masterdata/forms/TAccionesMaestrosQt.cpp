@@ -11,6 +11,7 @@
 #include "masterdata/forms/TFormLoteSelec.h"
 #include "masterdata/forms/TFormMantSustitutos.h"
 #include "masterdata/forms/TFormMantTallas.h"
+#include "masterdata/forms/TFormMovAlmacen.h"
 #include "masterdata/forms/TFormMantAlmacenes.h"
 #include "masterdata/forms/TFormMantFam.h"
 #include "masterdata/forms/TFormNewCliTACTIL.h"
@@ -131,6 +132,7 @@ void registrarAcciones()
     registrarFicha<TFormCliente>(QStringLiteral("FClientes"));
     registrarFicha<TFormProvee>(QStringLiteral("FProveedores"));
     registrarFicha<TFormObra>(QStringLiteral("FObras"));
+    registrarFicha<TFormMovAlmacen>(QStringLiteral("FAlmacenesMov"));
     TFmenus::registrar(QStringLiteral("FFamilias"), [](TFmenus& m) {
         const QString cPermiso = m.cPermiso();
         RUNPAGINA(m, [cPermiso](QTabWidget* f) { return new TFormFamilias(f, conEmpresa(), cPermiso); });
