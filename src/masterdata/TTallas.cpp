@@ -126,6 +126,13 @@ bool TTablaTallas::creaSubArticulo(int nCol, int nFil)
             aSelect << QStringLiteral("''");
         else if (c == u"istallacolor")
             aSelect << QStringLiteral("true");
+        // The variant has a photo, a text, a barcode and an initial stock
+        // of its own: the base's would be shared (and deleted with it) or
+        // counted twice.
+        else if (c == u"numfoto" || c == u"numtexto" || c == u"stockini")
+            aSelect << QStringLiteral("0");
+        else if (c == u"codart2" || c == u"barras")
+            aSelect << QStringLiteral("''");
         else
             aSelect << c;
     }

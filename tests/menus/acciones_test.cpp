@@ -82,6 +82,7 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "util_backup", "util_restore", "util_infosystem", "util_datoemp",
                                    // master data
                                    "FArticuMini", "FFamilias", "FClientes", "FProveedores", "FObras", "FAlmacenes",
+                                   "FAlmacenesmov", "util_import_txt", "FTallas",
                                    // clinic
                                    "FPacientes", "FCompanias", "FProfesionales",
                                    "FTratamientos", "FDiagnosticos", "FCalendarCitas", "FLlegadaPac",
