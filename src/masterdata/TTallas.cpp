@@ -64,16 +64,18 @@ bool TTablaTallas::loadBrowse(const QString& cCodart, const QString& cDescart, c
         aColores.clear();
         return false;
     }
-    QStringList aLista;
+    QStringList aLista, aArray;
     for (const auto& t : aTallas)
         for (const auto& c : aColores) {
             TCeldaTalla x;
             x.cCodigo = getCodigoNuevo(codigoBase, t.first, c.first);
             aCodigos << x;
             aLista << x.cCodigo;
+            // An array element in quotes: the code's own quotes and backslashes escaped.
+            aArray << u'"' + QString(x.cCodigo).replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
         }
     if (oCon_->exec(QStringLiteral("SELECT codart, stock FROM vstockarticu WHERE codart = ANY($1::text[])"),
-                    {TValor(QStringLiteral("{") + aLista.join(u',') + u'}')})) {
+                    {TValor(QStringLiteral("{") + aArray.join(u',') + u'}')})) {
         const TQuery& q = oCon_->query();
         for (int i = 0; i < q.nRows(); ++i) {
             const int n = int(aLista.indexOf(q.valor(i, 0).toTexto().trimmed()));

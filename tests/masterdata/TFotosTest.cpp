@@ -9,6 +9,7 @@
 #include "masterdata/forms/TFormArticuTienda.h"
 #include "masterdata/forms/TGestionFoto.h"
 #include "masterdata/forms/TPanelTablaTallas.h"
+#include "ui/TDialogosPequenos.h"
 #include "ui/TRtf.h"
 #include "ui/TfrmPadreFicha2.h"
 
@@ -79,6 +80,7 @@ TEST_F(MaestrosPG, MiniaturaDeUnaImagen)
 TEST_F(MaestrosPG, NumerosDeFotosYTextosNoSeComparten)
 {
     TPGconnection* c = p.oMySQL.get();
+    const qsizetype nErrores = c->aErrores().size();
     ASSERT_TRUE(c->BeginTrans());
     EXPECT_EQ(GUARDAFOTOSQL(c, 0, "a", "a.jpg"), 1);
     EXPECT_EQ(GUARDAFOTOSQL(c, 0, "b", "b.jpg"), 2);
@@ -87,7 +89,7 @@ TEST_F(MaestrosPG, NumerosDeFotosYTextosNoSeComparten)
     // A number whose row went takes it again when free.
     EXPECT_EQ(GUARDAFOTOSQL(c, 7, "c", "c.jpg"), 7);
     EXPECT_EQ(GUARDATEXTOSQL(c, 0, "{\\rtf1 hola}", "<p>hola</p>"), 1);
-    ASSERT_TRUE(c->TerminarTrans(true, 0));
+    ASSERT_TRUE(c->TerminarTrans(true, nErrores));
     EXPECT_EQ(sql("SELECT string_agg(numfoto || ':' || encode(foto, 'escape') || ':' || file, ' ' ORDER BY numfoto) FROM fotos"),
               "1:a2:a2.jpg 2:b:b.jpg 7:c:c.jpg");
     EXPECT_EQ(SIGNUMFOTO(c), 8);

@@ -145,7 +145,7 @@ TEST_F(MovAlmacen, OtroTerminalConLaSerieBloqueadaRecibeElAviso)
     EXPECT_EQ(ui.vistos().size(), 1u);
     EXPECT_EQ(sql("SELECT count(*) FROM movalmacenes"), "0");
     EXPECT_EQ(sql("SELECT count(*) FROM linmovstock"), "0");
-    otro->TerminarTrans(false, 0);
+    otro->TerminarTrans(false, otro->aErrores().size());
     // Freed, the same save goes through, numbered 1.
     ui.olvidar();
     ASSERT_TRUE(f.mant->grabar()) << ui.textos().join(" | ").toStdString();

@@ -196,7 +196,11 @@ void TFormArticuTienda::CreateForm()
     connect(oBtnFoto, &QPushButton::clicked, this, &TFormArticuTienda::BuscaFotoDisco);
     connect(oBtnCamara, &QPushButton::clicked, this, &TFormArticuTienda::FotoCamara);
     connect(oBtnBorraFoto, &QPushButton::clicked, this, &TFormArticuTienda::BorraFoto);
-    connect(oBtnTexto, &QPushButton::clicked, this, [this] { oGestionRTF->openEditorRTF(); });
+    // A new photo or text is a change of the article: its save writes them.
+    connect(oBtnTexto, &QPushButton::clicked, this, [this] {
+        if (oGestionRTF->openEditorRTF())
+            oDs->lModified = true;
+    });
     connect(oVerFoto, &QCheckBox::toggled, this, [this](bool l) { l ? oGestionFoto->show() : oGestionFoto->showBlank(); });
     connect(oVerTexto, &QCheckBox::toggled, this, [this](bool l) { l ? oGestionRTF->show() : oGestionRTF->showBlank(); });
     connect(oPaginas, &QTabWidget::currentChanged, this, [this](int n) {
@@ -267,7 +271,8 @@ void TFormArticuTienda::BuscaFoto(const QString& cFichero)
 {
     if (!oDs->lEdit || cFichero.isEmpty())
         return;
-    oGestionFoto->loadFotoDisk(cFichero, QFileInfo(cFichero).fileName());
+    if (oGestionFoto->loadFotoDisk(cFichero, QFileInfo(cFichero).fileName()))
+        oDs->lModified = true;
 }
 
 void TFormArticuTienda::BuscaFotoDisco()
