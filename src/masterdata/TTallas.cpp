@@ -174,7 +174,8 @@ QString TMantTallas::valores(const QString& cNombre, bool* lExiste) const
                    oCon_->query().nRows() > 0;
     if (lExiste)
         *lExiste = l;
-    return l ? oCon_->query().valor(0, 0).toTexto() : QString();
+    // The column keeps its width: the blanks after the last value go.
+    return l ? oCon_->query().valor(0, 0).toTexto().trimmed() : QString();
 }
 
 bool TMantTallas::guardar(const QString& cAnterior, const QString& cNombre, const QString& cValores)

@@ -10,6 +10,7 @@
 #include "masterdata/forms/TGestionFoto.h"
 #include "masterdata/forms/TPanelTablaTallas.h"
 #include "ui/TDialogosPequenos.h"
+#include "ui/TEdit.h"
 #include "ui/TRtf.h"
 #include "ui/TfrmPadreFicha2.h"
 
@@ -134,21 +135,30 @@ TEST_F(MaestrosPG, LaFichaDeArticuloGuardaSuFotoYSuTexto)
     EXPECT_FALSE(f->oGestionFoto->lFotoLoaded);
     f->oPaginas->setCurrentIndex(4);
     CAPTURAR(v.w, QStringLiteral("ficha_articulo_foto"));
+    // The new record the page starts after a save is left.
+    ui.responder(true);
+    TECLA(pg, Qt::Key_Escape);
+    auto buscar = [&](const char* cCodart) {
+        const long long nId = sql(QString("SELECT id FROM articu WHERE codart = '%1'").arg(cCodart)).toLongLong();
+        ui.responderDialogo(QStringLiteral("TFormScanArt"), [nId, cCodart](QVariantMap& m) {
+            m.insert("id", nId);
+            m.insert("codart", QString(cCodart));
+            return 1;
+        });
+        TECLA(pg, Qt::Key_B);
+        ASSERT_TRUE(pg->lConsulta());
+    };
     // Edited and saved again without a new picture: nothing more is written.
+    buscar("00008");
     TECLA(pg, Qt::Key_M);
     ASSERT_TRUE(pg->lEditando());
     ui.responder(true);
     TECLA(pg, Qt::Key_F10);
+    EXPECT_FALSE(pg->lEditando());
     EXPECT_EQ(sql("SELECT count(*) || '/' || max(numfoto) FROM fotos"), "1/1");
     EXPECT_EQ(sql("SELECT numfoto FROM articu WHERE codart = '00008'"), "1");
     // The variants of an article with sizes and colours.
-    const long long nId = sql("SELECT id FROM articu WHERE codart = '00007'").toLongLong();
-    ui.responderDialogo(QStringLiteral("TFormScanArt"), [nId](QVariantMap& m) {
-        m.insert("id", nId);
-        m.insert("codart", QStringLiteral("00007"));
-        return 1;
-    });
-    TECLA(pg, Qt::Key_B);
+    buscar("00007");
     EXPECT_EQ(f->oTallas->oBrw->columnCount(), 3);
     EXPECT_EQ(f->oTallas->oBrw->rowCount(), 2);
     f->oPaginas->setCurrentIndex(3);

@@ -32,6 +32,7 @@ protected:
         g->setCargosBrowse({"codart", "concepto", "cantidad", "numlotei", "fcaduca", "servido", "largo"});
         g->Create();
         g->enableEdit();
+        g->zap();
     }
     // A batch entry of the article (stock part).
     void entrada(const char* cLote, QDate dCaduca, const char* cCantidad)

@@ -11,6 +11,8 @@
 #include "masterdata/TAlmacenes.h"
 #include "masterdata/TMantMovAlmacen.h"
 #include "masterdata/forms/TFormMovAlmacen.h"
+#include "ui/TEdit.h"
+#include "ui/TfrmPadreFicha2.h"
 
 namespace {
 
@@ -202,7 +204,9 @@ TEST_F(MovAlmacen, LaPaginaDelMenuGrabaElMovimiento)
     CAPTURAR(v.w, QStringLiteral("movimiento_almacenes"));
     ui.responder(true);
     TECLA(pg, Qt::Key_F10);
-    EXPECT_FALSE(pg->lEditando()) << ui.textos().join(" | ").toStdString();
     EXPECT_EQ(movimientos(1), "S1:01:3 E2:02:3");
-    EXPECT_EQ(f->oGrid->getNumFilas(), 1);
+    // A new one starts at once, with the next number and no lines.
+    EXPECT_TRUE(pg->lEditando());
+    EXPECT_EQ(f->texto("numparte").trimmed(), "2");
+    EXPECT_TRUE(f->oGrid->get("codart").toTexto().trimmed().isEmpty());
 }

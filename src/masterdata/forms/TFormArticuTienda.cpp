@@ -113,7 +113,7 @@ void TFormArticuTienda::CreateForm()
     lista(t, QStringLiteral("Filas:"), QStringLiteral("propiedad2"), aPropiedades, 380, 8, 70, 260, 0);
     oTallas = Colocar(new TPanelTablaTallas(oDs->oMySQLdatasource()), 8, 26, 776, 486, oGrupoTallas);
 
-    QWidget* f = pagina(QStringLiteral("&5. Foto y texto"));
+    QWidget* f = pagina(QStringLiteral("&5. Foto"));
     oVerFoto = Colocar(new QCheckBox(QStringLiteral("¿Ver foto?")), 6, 6, 150, 24, f);
     oVerFoto->setChecked(true);
     oFoto = Colocar(new QLabel, 6, 34, 380, 380, f);
@@ -131,6 +131,8 @@ void TFormArticuTienda::CreateForm()
     oGestionRTF = std::make_unique<TgestionRTF>(oTexto, oDs.get(), oDs->oMySQLdatasource());
 
     QWidget* k = pagina(QStringLiteral("&6. Códigos"));
+    // Six pages fit the page's width: no scroll arrows over the last one.
+    oPaginas->setUsesScrollButtons(false);
     auto* oGrupoProv = Colocar(new QGroupBox(QStringLiteral("Códigos de este artículo por proveedor en Compras")), 6, 6, 794,
                                290, k);
     oCodigop = detalle(oGrupoProv, QRect(8, 26, 776, 256), QStringLiteral("codigop"), QStringLiteral("codart"),
@@ -263,8 +265,8 @@ void TFormArticuTienda::newCuadranteTallas()
 {
     if (!oTallas)
         return;
-    oTallas->loadBrowse(oDs->get(QStringLiteral("codart")).toTexto(), oDs->get(QStringLiteral("descart")).toTexto(),
-                        oDs->get(QStringLiteral("propiedad1")).toTexto(), oDs->get(QStringLiteral("propiedad2")).toTexto());
+    // The article as it is stored: a new one has no variants yet.
+    oTallas->loadBrowse(oDs->lAppend ? QString() : oMant.codart());
 }
 
 void TFormArticuTienda::BuscaFoto(const QString& cFichero)

@@ -30,7 +30,7 @@ TFormMovAlmacen::~TFormMovAlmacen()
 
 void TFormMovAlmacen::CreateForm()
 {
-    QWidget* g = pagina(TIT_MOV_ALMACENES);
+    QWidget* g = pagina(QStringLiteral("&1. Movimiento"));
     TEdit* eNumero = campo(g, QStringLiteral("Número:"), QStringLiteral("numparte"), 10, 10, 90, 100);
     eNumero->setReadOnly(true);
     campo(g, QStringLiteral("Fecha:"), QStringLiteral("fecha"), 230, 10, 60, 110);
@@ -59,23 +59,23 @@ void TFormMovAlmacen::CreateForm()
         TPropColumna(QStringLiteral("numparte"), QVariant(), QString(), true, false),
         TPropColumna(QStringLiteral("lineaparte"), QVariant(), QString(), true, false),
         TPropColumna(QStringLiteral("numlotep"))};
-    oBrwLineas = Colocar(new TBrowse, 10, 84, 790, 380, g);
+    oBrwLineas = Colocar(new TBrowse, 10, 84, 768, 380, g);
     for (const auto& [cTitulo, cCampo, nAncho] :
          {std::tuple{QStringLiteral("Código"), QStringLiteral("codart"), 100},
           std::tuple{QStringLiteral("Alm"), QStringLiteral("alm"), 40},
-          std::tuple{QStringLiteral("Descripción"), QStringLiteral("concepto"), 220},
+          std::tuple{QStringLiteral("Descripción"), QStringLiteral("concepto"), 180},
           std::tuple{QStringLiteral("Cantidad"), QStringLiteral("cantidad"), 80},
           std::tuple{QStringLiteral("Uds."), QStringLiteral("unidades"), 60},
           std::tuple{QStringLiteral("Nº Lote Interno"), QStringLiteral("numlotei"), 110},
           std::tuple{QStringLiteral("F. Caduca"), QStringLiteral("fcaduca"), 80},
-          std::tuple{QStringLiteral("N. Parte"), QStringLiteral("numparte"), 60},
-          std::tuple{QStringLiteral("Linea Parte"), QStringLiteral("lineaparte"), 60},
+          std::tuple{QStringLiteral("N. Parte"), QStringLiteral("numparte"), 70},
+          std::tuple{QStringLiteral("Linea Parte"), QStringLiteral("lineaparte"), 90},
           std::tuple{QStringLiteral("numlotep"), QStringLiteral("numlotep"), 100}})
         oBrwLineas->AddColumn(cTitulo, cCampo, nAncho);
-    oInfo = Colocar(new QLabel, 10, 470, 500, 24, g);
-    oBtnLotes = Colocar(new QPushButton(QStringLiteral("F2\nLOTES")), 520, 472, 90, 48, g);
-    oBtnStock = Colocar(new QPushButton(QStringLiteral("F7\nStock Almacenes")), 616, 472, 100, 48, g);
-    oBtnImprimir = Colocar(new QPushButton(QStringLiteral("Imprimir\ndocumento")), 722, 472, 78, 48, g);
+    oInfo = Colocar(new QLabel, 10, 470, 370, 24, g);
+    oBtnLotes = Colocar(new QPushButton(QStringLiteral("F2\nLOTES")), 386, 472, 90, 52, g);
+    oBtnStock = Colocar(new QPushButton(QStringLiteral("F7\nStock Almacenes")), 482, 472, 146, 52, g);
+    oBtnImprimir = Colocar(new QPushButton(QStringLiteral("Imprimir\ndocumento")), 634, 472, 144, 52, g);
 
     oSQLfaccli = oDs.get();
     oLineas = oGrid.get();
