@@ -131,8 +131,8 @@ void TFormArticuTienda::CreateForm()
     oGestionRTF = std::make_unique<TgestionRTF>(oTexto, oDs.get(), oDs->oMySQLdatasource());
 
     QWidget* k = pagina(QStringLiteral("&6. Códigos"));
-    // Six pages fit the page's width: no scroll arrows over the last one.
-    oPaginas->setUsesScrollButtons(false);
+    // Six pages fit the page's width with narrower tabs than the main window's.
+    oPaginas->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 112px; max-width: 112px; padding: 5px; }"));
     auto* oGrupoProv = Colocar(new QGroupBox(QStringLiteral("Códigos de este artículo por proveedor en Compras")), 6, 6, 794,
                                290, k);
     oCodigop = detalle(oGrupoProv, QRect(8, 26, 776, 256), QStringLiteral("codigop"), QStringLiteral("codart"),
