@@ -83,6 +83,12 @@ QByteArray LEEFOTOSQL(TPGconnection* oCon, qint64 nNumero)
     return leer(oCon, QStringLiteral("SELECT foto FROM fotos WHERE numfoto = $1 LIMIT 1"), nNumero);
 }
 
+QString FICHEROFOTOSQL(TPGconnection* oCon, qint64 nNumero)
+{
+    return QString::fromUtf8(leer(oCon, QStringLiteral("SELECT file FROM fotos WHERE numfoto = $1 LIMIT 1"), nNumero))
+        .trimmed();
+}
+
 QByteArray LEETEXTOSQL(TPGconnection* oCon, qint64 nNumero)
 {
     return leer(oCon, QStringLiteral("SELECT texto FROM textos WHERE numtexto = $1 LIMIT 1"), nNumero);

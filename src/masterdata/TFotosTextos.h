@@ -20,6 +20,8 @@ qint64 GUARDATEXTOSQL(TPGconnection* oCon, qint64 nNumero, const QByteArray& cRt
 // The photo's JPEG data; empty when there is none.
 QByteArray LEEFOTOSQL(TPGconnection* oCon, qint64 nNumero);
 QByteArray LEETEXTOSQL(TPGconnection* oCon, qint64 nNumero);
+// The name of the file the photo was loaded from.
+QString FICHEROFOTOSQL(TPGconnection* oCon, qint64 nNumero);
 bool BORRAFOTOSQL(TPGconnection* oCon, qint64 nNumero);
 bool BORRATEXTOSQL(TPGconnection* oCon, qint64 nNumero);
 // The next number (greatest + 1) as the table holds it now.

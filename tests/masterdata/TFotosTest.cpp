@@ -76,6 +76,15 @@ TEST_F(MaestrosPG, MiniaturaDeUnaImagen)
     EXPECT_TRUE(ui.vio(MSG_TIPO_DESCONOCIDO + "\r\n" + d.filePath("x.gif")));
     EXPECT_TRUE(RESIZEIMGFROMDISK(d.filePath("ancha.jpg")).isEmpty());
     EXPECT_TRUE(ui.vio(MSG_FORMATO_NO_VALIDO + d.filePath("ancha.jpg")));
+    // The retouch dialog: the negative of a white picture is black; "Deshacer" brings it back.
+    QImage oBlanca(40, 20, QImage::Format_RGB32);
+    oBlanca.fill(Qt::white);
+    TFormRetocaFoto r(oBlanca);
+    r.negativo();
+    EXPECT_EQ(r.imagen().pixelColor(5, 5), QColor(Qt::black));
+    r.deshacer();
+    EXPECT_EQ(r.imagen().pixelColor(5, 5), QColor(Qt::white));
+    CAPTURAR(r, QStringLiteral("TFormRetocaFoto"));
 }
 
 TEST_F(MaestrosPG, NumerosDeFotosYTextosNoSeComparten)
@@ -157,6 +166,19 @@ TEST_F(MaestrosPG, LaFichaDeArticuloGuardaSuFotoYSuTexto)
     EXPECT_FALSE(pg->lEditando());
     EXPECT_EQ(sql("SELECT count(*) || '/' || max(numfoto) FROM fotos"), "1/1");
     EXPECT_EQ(sql("SELECT numfoto FROM articu WHERE codart = '00008'"), "1");
+    // A double click on the stored photo outside editing retouches it in place.
+    const QByteArray cAntes = LEEFOTOSQL(p.oMySQL.get(), 1);
+    auto lRetocada = ALABRIRMODAL([](QWidget* w) {
+        auto* r = qobject_cast<TFormRetocaFoto*>(w);
+        ASSERT_NE(r, nullptr);
+        r->negativo();
+        r->accept();
+    });
+    EXPECT_TRUE(f->RetocaFotoGuardada());
+    EXPECT_TRUE(*lRetocada);
+    EXPECT_NE(LEEFOTOSQL(p.oMySQL.get(), 1), cAntes);
+    EXPECT_EQ(tamano(LEEFOTOSQL(p.oMySQL.get(), 1)), QSize(500, 250));
+    EXPECT_EQ(sql("SELECT count(*) || '/' || max(file) FROM fotos"), "1/foto.png");
     // The variants of an article with sizes and colours.
     buscar("00007");
     EXPECT_EQ(f->oTallas->oBrw->columnCount(), 3);

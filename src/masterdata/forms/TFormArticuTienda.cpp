@@ -5,7 +5,9 @@
 #include "documents/TColLineas.h"
 #include "documents/TZorvLineas.h"
 #include "masterdata/TMaestros.h"
+#include "masterdata/TFotosTextos.h"
 #include "masterdata/forms/TGestionFoto.h"
+#include "db/TPGconnection.h"
 #include "masterdata/forms/TPanelTablaTallas.h"
 #include "devices/forms/TFormCapFoto.h"
 #include "shell/TModulos.h"
@@ -17,6 +19,7 @@
 #include "ui/TfrmPadreFicha2.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -39,6 +42,24 @@ protected:
         o->palette.setColor(QPalette::Text, QColor(200, 0, 0));
         o->palette.setColor(QPalette::HighlightedText, QColor(255, 230, 0));
     }
+};
+
+// Runs a function on a double click of the watched control.
+class TDobleClic : public QObject {
+public:
+    TDobleClic(QObject* oPadre, std::function<void()> b) : QObject(oPadre), b_(std::move(b)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonDblClick)
+            return false;
+        b_();
+        return true;
+    }
+
+private:
+    std::function<void()> b_;
 };
 
 } // namespace
@@ -195,6 +216,7 @@ void TFormArticuTienda::CreateForm()
             oGestionRTF->reset();
         }
     });
+    oFoto->installEventFilter(new TDobleClic(oFoto, [this] { RetocaFotoGuardada(); }));
     connect(oBtnFoto, &QPushButton::clicked, this, &TFormArticuTienda::BuscaFotoDisco);
     connect(oBtnCamara, &QPushButton::clicked, this, &TFormArticuTienda::FotoCamara);
     connect(oBtnBorraFoto, &QPushButton::clicked, this, &TFormArticuTienda::BorraFoto);
@@ -302,4 +324,26 @@ void TFormArticuTienda::BorraFoto()
     oGestionFoto->reset();
     oDs->set(QStringLiteral("numfoto"), TValor(0));
     oGestionFoto->showBlank();
+}
+
+bool TFormArticuTienda::RetocaFotoGuardada()
+{
+    TPGconnection* oCon = oDs->oMySQLdatasource();
+    const qint64 n = oGestionFoto->numero();
+    if (oDs->lEdit || oDs->lAppend || !oCon || n <= 0)
+        return false;
+    QImage o;
+    if (!o.loadFromData(LEEFOTOSQL(oCon, n)))
+        return false;
+    TFormRetocaFoto f(o, this);
+    if (f.Activate() != IDOK || f.oResultado.isNull())
+        return false;
+    const qsizetype nErrores = oCon->aErrores().size();
+    oCon->BeginTrans();
+    const bool lOk = oCon->TerminarTrans(
+        GUARDAFOTOSQL(oCon, n, RESIZEIMAGEN(f.oResultado, 500, 500), FICHEROFOTOSQL(oCon, n)) == n, nErrores);
+    if (!lOk)
+        oCon->ShowErrores();
+    oGestionFoto->show();
+    return lOk;
 }

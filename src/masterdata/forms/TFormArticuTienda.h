@@ -61,6 +61,8 @@ public:
     void BuscaFotoDisco();
     void FotoCamara();
     void BorraFoto();
+    // A double click on the stored photo outside editing: retouched and stored again.
+    bool RetocaFotoGuardada();
     void newCuadranteTallas();
 
     void mostrarRegistro() override;
