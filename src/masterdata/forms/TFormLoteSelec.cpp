@@ -22,7 +22,9 @@ TFormLoteSelec::TFormLoteSelec(TMantLoteSelec* oMant_, QWidget* oPadre)
     oBrw->setEditTriggers(QAbstractItemView::NoEditTriggers);
     oBrw->setSelectionBehavior(QAbstractItemView::SelectRows);
     oBrw->setSelectionMode(QAbstractItemView::SingleSelection);
-    oBrw->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    for (int c = 0; c < 6; ++c)
+        oBrw->setColumnWidth(c, (const int[]){130, 100, 100, 100, 150, 140}[c]);
+    oBrw->horizontalHeader()->setStretchLastSection(true);
     oBrw->verticalHeader()->hide();
     connect(oBrw, &QTableWidget::cellDoubleClicked, this, [this](int, int) { seleccionar(); });
     oFooter = Colocar(new QLabel, 450, 374, 300, 24);
