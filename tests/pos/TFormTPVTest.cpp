@@ -1,0 +1,278 @@
+// The desk ticket screen: the line display's texts as a table of cases; a
+// whole sale from the menu entry (new ticket, a line, the quantity key, the
+// payment, the save, the search); the function keys on a ticket with and
+// without lines and with the article option barred; "Cobrar" for a ticket
+// without a known customer; and its two dialogs.
+#include "CapturaPantalla.h"
+#include "ContextoTPV.h"
+
+#include "app/TAplicacion.h"
+#include "documents/DatosDocPrueba.h"
+#include "documents/TSeries.h"
+#include "documents/TZorvLineas.h"
+#include "masterdata/TMantArticuTienda.h"
+#include "pos/TMantCobroTPVauto.h"
+#include "pos/TVisorCashTPV.h"
+#include "pos/forms/TFormDialogosTPV.h"
+#include "pos/forms/TFormTPV.h"
+#include "shell/TFmenus.h"
+#include "shell/TModulos.h"
+#include "shell/forms/TFormMenuGestion.h"
+#include "support/GuionPrueba.h"
+#include "ui/AyudaUI.h"
+#include "ui/TEdit.h"
+#include "ui/TfrmPadreFicha2.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A grid of lines with the columns the display reads.
+struct LineasVisor {
+    TZorvLineas g{TEstructura{{QStringLiteral("concepto"), QStringLiteral("C"), 50, 0},
+                              {QStringLiteral("cantidad"), QStringLiteral("N"), 19, 6},
+                              {QStringLiteral("precioii"), QStringLiteral("N"), 19, 6},
+                              {QStringLiteral("tlineaii"), QStringLiteral("N"), 19, 6}},
+                  TEmpresaDoc::porDefecto()};
+    LineasVisor(const QList<TFila>& a)
+    {
+        g.setCargosBrowse({"concepto", "cantidad", "precioii", "tlineaii"});
+        g.Create();
+        g.setFilas(a);
+    }
+};
+
+// A line typed at the end of the screen's grid: code, then quantity.
+bool linea(TFormTPV& f, const QString& cCodigo)
+{
+    TZorvLineas& g = *f.oZorvLineas;
+    int n = g.getNumFilas();
+    if (n == 0 || !g.getValueColByFila(QStringLiteral("codart"), n).toTexto().trimmed().isEmpty()) {
+        g.goTo(n);
+        g.add();
+        n = g.getNumFilas();
+    }
+    g.goCelda(n, g.nColByNameField(QStringLiteral("codart")));
+    return g.iniciaEdicion() && g.terminaEdicion(TValor(cCodigo));
+}
+
+struct PantallaTPV {
+    ContextoTPV c;
+    GuionPrueba ui;
+    std::unique_ptr<TFormMenuGestion> w;
+    TfrmPadreFicha2* oPagina = nullptr;
+    TFormTPV* f = nullptr;
+
+    explicit PantallaTPV(const QStringList& aRestricciones = {})
+    {
+        if (!c.ok || !DATOSDOCUMENTOS(c.bd))
+            return;
+        for (const QString& r : aRestricciones)
+            c.config(QStringLiteral("INSERT INTO accesos (grupo, usuario, tipoacceso, opcion, tipoboton) "
+                                    "VALUES ('', 'ADMIN', 'N', '%1', '')")
+                         .arg(r));
+        CARGASERIES(*c.p);
+        c.p->loadConfiTPV();
+        auto m = std::make_shared<TModulos>(c.p->oZorvConexion.get(), QStringLiteral("REDARURIZU"));
+        m->cUsuarioLogin = QStringLiteral("ADMIN");
+        if (!m->Create())
+            return;
+        c.p->oModulos = m;
+        INSTALARMODULOSQT();
+        w = std::make_unique<TFormMenuGestion>();
+        w->setMenu(m);
+        w->resize(1024, 768);
+        ACTIVAR(w.get());
+        if (!w->ejecutar(QStringLiteral("FTicketsTPV")))
+            return;
+        oPagina = qobject_cast<TfrmPadreFicha2*>(w->oFolderProcesos->currentWidget());
+        f = oPagina ? dynamic_cast<TFormTPV*>(oPagina->oPanel) : nullptr;
+    }
+};
+
+} // namespace
+
+TEST(TVisorCashTPV, LineaDelVisor)
+{
+    struct Caso {
+        const char* nombre;
+        TFila fila;
+        QString cCant, cPrecio, cTlinea;
+    };
+    const QList<Caso> aCasos{
+        {"precio con descuentos", {TValor("Vino"), TValor(3), TValor(D("4.00")), TValor(D("10.50"))}, "3", "3.50",
+         "10.50"},
+        {"cantidad cero", {TValor("Vino"), TValor(0), TValor(D("4.00")), TValor(D("0"))}, "0", "0.00", "0.00"},
+        {"cantidad con decimales", {TValor("Manzanas"), TValor(D("1.5")), TValor(D("2.20")), TValor(D("3.30"))},
+         "1.50", "2.20", "3.30"},
+        {"casi entera", {TValor("Pan"), TValor(D("2.0000001")), TValor(D("1")), TValor(D("2"))}, "2", "1.00", "2.00"},
+    };
+    for (const Caso& k : aCasos) {
+        LineasVisor l({k.fila});
+        TVisorCashTPV v;
+        int nPintados = 0;
+        v.bPintar = [&](const TVisorCashTPV&) { ++nPintados; };
+        v.create();
+        v.showLinea(l.g, 1);
+        EXPECT_EQ(v.cCant, k.cCant) << k.nombre;
+        EXPECT_EQ(v.cPrecio, k.cPrecio) << k.nombre;
+        EXPECT_EQ(v.cTlinea, k.cTlinea) << k.nombre;
+        EXPECT_EQ(v.cDesc, k.fila.value(0).toTexto()) << k.nombre;
+        // A row beyond the last shows nothing new.
+        const int n = nPintados;
+        v.showLinea(l.g, 2);
+        EXPECT_EQ(nPintados, n) << k.nombre;
+    }
+    // The company's masks without "@Z"; the whole-number picture is the part before ".".
+    TVisorCashTPV v;
+    v.setPictCant(QStringLiteral("@Z 99,999.999"));
+    EXPECT_EQ(v.cPictCant, QStringLiteral("99,999.999"));
+    EXPECT_EQ(v.cPictCantSinDecimales, QStringLiteral("99,999"));
+    v.setPictPrecio(QStringLiteral("@Z 999.9999"));
+    EXPECT_EQ(v.cPictPrecio, QStringLiteral("999.9999"));
+    v.setCant(TDecimal(1234));
+    EXPECT_EQ(v.cCant, QStringLiteral("1,234"));
+    v.reset();
+    EXPECT_TRUE(v.cDesc.isEmpty());
+}
+
+TEST(TFormTPV, VentaDesdeElMenuConTeclasYBusqueda)
+{
+    PantallaTPV t;
+    ASSERT_NE(t.f, nullptr);
+    TFormTPV& f = *t.f;
+    TfrmPadreFicha2& p = *t.oPagina;
+    GuionPrueba& ui = t.ui;
+    QStringList aErrores = CAPTURA1024X768(t.w.get(), QStringLiteral("TFormTPV_1024x768"));
+    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
+
+    // A new ticket: its number, the grid open, the keys on no lines do nothing.
+    p.OpcionNueva();
+    ASSERT_TRUE(p.lEditando());
+    EXPECT_EQ(f.oMant->cab("numfac").toDecimal(), TDecimal(1));
+    EXPECT_TRUE(f.oZorvLineas->isEnabled());
+    QString cStock;
+    TPublic::bShowStockAlmacenesPrograma = [&](const QString& c) { cStock = c; };
+    f.ultimosPrecios();
+    f.stockAlmacenes();
+    f.verFichaArticu();
+    EXPECT_TRUE(ui.vistos().empty());
+    EXPECT_TRUE(cStock.isEmpty());
+
+    // A line: the display shows it; F5 changes its quantity.
+    ASSERT_TRUE(linea(f, "A2"));
+    EXPECT_EQ(f.oLblDesc->text(), QStringLiteral("Vino tinto"));
+    ui.responderDialogo(DLG_CANTIDAD, [](QVariantMap& d) {
+        EXPECT_EQ(d.value("cantidad").value<TDecimal>(), TDecimal(1));
+        d["cantidad"] = QVariant::fromValue(TDecimal(3));
+        return 1;
+    });
+    f.cambiaCantidad();
+    EXPECT_EQ(f.oZorvLineas->getValueColByFila("cantidad", 1).toDecimal(), TDecimal(3));
+    EXPECT_EQ(f.oMant->cab("tfaccl").toDecimal(), D("36.30"));
+    EXPECT_EQ(f.oLblCant->text(), TRANSFORMNUM(TDecimal(3), f.oVisor.cPictCantSinDecimales).trimmed());
+    EXPECT_EQ(f.oLblPrecio->text(), TRANSFORMNUM(D("12.10"), f.oVisor.cPictPrecio).trimmed());
+    EXPECT_EQ(f.oLblTlinea->text(), TRANSFORMNUM(D("36.30"), f.oVisor.cPictTlinea).trimmed());
+
+    // F6 and F7 on the line's article.
+    ui.responderDialogo(DLG_ULTPRECIOS, [](QVariantMap& d) {
+        EXPECT_EQ(d.value("codart").toString(), QStringLiteral("A2"));
+        EXPECT_EQ(d.value("titulo").toString(), QStringLiteral("A2 - Vino tinto"));
+        return 2;
+    });
+    f.ultimosPrecios();
+    f.stockAlmacenes();
+    EXPECT_EQ(cStock, QStringLiteral("A2"));
+    TPublic::bShowStockAlmacenesPrograma = nullptr;
+
+    // The payment, then the save: a counter ticket with its line.
+    ui.responderDialogo(DLG_COBROS, [](QVariantMap&) { return 1; });
+    ASSERT_TRUE(p.EditaGrabar());
+    ui.responder(true); // leaving the next new ticket
+    p.OpcionCancelar();
+    EXPECT_TRUE(p.lMenuInicio());
+    EXPECT_EQ(t.c.bd.valor("SELECT count(*) || ' ' || max(modulo) || ' ' || max(tfaccl) FROM empresa_empresa.faccli"),
+              QStringLiteral("1 TPV 36.300000"));
+    EXPECT_EQ(t.c.bd.valor("SELECT count(*) FROM empresa_empresa.lineasdoc"), QStringLiteral("1"));
+
+    // The search finds it: its line and what is pending.
+    const QString cId = t.c.bd.valor("SELECT id FROM empresa_empresa.faccli");
+    ui.responderDialogo(DLG_SCANTPV, [&](QVariantMap& d) {
+        d["id"] = cId.toLongLong();
+        return 1;
+    });
+    p.OpcionBuscar();
+    ASSERT_TRUE(p.lConsulta());
+    EXPECT_EQ(f.oZorvLineas->getNumFilas(), 1);
+    EXPECT_TRUE(f.oBtnPendiente->isVisibleTo(&f));
+    EXPECT_TRUE(f.oBtnPendiente->text().startsWith(MSG_PENDIENTE));
+
+    // "Cobrar": the ticket has no customer; a cancelled choice opens nothing.
+    ui.olvidar();
+    ui.responderDialogo("scanmini", [](QVariantMap&) { return 2; });
+    f.cobrar();
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+    ui.responderDialogo("scanmini", [](QVariantMap& d) {
+        d["valor"] = "C1";
+        d["fila"] = 0;
+        return 1;
+    });
+    QVariantMap aCobro;
+    ui.responderDialogo(DLG_COBROTPVAUTO, [&](QVariantMap& d) {
+        aCobro = d;
+        return 1;
+    });
+    f.cobrar();
+    EXPECT_EQ(aCobro.value("codigoc").toString(), QStringLiteral("C1"));
+    EXPECT_EQ(aCobro.value("numfac").toLongLong(), 1);
+    EXPECT_EQ(aCobro.value("titulo").toString(), QStringLiteral("Cliente: C1"));
+
+    // F12: the article card opens for consultation.
+    const int nPaginas = t.w->oFolderProcesos->count();
+    f.verFichaArticu();
+    EXPECT_EQ(t.w->oFolderProcesos->count(), nPaginas + 1);
+}
+
+TEST(TFormTPV, SinLaOpcionDeArticulosF12NoAbreLaFicha)
+{
+    PantallaTPV t({QStringLiteral("(1-1)")});
+    ASSERT_NE(t.f, nullptr);
+    t.oPagina->OpcionNueva();
+    ASSERT_TRUE(linea(*t.f, "A1"));
+    const int nPaginas = t.w->oFolderProcesos->count();
+    t.f->verFichaArticu();
+    EXPECT_TRUE(t.ui.vio(MSG_OPCION_NO_PERMITIDA));
+    EXPECT_EQ(t.w->oFolderProcesos->count(), nPaginas);
+    t.ui.responder(true);
+    t.oPagina->OpcionCancelar();
+    EXPECT_FALSE(t.f->oZorvLineas->isEnabled());
+}
+
+TEST(TFormTPV, DialogosDeCantidadYBusqueda)
+{
+    ContextoTPV c;
+    ASSERT_TRUE(c.ok);
+    GuionPrueba ui;
+    TFormModiCantidadTPVcash d(TDecimal(2));
+    abrir(d);
+    EXPECT_EQ(d.oGetCantidad->text(), QStringLiteral("2"));
+    d.oGetCantidad->setText(QStringLiteral("2.5"));
+    d.oBtnAceptar->click();
+    EXPECT_EQ(d.result(), IDOK);
+    EXPECT_EQ(d.nCantidad, D("2.5"));
+    QStringList aErrores = CAPTURA1024X768(&d, QStringLiteral("TFormModiCantidadTPVcash_1024x768"));
+    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
+
+    // The search sees the counter's tickets only.
+    ASSERT_TRUE(c.bd.ejecutar("INSERT INTO empresa_empresa.faccli (tipodoc, seriefac, numfac, modulo) VALUES "
+                              "('SV','A',1,'TPV'), ('SV','A',2,''), ('TA','',3,'TPV'), ('SV','B',1,'TPV')"));
+    TFormScanTPV s(c.p->oMySQL.get());
+    ASSERT_NE(s.dataset(), nullptr);
+    TQuery q(c.p->oMySQL.get());
+    ASSERT_TRUE(q.Query("SELECT count(*) FROM " + s.dataset()->cView()));
+    EXPECT_EQ(q.valor(0, 0).toDecimal(), TDecimal(2));
+    aErrores = CAPTURA1024X768(&s, QStringLiteral("TFormScanTPV_1024x768"));
+    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
+}
