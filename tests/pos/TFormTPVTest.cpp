@@ -5,6 +5,7 @@
 // without a known customer; and its two dialogs.
 #include "CapturaPantalla.h"
 #include "ContextoTPV.h"
+#include "masterdata/PantallasPrueba.h"
 
 #include "app/TAplicacion.h"
 #include "documents/DatosDocPrueba.h"
@@ -55,7 +56,11 @@ bool linea(TFormTPV& f, const QString& cCodigo)
         n = g.getNumFilas();
     }
     g.goCelda(n, g.nColByNameField(QStringLiteral("codart")));
-    return g.iniciaEdicion() && g.terminaEdicion(TValor(cCodigo));
+    if (!g.iniciaEdicion() || !g.terminaEdicion(TValor(cCodigo)))
+        return false;
+    // The quantity typed after the code.
+    g.goCelda(n, g.nColByNameField(QStringLiteral("cantidad")));
+    return g.iniciaEdicion() && g.terminaEdicion(TValor(TDecimal(1)));
 }
 
 struct PantallaTPV {
@@ -64,19 +69,26 @@ struct PantallaTPV {
     std::unique_ptr<TFormMenuGestion> w;
     TfrmPadreFicha2* oPagina = nullptr;
     TFormTPV* f = nullptr;
+    bool lRestringido = false;
 
     explicit PantallaTPV(const QStringList& aRestricciones = {})
     {
         if (!c.ok || !DATOSDOCUMENTOS(c.bd))
             return;
+        // The options barred to a user of the counter (the administrator has none).
+        const QString cUsuario = aRestricciones.isEmpty() ? QStringLiteral("ADMIN") : QStringLiteral("PEPE");
+        if (!aRestricciones.isEmpty())
+            lRestringido = c.config("INSERT INTO grupos (grupo, empresa) VALUES ('CAJA', 'EMPRESA'); "
+                                    "INSERT INTO usuario (usuario, grupo, empresa, clave) VALUES ('PEPE', 'CAJA', "
+                                    "'EMPRESA', '')");
         for (const QString& r : aRestricciones)
-            c.config(QStringLiteral("INSERT INTO accesos (grupo, usuario, tipoacceso, opcion, tipoboton) "
-                                    "VALUES ('', 'ADMIN', 'N', '%1', '')")
-                         .arg(r));
+            lRestringido = lRestringido && c.config(QStringLiteral("INSERT INTO accesos (grupo, usuario, tipoacceso, "
+                                                                   "opcion, tipoboton) VALUES ('', 'PEPE', 'N', '%1', '')")
+                                                        .arg(r));
         CARGASERIES(*c.p);
         c.p->loadConfiTPV();
         auto m = std::make_shared<TModulos>(c.p->oZorvConexion.get(), QStringLiteral("REDARURIZU"));
-        m->cUsuarioLogin = QStringLiteral("ADMIN");
+        m->cUsuarioLogin = cUsuario;
         if (!m->Create())
             return;
         c.p->oModulos = m;
@@ -84,9 +96,12 @@ struct PantallaTPV {
         w = std::make_unique<TFormMenuGestion>();
         w->setMenu(m);
         w->resize(1024, 768);
+        w->oFolderResize->nAltoPantalla = 768;
         ACTIVAR(w.get());
         if (!w->ejecutar(QStringLiteral("FTicketsTPV")))
             return;
+        // Look-ups open their record card in this window.
+        c.p->bEjecutarAccion = [this](const QString& a) { TFmenus(w.get()).run(a); };
         oPagina = qobject_cast<TfrmPadreFicha2*>(w->oFolderProcesos->currentWidget());
         f = oPagina ? dynamic_cast<TFormTPV*>(oPagina->oPanel) : nullptr;
     }
@@ -145,8 +160,7 @@ TEST(TFormTPV, VentaDesdeElMenuConTeclasYBusqueda)
     TFormTPV& f = *t.f;
     TfrmPadreFicha2& p = *t.oPagina;
     GuionPrueba& ui = t.ui;
-    QStringList aErrores = CAPTURA1024X768(t.w.get(), QStringLiteral("TFormTPV_1024x768"));
-    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
+    CAPTURAR(*t.w, QStringLiteral("TFormTPV"));
 
     // A new ticket: its number, the grid open, the keys on no lines do nothing.
     p.OpcionNueva();
@@ -230,6 +244,7 @@ TEST(TFormTPV, VentaDesdeElMenuConTeclasYBusqueda)
     EXPECT_EQ(aCobro.value("titulo").toString(), QStringLiteral("Cliente: C1"));
 
     // F12: the article card opens for consultation.
+    f.oZorvLineas->goTo(1);
     const int nPaginas = t.w->oFolderProcesos->count();
     f.verFichaArticu();
     EXPECT_EQ(t.w->oFolderProcesos->count(), nPaginas + 1);
@@ -241,6 +256,8 @@ TEST(TFormTPV, SinLaOpcionDeArticulosF12NoAbreLaFicha)
     ASSERT_NE(t.f, nullptr);
     t.oPagina->OpcionNueva();
     ASSERT_TRUE(linea(*t.f, "A1"));
+    t.f->oZorvLineas->goTo(1);
+    ASSERT_TRUE(t.lRestringido);
     const int nPaginas = t.w->oFolderProcesos->count();
     t.f->verFichaArticu();
     EXPECT_TRUE(t.ui.vio(MSG_OPCION_NO_PERMITIDA));
@@ -262,8 +279,7 @@ TEST(TFormTPV, DialogosDeCantidadYBusqueda)
     d.oBtnAceptar->click();
     EXPECT_EQ(d.result(), IDOK);
     EXPECT_EQ(d.nCantidad, D("2.5"));
-    QStringList aErrores = CAPTURA1024X768(&d, QStringLiteral("TFormModiCantidadTPVcash_1024x768"));
-    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
+    CAPTURAR(d, QStringLiteral("TFormModiCantidadTPVcash"));
 
     // The search sees the counter's tickets only.
     ASSERT_TRUE(c.bd.ejecutar("INSERT INTO empresa_empresa.faccli (tipodoc, seriefac, numfac, modulo) VALUES "
@@ -273,6 +289,5 @@ TEST(TFormTPV, DialogosDeCantidadYBusqueda)
     TQuery q(c.p->oMySQL.get());
     ASSERT_TRUE(q.Query("SELECT count(*) FROM " + s.dataset()->cView()));
     EXPECT_EQ(q.valor(0, 0).toDecimal(), TDecimal(2));
-    aErrores = CAPTURA1024X768(&s, QStringLiteral("TFormScanTPV_1024x768"));
-    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
+    CAPTURAR(s, QStringLiteral("TFormScanTPV"));
 }

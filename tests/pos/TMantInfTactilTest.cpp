@@ -6,12 +6,15 @@
 
 #include "pos/TMantInfTactil.h"
 #include "CapturaPantalla.h"
+#include "masterdata/PantallasPrueba.h"
 #include "pos/forms/TFormInfTactil.h"
 #include "db/TMarrayDataSet.h"
+#include "reports/ApoyoInformes.h"
 #include "support/GuionPrueba.h"
 #include "ui/TBrowse.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -56,6 +59,20 @@ QStringList filas(const TMantInfTactil& m)
     for (const TFilaInfTactil& f : m.aFilas)
         a << f.concepto + u' ' + f.totcant.toString(0) + u' ' + f.totimporte.toString(2);
     return a;
+}
+
+// The three starter layouts of the report in the configuration schema.
+bool layouts(const ContextoTPV& c)
+{
+    for (const char* t : {"Ventas por productos", "Ventas por productos (bascula Dibal)", "Ventas por productos (bascula Kubrix)"}) {
+        QFile f(DISENOSINICIALES(QStringLiteral("inftactil_%1.lst").arg(QString::fromUtf8(t))));
+        if (!f.open(QIODevice::ReadOnly) ||
+            !c.config(QStringLiteral("INSERT INTO informes (nombre, titulo, letiqueta, informe) VALUES "
+                                     "('inftactil', '%1', false, decode('%2', 'base64'))")
+                          .arg(QString::fromUtf8(t), QString::fromLatin1(f.readAll().toBase64()))))
+            return false;
+    }
+    return true;
 }
 
 TCierreTPV cierre(const char* cCaja, qint64 n)
@@ -200,7 +217,7 @@ TEST(TFormInfTactil, PantallaCierresYCalculo)
         ++nAbierto;
         TFormEligeCierres d(w.oMant, &w);
         abrir(d);
-        captura(d, QStringLiteral("TFormEligeCierres"));
+        CAPTURAR(d, QStringLiteral("TFormEligeCierres"));
         EXPECT_EQ(d.oLblDesde->text(), QStringLiteral("Desde Cierre Nº: 02/6 13/12/2026 10:00 Domingo"));
         EXPECT_TRUE(d.elegirDesde(3));
         EXPECT_FALSE(ui.vio(MSG_DESDE_MAYOR));
@@ -226,7 +243,7 @@ TEST(TFormInfTactil, PantallaCierresYCalculo)
     EXPECT_EQ(f.oBrw->nLen(), 3);
     f.ordenarColumna(1);
     EXPECT_EQ(f.oMant.tituloGrafica(), QStringLiteral("Ventas de productos ordenado por Unidades "));
-    captura(f, QStringLiteral("TFormInfTactil"));
+    CAPTURAR(f, QStringLiteral("TFormInfTactil"));
     EXPECT_EQ(nAbierto, 1);
 
     // A database without closes: the message, and the dialog does not open.
@@ -252,4 +269,26 @@ TEST(TFormInfTactil, DesdePosteriorAHastaRechazado)
     EXPECT_TRUE(d.elegirHasta(2));
     d.salir();
     EXPECT_EQ(m.cierresSelect, QStringLiteral("('0113','025','0112')"));
+}
+
+// "Imprimir valores" on the ticket printer through the starter layout: the
+// filters and every row with the totals.
+TEST(TFormInfTactil, ImprimeLosValoresConSuFormato)
+{
+    TEntornoPrueba e;
+    e.backend.aImpresoras = {"TICKET"};
+    ContextoTPV c;
+    ASSERT_TRUE(c.ok);
+    ASSERT_TRUE(datos(*c.p));
+    ASSERT_TRUE(layouts(c));
+    c.p->oHardware->setImpTicket(QStringLiteral("TICKET"));
+    GuionPrueba ui;
+    TFormInfTactil f;
+    f.oCmbLugar->setCurrentIndex(TMantInfTactil::BARRA);
+    f.oBtnCalcular->click();
+    f.oBtnImprimir->click();
+    ASSERT_EQ(e.backend.aImpresos.size(), 1) << ui.textos().join(u'\n').toStdString();
+    const QString cTexto = PDFTEXTO(e.backend.aImpresos[0]);
+    for (const char* t : {"Ventas por productos", "Lugar: BARRA", "CAFE", "AGUA", "Total unidades: 3"})
+        EXPECT_TRUE(cTexto.contains(QString::fromUtf8(t))) << t << "\n" << cTexto.toStdString();
 }

@@ -165,7 +165,7 @@ TFormInfTactil::TFormInfTactil(QWidget* oParent, TPGconnection* oCon)
     oLblTotUnidades = Colocar(new QLabel, 10, 652, 420, 26);
     oLblTotImportes = Colocar(new QLabel, 10, 680, 420, 26);
 
-    auto* oPanelBtns = Colocar(new QWidget, 496, 160, 508, 44);
+    auto* oPanelBtns = Colocar(new QWidget, 496, 156, 508, 52);
     auto* oHueco = Colocar(new QWidget, 496, 214, 508, 490);
     oGrafica = new TXgrafica(oHueco);
     TModeloGrafica& m = oGrafica->modelo();
@@ -187,6 +187,9 @@ TFormInfTactil::TFormInfTactil(QWidget* oParent, TPGconnection* oCon)
     TbuttonGraf* b = oGrafica->oBarraBtns;
     b->lBtnCopiar = b->lBtnMasBot = b->lBtnMenosBot = b->lBtnMenosSpace = b->lBtnMasSpace = b->lBtnGuardar = false;
     b->Create();
+    QFont fBtn = b->font();
+    fBtn.setPointSize(7);
+    b->setFont(fBtn);
     oGrafica->lBarraBtns = true;
 
     oBtnImprimir = Colocar(new QPushButton(QStringLiteral("Imprimir valores")), 10, 712, 200, 42);

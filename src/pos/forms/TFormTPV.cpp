@@ -70,7 +70,7 @@ void TFormTPV::CreateForm()
 {
     crearCabecera();
     crearVisor();
-    oFolder = Colocar(new QTabWidget, 4, 130, 700, 500);
+    oFolder = Colocar(new QTabWidget, 4, 130, 688, 500);
     auto* pLineas = new QWidget;
     auto* pDatos = new QWidget;
     oFolder->addTab(pLineas, QStringLiteral("&1. Líneas"));
@@ -81,8 +81,8 @@ void TFormTPV::CreateForm()
     oBtnPendiente->hide();
     connect(oBtnPendiente, &QPushButton::clicked, this, &TFormTPV::cobrarPendiente);
     crearDatos(pDatos);
-    oBrwLineas = Colocar(new TBrowse, 2, 2, 690, 462, pLineas);
-    oFoto = Colocar(new QLabel, 588, 4, 100, 100, pLineas);
+    oBrwLineas = Colocar(new TBrowse, 2, 2, 678, 436, pLineas);
+    oFoto = Colocar(new QLabel, 576, 4, 100, 100, pLineas);
     oFoto->setScaledContents(true);
     oFoto->hide();
     crearBotones();
@@ -95,6 +95,13 @@ void TFormTPV::CreateForm()
     crearLineas(pLineas);
     oMant->createVisor(&oVisor);
     oMant->create();
+    // Every change of a line shows in the display (after the engine's step).
+    TZorvLineas::TGanchoPostModi bMotor = oZorvLineas->bPostModiLinea;
+    oZorvLineas->bPostModiLinea = [this, bMotor](TZorvLineas& g, const QString& cCampo, const TValor& u) {
+        const bool lOk = !bMotor || bMotor(g, cCampo, u);
+        oVisor.showLinea(g, g.recno());
+        return lOk;
+    };
 
     QHash<QString, QString> aPict{{QStringLiteral("numfac"), QStringLiteral("999,999")},
                                   {QStringLiteral("hora"), QStringLiteral("99:99")},
@@ -156,7 +163,7 @@ void TFormTPV::CreateForm()
 
 void TFormTPV::crearCabecera()
 {
-    auto* g = Colocar(new QGroupBox, 4, 2, 600, 64);
+    auto* g = Colocar(new QGroupBox, 4, 2, 624, 64);
     auto campo = [&](const QString& cLabel, const QString& cCampo, int x, int y, int nLabel, int nAncho) {
         if (nLabel > 0)
             Colocar(etiqueta(g, cLabel), x, y, nLabel, 26, g);
@@ -164,9 +171,9 @@ void TFormTPV::crearCabecera()
         e->setObjectName(CAB + cCampo);
         return e;
     };
-    auto lupa = [&](TEdit* e, std::function<void()> b) {
-        auto* btn = Colocar(new QPushButton(QStringLiteral("...")), 0, 0, 22, 26, g);
-        btn->setGeometry(e->geometry().right() + 1, e->geometry().top(), btn->width(), e->height());
+    // A search button right of its box (design units).
+    auto lupa = [&](int x, int y, std::function<void()> b) {
+        auto* btn = Colocar(new QPushButton(QStringLiteral("...")), x, y, 28, 26, g);
         btn->setFocusPolicy(Qt::NoFocus);
         connect(btn, &QPushButton::clicked, this, [this, b] {
             if (lEditando())
@@ -176,31 +183,31 @@ void TFormTPV::crearCabecera()
     };
     TEdit* eSerie = campo(QStringLiteral("Serie"), QStringLiteral("seriefac"), 2, 4, 40, 36);
     eSerie->setReadOnly(true);
-    lupa(eSerie, [this] {
+    lupa(83, 4, [this] {
         QString c = oMant->cab(QStringLiteral("seriefac")).toTexto().trimmed();
         if (oDsFaccli->lAppend && oMant->selectSerie(c)) {
             oMant->setCab(QStringLiteral("seriefac"), c);
             oMant->setCab(QStringLiteral("numfac"), TValor(oMant->SigNumDoc()));
         }
     });
-    campo(QStringLiteral("Nº Ticket"), QStringLiteral("numfac"), 112, 4, 64, 70)->setReadOnly(true);
+    campo(QStringLiteral("Nº Ticket"), QStringLiteral("numfac"), 114, 4, 64, 68)->setReadOnly(true);
     auto* lFecha = Colocar(etiqueta(g, QStringLiteral("Fecha/Hora")), 256, 4, 76, 26, g);
     Q_UNUSED(lFecha);
     auto* eFecha = Colocar(new TDateEdit, 336, 4, 100, 26, g);
     eFecha->setObjectName(CAB + QStringLiteral("ffaccl"));
     auto* eHora = Colocar(new TEdit, 438, 4, 50, 26, g);
     eHora->setObjectName(CAB + QStringLiteral("hora"));
-    TEdit* eVende = campo(QStringLiteral("Vendedor"), QStringLiteral("vende"), 490, 4, 64, 32);
-    lupa(eVende, [this] { oMant->BuscaVen(); });
-    TEdit* eCli = campo(QStringLiteral("Cliente"), QStringLiteral("codigoc"), 2, 34, 48, 70);
-    lupa(eCli, [this] { oMant->buscaCli(); });
-    campo(QStringLiteral("R.Social"), QStringLiteral("rsocialc"), 150, 34, 58, 200);
+    campo(QStringLiteral("Vendedor"), QStringLiteral("vende"), 490, 4, 64, 32);
+    lupa(591, 4, [this] { oMant->BuscaVen(); });
+    campo(QStringLiteral("Cliente"), QStringLiteral("codigoc"), 2, 34, 48, 70);
+    lupa(125, 34, [this] { oMant->buscaCli(); });
+    campo(QStringLiteral("R.Social"), QStringLiteral("rsocialc"), 156, 34, 58, 194);
     campo(QStringLiteral("Total cantidades"), QStringLiteral("tcantcl"), 416, 34, 110, 60)->setReadOnly(true);
-    auto* eCsv = Colocar(new TEdit, 610, 40, 94, 22);
+    auto* eCsv = Colocar(new TEdit, 634, 40, 184, 22);
     eCsv->setObjectName(CAB + QStringLiteral("csv"));
     eCsv->setReadOnly(true);
 
-    oTotal = Colocar(new QLabel, 610, 4, 208, 34);
+    oTotal = Colocar(new QLabel, 634, 4, 184, 34);
     oTotal->setObjectName(CAB + QStringLiteral("tfaccl"));
     oTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     oTotal->setStyleSheet(QStringLiteral("background:black;color:rgb(0,255,0);font-weight:bold"));
@@ -267,7 +274,7 @@ void TFormTPV::crearDatos(QWidget* oPag)
     lista(gCab, QStringLiteral("Tarifa"), QStringLiteral("tarifa"), {"1", "2", "3"}, 6, 54);
     lista(gCab, QStringLiteral("Dto"), QStringLiteral("dtoart"), {"0", "1", "2", "3"}, 6, 86);
 
-    auto* gDoc = Colocar(new QGroupBox(QStringLiteral("Datos Documento")), 210, 4, 478, 224, oPag);
+    auto* gDoc = Colocar(new QGroupBox(QStringLiteral("Datos Documento")), 210, 4, 466, 224, oPag);
     campo(gDoc, QStringLiteral("%Dto Gral:"), QStringLiteral("dtogral"), 4, 22, 80, 36);
     campo(gDoc, QString(), QStringLiteral("tdtogral"), 124, 22, 0, 90)->setReadOnly(true);
     campo(gDoc, QStringLiteral("%Dto PP:"), QStringLiteral("dtopp"), 4, 52, 80, 36);
@@ -278,12 +285,12 @@ void TFormTPV::crearDatos(QWidget* oPag)
     casillaDe(gDoc, QStringLiteral("R. Especial"), QStringLiteral("respecia"), 4, 142, 110);
     campo(gDoc, QStringLiteral("%Retención:"), QStringLiteral("retencio"), 116, 142, 84, 36);
     casillaDe(gDoc, QStringLiteral("Recargo de Equivalencia"), QStringLiteral("rec"), 4, 172, 220);
-    campo(gDoc, QStringLiteral("Nº Vto.:"), QStringLiteral("nvenci"), 250, 22, 120, 30);
-    campo(gDoc, QStringLiteral("Dia Hasta el 1º Vto.:"), QStringLiteral("dias1"), 250, 52, 120, 30);
-    campo(gDoc, QStringLiteral("Dia entre Plazo:"), QStringLiteral("dias2"), 250, 82, 120, 30);
-    campo(gDoc, QStringLiteral("A Cuenta:"), QStringLiteral("acuenta"), 250, 112, 120, 90);
-    campo(gDoc, QStringLiteral("Doc.Contable:"), QStringLiteral("document"), 250, 142, 120, 100, 12);
-    campo(gDoc, QStringLiteral("Observa :"), QStringLiteral("observa"), 4, 196, 80, 380);
+    campo(gDoc, QStringLiteral("Nº Vto.:"), QStringLiteral("nvenci"), 236, 22, 110, 30);
+    campo(gDoc, QStringLiteral("Dia Hasta el 1º Vto.:"), QStringLiteral("dias1"), 236, 52, 110, 30);
+    campo(gDoc, QStringLiteral("Dia entre Plazo:"), QStringLiteral("dias2"), 236, 82, 110, 30);
+    campo(gDoc, QStringLiteral("A Cuenta:"), QStringLiteral("acuenta"), 236, 112, 110, 90);
+    campo(gDoc, QStringLiteral("Doc.Contable:"), QStringLiteral("document"), 236, 142, 110, 100, 12);
+    campo(gDoc, QStringLiteral("Observa :"), QStringLiteral("observa"), 4, 196, 80, 360);
 
     auto* gTot = Colocar(new QGroupBox, 4, 132, 200, 206, oPag);
     int y = 10;
@@ -296,19 +303,19 @@ void TFormTPV::crearDatos(QWidget* oPag)
         campo(gTot, cLabel, cCampo, 4, y, 84, 96)->setReadOnly(true);
         y += 32;
     }
-    oBrwBases = Colocar(new TBrowse, 210, 232, 478, 106, oPag);
+    oBrwBases = Colocar(new TBrowse, 210, 232, 466, 106, oPag);
     oBrwBases->AddColumn(QStringLiteral("BASES"), QStringLiteral("base"), 110, QStringLiteral("999,999.99"));
     oBrwBases->AddColumn(QStringLiteral("%IVA"), QStringLiteral("piva"), 60, QStringLiteral("99.9"));
     oBrwBases->AddColumn(QStringLiteral("Importe iva"), QStringLiteral("iva"), 110, QStringLiteral("@Z 999,999.99"));
     oBrwBases->AddColumn(QStringLiteral("%RE"), QStringLiteral("pre"), 60, QStringLiteral("99.99"));
     oBrwBases->AddColumn(QStringLiteral("Importe Rec"), QStringLiteral("re"), 110, QStringLiteral("@Z 9,999.99"));
 
-    auto* gCli = Colocar(new QGroupBox(QStringLiteral("Datos Cliente")), 4, 342, 684, 120, oPag);
+    auto* gCli = Colocar(new QGroupBox(QStringLiteral("Datos Cliente")), 4, 342, 672, 120, oPag);
     campo(gCli, QStringLiteral("CIF"), QStringLiteral("cifc"), 4, 22, 70, 140);
-    campo(gCli, QStringLiteral("Dirección"), QStringLiteral("direccic"), 230, 22, 70, 370);
+    campo(gCli, QStringLiteral("Dirección"), QStringLiteral("direccic"), 230, 22, 70, 340);
     campo(gCli, QStringLiteral("Población"), QStringLiteral("poblacic"), 4, 54, 70, 220);
     campo(gCli, QStringLiteral("CP"), QStringLiteral("cpostalc"), 310, 54, 30, 70);
-    campo(gCli, QStringLiteral("Provincia"), QStringLiteral("provincc"), 430, 54, 70, 170);
+    campo(gCli, QStringLiteral("Provincia"), QStringLiteral("provincc"), 430, 54, 70, 150);
 }
 
 void TFormTPV::abrirDatasets()
@@ -416,8 +423,9 @@ void TFormTPV::crearBotones()
     int y = 130;
     for (const auto& [cTexto, bAccion] : aDef) {
         const int nAlto = cTexto.count(u'\n') > 1 ? 56 : 48;
-        auto* b = Colocar(new QPushButton(cTexto), 708, y, 110, nAlto);
+        auto* b = Colocar(new QPushButton(cTexto), 696, y, 122, nAlto);
         b->setFocusPolicy(Qt::NoFocus);
+        b->setFont(FUENTE(QStringLiteral("Segoe UI"), 8, false));
         connect(b, &QPushButton::clicked, this, bAccion);
         aBotones.insert(cTexto.section(u'\n', 0, 0), b);
         y += nAlto + 4;
