@@ -39,6 +39,15 @@ QString banner(bool lActivo)
                                     "y1:0,x2:0,y2:1,stop:0 rgb(64,64,64),stop:1 rgb(121,121,121));}");
 }
 
+// A heading in bold type of nPuntos.
+void cabecera(QLabel* l, int nPuntos)
+{
+    QFont f = l->font();
+    f.setPointSize(nPuntos);
+    f.setBold(true);
+    l->setFont(f);
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ closes
@@ -46,11 +55,7 @@ QString banner(bool lActivo)
 TFormEligeCierres::TFormEligeCierres(TMantInfTactil& oMant_, QWidget* oParent, TPGconnection* oCon)
     : TForm(oParent, TIT_ELIGECIERRES, 816, 618), oMant(oMant_)
 {
-    auto* l = Colocar(new QLabel(MSG_ELIGE_CIERRES), 16, 10, 784, 30);
-    QFont f = l->font();
-    f.setPointSize(13);
-    f.setBold(true);
-    l->setFont(f);
+    cabecera(Colocar(new QLabel(MSG_ELIGE_CIERRES), 16, 10, 784, 30), 13);
     oBrw = Colocar(new TBrowse, 16, 48, 784, 400);
     oBrw->AddColumn(QStringLiteral("Nº Cierre"), QStringLiteral("ncierre"), 110, QStringLiteral("999,999"));
     oBrw->AddColumn(QStringLiteral("Fecha"), QStringLiteral("fechac"), 140);
@@ -125,11 +130,7 @@ void TFormEligeCierres::salir()
 TFormInfTactil::TFormInfTactil(QWidget* oParent, TPGconnection* oCon)
     : TForm(oParent, TIT_INFTACTIL, 1018, 762), oMant(oCon)
 {
-    auto* lTit = Colocar(new QLabel(TIT_INFTACTIL), 10, 6, 600, 30);
-    QFont f = lTit->font();
-    f.setPointSize(15);
-    f.setBold(true);
-    lTit->setFont(f);
+    cabecera(Colocar(new QLabel(TIT_INFTACTIL), 10, 6, 600, 30), 15);
 
     Colocar(new QLabel(QStringLiteral("Lugar donde se ha preparado")), 10, 44, 240, 22);
     oCmbLugar = Colocar(new QComboBox, 10, 68, 240, 34);

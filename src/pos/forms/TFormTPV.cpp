@@ -36,6 +36,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -44,6 +45,15 @@ const QString CAB = QStringLiteral("FACCLI_");
 TPGconnection* conEmpresa()
 {
     return oP ? oP->oMySQL.get() : nullptr;
+}
+
+// The name of a customer that exists; nothing when there is no such customer.
+std::optional<QString> nombreCliente(const QString& cCodigo)
+{
+    TQuery q(conEmpresa());
+    if (!q.Query(QStringLiteral("SELECT rsocialc FROM cliente WHERE codigoc = $1"), {TValor(cCodigo)}) || q.nRows() == 0)
+        return std::nullopt;
+    return q.valor(0, 0).toTexto().trimmed();
 }
 
 QLabel* etiqueta(QWidget* w, const QString& c)
@@ -664,11 +674,9 @@ void TFormTPV::abrirCobroTPVauto(const QString& cCodigo, const QString& cNombre)
 void TFormTPV::cobrar()
 {
     QString cCodigo = oMant->cab(QStringLiteral("codigoc")).toTexto().trimmed();
-    QString cNombre;
-    TQuery q(conEmpresa());
-    if (q.Query(QStringLiteral("SELECT rsocialc FROM cliente WHERE codigoc = $1"), {TValor(cCodigo)}) && q.nRows() > 0) {
-        cNombre = q.valor(0, 0).toTexto().trimmed();
-    } else {
+    std::optional<QString> cNombreCli = nombreCliente(cCodigo);
+    QString cNombre = cNombreCli.value_or(QString());
+    if (!cNombreCli) {
         // A ticket without a known customer: one of those with tickets pending.
         if (!ELEGIRCLIENTEPENDIENTE(cCodigo, cNombre))
             return;
@@ -679,11 +687,7 @@ void TFormTPV::cobrar()
 void TFormTPV::cobrarPendiente()
 {
     const QString cCodigo = oMant->cab(QStringLiteral("codigoc")).toTexto().trimmed();
-    TQuery q(conEmpresa());
-    QString cNombre;
-    if (q.Query(QStringLiteral("SELECT rsocialc FROM cliente WHERE codigoc = $1"), {TValor(cCodigo)}) && q.nRows() > 0)
-        cNombre = q.valor(0, 0).toTexto().trimmed();
-    abrirCobroTPVauto(cCodigo, cNombre);
+    abrirCobroTPVauto(cCodigo, nombreCliente(cCodigo).value_or(QString()));
 }
 
 // ------------------------------------------------------------------ menu
