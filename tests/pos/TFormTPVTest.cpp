@@ -21,6 +21,7 @@
 #include "shell/forms/TFormMenuGestion.h"
 #include "support/GuionPrueba.h"
 #include "ui/AyudaUI.h"
+#include "ui/TBrowse.h"
 #include "ui/TEdit.h"
 #include "ui/TfrmPadreFicha2.h"
 
@@ -186,9 +187,18 @@ TEST(TFormTPV, VentaDesdeElMenuConTeclasYBusqueda)
     f.cambiaCantidad();
     EXPECT_EQ(f.oZorvLineas->getValueColByFila("cantidad", 1).toDecimal(), TDecimal(3));
     EXPECT_EQ(f.oMant->cab("tfaccl").toDecimal(), D("36.30"));
+    EXPECT_TRUE(f.oTotal->text().contains(QStringLiteral("36"))) << f.oTotal->text().toStdString();
     EXPECT_EQ(f.oLblCant->text(), TRANSFORMNUM(TDecimal(3), f.oVisor.cPictCantSinDecimales).trimmed());
     EXPECT_EQ(f.oLblPrecio->text(), TRANSFORMNUM(D("12.10"), f.oVisor.cPictPrecio).trimmed());
     EXPECT_EQ(f.oLblTlinea->text(), TRANSFORMNUM(D("36.30"), f.oVisor.cPictTlinea).trimmed());
+
+    // The VAT bases browse: base 30 at 21 %, VAT 6.30.
+    EXPECT_EQ(f.oBrwBases->valorCelda(0, 1).value<TDecimal>(), TDecimal(21));
+    EXPECT_EQ(f.oBrwBases->valorCelda(0, 2).value<TDecimal>().round(2), D("6.30"));
+    CAPTURAR(*t.w, QStringLiteral("TFormTPV_venta"));
+    f.oFolder->setCurrentIndex(1);
+    CAPTURAR(*t.w, QStringLiteral("TFormTPV_datos"));
+    f.oFolder->setCurrentIndex(0);
 
     // F6 and F7 on the line's article.
     ui.responderDialogo(DLG_ULTPRECIOS, [](QVariantMap& d) {

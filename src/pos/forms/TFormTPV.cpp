@@ -212,13 +212,16 @@ void TFormTPV::crearCabecera()
     campo(QStringLiteral("Cliente"), QStringLiteral("codigoc"), 2, 34, 48, 70);
     lupa(125, 34, [this] { oMant->buscaCli(); });
     campo(QStringLiteral("R.Social"), QStringLiteral("rsocialc"), 156, 34, 58, 194);
-    campo(QStringLiteral("Total cantidades"), QStringLiteral("tcantcl"), 416, 34, 110, 60)->setReadOnly(true);
+    campo(QStringLiteral("Total cantidades"), QStringLiteral("tcantcl"), 414, 34, 104, 100)->setReadOnly(true);
     auto* eCsv = Colocar(new TEdit, 634, 40, 184, 22);
     eCsv->setObjectName(CAB + QStringLiteral("csv"));
     eCsv->setReadOnly(true);
 
-    oTotal = Colocar(new QLabel, 634, 4, 184, 34);
+    // The total in large type, never typed (an edit so that it shows with its picture).
+    oTotal = Colocar(new TEdit, 634, 4, 184, 34);
     oTotal->setObjectName(CAB + QStringLiteral("tfaccl"));
+    oTotal->setReadOnly(true);
+    oTotal->setFocusPolicy(Qt::NoFocus);
     oTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     oTotal->setStyleSheet(QStringLiteral("background:black;color:rgb(0,255,0);font-weight:bold"));
     oTotal->setFont(FUENTE(QStringLiteral("Arial"), 18, true));
@@ -295,11 +298,11 @@ void TFormTPV::crearDatos(QWidget* oPag)
     casillaDe(gDoc, QStringLiteral("R. Especial"), QStringLiteral("respecia"), 4, 142, 110);
     campo(gDoc, QStringLiteral("%Retención:"), QStringLiteral("retencio"), 116, 142, 84, 36);
     casillaDe(gDoc, QStringLiteral("Recargo de Equivalencia"), QStringLiteral("rec"), 4, 172, 220);
-    campo(gDoc, QStringLiteral("Nº Vto.:"), QStringLiteral("nvenci"), 236, 22, 110, 30);
-    campo(gDoc, QStringLiteral("Dia Hasta el 1º Vto.:"), QStringLiteral("dias1"), 236, 52, 110, 30);
-    campo(gDoc, QStringLiteral("Dia entre Plazo:"), QStringLiteral("dias2"), 236, 82, 110, 30);
-    campo(gDoc, QStringLiteral("A Cuenta:"), QStringLiteral("acuenta"), 236, 112, 110, 90);
-    campo(gDoc, QStringLiteral("Doc.Contable:"), QStringLiteral("document"), 236, 142, 110, 100, 12);
+    campo(gDoc, QStringLiteral("Nº Vto.:"), QStringLiteral("nvenci"), 234, 22, 126, 30);
+    campo(gDoc, QStringLiteral("Dia Hasta el 1º Vto.:"), QStringLiteral("dias1"), 234, 52, 126, 30);
+    campo(gDoc, QStringLiteral("Dia entre Plazo:"), QStringLiteral("dias2"), 234, 82, 126, 30);
+    campo(gDoc, QStringLiteral("A Cuenta:"), QStringLiteral("acuenta"), 234, 112, 126, 90);
+    campo(gDoc, QStringLiteral("Doc.Contable:"), QStringLiteral("document"), 234, 142, 126, 96, 12);
     campo(gDoc, QStringLiteral("Observa :"), QStringLiteral("observa"), 4, 196, 80, 360);
 
     auto* gTot = Colocar(new QGroupBox, 4, 132, 200, 206, oPag);
@@ -315,10 +318,10 @@ void TFormTPV::crearDatos(QWidget* oPag)
     }
     oBrwBases = Colocar(new TBrowse, 210, 232, 466, 106, oPag);
     oBrwBases->AddColumn(QStringLiteral("BASES"), QStringLiteral("base"), 110, QStringLiteral("999,999.99"));
-    oBrwBases->AddColumn(QStringLiteral("%IVA"), QStringLiteral("piva"), 60, QStringLiteral("99.9"));
-    oBrwBases->AddColumn(QStringLiteral("Importe iva"), QStringLiteral("iva"), 110, QStringLiteral("@Z 999,999.99"));
-    oBrwBases->AddColumn(QStringLiteral("%RE"), QStringLiteral("pre"), 60, QStringLiteral("99.99"));
-    oBrwBases->AddColumn(QStringLiteral("Importe Rec"), QStringLiteral("re"), 110, QStringLiteral("@Z 9,999.99"));
+    oBrwBases->AddColumn(QStringLiteral("%IVA"), QStringLiteral("iva"), 60, QStringLiteral("99.9"));
+    oBrwBases->AddColumn(QStringLiteral("Importe iva"), QStringLiteral("impiva"), 110, QStringLiteral("@Z 999,999.99"));
+    oBrwBases->AddColumn(QStringLiteral("%RE"), QStringLiteral("re"), 60, QStringLiteral("99.99"));
+    oBrwBases->AddColumn(QStringLiteral("Importe Rec"), QStringLiteral("impre"), 110, QStringLiteral("@Z 9,999.99"));
 
     auto* gCli = Colocar(new QGroupBox(QStringLiteral("Datos Cliente")), 4, 342, 672, 120, oPag);
     campo(gCli, QStringLiteral("CIF"), QStringLiteral("cifc"), 4, 22, 70, 140);

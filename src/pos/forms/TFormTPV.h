@@ -84,7 +84,7 @@ public:
     TBrowse* oBrwLineas = nullptr;
     TBrowse* oBrwBases = nullptr;
     QLabel* oFoto = nullptr;
-    QLabel* oTotal = nullptr;
+    TEdit* oTotal = nullptr;
     QFrame* oBevel = nullptr;
     QLabel *oLblDesc = nullptr, *oLblCant = nullptr, *oLblPrecio = nullptr, *oLblTlinea = nullptr;
     QPushButton* oBtnPendiente = nullptr;
