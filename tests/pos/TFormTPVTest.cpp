@@ -284,8 +284,12 @@ TEST(TFormTPV, DialogosDeCantidadYBusqueda)
     GuionPrueba ui;
     TFormModiCantidadTPVcash d(TDecimal(2));
     abrir(d);
-    EXPECT_EQ(d.oGetCantidad->text(), QStringLiteral("2"));
-    d.oGetCantidad->setText(QStringLiteral("2.5"));
+    EXPECT_EQ(d.oGetCantidad->valor(), TDecimal(2));
+    // Typed on the keypad: "2", ".", "5" after the selected text is replaced.
+    d.oGetCantidad->setFocus();
+    d.oGetCantidad->selectAll();
+    for (const char* k : {"2", ".", "5"})
+        TECLA(d.oGetCantidad, QChar::fromLatin1(k[0]).unicode(), Qt::NoModifier, QString::fromLatin1(k));
     d.oBtnAceptar->click();
     EXPECT_EQ(d.result(), IDOK);
     EXPECT_EQ(d.nCantidad, D("2.5"));

@@ -30,9 +30,10 @@ TFormModiCantidadTPVcash::TFormModiCantidadTPVcash(const TDecimal& nCantidad_, Q
     oGetCantidad = Colocar(new TEdit, 20, 46, 290, 40);
     oGetCantidad->setMaxLength(10);
     oGetCantidad->setPicture(EMPRESADOC().DevMasc(1));
+    oGetCantidad->setNumerico(true);
     oGetCantidad->setFont(f);
     oGetCantidad->setAlignment(Qt::AlignRight);
-    oGetCantidad->setText(nCantidad.toString(nCantidad == nCantidad.trunc() ? 0 : 3));
+    oGetCantidad->setValor(nCantidad);
     oGetCantidad->selectAll();
     oTeclado = Colocar(new TtecladoCobros, 20, 96, 290, 346);
     oTeclado->oEditForce = oGetCantidad;
@@ -46,7 +47,7 @@ TFormModiCantidadTPVcash::TFormModiCantidadTPVcash(const TDecimal& nCantidad_, Q
 
 void TFormModiCantidadTPVcash::aceptar()
 {
-    nCantidad = TDecimal::val(oGetCantidad->text().remove(u',').trimmed());
+    nCantidad = oGetCantidad->valor();
     End(IDOK);
 }
 
