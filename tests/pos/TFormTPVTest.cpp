@@ -25,6 +25,7 @@
 #include "ui/TEdit.h"
 #include "ui/TfrmPadreFicha2.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -232,6 +233,13 @@ TEST(TFormTPV, VentaDesdeElMenuConTeclasYBusqueda)
     EXPECT_EQ(f.oZorvLineas->getNumFilas(), 1);
     EXPECT_TRUE(f.oBtnPendiente->isVisibleTo(&f));
     EXPECT_TRUE(f.oBtnPendiente->text().startsWith(MSG_PENDIENTE));
+
+    // Ticking the surcharge while only consulting changes nothing.
+    QCheckBox* oRec = f.casilla(QStringLiteral("rec"));
+    ASSERT_NE(oRec, nullptr);
+    oRec->setChecked(!oRec->isChecked());
+    EXPECT_EQ(f.oMant->cab("tfaccl").toDecimal(), D("36.30"));
+    EXPECT_EQ(f.oMant->cab("tptsre").toDecimal(), TDecimal(0));
 
     // "Cobrar": the ticket has no customer; a cancelled choice opens nothing.
     ui.olvidar();
