@@ -87,6 +87,8 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "FTratamientos", "FDiagnosticos", "FCalendarCitas", "FLlegadaPac",
                                    // point of sale
                                    "util_configtpv", "FCobrosPendientesTPV",
+                                   // customer documents
+                                   "FGenFraCli",
                                    // accounting
                                    "FcreaAsientosGestion"};
     QStringList aAcciones = accionesDeLosMenus();
