@@ -318,7 +318,7 @@ std::map<std::string, std::unique_ptr<Caso>>& casos()
 }
 
 const bool registradas = [] {
-    std::vector<std::pair<long, long>> aTamanos = {{200, 200000}, {2000, 200000}, {2000, 1000}};
+    std::vector<std::pair<long, long>> aTamanos = {{200, 200000}, {2000, 200000}};
     if (const char* g = std::getenv("VANTORA_BANCO_GRANDE"); g && *g == '1')
         aTamanos.push_back({20000, 200000});
     for (const auto& [nN, nS] : aTamanos) {

@@ -3,6 +3,7 @@
 // schemas, company settings) for the sales logic, and delivery notes,
 // orders and invoices written straight into it.
 #include "documents/DatosDocPrueba.h"
+#include "documents/FormDocPrueba.h"
 
 #include "base/TCadenas.h"
 #include "db/TCatalogo.h"
@@ -18,25 +19,14 @@
 #include <utility>
 #include <vector>
 
-inline std::string S(const QString& c)
-{
-    return c.toStdString();
-}
 
 class ContextoVentas {
 public:
     explicit ContextoVentas(const QString& cConninfo)
     {
-        p = std::make_unique<TPublic>();
-        oP = p.get();
-        p->oHardware = std::make_unique<THardware>(QStringLiteral("TERMINAL-PRUEBA"), QStringList());
-        p->oMySQL = std::make_unique<TPGconnection>(cConninfo, TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
-        p->oZorvConexion = std::make_unique<TPGconnection>(cConninfo, TCatalogo::ESQUEMA_CONFIG);
-        lOk = p->oMySQL->Connect() && p->oZorvConexion->Connect();
+        p = CONTEXTOPRUEBA(cConninfo, &lOk);
         if (!lOk)
             return;
-        p->oDatosEmp = std::make_unique<TDatosemp>();
-        p->oDatosEmp->Load(p->oMySQL.get());
         // No posting in these tests unless one asks for it.
         p->bContaFraVenta = [](const QString&, int, bool) { return true; };
     }

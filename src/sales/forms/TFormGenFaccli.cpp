@@ -98,23 +98,23 @@ TFormGenFaccli::TFormGenFaccli(TPGconnection* oCon, const QString& cPermiso, QWi
     connect(oSerieFraGenerada, &QLineEdit::editingFinished, this, [this] { salirSerie(); });
 
     // The advanced choices.
-    oGrupoAvanzado = Colocar(new QWidget(), 10, 164, 980, 96);
+    oGrupoAvanzado = Colocar(new QWidget(), 10, 200, 980, 150);
     auto combo = [&](const QString& cTexto, int x, int y, int wl, const QStringList& a) {
         etiqueta(cTexto, x, y, wl, oGrupoAvanzado);
         auto* c = Colocar(new TComboBox(), x + wl + 5, y, 175, 24, oGrupoAvanzado);
         c->SetItems(a);
         return c;
     };
-    etiqueta(QStringLiteral("Coincida el día de pago con el día:"), 0, 0, 300, oGrupoAvanzado);
-    oEditDiaDePago = edit(305, 0, 50, oGrupoAvanzado);
-    oComboPonerFacturado = combo(QStringLiteral("¿Marcar el albarán como facturado?"), 440, 0, 350, SI_NO);
-    oComboAgrupar = combo(QStringLiteral("¿Agrupar Albaranes en 1 factura?"), 440, 32, 350,
+    etiqueta(QStringLiteral("Coincida el día de pago con el día:"), 0, 0, 500, oGrupoAvanzado);
+    oEditDiaDePago = edit(505, 0, 50, oGrupoAvanzado);
+    oComboPonerFacturado = combo(QStringLiteral("¿Marcar el albarán como facturado?"), 0, 30, 500, SI_NO);
+    oComboAgrupar = combo(QStringLiteral("¿Agrupar Albaranes en 1 factura?"), 0, 60, 500,
         SI_NO + QStringList{QStringLiteral("3. Según Ficha Cliente")});
     oComboIncluirClientesDiasFijos
-        = combo(QStringLiteral("¿Incluir clientes con día fijo de pago estipulado en su ficha?"), 0, 64, 405, SI_NO);
-    oComboAgruparVende = combo(QStringLiteral("¿Crear nueva factura si cambia el vendedor?"), 440, 64, 350, SI_NO);
+        = combo(QStringLiteral("¿Incluir clientes con día fijo de pago estipulado en su ficha?"), 0, 90, 500, SI_NO);
+    oComboAgruparVende = combo(QStringLiteral("¿Crear nueva factura si cambia el vendedor?"), 0, 120, 500, SI_NO);
 
-    auto boton = [&](const QString& c, int x, int w) { return Colocar(new QPushButton(c), x, 268, w, 28); };
+    auto boton = [&](const QString& c, int x, int w) { return Colocar(new QPushButton(c), x, 166, w, 28); };
     connect(boton(QStringLiteral("Ver Huecos"), 10, 110), &QPushButton::clicked, this, [this] { verHuecos(); });
     connect(boton(QStringLiteral("Filtrar Albaranes elegidos"), 130, 200), &QPushButton::clicked, this,
         [this] { filtrar(); });
@@ -126,7 +126,7 @@ TFormGenFaccli::TFormGenFaccli(TPGconnection* oCon, const QString& cPermiso, QWi
     oBtnAvanzada->setFlat(true);
     connect(oBtnAvanzada, &QPushButton::clicked, this, [this] { cambiarVista(); });
 
-    oBrw = Colocar(new QTableWidget(), 10, 304, 980, 326);
+    oBrw = Colocar(new QTableWidget(), 10, 356, 980, 274);
     const QStringList aCab = {QStringLiteral("Cliente"), QStringLiteral("Razón social"), QStringLiteral("Serie"),
         QStringLiteral("Nº Albarán"), QStringLiteral("Fecha"), QStringLiteral("Neto Albarán"), QStringLiteral("T. IVA"),
         QStringLiteral("T. REQ"), QStringLiteral("Total Albarán II")};
@@ -135,6 +135,7 @@ TFormGenFaccli::TFormGenFaccli(TPGconnection* oCon, const QString& cPermiso, QWi
     oBrw->setSelectionBehavior(QAbstractItemView::SelectRows);
     oBrw->setSelectionMode(QAbstractItemView::MultiSelection);
     oBrw->verticalHeader()->setVisible(false);
+    oBrw->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     oBrw->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(oBrw, &QTableWidget::itemSelectionChanged, this, [this] { refrescarSeleccion(); });
 
@@ -337,9 +338,9 @@ void TFormGenFaccli::cambiarVista()
     oGrupoAvanzado->setVisible(lAvanzada_);
     oBtnAvanzada->setText(lAvanzada_ ? QStringLiteral("Elección Básica >>>") : QStringLiteral("Elección Avanzada >>>"));
     if (lAvanzada_)
-        Colocar(oBrw, 10, 304, 980, 326);
+        Colocar(oBrw, 10, 356, 980, 274);
     else
-        Colocar(oBrw, 10, 164, 980, 466);
+        Colocar(oBrw, 10, 200, 980, 430);
 }
 
 void TFormGenFaccli::showEvent(QShowEvent* e)
