@@ -112,7 +112,22 @@ struct Caso {
                 "END, CASE WHEN g % 10 < 3 THEN l ELSE 0 END FROM "
                 "generate_series(1, "
                     + n + ") g, generate_series(1, 8) l")
-            && sql(h, "ANALYZE");
+            && sql(h, "ANALYZE") && clave();
+    }
+
+    // The advisory key of the series, as the allocator takes it.
+    bool clave()
+    {
+        TPGconnection oCon(bd->conninfo(), TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
+        if (!oCon.Connect())
+            return false;
+        TSerieNumeros s;
+        s.cTabla = QStringLiteral("faccli");
+        s.cCampo = QStringLiteral("numfac");
+        s.aClave = {{QStringLiteral("tipodoc"), TValor(QStringLiteral("SV"))},
+                    {QStringLiteral("seriefac"), TValor(QStringLiteral("F"))}};
+        cClave = std::to_string(TPGconnection::claveAsesor(TNumerador(&oCon, s).claveBloqueo()));
+        return true;
     }
 
     // Back to the pending notes and the old series (not timed).
@@ -154,14 +169,6 @@ struct Caso {
         QList<TClaveAlb> aSel;
         for (const TAlbaranPendiente& a : g.setFilter())
             aSel << TClaveAlb{a.seriealb, a.numalb};
-        if (cClave.empty()) {
-            TSerieNumeros s;
-            s.cTabla = QStringLiteral("faccli");
-            s.cCampo = QStringLiteral("numfac");
-            s.aClave = {{QStringLiteral("tipodoc"), TValor(QStringLiteral("SV"))},
-                {QStringLiteral("seriefac"), TValor(QStringLiteral("F"))}};
-            cClave = std::to_string(TPGconnection::claveAsesor(TNumerador(&oCon, s).claveBloqueo()));
-        }
         std::unique_ptr<banco::TrazaPG> t;
         if (lContarN)
             t = std::make_unique<banco::TrazaPG>(oCon.hCon());
