@@ -320,8 +320,9 @@ struct Caso {
 
 std::map<std::string, std::unique_ptr<Caso>>& casos()
 {
-    static std::map<std::string, std::unique_ptr<Caso>> m;
-    return m;
+    // Left to the end of the program: the databases go with the private cluster.
+    static auto* m = new std::map<std::string, std::unique_ptr<Caso>>;
+    return *m;
 }
 
 const bool registradas = [] {
