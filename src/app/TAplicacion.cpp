@@ -11,6 +11,7 @@
 #include "pos/forms/TBasculasQt.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
+#include "sales/forms/TFormGenFaccli.h"
 #include "shell/TFmenus.h"
 #include "shell/TPublic.h"
 #include "shell/TRunInicioVantora.h"
@@ -66,6 +67,7 @@ void INSTALARMODULOSQT()
     INSTALARDOCUMENTOSQT();
     INSTALARMAESTROSQT();
     INSTALARTPVQT();
+    INSTALARVENTASQT();
     INSTALARBASCULASQT();
     INSTALARCLINICAQT();
     INSTALARUTILIDADESQT();

@@ -88,6 +88,8 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "FTratamientos", "FDiagnosticos", "FCalendarCitas", "FLlegadaPac",
                                    // point of sale
                                    "util_configtpv", "FCobrosPendientesTPV", "FTicketsTPV",
+                                   // customer documents
+                                   "FGenFraCli",
                                    // accounting
                                    "FcreaAsientosGestion"};
     QStringList aAcciones = accionesDeLosMenus();
