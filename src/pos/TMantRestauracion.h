@@ -192,6 +192,9 @@ protected:
     bool onPostSave() override;
     // Due dates and payment rows are written only by the charge.
     bool grabaCobros() const override { return lejecutarFinTicket; }
+    // An open table writes no stock parts: the charged ticket writes them
+    // once, for all its lines, and they follow it to its number.
+    bool generaPartes() const override { return lejecutarFinTicket; }
 
 private:
     TZorvLineas* lineas() const;

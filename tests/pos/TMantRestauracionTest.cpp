@@ -13,6 +13,7 @@
 #include "fakes/ImpresoraFalsa.h"
 #include "devices/TPesadaBascula.h"
 #include "devices/THardware.h"
+#include "documents/TMantPartesAuto.h"
 #include "pos/TMantCobrosTPV.h"
 #include "pos/TMantRestauracion.h"
 #include "reports/ApoyoInformes.h"
@@ -646,4 +647,39 @@ TEST(TMantRestauracion, MesaQueNoSeGuardaNoPierdeLineas)
     ASSERT_TRUE(bd.ejecutar("DROP TRIGGER no_a3 ON empresa_empresa.lineasdoc"));
     ASSERT_TRUE(t.mesa(7)) << ui.textos().join('|').toStdString();
     EXPECT_EQ(t.texto("SELECT count(*) FROM lineasdoc WHERE tipodoc='TA' AND numfac=5"), "2");
+}
+
+// A made article sold at a table: its stock parts are written once, by the
+// charge, and carry the ticket's number; saving the open table writes none.
+TEST(TMantRestauracion, PartesDeFabricacionSoloAlCobrar)
+{
+    PREPARA(bd);
+    INSTALARPARTESAUTO();
+    struct SinPartes {
+        ~SinPartes()
+        {
+            TMantDoc::bGeneraFabricacionLinea = nullptr;
+            TMantDoc::bBorraFabricacionFra = nullptr;
+        }
+    } oSinPartes;
+    ASSERT_TRUE(bd.ejecutar("UPDATE empresa_empresa.articu SET fabri='S' WHERE codart='A2';"
+                            "INSERT INTO empresa_empresa.escanda (escanda, ficha, descart, tkilos) VALUES "
+                            "('A2', 1, 'Vino', 1);"
+                            "INSERT INTO empresa_empresa.linesc (escanda, ficha, linea, codart, descart, cantidad) "
+                            "VALUES ('A2', 1, 1, 'A3', 'Pan', 2)"));
+    TPVPrueba t(bd, "Ninguna");
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE(t.mesa(5));
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    ASSERT_TRUE(t.mesa(0));
+    ASSERT_TRUE(t.mesa(5));
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    ASSERT_TRUE(t.mesa(0));
+    EXPECT_EQ(t.texto("SELECT count(*) FROM linmovstock"), "0");
+    ASSERT_TRUE(t.mesa(5));
+    cobroEnEfectivo(ui, D("30"), false);
+    ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(t.texto("SELECT string_agg(e_s || ':' || trim(codart) || '=' || cantidad::float8 || ':' || tipodoc || '/' "
+                      "|| trim(seriefac) || '/' || numfac, ',' ORDER BY e_s) FROM linmovstock"),
+              "E:A2=2:SV/26/1,S:A3=4:SV/26/1");
 }
