@@ -60,7 +60,8 @@ bool linea(TFormTPV& f, const QString& cCodigo)
     g.goCelda(n, g.nColByNameField(QStringLiteral("codart")));
     if (!g.iniciaEdicion() || !g.terminaEdicion(TValor(cCodigo)))
         return false;
-    // The quantity typed after the code.
+    // A typed article is one unit until the quantity is typed.
+    EXPECT_EQ(g.getValueColByFila(QStringLiteral("cantidad"), n).toDecimal(), TDecimal(1));
     g.goCelda(n, g.nColByNameField(QStringLiteral("cantidad")));
     return g.iniciaEdicion() && g.terminaEdicion(TValor(TDecimal(1)));
 }
@@ -256,7 +257,12 @@ TEST(TFormTPV, VentaDesdeElMenuConTeclasYBusqueda)
         aCobro = d;
         return 1;
     });
+    // The page's letter goes with it: a look-only user cannot collect there.
+    const QString cLetra = p.cPermiso;
+    p.cPermiso = QStringLiteral("C");
     f.cobrar();
+    p.cPermiso = cLetra;
+    EXPECT_EQ(aCobro.value("permiso").toString(), QStringLiteral("C"));
     EXPECT_EQ(aCobro.value("codigoc").toString(), QStringLiteral("C1"));
     EXPECT_EQ(aCobro.value("numfac").toLongLong(), 1);
     EXPECT_EQ(aCobro.value("titulo").toString(), QStringLiteral("Cliente: C1"));

@@ -406,6 +406,9 @@ void TFormTPV::crearLineas(QWidget*)
     oLineasQt = std::make_unique<TZorvLineasQt>(oBrwLineas, g);
     if (TColLineas* c = g->getColByNameField(QStringLiteral("alm")); c && oP)
         c->uDefaultValue = TValor(oP->getDefaultAlmacenTerminal());
+    // A typed article is one unit unless the cashier says otherwise.
+    if (TColLineas* c = g->getColByNameField(QStringLiteral("cantidad")); c && c->uDefaultValue.esNulo())
+        c->uDefaultValue = TValor(TDecimal(1));
     oLineas = g;
 
     // The line display with the company's masks.
@@ -668,7 +671,9 @@ void TFormTPV::abrirCobroTPVauto(const QString& cCodigo, const QString& cNombre)
                   {QStringLiteral("seriefac"), oMant->cab(QStringLiteral("seriefac")).toTexto().trimmed()},
                   {QStringLiteral("numfac"), oMant->cab(QStringLiteral("numfac")).toDecimal().toLongLong()},
                   {QStringLiteral("titulo"),
-                   QStringLiteral("Cliente: ") + cCodigo + (cNombre.isEmpty() ? QString() : QStringLiteral(" - ") + cNombre)}};
+                   QStringLiteral("Cliente: ") + cCodigo + (cNombre.isEmpty() ? QString() : QStringLiteral(" - ") + cNombre)},
+                  // The option's letter: a look-only user collects nothing.
+                  {QStringLiteral("permiso"), oPadre ? oPadre->cPermiso : QString()}};
     UI().dialogo(DLG_COBROTPVAUTO, d);
     if (!lEditando())
         oMant->OnSkip();
