@@ -26,7 +26,12 @@ bool importe(const QString& cTexto, TDecimal& n)
         n = TDecimal(0);
         return true;
     }
-    c.remove(u'.').replace(u',', u'.');
+    // A point is a thousands mark only beside a decimal comma: "12.50"
+    // alone is reported rather than read as 1250.
+    if (c.contains(u','))
+        c.remove(u'.').replace(u',', u'.');
+    else if (c.contains(u'.'))
+        return false;
     const auto v = TDecimal::fromString(c);
     if (!v)
         return false;
@@ -129,9 +134,10 @@ bool TImportArticuTxt::importar(const QList<TRegArticuTxt>& aRegs, const QString
         const TRegArticuTxt& r = aRegs[i];
         const TValor uCoste(r.nCoste);
         if (aConocidos.contains(r.cCodigo)) {
-            lOk = oCon_->exec(QStringLiteral("UPDATE articu SET ultpc = $1, pmp = $1 WHERE codart2 = $2"),
+            lOk = oCon_->exec(QStringLiteral("UPDATE articu SET ultpc = $1, pmp = $1 WHERE btrim(codart2) = $2"),
                               {uCoste, TValor(r.cCodigo)});
-            nModificados += lOk;
+            if (lOk && oCon_->query().nRowsAffected() > 0)
+                ++nModificados;
         } else {
             QString cCodart = oNum.codigo(nSiguiente);
             while (aCodigos.contains(cCodart))

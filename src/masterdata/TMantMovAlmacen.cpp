@@ -225,6 +225,9 @@ bool TMantMovAlmacen::BuscaLote(bool lSalida)
     p.codart = cCodart;
     p.nCantidad = nCantidad;
     p.lAlta = lSalida ? (oSQLcab() && oSQLcab()->lAppend) : true;
+    // The batch cell picks one manufacturing batch for the line; F2 may
+    // spread the line over several.
+    p.lLoteFabricacion = !lSalida;
     p.lmovAlmacen = true;
     const bool lOk = ELEGIRLOTE(conexion(), p) == 1;
     if (lOk)

@@ -59,6 +59,8 @@ TEST(ImportEurLinea, ColumnasCodigoCosteEIva)
         {lineaEur("Pan", "10", "0,5").left(108), true, "10", DEC("0.5"), DEC("0"), ""},
         {lineaEur("Pan", "10", "0,5").left(90), false, "", DEC("0"), DEC("0"), "Línea 4: la línea es demasiado corta"},
         {lineaEur("Pan", "10", "doce"), false, "", DEC("0"), DEC("0"), "Línea 4: el precio de coste no es un número"},
+        // A decimal point is not the file's decimal comma: reported, not read as 1250.
+        {lineaEur("Pan", "10", "12.50"), false, "", DEC("0"), DEC("0"), "Línea 4: el precio de coste no es un número"},
         {QString(lineaEur("Pan", "10", "1")).replace(70, 3, "A-B"), false, "", DEC("0"), DEC("0"),
          "Línea 4: el código del proveedor no es numérico"},
     };
@@ -82,7 +84,8 @@ TEST(ImportEurLinea, ColumnasCodigoCosteEIva)
 
 TEST_F(ImportEur, ActualizaLosConocidosYCreaLosDemasUnaSolaVez)
 {
-    ejecutar("INSERT INTO articu (codart, descart, codart2, ultpc, pmp) VALUES ('00001', 'Jamón', '12345', 1, 1), "
+    // The known one's supplier code kept with trailing blanks: still found and updated.
+    ejecutar("INSERT INTO articu (codart, descart, codart2, ultpc, pmp) VALUES ('00001', 'Jamón', '12345  ', 1, 1), "
              "('00003', 'Otro', '', 0, 0)");
     const QString c = fichero(dir, "prov.EUR",
                               {lineaEur("Jamón ibérico", "000000000012345", "12,5"), "",
