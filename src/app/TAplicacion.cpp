@@ -12,6 +12,7 @@
 #include "pos/forms/TBasculasQt.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
+#include "sales/forms/TFormGenFaccli.h"
 #include "shell/TFmenus.h"
 #include "shell/TPublic.h"
 #include "shell/TRunInicioVantora.h"
@@ -67,7 +68,11 @@ void INSTALARMODULOSQT()
     INSTALARDOCUMENTOSQT();
     INSTALARMAESTROSQT();
     INSTALARTPVQT();
+<<<<<<< HEAD
     INSTALARCAJAQT();
+=======
+    INSTALARVENTASQT();
+>>>>>>> main
     INSTALARBASCULASQT();
     INSTALARCLINICAQT();
     INSTALARUTILIDADESQT();

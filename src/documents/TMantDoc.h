@@ -214,6 +214,9 @@ protected:
     virtual bool onPresaveVto(TMySQLdataset& /*oVto*/) { return true; }
     // Every buffered payment row at once.
     virtual bool onPresavePagos(TMySQLdataset& /*oPagos*/) { return true; }
+    // Whether this save writes the due dates and payment rows (the touch
+    // screens write them only when the ticket is charged).
+    virtual bool grabaCobros() const { return true; }
     // Inside the save's transaction, after every row was written: false
     // rolls the whole save back (with its reason on the connection or in
     // setRechazo).

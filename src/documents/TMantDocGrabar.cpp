@@ -288,7 +288,7 @@ bool TMantDoc::escribirLineas(TPGconnection& oCon, bool lNuevo)
 bool TMantDoc::escribirVencimientos(TPGconnection& oCon, bool lNuevo)
 {
     TMySQLdataset* d = oForm->oSQLvencimientos;
-    if (!d)
+    if (!d || !grabaCobros())
         return true;
     QList<TFila> aFilas;
     if (TZorvLineas* g = oForm->oLineasVto) {
@@ -317,7 +317,7 @@ bool TMantDoc::escribirVencimientos(TPGconnection& oCon, bool lNuevo)
 bool TMantDoc::escribirPagos(TPGconnection& oCon, bool lNuevo)
 {
     TMySQLdataset* d = oForm->oSQLhistcobpag;
-    if (!d)
+    if (!d || !grabaCobros())
         return true;
     QList<TFila> aFilas = d->oMemDataReg.aData();
     aFilas.removeIf([&](const TFila& f) { return isFilaVaciaPago(f, *d); });

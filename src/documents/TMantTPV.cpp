@@ -167,7 +167,7 @@ bool TMantTPV::OnPresaveLfaccli(TMySQLdataset& oLinea)
         oLinea.set(QStringLiteral("fechamov"), cab(QStringLiteral("ffaccl")));
         oLinea.set(QStringLiteral("codigoclipro"), cab(QStringLiteral("codigoc")));
     }
-    if (lLineasModificadas_ && bGeneraFabricacionLinea)
+    if (generaPartes() && bGeneraFabricacionLinea)
         return bGeneraFabricacionLinea(*conexion(), oLinea);
     return true;
 }

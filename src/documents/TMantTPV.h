@@ -129,6 +129,8 @@ protected:
     bool onPostSave() override;
     bool onPresaveRelations() override { return onPresaveRelationsFaccli(); }
     bool onPresaveLinea(TMySQLdataset& oLinea, int /*nLinea*/) override { return OnPresaveLfaccli(oLinea); }
+    // Whether this save writes the lines' automatic stock parts (changed lines do).
+    virtual bool generaPartes() const { return lLineasModificadas_; }
     bool onPresaveVto(TMySQLdataset& oVto) override { return OnPresaveVtos(oVto); }
     bool onPresavePagos(TMySQLdataset& oPagos) override { return OnPresaveHistcobpagSOLOTPV(oPagos); }
     bool onBorrando(TPGconnection& oCon) override;

@@ -53,12 +53,15 @@ bool TRecodificaDoc::moverDetalle(const TClaveDoc& de, const TClaveDoc& a, int n
         {LINEAS, "UPDATE lineasdoc SET tipodoc=$1, seriefac=$2, numfac=$3"},
         {VENCIMIENTOS, "UPDATE vencimientos SET tipodoc=$1, seriefac=$2, numfac=$3"},
         {PAGOS, "UPDATE histcobpag SET tipodoc=$1, seriefac=$2, numfac=$3, document=$2"},
+        // A delivery note's parts keep the note's key: only the document's own move.
+        {PARTES, "UPDATE linmovstock SET tipodoc=$1, seriefac=$2, numfac=$3"},
     };
     for (const auto& t : aTablas) {
         if (!(nPartes & t.nParte))
             continue;
         TQuery q(&oCon_);
-        if (!q.Query(QString::fromLatin1(t.cSql) + kDonde, p)) {
+        const QString cDonde = t.nParte == PARTES ? kDonde + QStringLiteral(" AND numalb=0") : kDonde;
+        if (!q.Query(QString::fromLatin1(t.cSql) + cDonde, p)) {
             oCon_.AddError(q.nError(), q.cError());
             return false;
         }

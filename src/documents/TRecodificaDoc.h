@@ -37,7 +37,8 @@ public:
         LINEAS = 2,
         VENCIMIENTOS = 4,
         PAGOS = 8,
-        DETALLE = LINEAS | VENCIMIENTOS | PAGOS,
+        PARTES = 16, // the automatic stock parts of its lines
+        DETALLE = LINEAS | VENCIMIENTOS | PAGOS | PARTES,
         TODO = CABECERA | DETALLE,
     };
 

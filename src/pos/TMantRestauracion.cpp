@@ -3,6 +3,7 @@
 
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
+#include "db/TMarrayDataSet.h"
 #include "db/TMySQLdataset.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
@@ -12,7 +13,9 @@
 #include "documents/TRecodificaDoc.h"
 #include "documents/TZorvLineas.h"
 #include "masterdata/TCodigoBarras.h"
+#include "pos/TZadividPesar.h"
 #include "reports/TInformeSQL.h"
+#include "shell/TDatosemp.h"
 #include "shell/TPublic.h"
 
 namespace {
@@ -71,7 +74,26 @@ TMantRestauracion::TMantRestauracion(TFormDoc* oForm_, TVistaRestauracion* oVist
         oComanda = std::make_unique<TComandaTPV>();
 }
 
-TMantRestauracion::~TMantRestauracion() = default;
+TMantRestauracion::~TMantRestauracion()
+{
+    closeDibal();
+}
+
+void TMantRestauracion::openDibal()
+{
+    // The link without the strip: the sale screen shows the scale's lines
+    // on the scale's own display. One that does not connect is switched off
+    // for the session and the screen goes on without it.
+    if (!oDibal)
+        oDibal = std::make_unique<TZadividPesar>(false);
+}
+
+void TMantRestauracion::closeDibal()
+{
+    if (oDibal)
+        oDibal->end();
+    oDibal.reset();
+}
 
 void TMantRestauracion::create()
 {
@@ -83,6 +105,7 @@ void TMantRestauracion::create()
     if (!lisPDA) {
         lAdministrador = false;
         mostrarSeguridad();
+        openDibal();
         if (isDibal())
             vista().textoTecla(TECLA_CANTIDAD, QStringLiteral("Cantidad / Peso"));
     }
@@ -543,7 +566,11 @@ bool TMantRestauracion::ClickBtnMesas()
     setVisor(QString());
     if (!cTexto.isEmpty() && n >= 1 && n <= 999) {
         WAITON((isModoBar() ? MSG_CAMBIANDO_MESA : MSG_CAMBIANDO_CUENTA) + QString::number(n) + QStringLiteral(" ]"));
-        cerrarMesas();
+        // A table that could not be saved stays open, with its message.
+        if (!cerrarMesas()) {
+            WAITOFF();
+            return false;
+        }
         const TApertura e = abrirDocumento(n);
         WAITOFF();
         if (e == TApertura::NoCreada) {
@@ -552,10 +579,8 @@ bool TMantRestauracion::ClickBtnMesas()
         }
         return e == TApertura::Abierta;
     }
-    if (cTexto == u"0") {
-        cerrarMesas();
-        return true;
-    }
+    if (cTexto == u"0")
+        return cerrarMesas();
     if (!lisPDA) {
         QVariantMap d{{QStringLiteral("mant"), QVariant::fromValue(static_cast<TMantTPV*>(this))}};
         if (UI().dialogo(DLG_MESAS_DEDO, d) == 1 && d.value(QStringLiteral("mesa")).toLongLong() > 0) {
@@ -601,9 +626,12 @@ bool TMantRestauracion::cerrarMesas()
         }
     } else {
         oComanda->cerrarComanda();
-        lOk = grabar();
-        if (!lOk)
-            cancelar();
+        if (!grabar()) {
+            // The kitchen has the lines: they stay on the screen, still to
+            // be saved, rather than being lost with the edit.
+            oComanda->reset();
+            return false;
+        }
     }
     oComanda->reset();
     blanquear();
@@ -626,13 +654,15 @@ bool TMantRestauracion::ClickBtnBarra()
     const QStringList aTeclas{TECLA_MESAS, TECLA_IMPRIMIR, TECLA_COBRO, TECLA_OTROS, TECLA_NOTA};
     if (lMesas) {
         const qint64 n = numeroAbierto();
+        // The open table is saved first; one that cannot be stays on the screen.
+        if (!cerrarMesas())
+            return false;
         nMesaAnterior = n >= 1 && n <= 999 ? n : 0;
         vista().ventaRapida(true, cEtiqueta);
         for (const QString& t : aTeclas)
             vista().activarTecla(t, false);
         vista().textoTecla(TECLA_BARRA, isModoBar() ? QStringLiteral("Fin Barra") : QStringLiteral("Fin Venta"));
         lMesas = false;
-        cerrarMesas();
         nuevaCuentaRapida();
     } else {
         vista().activarTecla(TECLA_BARRA, false);
@@ -674,10 +704,8 @@ bool TMantRestauracion::ClickBtnCobros(const QString& cBoton)
     }
     QVariantMap d{{QStringLiteral("mant"), QVariant::fromValue(static_cast<TMantTPV*>(this))},
                   {QStringLiteral("serie"), oP ? oP->serieDEFECTO : QString()},
-                  {QStringLiteral("vende"), cab(QStringLiteral("vende")).toTexto().trimmed()},
-                  {QStringLiteral("ocultarVendedor"), true},
-                  {QStringLiteral("pedirVendedor"), false},
-                  {QStringLiteral("vendeCabecera"), true}};
+                  {QStringLiteral("vende"), cab(QStringLiteral("vende")).toTexto().trimmed()}};
+    // The touch screens show the series and the seller and ask for the seller.
     lImprimeTicket = false;
     if (UI().dialogo(DLG_COBROS, d) != 1) {
         limpiarVisorBascula();
@@ -692,6 +720,9 @@ bool TMantRestauracion::ClickBtnCobros(const QString& cBoton)
     if (!nCambio.isZero())
         cZoom += QStringLiteral("Dev: ") + TRANSFORMNUM(nCambio, cMasc).trimmed() + QStringLiteral("€");
     vista().zoom(cZoom, QString());
+    if (isDibal())
+        if (TBascula* b = bascula())
+            b->f_enviarDescripcion(QString(cZoom).replace(u'€', b->f_getSimboloMoneda().trimmed()));
     setCab(QStringLiteral("ffaccl"), TReloj::hoy());
     setCab(QStringLiteral("hora"), getHora());
     setCab(QStringLiteral("fpago"), QStringLiteral("1"));
@@ -775,10 +806,17 @@ bool TMantRestauracion::onPostSave()
 {
     if (!lejecutarFinTicket)
         return true;
+    // The terminal says whether the drawer opens before the ticket is
+    // printed, after it, or not at all.
+    const qint64 nAper = confiNumero("nopcaper");
+    if (nAper == 1)
+        TMantTPV::AbreCajon();
     if (lImprimeTicket) {
         lImprimeTicket = false;
         imprimeTicketCobrado(lastSaveSeriefac, lastSaveNumfac);
     }
+    if (nAper == 2)
+        TMantTPV::AbreCajon();
     return true;
 }
 
@@ -788,13 +826,31 @@ void TMantRestauracion::imprimeTicketCobrado(const QString& cSerie, qint64 nNume
 {
     const QString s = nNumero < 0 ? cab(kSeriefac).toTexto().trimmed() : cSerie;
     const qint64 n = nNumero < 0 ? cab(kNumfac).toDecimal().toLongLong() : nNumero;
-    if (isDibal()) {
-        // Scale terminals print through the scale's own path.
-        imprimirTicket(s, n);
+    TInformeSQL oInf(INFORME_TICKET, nullptr, parametrosInforme(s, n));
+    const QString cImpresora = oP && oP->oHardware ? oP->oHardware->getImpTicket().trimmed() : QString();
+    TBascula* b = bascula();
+    if (isKubrix() && b) {
+        // The Kubrix terminal's own format, with the scale's currency
+        // symbol and serial number; this print is the original.
+        TMarrayDataSet oKubrix(QStringLiteral("oMem_KUBRIX"),
+                               TEstructura{{QStringLiteral("isCopia"), QStringLiteral("L"), 1, 0},
+                                           {QStringLiteral("numseriebalanza"), QStringLiteral("C"), 20, 0}});
+        oKubrix.append();
+        oKubrix.set(QStringLiteral("isCopia"), false);
+        oKubrix.set(QStringLiteral("numseriebalanza"), b->getNumSerie());
+        oInf.oLL.aMemExtras = {oKubrix};
+        QString cDivisa;
+        if (oP && oP->oDatosEmp) {
+            cDivisa = oP->oDatosEmp->cDivisa;
+            oP->oDatosEmp->cDivisa = b->f_getSimboloMoneda().left(1);
+        }
+        const QString cFormato = oP && oP->oHardware ? oP->oHardware->getFormatoTicket().trimmed() : QString();
+        oInf.run(cFormato.isEmpty() ? TFormatoInforme(1) : TFormatoInforme(cFormato), cImpresora);
+        if (oP && oP->oDatosEmp)
+            oP->oDatosEmp->cDivisa = cDivisa;
         return;
     }
-    TInformeSQL oInf(INFORME_TICKET, nullptr, parametrosInforme(s, n));
-    oInf.run(1, oP && oP->oHardware ? oP->oHardware->getImpTicket().trimmed() : QString());
+    oInf.run(1, cImpresora);
 }
 
 void TMantRestauracion::imprimeTicketSinCobrar()

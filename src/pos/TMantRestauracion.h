@@ -23,6 +23,7 @@
 #include <memory>
 
 class TBascula;
+class TZadividPesar;
 
 inline const QString MSG_MESA_ANTES = QStringLiteral("Necesita introducir un número de mesa antes de comenzar a servir");
 inline const QString MSG_CUENTA_ANTES = QStringLiteral("Necesita abrir una cuenta antes de comenzar a servir");
@@ -94,6 +95,11 @@ public:
     bool lAdministrador = false;
     QString codigoSelecOrden;
     std::unique_ptr<TComandaTPV> oComanda;
+    // The terminal's scale while the screen is open (none when it is not
+    // configured or did not connect).
+    std::unique_ptr<TZadividPesar> oDibal;
+    void openDibal();
+    void closeDibal();
 
     // The comanda of the hospitality module; without it none.
     inline static std::function<std::unique_ptr<TComandaTPV>(TMantRestauracion&)> bCrearComanda;
@@ -184,6 +190,11 @@ protected:
     bool onPresaveLinea(TMySQLdataset& oLinea, int nLinea) override;
     bool onPostsaveRelations() override;
     bool onPostSave() override;
+    // Due dates and payment rows are written only by the charge.
+    bool grabaCobros() const override { return lejecutarFinTicket; }
+    // An open table writes no stock parts: the charged ticket writes them
+    // once, for all its lines, and they follow it to its number.
+    bool generaPartes() const override { return lejecutarFinTicket; }
 
 private:
     TZorvLineas* lineas() const;

@@ -62,7 +62,7 @@ const QString KUBRIX = QStringLiteral("lBasculaKubrix");
 
 } // namespace
 
-TZadividPesar::TZadividPesar()
+TZadividPesar::TZadividPesar(bool lConVisor_) : lConVisor(lConVisor_)
 {
     openZadivid();
 }
@@ -106,7 +106,8 @@ void TZadividPesar::openZadivid()
             oP->oHardware->oDibal = nullptr;
         return;
     }
-    createVisor();
+    if (lConVisor)
+        createVisor();
     if (lKubrix)
         setVersionZadividKubrix();
     if (oP && oP->oHardware)

@@ -24,14 +24,16 @@ public:
 
 class TZadividPesar {
 public:
-    // Opens the configured scale (openZadivid).
-    TZadividPesar();
+    // Opens the configured scale (openZadivid), with the strip unless told
+    // otherwise (the sale screen has none).
+    explicit TZadividPesar(bool lConVisor = true);
     ~TZadividPesar();
     TZadividPesar(const TZadividPesar&) = delete;
     TZadividPesar& operator=(const TZadividPesar&) = delete;
 
     std::unique_ptr<TBascula> oZadivid;
     std::unique_ptr<TVisorZadivid> oFormVisor;
+    bool lConVisor = true;
 
     void openZadivid();
     void closeZadivid();

@@ -23,7 +23,7 @@ const Cuenta CUENTAS[] = {
     {"almacen", 3, 0}, {"movalmacenes", 5, 1}, {"ubica", 12, 0}, {"ubiserie", 2, 0}, {"ubiusu", 2, 0},
     {"ubivende", 2, 0}, {"cliente", 56, 1}, {"contactosc", 8, 0}, {"HOBRA", 13, 1}, {"provee", 31, 1},
     {"contactosp", 8, 0}, {"articu", 79, 2}, {"cbarras", 3, 2}, {"codigop", 3, 1}, {"posarttpv", 3, 1},
-    {"familias", 6, 2}, {"ldtofam", 8, 0}, {"pdtofam", 8, 0}, {"fotos", 3, 0}, {"textos", 3, 0},
+    {"familias", 6, 2}, {"ldtofam", 8, 0}, {"pdtofam", 8, 0}, {"fotos", 3, 1}, {"textos", 3, 1},
     {"tallas", 2, 0}, {"notas", 2, 0}, {"ESCANDA", 18, 1}, {"LINESC", 10, 1}, {"ESCANDASUST", 3, 1},
     {"faccli", 98, 2}, {"precli", 91, 2}, {"albcli", 91, 2}, {"pedpro", 77, 2}, {"albpro", 77, 2},
     {"facpro", 77, 2}, {"lineasdoc", 47, 8}, {"lineasdocfabricatemp", 47, 5}, {"comandas", 13, 0},

@@ -35,6 +35,24 @@ inline std::string S(const QString& c)
 
 inline const QString TERMINAL_PRUEBA = QStringLiteral("TERMINAL-PRUEBA");
 
+// The global context on the test database's company and configuration
+// schemas with the company settings loaded; it becomes oP. *lOk: both
+// connections are open.
+inline std::unique_ptr<TPublic> CONTEXTOPRUEBA(const QString& cConninfo, bool* lOk)
+{
+    auto p = std::make_unique<TPublic>();
+    oP = p.get();
+    p->oHardware = std::make_unique<THardware>(TERMINAL_PRUEBA, QStringList());
+    p->oMySQL = std::make_unique<TPGconnection>(cConninfo, TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
+    p->oZorvConexion = std::make_unique<TPGconnection>(cConninfo, TCatalogo::ESQUEMA_CONFIG);
+    *lOk = p->oMySQL->Connect() && p->oZorvConexion->Connect();
+    if (*lOk) {
+        p->oDatosEmp = std::make_unique<TDatosemp>();
+        p->oDatosEmp->Load(p->oMySQL.get());
+    }
+    return p;
+}
+
 // What the form was asked to show.
 struct TVistaDocPrueba {
     QList<int> aFotos;
@@ -51,16 +69,9 @@ public:
     explicit FormDocPrueba(const QString& cConninfo, bool lRejillaVtos = false,
                            const std::function<std::unique_ptr<TMantTPV>(FormDocPrueba*)>& bControlador = {})
     {
-        p = std::make_unique<TPublic>();
-        oP = p.get();
-        p->oHardware = std::make_unique<THardware>(TERMINAL_PRUEBA, QStringList());
-        p->oMySQL = std::make_unique<TPGconnection>(cConninfo, TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
-        p->oZorvConexion = std::make_unique<TPGconnection>(cConninfo, TCatalogo::ESQUEMA_CONFIG);
-        lOk = p->oMySQL->Connect() && p->oZorvConexion->Connect();
+        p = CONTEXTOPRUEBA(cConninfo, &lOk);
         if (!lOk)
             return;
-        p->oDatosEmp = std::make_unique<TDatosemp>();
-        p->oDatosEmp->Load(p->oMySQL.get());
         p->loadConfiTPV();
         CARGASERIES(*p);
 

@@ -96,6 +96,15 @@ TEST(InformesMaestros, LosFormatosInicialesImprimenSusFilas)
                                TValor("Sevilla"), TValor("A12345674"), TValor("955000000")}},
                         {"codigop", "rsocialp", "direccip", "cpostalp", "poblacip", "provincp", "cifp", "tfno1p"}),
          {QStringLiteral("Harinas del Sur"), QStringLiteral("Sevilla (Sevilla)")}},
+        {"invalm_Documento de movimiento entre almacenes.lst",
+         TMarrayDataSet(QStringLiteral("oMemQuery"),
+                        {TFila{TValor(DEC("12")), TValor(QDate(2026, 3, 10)), TValor("01"), TValor("Tienda"), TValor(DEC("2")),
+                               TValor("00001"), TValor("Lomo embuchado"), TValor(DEC("3.5")), TValor(DEC("0")), TValor("L-77"),
+                               TValor(QDate(2026, 5, 1)), TValor("02"), TValor("Obrador")}},
+                        {"numparte", "fecha", "alm", "nombre", "lineaparte", "codart", "concepto", "cantidad", "unidades",
+                         "numlotei", "fcaduca", "almdestino", "nombredestino"}),
+         {QStringLiteral("Movimiento Nº 12"), QStringLiteral("Lomo embuchado"), QStringLiteral("3,500"),
+          QStringLiteral("L-77"), QStringLiteral("02 Obrador")}},
     };
     for (const Caso& c : aCasos) {
         SCOPED_TRACE(c.cLayout);

@@ -19,7 +19,8 @@
 namespace {
 
 const QStringList kAcciones{QStringLiteral("FArticuMini"), QStringLiteral("FFamilias"), QStringLiteral("FClientes"),
-                            QStringLiteral("FProveedores"), QStringLiteral("FObras"), QStringLiteral("FAlmacenes")};
+                            QStringLiteral("FProveedores"), QStringLiteral("FObras"), QStringLiteral("FAlmacenes"),
+                            QStringLiteral("FAlmacenesmov"), QStringLiteral("util_import_txt"), QStringLiteral("FTallas")};
 
 // Runs the action on the window; a modal dialog it opens is looked at and closed.
 bool abre(TFormMenuGestion& w, const QString& cAccion, QString* cPermiso = nullptr)

@@ -82,11 +82,14 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "util_backup", "util_restore", "util_infosystem", "util_datoemp",
                                    // master data
                                    "FArticuMini", "FFamilias", "FClientes", "FProveedores", "FObras", "FAlmacenes",
+                                   "FAlmacenesmov", "util_import_txt", "FTallas",
                                    // clinic
                                    "FPacientes", "FCompanias", "FProfesionales",
                                    "FTratamientos", "FDiagnosticos", "FCalendarCitas", "FLlegadaPac",
                                    // point of sale
-                                   "util_configtpv", "FCobrosPendientesTPV", "FCierreCaja", "FMovCaja",
+                                   "util_configtpv", "FCobrosPendientesTPV", "FTicketsTPV", "FCierreCaja", "FMovCaja",
+                                   // customer documents
+                                   "FGenFraCli",
                                    // accounting
                                    "FcreaAsientosGestion"};
     QStringList aAcciones = accionesDeLosMenus();

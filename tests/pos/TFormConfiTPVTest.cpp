@@ -222,6 +222,13 @@ TEST(TFormConfiTPV, CopiarDesdeLaLista)
         EXPECT_EQ(d->windowTitle(), TIT_COPIA_TERMINALES);
         for (int r = 0; r < l->oBrw->nLen(); ++r)
             aFilas << l->oBrw->valorCelda(r, 0).toString() + "/" + l->oBrw->valorCelda(r, 1).toString();
+        // The list as it shows, whole at 1024x768.
+        EXPECT_LE(d->frameGeometry().width(), 1024);
+        EXPECT_LE(d->frameGeometry().height(), 768);
+        QStringList aErrores;
+        COMPROBARSINRECORTES(d, aErrores);
+        EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join('\n').toStdString();
+        guardarPantalla(*d, "configtpv_copiar_1024x768");
         l->oBrw->GoTo(1);
         l->oBtnCopiar->click();
     });

@@ -9,8 +9,11 @@
 
 #include "documents/DatosDocPrueba.h"
 #include "documents/FormDocPrueba.h"
+#include "fakes/BasculasFalsas.h"
 #include "fakes/ImpresoraFalsa.h"
 #include "devices/TPesadaBascula.h"
+#include "devices/THardware.h"
+#include "documents/TMantPartesAuto.h"
 #include "pos/TMantCobrosTPV.h"
 #include "pos/TMantRestauracion.h"
 #include "reports/ApoyoInformes.h"
@@ -67,9 +70,11 @@ bool leeEtiquetaPrueba(const QString& c, TEtiquetaBalanza& e)
 }
 
 // The payment dialog answered as a cashier would: cash given, accepted with print.
-void cobroEnEfectivo(GuionPrueba& ui, const TDecimal& nEfectivo, bool lImprimir = true)
+void cobroEnEfectivo(GuionPrueba& ui, const TDecimal& nEfectivo, bool lImprimir = true, QVariantMap* pPedido = nullptr)
 {
-    ui.responderDialogo(DLG_COBROS, [nEfectivo, lImprimir](QVariantMap& d) {
+    ui.responderDialogo(DLG_COBROS, [nEfectivo, lImprimir, pPedido](QVariantMap& d) {
+        if (pPedido)
+            *pPedido = d;
         auto* m = d.value("mant").value<TMantTPV*>();
         if (!m)
             return 0;
@@ -291,6 +296,12 @@ TEST(TMantRestauracion, FalloTrasElNumeroNoMueveNada)
     EXPECT_EQ(t.texto("SELECT coalesce(numcuenta, 0) FROM faccli WHERE tipodoc='TA' AND numfac=5"), "0");
     for (const char* c : {"vencimientos", "histcobpag"})
         EXPECT_EQ(t.texto(QString("SELECT count(*) FROM %1").arg(c)), "0") << c;
+    // The rows the dialog prepared are not written by the table's next
+    // ordinary save: only a charge writes them.
+    ASSERT_TRUE(t.mesa(0));
+    ASSERT_TRUE(t.mesa(5));
+    for (const char* c : {"vencimientos", "histcobpag"})
+        EXPECT_EQ(t.texto(QString("SELECT count(*) FROM %1").arg(c)), "0") << c << " tras guardar la mesa";
 
     ui.olvidar();
     t.m->bTrasNumero = nullptr;
@@ -443,9 +454,16 @@ TEST(TMantRestauracion, TerminalesCobrandoALaVez)
 TEST(TMantRestauracion, TerminalConBascula)
 {
     PREPARA(bd);
-    TPVPrueba t(bd, "Ninguna", "UPDATE vantora_config.confitpv SET lbasculadibalcs1100=true");
+    ScaleConnectorFalso s;
+    TPVPrueba t(bd, "Ninguna",
+                QString("UPDATE vantora_config.confitpv SET lbasculadibalcs1100=true, cbasculaip='127.0.0.1', "
+                        "nbasculaport=%1")
+                    .arg(s.puerto()));
     ASSERT_TRUE(t.ok());
     ASSERT_TRUE(t.m->isDibal());
+    // The screen opened the scale and made it the terminal's.
+    ASSERT_TRUE(oP && oP->oHardware && oP->oHardware->oDibal);
+    EXPECT_EQ(s.codigos().value(0), QStringLiteral("I"));
     ASSERT_TRUE(t.mesa(1));
     auto pesada = [&](bool lOk, const char* cPeso) {
         ui.responderDialogo(TPesadaBascula::DIALOGO_TPV, [lOk, cPeso](QVariantMap& d) {
@@ -550,4 +568,118 @@ TEST(TMantRestauracion, ModoEtiquetadoAbreLaEtiquetaDelArticulo)
     EXPECT_EQ(cCargo, "A2");
     EXPECT_FALSE(lVende);
     EXPECT_TRUE(t.m->isEmptyLineas());
+}
+
+// A scale that does not answer is switched off for the session: the screen
+// sells without it, says nothing more than its wait text, and keeps no driver.
+TEST(TMantRestauracion, BasculaQueNoContestaSeApaga)
+{
+    PREPARA(bd);
+    int nPuerto = 0;
+    {
+        ScaleConnectorFalso s; // a port that was free a moment ago
+        nPuerto = s.puerto();
+    }
+    TPVPrueba t(bd, "Ninguna",
+                QString("UPDATE vantora_config.confitpv SET lbasculadibalcs1100=true, cbasculaip='127.0.0.1', "
+                        "nbasculaport=%1")
+                    .arg(nPuerto));
+    ASSERT_TRUE(t.ok());
+    EXPECT_FALSE(t.m->isDibal());
+    EXPECT_FALSE(oP && oP->oHardware && oP->oHardware->oDibal);
+    EXPECT_EQ(TPVPrueba::mensajes(ui), 0) << ui.textos().join('|').toStdString();
+    ASSERT_TRUE(t.mesa(3));
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    EXPECT_EQ(t.m->numLineasVenta(), 1);
+}
+
+// The charge opens the drawer as the terminal says (before or after the
+// ticket, or not at all), and the payment dialog shows the seller and asks
+// for it as the touch screens do.
+TEST(TMantRestauracion, CajonYVendedorAlCobrar)
+{
+    struct Caso {
+        int nAper;
+        int nAperturas;
+    };
+    for (const Caso c : {Caso{1, 1}, Caso{2, 1}, Caso{3, 0}}) {
+        SCOPED_TRACE(c.nAper);
+        PREPARA(bd);
+        TEntornoPrueba e;
+        e.backend.aImpresoras = {"TICKET"};
+        ImpresoraFalsa cajon;
+        TPVPrueba t(bd, cajon.nombre(), QString("UPDATE vantora_config.confitpv SET nopcaper=%1").arg(c.nAper));
+        ASSERT_TRUE(t.ok());
+        ASSERT_TRUE(t.mesa(5));
+        ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+        QVariantMap d;
+        cobroEnEfectivo(ui, D("20"), true, &d);
+        ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
+        EXPECT_TRUE(d.value("pedirVendedor", true).toBool());
+        EXPECT_FALSE(d.value("ocultarVendedor").toBool());
+        EXPECT_FALSE(d.value("vendeCabecera").toBool());
+        EXPECT_EQ(e.backend.aImpresos.size(), 1);
+        if (c.nAperturas > 0)
+            EXPECT_EQ(cajon.trabajos(1), QList<QByteArray>({QByteArray("\x1b\x70\x00\x64\xfa", 5)}));
+        else
+            EXPECT_EQ(cajon.recibido(1), QByteArray());
+    }
+}
+
+// A table whose save fails stays on the screen with its lines (the kitchen
+// already has them) instead of losing them; saved later, nothing is missing.
+TEST(TMantRestauracion, MesaQueNoSeGuardaNoPierdeLineas)
+{
+    PREPARA(bd);
+    TPVPrueba t(bd, "Ninguna");
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE(t.mesa(5));
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    ASSERT_TRUE(t.m->ClickBtnImage("A3"));
+    ASSERT_TRUE(bd.ejecutar("CREATE FUNCTION empresa_empresa.no_a3() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                            "IF NEW.codart = 'A3' THEN RAISE EXCEPTION 'A3 no'; END IF; RETURN NEW; END $$;"
+                            "CREATE TRIGGER no_a3 BEFORE INSERT ON empresa_empresa.lineasdoc FOR EACH ROW "
+                            "EXECUTE FUNCTION empresa_empresa.no_a3();"));
+    EXPECT_FALSE(t.mesa(7));
+    EXPECT_EQ(t.m->numeroAbierto(), 5);
+    EXPECT_EQ(t.m->numLineasVenta(), 2);
+    ui.olvidar();
+    ASSERT_TRUE(bd.ejecutar("DROP TRIGGER no_a3 ON empresa_empresa.lineasdoc"));
+    ASSERT_TRUE(t.mesa(7)) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(t.texto("SELECT count(*) FROM lineasdoc WHERE tipodoc='TA' AND numfac=5"), "2");
+}
+
+// A made article sold at a table: its stock parts are written once, by the
+// charge, and carry the ticket's number; saving the open table writes none.
+TEST(TMantRestauracion, PartesDeFabricacionSoloAlCobrar)
+{
+    PREPARA(bd);
+    INSTALARPARTESAUTO();
+    struct SinPartes {
+        ~SinPartes()
+        {
+            TMantDoc::bGeneraFabricacionLinea = nullptr;
+            TMantDoc::bBorraFabricacionFra = nullptr;
+        }
+    } oSinPartes;
+    ASSERT_TRUE(bd.ejecutar("UPDATE empresa_empresa.articu SET fabri='S' WHERE codart='A2';"
+                            "INSERT INTO empresa_empresa.escanda (escanda, ficha, descart, tkilos) VALUES "
+                            "('A2', 1, 'Vino', 1);"
+                            "INSERT INTO empresa_empresa.linesc (escanda, ficha, linea, codart, descart, cantidad) "
+                            "VALUES ('A2', 1, 1, 'A3', 'Pan', 2)"));
+    TPVPrueba t(bd, "Ninguna");
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE(t.mesa(5));
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    ASSERT_TRUE(t.mesa(0));
+    ASSERT_TRUE(t.mesa(5));
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    ASSERT_TRUE(t.mesa(0));
+    EXPECT_EQ(t.texto("SELECT count(*) FROM linmovstock"), "0");
+    ASSERT_TRUE(t.mesa(5));
+    cobroEnEfectivo(ui, D("30"), false);
+    ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(t.texto("SELECT string_agg(e_s || ':' || trim(codart) || '=' || cantidad::float8 || ':' || tipodoc || '/' "
+                      "|| trim(seriefac) || '/' || numfac, ',' ORDER BY e_s) FROM linmovstock"),
+              "E:A2=2:SV/26/1,S:A3=4:SV/26/1");
 }

@@ -228,10 +228,17 @@ const TCampoDef aPdtofam[] = {
 const TCampoDef aFotos[] = {
     N("numfoto", 10), B("foto"), C("file", 200),
 };
+// One row per number: two records never share (or delete) one photo.
+const TIndiceDef aFotosIdx[] = {
+    {"index_fotos1", "numfoto", true},
+};
 
 // Rich texts of articles (RTF and HTML).
 const TCampoDef aTextos[] = {
     N("numtexto", 10), B("texto"), B("textohtml"),
+};
+const TIndiceDef aTextosIdx[] = {
+    {"index_textos1", "numtexto", true},
 };
 
 // Size and colour value lists.
@@ -297,8 +304,8 @@ const TTablaDef aTablas[] = {
     {"familias", aFamilias, aFamiliasIdx},
     {"ldtofam", aLdtofam, {}},
     {"pdtofam", aPdtofam, {}},
-    {"fotos", aFotos, {}},
-    {"textos", aTextos, {}},
+    {"fotos", aFotos, aFotosIdx},
+    {"textos", aTextos, aTextosIdx},
     {"tallas", aTallas, {}},
     {"notas", aNotas, {}},
     {"ESCANDA", aEscanda, aEscandaIdx},

@@ -7,6 +7,11 @@
 #include "masterdata/forms/TFormArticuTienda.h"
 #include "masterdata/forms/TFormCliente.h"
 #include "masterdata/forms/TFormFamilias.h"
+#include "masterdata/forms/TFormImportArticuTxt.h"
+#include "masterdata/forms/TFormLoteSelec.h"
+#include "masterdata/forms/TFormMantSustitutos.h"
+#include "masterdata/forms/TFormMantTallas.h"
+#include "masterdata/forms/TFormMovAlmacen.h"
 #include "masterdata/forms/TFormMantAlmacenes.h"
 #include "masterdata/forms/TFormMantFam.h"
 #include "masterdata/forms/TFormNewCliTACTIL.h"
@@ -19,6 +24,11 @@
 #include "masterdata/forms/TFormScanPro.h"
 #include "masterdata/forms/TFormSelecFam.h"
 #include "masterdata/forms/TFormStockAlmacenes.h"
+#include "masterdata/forms/TFormUltimosPreciosC.h"
+#include "masterdata/forms/TPanelTablaTallas.h"
+#include "masterdata/TMantArticuTienda.h"
+#include "masterdata/TMantLoteSelec.h"
+#include "documents/TMantDoc.h"
 #include "shell/TFmenus.h"
 #include "shell/TPublic.h"
 #include "shell/forms/TAccionesMenuQt.h"
@@ -64,6 +74,35 @@ void registrarDialogos()
         TFormNewCliTACTIL f(conEmpresa(), QApplication::activeWindow());
         return f.ejecutar(datos);
     });
+    REGISTRARDIALOGO(DLG_LOTESELEC, [](QVariantMap& datos) {
+        auto* m = datos.value(QStringLiteral("mant")).value<TMantLoteSelec*>();
+        if (!m)
+            return IDCANCEL;
+        TFormLoteSelec f(m, QApplication::activeWindow());
+        return f.Activate();
+    });
+    REGISTRARDIALOGO(DLG_SUSTITUTOS, [](QVariantMap& datos) {
+        TFormMantSustitutos f(conEmpresa(), datos.value(QStringLiteral("codart")).toString(),
+                              QApplication::activeWindow());
+        return f.Activate();
+    });
+    REGISTRARDIALOGO(DLG_ULTPRECIOS, [](QVariantMap& datos) {
+        TFormUltimosPreciosC f(conEmpresa(), datos.value(QStringLiteral("codart")).toString(),
+                               datos.value(QStringLiteral("codigoc")).toString(),
+                               datos.value(QStringLiteral("codigop")).toString(),
+                               datos.value(QStringLiteral("compras"), true).toBool(), QApplication::activeWindow());
+        return f.Activate();
+    });
+    REGISTRARDIALOGO(DLG_TALLASCOMPRA, [](QVariantMap& datos) {
+        TFormTallasCompra f(conEmpresa(), datos.value(QStringLiteral("codart")).toString(),
+                            QApplication::activeWindow());
+        return f.ejecutar(datos);
+    });
+    REGISTRARDIALOGO(QStringLiteral("TFormTallasTactil"), [](QVariantMap& datos) {
+        TFormTallasTactil f(conEmpresa(), datos.value(QStringLiteral("codart")).toString(),
+                            QApplication::activeWindow());
+        return f.ejecutar(datos);
+    });
     REGISTRARDIALOGO(DIALOGO_STOCKALMACENES, [](QVariantMap& datos) {
         SHOWSTOCKALMACENESQT(datos.value(QStringLiteral("codart")).toString());
         return 1;
@@ -93,9 +132,20 @@ void registrarAcciones()
     registrarFicha<TFormCliente>(QStringLiteral("FClientes"));
     registrarFicha<TFormProvee>(QStringLiteral("FProveedores"));
     registrarFicha<TFormObra>(QStringLiteral("FObras"));
+    registrarFicha<TFormMovAlmacen>(QStringLiteral("FAlmacenesMov"));
     TFmenus::registrar(QStringLiteral("FFamilias"), [](TFmenus& m) {
         const QString cPermiso = m.cPermiso();
         RUNPAGINA(m, [cPermiso](QTabWidget* f) { return new TFormFamilias(f, conEmpresa(), cPermiso); });
+    });
+    TFmenus::registrar(QStringLiteral("FTallas"), [](TFmenus& m) {
+        TFormMantTallas f(conEmpresa(), m.cPermiso(), ventana(m));
+        f.Activate();
+    });
+    TFmenus::registrar(QStringLiteral("util_import_txt"), [](TFmenus& m) {
+        TFormImportArticuTxt f(conEmpresa(), ventana(m));
+        // The import creates and changes articles: any restriction letter refuses it.
+        f.oBtnImportar->setEnabled(m.cPermiso().trimmed().isEmpty());
+        f.Activate();
     });
     TFmenus::registrar(QStringLiteral("FAlmacenes"), [](TFmenus& m) {
         if (!oP)

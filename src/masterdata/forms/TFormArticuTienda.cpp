@@ -5,6 +5,13 @@
 #include "documents/TColLineas.h"
 #include "documents/TZorvLineas.h"
 #include "masterdata/TMaestros.h"
+#include "masterdata/TFotosTextos.h"
+#include "masterdata/forms/TGestionFoto.h"
+#include "db/TPGconnection.h"
+#include "masterdata/forms/TPanelTablaTallas.h"
+#include "devices/forms/TFormCapFoto.h"
+#include "shell/TModulos.h"
+#include "ui/TRtf.h"
 #include "shell/TPublic.h"
 #include "ui/TBrowse.h"
 #include "ui/TControlesQt.h"
@@ -12,6 +19,8 @@
 #include "ui/TfrmPadreFicha2.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -35,12 +44,32 @@ protected:
     }
 };
 
+// Runs a function on a double click of the watched control.
+class TDobleClic : public QObject {
+public:
+    TDobleClic(QObject* oPadre, std::function<void()> b) : QObject(oPadre), b_(std::move(b)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonDblClick)
+            return false;
+        b_();
+        return true;
+    }
+
+private:
+    std::function<void()> b_;
+};
+
 } // namespace
 
 TFormArticuTienda::TFormArticuTienda(TfrmPadreFicha2* oPagina)
     : TFormArticuBase(oPagina, &oMant, QStringLiteral("pantArticu")), oMant(oDs.get())
 {
 }
+
+TFormArticuTienda::~TFormArticuTienda() = default;
 
 void TFormArticuTienda::CreateForm()
 {
@@ -92,7 +121,39 @@ void TFormArticuTienda::CreateForm()
     oBtnCalcularStock = Colocar(new QPushButton(QStringLiteral("Calcular")), 580, 486, 100, 44, s);
     oBtnStockAlmacenes = Colocar(new QPushButton(QStringLiteral("Stock\nAlmacenes")), 690, 486, 110, 44, s);
 
+    // Editions of the scale and clothes shops call the variants properties.
+    const QString cEdicion = oP && oP->oModulos ? oP->oModulos->cNombreModulo.toUpper() : QString();
+    const bool lPropiedades = cEdicion.contains(QStringLiteral("ZADIVID")) || cEdicion.contains(QStringLiteral("TVS"));
+    QWidget* t = pagina(lPropiedades ? QStringLiteral("&4. Propiedades") : QStringLiteral("&4. Tallas"));
+    oGrupoTallas = Colocar(new QGroupBox(lPropiedades ? QStringLiteral("Propiedades del producto")
+                                                      : QStringLiteral("Tallas y colores del producto")),
+                           6, 44, 794, 522, t);
+    QStringList aPropiedades{QString()};
+    aPropiedades << TMantTallas(oDs->oMySQLdatasource()).nombres();
+    lista(t, QStringLiteral("Columnas:"), QStringLiteral("propiedad1"), aPropiedades, 6, 8, 90, 260, 0);
+    lista(t, QStringLiteral("Filas:"), QStringLiteral("propiedad2"), aPropiedades, 380, 8, 70, 260, 0);
+    oTallas = Colocar(new TPanelTablaTallas(oDs->oMySQLdatasource()), 8, 26, 776, 486, oGrupoTallas);
+
+    QWidget* f = pagina(QStringLiteral("&5. Foto"));
+    oVerFoto = Colocar(new QCheckBox(QStringLiteral("¿Ver foto?")), 6, 6, 150, 24, f);
+    oVerFoto->setChecked(true);
+    oFoto = Colocar(new QLabel, 6, 34, 380, 380, f);
+    oFoto->setFrameShape(QFrame::Box);
+    oFoto->setAlignment(Qt::AlignCenter);
+    oBtnFoto = Colocar(new QPushButton(QStringLiteral("Foto")), 6, 422, 120, 34, f);
+    oBtnCamara = Colocar(new QPushButton(QStringLiteral("Cámara")), 134, 422, 120, 34, f);
+    oBtnBorraFoto = Colocar(new QPushButton(QStringLiteral("Borrar foto")), 262, 422, 124, 34, f);
+    oVerTexto = Colocar(new QCheckBox(QStringLiteral("¿Ver características?")), 400, 6, 200, 24, f);
+    oVerTexto->setChecked(true);
+    oTexto = Colocar(new TRichEdit, 400, 34, 400, 380, f);
+    oTexto->setReadOnly(true);
+    oBtnTexto = Colocar(new QPushButton(QStringLiteral("Editar características")), 400, 422, 190, 34, f);
+    oGestionFoto = std::make_unique<TgestionFoto>(oFoto, oDs.get(), oDs->oMySQLdatasource());
+    oGestionRTF = std::make_unique<TgestionRTF>(oTexto, oDs.get(), oDs->oMySQLdatasource());
+
     QWidget* k = pagina(QStringLiteral("&6. Códigos"));
+    // Six pages fit the page's width with narrower tabs than the main window's.
+    oPaginas->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 112px; max-width: 112px; padding: 5px; }"));
     auto* oGrupoProv = Colocar(new QGroupBox(QStringLiteral("Códigos de este artículo por proveedor en Compras")), 6, 6, 794,
                                290, k);
     oCodigop = detalle(oGrupoProv, QRect(8, 26, 776, 256), QStringLiteral("codigop"), QStringLiteral("codart"),
@@ -144,6 +205,28 @@ void TFormArticuTienda::CreateForm()
         if (oP)
             oP->showStockAlmacenes(oMant.codart());
     });
+    // The photo and the text go with the article, in its save.
+    auto bPreSaveArticulo = oDs->bPreSaveRelations;
+    oDs->bPreSaveRelations = [this, bPreSaveArticulo](TMySQLdataset& d) {
+        return (!bPreSaveArticulo || bPreSaveArticulo(d)) && oGestionFoto->SaveToSQL() && oGestionRTF->SaveToSQL();
+    };
+    oDs->addOyente([this](TMySQLdataset&, TMySQLdataset::TCambio c) {
+        if (c == TMySQLdataset::TCambio::Cancelado) {
+            oGestionFoto->reset();
+            oGestionRTF->reset();
+        }
+    });
+    oFoto->installEventFilter(new TDobleClic(oFoto, [this] { RetocaFotoGuardada(); }));
+    connect(oBtnFoto, &QPushButton::clicked, this, &TFormArticuTienda::BuscaFotoDisco);
+    connect(oBtnCamara, &QPushButton::clicked, this, &TFormArticuTienda::FotoCamara);
+    connect(oBtnBorraFoto, &QPushButton::clicked, this, &TFormArticuTienda::BorraFoto);
+    // A new photo or text is a change of the article: its save writes them.
+    connect(oBtnTexto, &QPushButton::clicked, this, [this] {
+        if (oGestionRTF->openEditorRTF())
+            oDs->lModified = true;
+    });
+    connect(oVerFoto, &QCheckBox::toggled, this, [this](bool l) { l ? oGestionFoto->show() : oGestionFoto->showBlank(); });
+    connect(oVerTexto, &QCheckBox::toggled, this, [this](bool l) { l ? oGestionRTF->show() : oGestionRTF->showBlank(); });
     connect(oPaginas, &QTabWidget::currentChanged, this, [this](int n) {
         if (oPaginas->tabText(n).toUpper().contains(QStringLiteral("STOCK")))
             refreshStock();
@@ -155,6 +238,11 @@ void TFormArticuTienda::mostrarRegistro()
     TFormArticuBase::mostrarRegistro();
     oMant.refrescarComposicion();
     mostrarTotalesComposicion();
+    if (oGestionFoto && !oGestionFoto->lFotoLoaded)
+        oVerFoto->isChecked() ? oGestionFoto->show() : oGestionFoto->showBlank();
+    if (oGestionRTF && !oGestionRTF->lTextoLoaded)
+        oVerTexto->isChecked() ? oGestionRTF->show() : oGestionRTF->showBlank();
+    newCuadranteTallas();
     if (oPaginas && oPaginas->tabText(oPaginas->currentIndex()).toUpper().contains(QStringLiteral("STOCK")))
         refreshStock();
 }
@@ -193,4 +281,69 @@ void TFormArticuTienda::refreshStock()
     QPalette p = oTotalesStock->palette();
     p.setColor(QPalette::WindowText, nSaldo.sign() < 0 ? QColor(200, 0, 0) : QColor(0, 0, 0));
     oTotalesStock->setPalette(p);
+}
+
+void TFormArticuTienda::newCuadranteTallas()
+{
+    if (!oTallas)
+        return;
+    // The article as it is stored: a new one has no variants yet.
+    oTallas->loadBrowse(oDs->lAppend ? QString() : oMant.codart());
+}
+
+void TFormArticuTienda::BuscaFoto(const QString& cFichero)
+{
+    if (!oDs->lEdit || cFichero.isEmpty())
+        return;
+    if (oGestionFoto->loadFotoDisk(cFichero, QFileInfo(cFichero).fileName()))
+        oDs->lModified = true;
+}
+
+void TFormArticuTienda::BuscaFotoDisco()
+{
+    if (!oDs->lEdit)
+        return;
+    BuscaFoto(UI().elegirFichero(TIT_BUSCAR_IMAGEN, QString(), FILTRO_IMAGENES, false));
+}
+
+void TFormArticuTienda::FotoCamara()
+{
+    if (!oDs->lEdit)
+        return;
+    QVariantMap d;
+    if (UI().dialogo(TFormCapFoto::DIALOGO, d) == 1)
+        BuscaFoto(d.value(QStringLiteral("cFichero")).toString());
+}
+
+void TFormArticuTienda::BorraFoto()
+{
+    const qint64 n = oGestionFoto->numero();
+    if (!oDs->lEdit || n <= 0 || !MSGNOYES(MSG_BORRAR_FOTO, TIT_ELIJA_QUE_HACER))
+        return;
+    oGestionFoto->delFoto(n);
+    oGestionFoto->reset();
+    oDs->set(QStringLiteral("numfoto"), TValor(0));
+    oGestionFoto->showBlank();
+}
+
+bool TFormArticuTienda::RetocaFotoGuardada()
+{
+    TPGconnection* oCon = oDs->oMySQLdatasource();
+    const qint64 n = oGestionFoto->numero();
+    if (oDs->lEdit || oDs->lAppend || !oCon || n <= 0)
+        return false;
+    QImage o;
+    if (!o.loadFromData(LEEFOTOSQL(oCon, n)))
+        return false;
+    TFormRetocaFoto f(o, this);
+    if (f.Activate() != IDOK || f.oResultado.isNull())
+        return false;
+    const qsizetype nErrores = oCon->aErrores().size();
+    oCon->BeginTrans();
+    const bool lOk = oCon->TerminarTrans(
+        GUARDAFOTOSQL(oCon, n, RESIZEIMAGEN(f.oResultado, 500, 500), FICHEROFOTOSQL(oCon, n)) == n, nErrores);
+    if (!lOk)
+        oCon->ShowErrores();
+    oGestionFoto->show();
+    return lOk;
 }

@@ -3,6 +3,8 @@
 #include "pos/TMantConfiTPV.h"
 #include "pos/forms/TFormCobros.h"
 #include "pos/forms/TFormConfiTPV.h"
+#include "pos/forms/TFormInfTactil.h"
+#include "pos/forms/TFormTPV.h"
 #include "shell/TFmenus.h"
 #include "shell/TPasosArranque.h"
 #include "shell/TPublic.h"
@@ -21,6 +23,8 @@ void INSTALARTPVQT()
         ABRIRCONFITPV(m.cPermiso(), w ? w : QApplication::activeWindow());
     });
     REGISTRARDIALOGOSCOBROS();
+    INSTALARTPVESCRITORIOQT();
+    REGISTRARINFTACTIL();
     TFmenus::registrar(QStringLiteral("FCobrosPendientesTPV"), [](TFmenus& m) {
         QWidget* w = VENTANAMENU(m);
         ABRIRCOBROSPENDIENTES(m.cPermiso(), w ? w : QApplication::activeWindow());

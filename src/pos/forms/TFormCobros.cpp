@@ -465,7 +465,7 @@ void REGISTRARDIALOGOSCOBROS()
     });
 }
 
-void ABRIRCOBROSPENDIENTES(const QString& cPermiso, QWidget* oPadre)
+bool ELEGIRCLIENTEPENDIENTE(QString& cCodigo, QString& cNombre)
 {
     QVariantList aFilas;
     for (const auto& c : TMantCobroTPVauto::clientesPendientes())
@@ -474,14 +474,19 @@ void ABRIRCOBROSPENDIENTES(const QString& cPermiso, QWidget* oPadre)
                   {QStringLiteral("cabeceras"), QStringList{QStringLiteral("Cliente"), QStringLiteral("Nombre")}},
                   {QStringLiteral("filas"), aFilas}};
     if (UI().dialogo(DLG_SCANMINI, d) != 1)
-        return;
+        return false;
     const int nFila = d.value(QStringLiteral("fila")).toInt();
-    const QString cCodigo = d.value(QStringLiteral("valor")).toString().trimmed();
-    if (cCodigo.isEmpty())
+    cCodigo = d.value(QStringLiteral("valor")).toString().trimmed();
+    cNombre = nFila >= 1 && nFila <= aFilas.size() ? aFilas.at(nFila - 1).toList().value(1).toString().trimmed()
+                                                   : QString();
+    return !cCodigo.isEmpty();
+}
+
+void ABRIRCOBROSPENDIENTES(const QString& cPermiso, QWidget* oPadre)
+{
+    QString cCodigo, cNombre;
+    if (!ELEGIRCLIENTEPENDIENTE(cCodigo, cNombre))
         return;
-    QString cNombre;
-    if (nFila >= 1 && nFila <= aFilas.size())
-        cNombre = aFilas.at(nFila - 1).toList().value(1).toString().trimmed();
     TFormCobroTPVauto f(cCodigo, cPermiso, oPadre ? oPadre : QApplication::activeWindow());
     f.setWindowTitle(QStringLiteral("Cliente: ") + cCodigo + (cNombre.isEmpty() ? QString() : QStringLiteral(" - ") + cNombre));
     f.Activate();

@@ -113,3 +113,5 @@ public:
 // The dialogs the controllers open by name, and the menu entry of pending tickets.
 void REGISTRARDIALOGOSCOBROS();
 void ABRIRCOBROSPENDIENTES(const QString& cPermiso, QWidget* oPadre);
+// The customers with tickets pending, to pick one; false when none was chosen.
+bool ELEGIRCLIENTEPENDIENTE(QString& cCodigo, QString& cNombre);

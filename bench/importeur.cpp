@@ -1,0 +1,154 @@
+// The import of a supplier's article file: 20,000 lines, half of them
+// articles already known by their supplier code (their cost changes) and
+// half new ones (inserted with the next free codes), over 20,000 articles,
+// in one transaction. Ours (TImportArticuTxt, through our connection) beside
+// the same work sent raw through libpq: the same lock of the article codes,
+// the same reading of the known codes, one UPDATE or INSERT per line, one
+// COMMIT. Each round starts from the same articles.
+//
+// Needs a server as the tests do (VANTORA_TEST_PG*); a database of its own
+// is made and dropped.
+#include "banco.h"
+#include "banco_pg.h"
+
+#include "support/BaseDatosPrueba.h"
+
+#include "db/TNumerador.h"
+#include "db/TPGconnection.h"
+#include "masterdata/TCodigosMaestros.h"
+#include "masterdata/TImportArticuTxt.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <memory>
+
+namespace {
+
+constexpr int kLineas = 20000;
+constexpr int kArticulos = 20000;
+const QString kEsquema = QStringLiteral("empresa_empresa");
+
+struct Entorno {
+    std::unique_ptr<BaseDatosPrueba> bd;
+    std::unique_ptr<TPGconnection> con;
+    std::unique_ptr<TPGconnection> conLibre;
+    PGconn* libre = nullptr;
+    QList<TRegArticuTxt> aRegs;
+};
+
+Entorno& entorno()
+{
+    static Entorno e = [] {
+        Entorno r;
+        r.bd = std::make_unique<BaseDatosPrueba>();
+        if (!r.bd->ok())
+            throw banco::Fallo(r.bd->error().toStdString());
+        r.con = std::make_unique<TPGconnection>(r.bd->conninfo(), kEsquema);
+        r.conLibre = std::make_unique<TPGconnection>(r.bd->conninfo(), kEsquema);
+        if (!r.con->Connect() || !r.conLibre->Connect())
+            throw banco::Fallo("sin conexión");
+        r.libre = r.conLibre->hCon();
+        // Every other line names a known article (supplier codes 100000 + 2k).
+        for (int i = 1; i <= kLineas; ++i) {
+            TRegArticuTxt x;
+            x.nLinea = i;
+            x.cDescripcion = QStringLiteral("Artículo del proveedor %1").arg(i);
+            x.cCodigo = QString::number(100000 + i);
+            x.nCoste = TDecimal(i % 97) + TDecimal::val(QStringLiteral("0.25"));
+            x.nIva = TDecimal(21);
+            r.aRegs << x;
+        }
+        return r;
+    }();
+    return e;
+}
+
+// The articles as every round finds them.
+void reponer()
+{
+    Entorno& e = entorno();
+    banco::sql(e.libre, "TRUNCATE articu RESTART IDENTITY");
+    banco::sql(e.libre, "INSERT INTO articu (codart, descart, codart2, ultpc, pmp, familia) "
+                        "SELECT lpad(i::text, 5, '0'), 'Conocido ' || i, (100000 + 2 * i)::text, 1, 1, '01' "
+                        "FROM generate_series(1, " + std::to_string(kArticulos / 2) + ") i");
+    banco::sql(e.libre, "INSERT INTO articu (codart, descart, codart2, familia) "
+                        "SELECT lpad(i::text, 5, '0'), 'Otro ' || i, '', '01' FROM generate_series(" +
+                            std::to_string(kArticulos / 2 + 1) + ", " + std::to_string(kArticulos) + ") i");
+    banco::sql(e.libre, "ANALYZE articu");
+}
+
+double nuestra()
+{
+    reponer();
+    Entorno& e = entorno();
+    return banco::ms([&] {
+        TImportArticuTxt o(e.con.get());
+        if (!o.importar(e.aRegs, QStringLiteral("01")) || o.nNuevos != kLineas / 2)
+            throw banco::Fallo("la importación falló");
+    });
+}
+
+double base()
+{
+    reponer();
+    Entorno& e = entorno();
+    PGconn* h = e.libre;
+    return banco::ms([&] {
+        banco::sql(h, "BEGIN");
+        // The same lock of the article codes as the allocator takes.
+        TNumerador oNum(e.conLibre.get(), SERIECODIGOS(QStringLiteral("articu"), QStringLiteral("codart"), 5));
+        banco::sql(h, "SELECT pg_advisory_xact_lock(" +
+                          std::to_string(TPGconnection::claveAsesor(oNum.claveBloqueo())) + ")");
+        QSet<QString> aCodigos;
+        QSet<QString> aConocidos;
+        PGresult* r = PQexec(h, "SELECT btrim(codart), btrim(codart2) FROM articu");
+        for (int i = 0; i < PQntuples(r); ++i) {
+            aCodigos.insert(QString::fromUtf8(PQgetvalue(r, i, 0)));
+            if (*PQgetvalue(r, i, 1))
+                aConocidos.insert(QString::fromUtf8(PQgetvalue(r, i, 1)));
+        }
+        PQclear(r);
+        long long n = banco::valor(h, "SELECT max(codart) FROM articu").empty()
+                          ? 1
+                          : std::stoll(banco::valor(h, "SELECT max(codart) FROM articu")) + 1;
+        for (const TRegArticuTxt& x : e.aRegs) {
+            const std::string cCoste = x.nCoste.toSQL().toStdString();
+            const std::string cCod = x.cCodigo.toStdString();
+            if (aConocidos.contains(x.cCodigo)) {
+                const char* p[] = {cCoste.c_str(), cCod.c_str()};
+                PQclear(PQexecParams(h, "UPDATE articu SET ultpc = $1, pmp = $1 WHERE codart2 = $2", 2, nullptr, p,
+                                     nullptr, nullptr, 0));
+                continue;
+            }
+            QString c = QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+            while (aCodigos.contains(c))
+                c = QStringLiteral("%1").arg(++n, 5, 10, QLatin1Char('0'));
+            const std::string cCodart = c.toStdString(), cDesc = x.cDescripcion.toStdString(),
+                              cIva = x.nIva.toSQL().toStdString();
+            const char* p[] = {cCodart.c_str(), cCod.c_str(), cDesc.c_str(), cIva.c_str(), cCoste.c_str(), "01"};
+            PQclear(PQexecParams(h, "INSERT INTO articu (codart, codart2, descart, iva, ultpc, pmp, familia, controls, "
+                                    "ivainc) VALUES ($1, $2, $3, $4, $5, $5, $6, 'S', 'S')",
+                                 6, nullptr, p, nullptr, nullptr, 0));
+            aCodigos.insert(c);
+            aConocidos.insert(x.cCodigo);
+            ++n;
+        }
+        banco::sql(h, "COMMIT");
+    });
+}
+
+const bool registradas = [] {
+    banco::registrar({
+        .cNombre = "importar_eur_20000_lineas",
+        .cUnidad = "ms",
+        .nuestro = nuestra,
+        .base = base,
+        .nRondas = 5,
+    });
+    return true;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();

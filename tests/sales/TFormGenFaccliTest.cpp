@@ -1,0 +1,79 @@
+// The invoice generation dialog on a test database: its picture at
+// 1024 x 768, a run from the screen with the result list, the letter of
+// the option and the gap list.
+#include "PruebaVentas.h"
+
+#include "masterdata/PantallasPrueba.h"
+#include "sales/forms/TFormGenFaccli.h"
+#include "ui/AyudaUI.h"
+#include "ui/TDateEdit.h"
+#include "ui/TEdit.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+TEST(TFormGenFaccli, PantallaFiltroYFacturacion)
+{
+    PREPARA_VENTAS(bd);
+    for (int n = 1; n <= 4; ++n)
+        ASSERT_TRUE(ESCRIBENOTA(ctx, {"A", n, n < 4 ? "C1" : "C2", QDate(2026, 3, n)}));
+    TFormGenFaccli f(ctx.con());
+    EXPECT_EQ(S(f.windowTitle()), "Facturación ventas");
+    // Defaults: this month up to today, the whole ranges.
+    EXPECT_EQ(f.oFecha1->fecha(), QDate(2026, 3, 1));
+    EXPECT_EQ(f.oFecha2->fecha(), QDate(2026, 3, 10));
+    EXPECT_EQ(S(f.oEditDocumento->text().trimmed()), "26");
+    EXPECT_EQ(S(f.oEditMascSerie->text()), "??");
+    f.oSerieFraGenerada->setText("F");
+    f.filtrar();
+    ASSERT_EQ(f.oBrw->rowCount(), 4);
+    f.seleccionar(true);
+    EXPECT_EQ(S(f.oSelec->text()), " Seleccionado:" + S(PADL("96,80  (4) ", 25)));
+    CAPTURAR(f, "TFormGenFaccli");
+
+    // The run: its result list, then the grid without the invoiced notes.
+    QString cTitulo;
+    int nFilas = 0;
+    auto lHecho = ALABRIRMODAL([&](QWidget* w) {
+        cTitulo = w->windowTitle();
+        if (auto* l = qobject_cast<TFormListaFrasVentaGeneradas*>(w)) {
+            nFilas = l->oBrw->rowCount();
+            CAPTURAR(*l, "TFormListaFrasVentaGeneradas");
+            l->accept();
+        }
+    });
+    f.facturar();
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(S(cTitulo), "Facturas de Venta generadas (Nº de facturas: 2)");
+    EXPECT_EQ(nFilas, 2);
+    EXPECT_EQ(f.oBrw->rowCount(), 0);
+    EXPECT_TRUE(ui.vio(MSG_SIN_ALBARANES_PENDIENTES));
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM faccli"), 2);
+}
+
+// Consult-only letters leave the run button off; "Ver Huecos" wants a
+// series and lists the free numbers.
+TEST(TFormGenFaccli, LetraYHuecos)
+{
+    PREPARA_VENTAS(bd);
+    for (const char* c : {"C", "M"}) {
+        TFormGenFaccli f(ctx.con(), c);
+        EXPECT_FALSE(f.oBtnFacturar->isEnabled()) << c;
+    }
+    ASSERT_TRUE(ESCRIBEFACTURAS(ctx, "F", {1, 2, 4, 6}));
+    TFormGenFaccli f(ctx.con(), "N");
+    EXPECT_TRUE(f.oBtnFacturar->isEnabled());
+    f.verHuecos();
+    EXPECT_TRUE(ui.vio(MSG_DEBE_SERIE));
+    f.oSerieFraGenerada->setText("F");
+    QVariantList aFilas;
+    ui.responderDialogo("scanmini", [&](QVariantMap& d) {
+        aFilas = d.value("filas").toList();
+        d["fila"] = 2;
+        return 1;
+    });
+    f.verHuecos();
+    ASSERT_EQ(aFilas.size(), 2);
+    EXPECT_EQ(S(aFilas[1].toList().value(1).toString()), "5");
+    EXPECT_EQ(S(f.oEditNuevoNumFra->text()), "5");
+}
