@@ -102,7 +102,7 @@ bool TMantSustitutos::anadir(const QString& cCodart)
 
 bool TMantSustitutos::borrar(const QString& cCodart)
 {
-    if (!oCon_ || cCodart.trimmed().isEmpty() || !MSGNOYES(MSG_BORRAR_SUSTITUTO.arg(cCodart.trimmed()), TIT_DECIDA))
+    if (!oCon_ || cCodart.trimmed().isEmpty() || !MSGNOYES(MSG_BORRAR_SUSTITUTO.arg(cCodart.trimmed()), TIT_DECIDA_SUSTITUTO))
         return false;
     return oCon_->exec(QStringLiteral("DELETE FROM escandasust WHERE escanda = $1 AND codart = $2"),
                        {TValor(cEscanda_), TValor(cCodart.trimmed())});

@@ -19,7 +19,7 @@ inline const QString TIT_MANT_SUSTITUTOS = QStringLiteral("Mantenimiento de Sust
 inline const QString MSG_SUSTITUTO_MISMO = QStringLiteral("Un producto no puede ser Materia Prima de él mismo");
 inline const QString MSG_SUSTITUTO_EXISTE = QStringLiteral("Sustituto ya existe, no se puede añadir");
 inline const QString MSG_BORRAR_SUSTITUTO = QStringLiteral("¿Está seguro de borrar el sustituto: [%1] ?");
-inline const QString TIT_DECIDA = QStringLiteral("Decida qué hacer");
+inline const QString TIT_DECIDA_SUSTITUTO = QStringLiteral("Decida qué hacer");
 
 struct TUltimoPrecio {
     QDate fecha;
