@@ -571,7 +571,7 @@ TEST(TMantRestauracion, ModoEtiquetadoAbreLaEtiquetaDelArticulo)
 }
 
 // A scale that does not answer is switched off for the session: the screen
-// sells without it, says nothing more than its wait text, and keeps no driver.
+// sells without it, the driver says why once, and no driver is kept.
 TEST(TMantRestauracion, BasculaQueNoContestaSeApaga)
 {
     PREPARA(bd);
@@ -587,7 +587,8 @@ TEST(TMantRestauracion, BasculaQueNoContestaSeApaga)
     ASSERT_TRUE(t.ok());
     EXPECT_FALSE(t.m->isDibal());
     EXPECT_FALSE(oP && oP->oHardware && oP->oHardware->oDibal);
-    EXPECT_EQ(TPVPrueba::mensajes(ui), 0) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(TPVPrueba::mensajes(ui), 1) << ui.textos().join('|').toStdString();
+    ui.olvidar();
     ASSERT_TRUE(t.mesa(3));
     ASSERT_TRUE(t.m->ClickBtnImage("A2"));
     EXPECT_EQ(t.m->numLineasVenta(), 1);
