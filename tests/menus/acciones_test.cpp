@@ -88,7 +88,7 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    // point of sale
                                    "util_configtpv", "FCobrosPendientesTPV",
                                    // accounting
-                                   "FcreaAsientosGestion"};
+                                   "FcreaAsientosGestion", "Fcierre", "FplanContable"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",
