@@ -8,8 +8,8 @@
 // argument is N: the time per invoice should not grow with it.
 // Needs the test server: run under scripts/test's environment
 // (VANTORA_TEST_PG*).
-//   counters: "us_nuestro" / "us_base" = microseconds per invoice,
-//   "ratio" = us_nuestro / us_base.
+// Figures: microseconds per invoice of a whole regeneration.
+#include "banco.h"
 #include "banco_pg.h"
 #include "accounting/TRegeneraAsientos.h"
 #include "db/TCatalogo.h"
@@ -17,6 +17,7 @@
 #include "shell/TDatosemp.h"
 #include "support/BaseDatosPrueba.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -209,41 +210,41 @@ double regenerarBase(Base& b)
     return std::chrono::duration<double, std::micro>(t1 - t0).count();
 }
 
-void BM_RegenerarEjercicio(benchmark::State& state)
+// One figure per size: microseconds per invoice (sales and purchases) of a
+// whole regeneration, ours and the plain SQL taking turns (banco.h).
+void registrarTamano(long nFacturas)
 {
-    Base& b = Base::una();
-    if (!b.lista() || !b.preparar(state.range(0))) {
-        state.SkipWithError("Sin servidor de pruebas o sin datos");
-        return;
-    }
-    // The first posting: what every round writes again.
-    regenerarNuestro(b);
-    b.leerEntradas();
-    const double nFacturas = double(state.range(0) + state.range(0) / 10);
-    double nuestro = 0, base = 0;
-    for (auto _ : state) {
-        const double a = regenerarNuestro(b);
-        const double z = regenerarBase(b);
-        state.SetIterationTime(a / 1e6);
-        nuestro += a;
-        base += z;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["us_nuestro"] = nuestro / n / nFacturas;
-    state.counters["us_base"] = base / n / nFacturas;
-    state.counters["ratio"] = base > 0 ? nuestro / base : 0;
-    state.counters["asientos"] = double(b.aEntradas.size());
+    const double nPorRonda = double(nFacturas + nFacturas / 10);
+    banco::registrar({
+        .cNombre = "regenerar_" + std::to_string(nFacturas) + "_facturas",
+        .cUnidad = "us/factura",
+        .nuestro = [=] { return regenerarNuestro(Base::una()) / nPorRonda; },
+        .base = [=] { return regenerarBase(Base::una()) / nPorRonda; },
+        .nRondas = 5,
+        .preparar =
+            [=] {
+                Base& b = Base::una();
+                if (!b.lista() || !b.preparar(nFacturas))
+                    throw banco::Fallo("sin servidor de pruebas o sin datos");
+                // The first posting: what every round writes again.
+                regenerarNuestro(b);
+                b.leerEntradas();
+            },
+        .datos = [] { return std::vector<banco::Dato>{{"asientos", double(Base::una().aEntradas.size()), NAN, ""}}; },
+    });
 }
-
-BENCHMARK(BM_RegenerarEjercicio)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(false)
-    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    registrarTamano(2000);
+    registrarTamano(20000);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -16,6 +16,12 @@ struct TConta::TComun {
     TPGconnection* oCon = nullptr;
     std::unique_ptr<TContaPGC> oPGC;
     QHash<QString, std::shared_ptr<TNumerador>> aNumeradores; // year|type
+    // The last number each series gave in a transaction (year|type ->
+    // transaction, number): while the transaction holds the series' lock the
+    // next one is that plus one, looked up at its own key only. Reading the
+    // highest again would walk, at every entry, past every entry the same
+    // transaction deleted (a regeneration), which grows with the year.
+    QHash<QString, QPair<quint64, qint64>> aUltimos;
     QHash<QString, bool> aCerrados;                           // year -> has a closing entry
     QHash<QString, QPair<QString, QString>> aTerceros;         // table|code -> (account, name or "")
     QHash<QString, bool> aTercerosExisten;
@@ -215,6 +221,9 @@ qint64 TConta::nuevaCabecera(const QDate& dFecha, const QString& cDocumento, con
     const qsizetype nErrores = oCon->aErrores().size();
     TErrorSQL oFallo;
     std::shared_ptr<TNumerador> n = c_->numerador(cEjercicio, cTipo);
+    const QString cSerie = cEjercicio + u'|' + cTipo;
+    const QPair<quint64, qint64> u = c_->aUltimos.value(cSerie);
+    const qint64 nPropuesto = u.first != 0 && u.first == oCon->nTransaccion() ? u.second + 1 : 0;
     const TNumerador::TResultado r = n->asignar([&](qint64 nNumero) {
         TQuery q(oCon);
         if (q.Query(QStringLiteral("INSERT INTO asiento (ejercicio, tipoasi, nasi, fasi, docasi, tdebeasi, thabeasi, "
@@ -226,10 +235,13 @@ qint64 TConta::nuevaCabecera(const QDate& dFecha, const QString& cDocumento, con
             return TNumerador::TEscritura::Duplicada;
         oFallo = {q.nError(), q.cError()};
         return TNumerador::TEscritura::Fallida;
-    });
+    }, nPropuesto);
     qint64 nAsiento = 0;
     switch (r) {
-    case TNumerador::TResultado::Asignado: nAsiento = n->nNumero(); break;
+    case TNumerador::TResultado::Asignado:
+        nAsiento = n->nNumero();
+        c_->aUltimos.insert(cSerie, {oCon->nTransaccion(), nAsiento});
+        break;
     case TNumerador::TResultado::Ocupado: oCon->AddError(0, TPublic::textoLockFile(NOMBRE_FICHERO_ASIENTOS)); break;
     case TNumerador::TResultado::Agotado:
         oCon->AddError(0, TNumerador::MSG_SIN_NUMERO_LIBRE.arg(QStringLiteral("asiento")));

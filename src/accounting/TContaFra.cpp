@@ -47,9 +47,14 @@ bool TContaFra::conRecargo(const TFilaFra& f) const
 
 QString TContaFra::cuentaIva(const TDecimal& nIva, const std::array<QString, 7>& aCuentas, const QString& cGrupo) const
 {
+    // A company rate whose account was left blank posts to the generic one:
+    // a line without an account would drop out of the balances and the closing.
     for (int k = 1; k <= 6; ++k)
-        if (porciva[k] == nIva)
-            return aCuentas[k];
+        if (porciva[k] == nIva) {
+            if (!aCuentas[k].isEmpty())
+                return aCuentas[k];
+            break;
+        }
     return cGrupo + QString(qMax(0, p_nivelc - int(cGrupo.size())), u'0');
 }
 

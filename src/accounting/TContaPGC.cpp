@@ -267,18 +267,21 @@ std::unique_ptr<TMarrayDataSet> TContaPGC::getSaldoPGC(const QString& cEjercicio
         aParams << cTipo.trimmed();
         cTipoSql = QStringLiteral(" AND (tipoasi = $2 OR tipoasi IS NULL)");
     }
-    // A group sums the accounts (codes of more than 4 characters) under it.
+    // A group sums the accounts (codes of more than 4 characters) under it:
+    // each account's totals are added once to each of its four prefixes, so
+    // the work grows with the accounts, not with groups times accounts.
     const QString cSql =
         QStringLiteral("WITH s AS (SELECT rtrim(cconta) AS cconta, sum(tdebe) AS tdebe, sum(thaber) AS thaber "
                        "FROM vcontasaldocuenta WHERE ejercicio = $1") +
         cTipoSql +
-        QStringLiteral(" GROUP BY rtrim(cconta)) "
+        QStringLiteral(" GROUP BY rtrim(cconta)), "
+                       "g AS (SELECT left(s.cconta, n) AS cconta, sum(s.tdebe) AS tdebe, sum(s.thaber) AS thaber "
+                       "FROM s CROSS JOIN generate_series(1, 4) n WHERE length(s.cconta) > 4 GROUP BY 1), "
+                       "t AS (SELECT cconta, tdebe, thaber FROM s WHERE length(cconta) > 4 UNION ALL "
+                       "SELECT cconta, tdebe, thaber FROM g) "
                        "SELECT c.cconta, c.desconta, COALESCE(t.tdebe, 0) AS tdebe, COALESCE(t.thaber, 0) AS thaber, "
                        "COALESCE(t.tdebe, 0) - COALESCE(t.thaber, 0) AS tsaldo FROM cuentas c "
-                       "LEFT JOIN LATERAL (SELECT sum(s.tdebe) AS tdebe, sum(s.thaber) AS thaber FROM s WHERE "
-                       "CASE WHEN length(rtrim(c.cconta)) > 4 THEN s.cconta = rtrim(c.cconta) ELSE "
-                       "length(s.cconta) > 4 AND left(s.cconta, length(rtrim(c.cconta))) = rtrim(c.cconta) END) t "
-                       "ON true ORDER BY c.cconta");
+                       "LEFT JOIN t ON t.cconta = rtrim(c.cconta) ORDER BY c.cconta");
     if (oP && oP->lTecnico)
         LOGTXT(cSql);
     return memoria(cSql, aParams);

@@ -113,6 +113,25 @@ TEST(FacturasVenta, LineasDelAsiento)
     EXPECT_EQ(c.valor("SELECT count(*) FROM asiento WHERE vieneasi = 'FCA 000099'"), "0");
 }
 
+// A company rate whose VAT account was left blank in the settings posts its
+// VAT to the generic account, as a rate the company does not have: a line
+// without an account would be missing from every balance.
+TEST(Facturas, TipoDeLaEmpresaSinCuentaDeIva)
+{
+    PREPARA_CONTA(c);
+    ASSERT_TRUE(c.sql("UPDATE datosemp SET cviva3 = '', cciva3 = '';" +
+                      sqlFacturaVenta("A", 1, QDate(2026, 3, 10), "C1", false, {{100, 4, 0}}) +
+                      "INSERT INTO facpro (tipodoc, seriefac, numfac, freg, document, codigop, nfacpr, rec, tfacpro, "
+                      "base1, iva1) VALUES ('EC', 'B', 1, '2026-03-11', 'B1', 'P1', 'F-1', 'N', 104, 100, 4);"));
+    TDatosemp e;
+    e.Load(c.con());
+    TContaFraVenta(c.con(), e).newFra("A", 1);
+    TContaFraCompra(c.con(), e).newFra("B", 1);
+    EXPECT_EQ(c.lineas("FCA 000001"), (QStringList{"D 430000001 104.00", "H 700000000 100.00", "H 477000000 4.00"}));
+    EXPECT_EQ(c.lineas("FPB 000001"), (QStringList{"H 400000001 104.00", "D 600000000 100.00", "D 472000000 4.00"}));
+    EXPECT_EQ(c.valor("SELECT count(*) FROM apunte WHERE trim(cconta) = ''"), "0");
+}
+
 // The entry of a purchase invoice: the expense split gives the base lines
 // when the invoice has one, each on its slot's account.
 TEST(FacturasCompra, LineasDelAsiento)

@@ -6,6 +6,7 @@
 
 #include "accounting/TContaFra.h"
 #include "accounting/TContaPGC.h"
+#include "accounting/TContaSaldoMes.h"
 #include "accounting/TVieneasi.h"
 #include "support/GuionPrueba.h"
 
@@ -260,4 +261,104 @@ TEST(Claves, FacturaYVencimientos)
     EXPECT_EQ(p.nVto, 12);
     for (const char* c : {"MB2600000001", "FCA 000123X1", "FCA 000123H0", "FCA 00012", "FCA 000123H01"})
         EXPECT_FALSE(TVieneasi::leer(T(c)).lValida) << c;
+}
+
+// The balances of the chart: an account sums its lines of the year; a group
+// sums every account under it (not the groups under it as well); an entry
+// type keeps only that type's lines while accounts without lines stay at
+// zero; one account's balance has no row when it has no line.
+TEST(Cuentas, SaldosDelPlan)
+{
+    PREPARA_CONTA(c);
+    TConta o(c.con(), c.emp());
+    auto asiento = [&](const QDate& d, const QString& cTipo, const QString& cDebe, const QString& cHaber, int n) {
+        const qint64 nAsi = o.newAsiento(d, "S", n, n, QString(), cTipo);
+        o.newApunte(nAsi, d, 1, cDebe, "s", "D", n, cTipo);
+        o.newApunte(nAsi, d, 2, cHaber, "s", "H", n, cTipo);
+    };
+    asiento(QDate(2026, 2, 1), "1", "430000001", "700000000", 100);
+    asiento(QDate(2026, 1, 1), "0", "430000002", "100000000", 50);
+    asiento(QDate(2026, 3, 1), "1", "572000000", "430000001", 30);
+    asiento(QDate(2025, 3, 1), "1", "430000001", "700000000", 999); // another year
+    ASSERT_TRUE(o.pgc().checkCuentaPlan("430000009", "Sin apuntes"));
+    auto fila = [](TMarrayDataSet& m, const QString& cCuenta) {
+        for (int i = 1; i <= m.RecCount(); ++i)
+            if (m.fieldGetFromRecno(m.fieldPos("cconta"), i).toTexto().trimmed() == cCuenta)
+                return m.fieldGetFromRecno(m.fieldPos("tdebe"), i).toDecimal().toString(2) + u'/' +
+                       m.fieldGetFromRecno(m.fieldPos("thaber"), i).toDecimal().toString(2) + u'/' +
+                       m.fieldGetFromRecno(m.fieldPos("tsaldo"), i).toDecimal().toString(2);
+        return QStringLiteral("sin fila");
+    };
+    struct Caso {
+        const char* cCuenta;
+        const char* cTodos;
+        const char* cTipo1;
+    };
+    auto todos = o.pgc().getSaldoPGC("26");
+    auto tipo1 = o.pgc().getSaldoPGC("26", "1");
+    for (const Caso& k : {Caso{"430000001", "100.00/30.00/70.00", "100.00/30.00/70.00"},
+                          Caso{"430000002", "50.00/0.00/50.00", "0.00/0.00/0.00"},
+                          Caso{"430000009", "0.00/0.00/0.00", "0.00/0.00/0.00"},
+                          Caso{"4", "150.00/30.00/120.00", "100.00/30.00/70.00"},
+                          Caso{"43", "150.00/30.00/120.00", "100.00/30.00/70.00"},
+                          Caso{"430", "150.00/30.00/120.00", "100.00/30.00/70.00"},
+                          Caso{"4300", "150.00/30.00/120.00", "100.00/30.00/70.00"},
+                          Caso{"431", "0.00/0.00/0.00", "0.00/0.00/0.00"},
+                          Caso{"7", "0.00/100.00/-100.00", "0.00/100.00/-100.00"},
+                          Caso{"1", "0.00/50.00/-50.00", "0.00/0.00/0.00"}}) {
+        SCOPED_TRACE(k.cCuenta);
+        EXPECT_EQ(fila(*todos, k.cCuenta), k.cTodos);
+        EXPECT_EQ(fila(*tipo1, k.cCuenta), k.cTipo1);
+    }
+    EXPECT_EQ(todos->RecCount(), o.pgc().getCuentasPGC()->RecCount());
+    EXPECT_EQ(fila(*o.pgc().getCuentasPGC(), "430000001"), "0.00/0.00/0.00");
+    EXPECT_EQ(fila(*o.pgc().getSaldoCuenta("430000001", "26"), "430000001"), "100.00/30.00/70.00");
+    EXPECT_EQ(o.pgc().getSaldoCuenta("430000009", "26")->RecCount(), 0);
+}
+
+// Monthly balances: the opening balance from opening entries, the months
+// from the others (regularisation and closing fall in December), the running
+// balance carrying the opening; a group sums its accounts; a code that is
+// neither a group nor an account gives no rows.
+TEST(Cuentas, SaldosMensuales)
+{
+    PREPARA_CONTA(c);
+    TConta o(c.con(), c.emp());
+    auto asiento = [&](const QDate& d, const QString& cTipo, const QString& cCuenta, bool lDebe, int n) {
+        const qint64 nAsi = o.newAsiento(d, "S", n, n, QString(), cTipo);
+        o.newApunte(nAsi, d, 1, cCuenta, "s", lDebe ? "D" : "H", n, cTipo);
+        o.newApunte(nAsi, d, 2, "100000000", "s", lDebe ? "H" : "D", n, cTipo);
+    };
+    asiento(QDate(2026, 1, 1), "0", "572000001", true, 1000);
+    asiento(QDate(2026, 1, 15), "1", "572000001", true, 200);
+    asiento(QDate(2026, 1, 20), "1", "572000001", false, 50);
+    asiento(QDate(2026, 12, 31), "3", "572000002", false, 7);
+    asiento(QDate(2025, 6, 1), "1", "572000001", true, 999); // another year
+    ASSERT_TRUE(o.pgc().checkCuentaPlan("572000009", "Sin apuntes"));
+    auto texto = [](const QList<TFilaSaldoMes>& a) {
+        QStringList r;
+        for (const TFilaSaldoMes& f : a)
+            r << f.cTexto + u'|' + f.nDebe.toString(2) + u'|' + f.nHaber.toString(2) + u'|' + f.nSaldo.toString(2);
+        return r;
+    };
+    TContaSaldoMes s(c.con(), "26", 9);
+    s.cc = "572000001";
+    const QList<TFilaSaldoMes> a = s.getArraySaldosMes();
+    ASSERT_EQ(a.size(), 13);
+    EXPECT_EQ(texto(a).mid(0, 3), (QStringList{"SALDO INICIAL  |1000.00|0.00|1000.00", "Enero  |200.00|50.00|1150.00",
+                                               "Febrero  |0.00|0.00|1150.00"}));
+    EXPECT_EQ(texto(a).last(), "Diciembre  |0.00|0.00|1150.00");
+    TDecimal nD, nH;
+    TContaSaldoMes::calculaFooter(a, nD, nH);
+    EXPECT_EQ(nD.toString(2) + "/" + nH.toString(2), "1200.00/50.00");
+
+    s.cc = "57";
+    EXPECT_EQ(texto(s.getArraySaldosMes()).last(), "Diciembre  |0.00|7.00|1143.00");
+    s.cc = "572000009";
+    EXPECT_EQ(texto(s.getArraySaldosMes()).first(), "SALDO INICIAL  |0.00|0.00|0.00");
+    EXPECT_EQ(s.getArraySaldosMes().size(), 13);
+    for (const char* cc : {"57200", "", "5720000011"}) {
+        s.cc = cc;
+        EXPECT_TRUE(s.getArraySaldosMes().isEmpty()) << cc;
+    }
 }

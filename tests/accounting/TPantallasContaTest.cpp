@@ -3,16 +3,25 @@
 // picture at 1024 x 768 next to the test program); the regeneration of the
 // year's postings opens from the menu for the administrator group only and
 // honours the option's letter.
+#include "ContaPrueba.h"
+
+#include "accounting/TContaCierre.h"
 #include "accounting/TContaPGC.h"
 #include "accounting/TRegeneraAsientos.h"
+#include "accounting/forms/TFormCierre.h"
 #include "accounting/forms/TFormContaMantCuentas.h"
+#include "accounting/forms/TFormContaPGC.h"
+#include "ui/TBrowse.h"
 #include "app/TAplicacion.h"
 #include "menus/MenusPrueba.h"
 #include "shell/TDatosemp.h"
 #include "shell/forms/TFormMenuGestion.h"
+#include "ui/TDateEdit.h"
 #include "support/GuionPrueba.h"
 #include "ui/AyudaUI.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -133,4 +142,208 @@ TEST(PantallasConta, RecreacionAsientosDesdeElMenu)
                   k.lPregunta ? TRegeneraAsientos::MSG_PREGUNTA : TRegeneraAsientos::MSG_SIN_PERMISO);
         EXPECT_TRUE(ui.sinRespuestasPendientes());
     }
+}
+
+// The year-end dialog: the year follows the date; each button says what it
+// did, that there was nothing to post, or why it refused; nothing is cut off.
+TEST(PantallasConta, CierreDelEjercicio)
+{
+    PREPARA_CONTA(c);
+    GuionPrueba ui;
+    TFormCierre f(c.con(), c.emp());
+    EXPECT_EQ(f.oFecha->fecha(), QDate(2026, 12, 31));
+    EXPECT_EQ(f.oEjercicio->text(), "EJERCICIO 26");
+    foto(&f, "cierre_ejercicio_1024x768");
+
+    f.oBtnRegularizar->click();
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(ui.vistos().back().texto, TContaCierre::MSG_NADA_REGULARIZAR.arg("26"));
+    EXPECT_TRUE(ui.waitTextos().contains("Regularizando EJERCICIO 26 ...")) << ui.waitTextos().join(" | ").toStdString();
+
+    TConta o(c.con(), c.emp());
+    const qint64 n = o.newAsiento(QDate(2026, 5, 1), "M", 300, 300, QString());
+    o.newApunte(n, QDate(2026, 5, 1), 1, "572000000", "venta", "D", 300);
+    o.newApunte(n, QDate(2026, 5, 1), 2, "700000000", "venta", "H", 300);
+    struct Paso {
+        QPushButton* b;
+        const char* cTipo;
+        QString cTexto;
+    };
+    for (const Paso& k : {Paso{f.oBtnCerrar, "stop", TContaCierre::MSG_SIN_REGULARIZAR},
+                          Paso{f.oBtnRegularizar, "info", "Regularización del ejercicio 26 hecha"},
+                          Paso{f.oBtnRegularizar, "stop", TContaCierre::MSG_YA_REGULARIZADO},
+                          Paso{f.oBtnCerrar, "info", "Cierre del ejercicio 26 hecho"},
+                          Paso{f.oBtnCerrar, "stop", TContaCierre::MSG_YA_CERRADO}}) {
+        SCOPED_TRACE(k.cTexto.toStdString());
+        ui.olvidar();
+        k.b->click();
+        ASSERT_EQ(ui.vistos().size(), 1u);
+        EXPECT_EQ(ui.vistos().back().tipo, k.cTipo);
+        EXPECT_TRUE(ui.vistos().back().texto.startsWith(k.cTexto)) << ui.vistos().back().texto.toStdString();
+        if (QString(k.cTipo) == u"stop")
+            EXPECT_EQ(ui.vistos().back().titulo, TITULO_ATENCION);
+    }
+    EXPECT_EQ(c.valor("SELECT string_agg(tipoasi || '/' || ejercicio, ',' ORDER BY tipoasi) FROM asiento"),
+              "0/27,1/26,2/26,3/26");
+
+    // Another date, another year: its guards and its entries.
+    f.oFecha->setFecha(QDate(2025, 12, 31));
+    f.refrescarEjercicio();
+    EXPECT_EQ(f.oEjercicio->text(), "EJERCICIO 25");
+    EXPECT_EQ(f.oCierre->Ejercicio, "25");
+    ui.olvidar();
+    f.oBtnCerrar->click();
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(ui.vistos().back().texto, TContaCierre::MSG_NADA_CERRAR.arg("25"));
+
+    for (const char* cLetra : {"C", "M", "N", ""}) {
+        f.setPermiso(cLetra);
+        const bool lEscribe = QString(cLetra) == u"N" || QString(cLetra).isEmpty();
+        EXPECT_EQ(f.oBtnRegularizar->isEnabled(), lEscribe) << cLetra;
+        EXPECT_EQ(f.oBtnCerrar->isEnabled(), lEscribe) << cLetra;
+    }
+}
+
+// The chart browser: groups and accounts with their balances; typing finds a
+// code or a name; the letter of the option turns buttons off; the monthly
+// balances of a row. The picker: only accounts, the caller's text searched,
+// a group row is not taken, an account is.
+TEST(PantallasConta, PlanContableYSelectorDeCuentas)
+{
+    PREPARA_CONTA(c);
+    GuionPrueba ui;
+    TConta o(c.con(), c.emp());
+    const qint64 n = o.newAsiento(QDate(2026, 5, 1), "M", 300, 300, QString());
+    o.newApunte(n, QDate(2026, 5, 1), 1, "570000000", "venta", "D", 300);
+    o.newApunte(n, QDate(2026, 5, 1), 2, "700000000", "venta", "H", 300);
+
+    TFormContaPGC f(c.con(), c.emp(), false);
+    EXPECT_TRUE(f.oSwitch->isChecked());
+    EXPECT_TRUE(f.oBrw->aCols().at(4).lVisible);
+    EXPECT_TRUE(ui.waitTextos().contains(TFormContaPGC::TEXTO_CARGANDO));
+    foto(&f, "plan_contable_1024x768");
+    struct Busca {
+        const char* cTexto;
+        const char* cCuenta;
+    };
+    for (const Busca& k : {Busca{"43", "43"}, Busca{"\b", "43"}, Busca{"caja", "570"}, Busca{"\b", "570"}}) {
+        SCOPED_TRACE(k.cTexto);
+        if (QString(k.cTexto) == u"\b")
+            f.teclear("\b");
+        else
+            for (QChar ch : QString::fromUtf8(k.cTexto))
+                f.teclear(QString(ch));
+        EXPECT_EQ(f.cuentaActual(), k.cCuenta);
+    }
+    // "0" is not a number to look for: it searches the names.
+    f.teclear("0");
+    EXPECT_EQ(f.textoBusqueda(), "0");
+    EXPECT_TRUE(f.cuentaActual() == "570" || f.nombreActual().contains(u'0')) << f.cuentaActual().toStdString();
+    f.teclear("\b");
+    for (QChar ch : QString("700"))
+        f.teclear(QString(ch));
+    EXPECT_EQ(f.cuentaActual(), "700");
+    f.teclear("\b");
+    for (QChar ch : QString("700000000"))
+        f.teclear(QString(ch));
+    ASSERT_EQ(f.cuentaActual(), "700000000");
+    const int nFila = f.oBrw->nAt();
+    EXPECT_EQ(TEXTOCELDA(f.oBrw->valorCelda(nFila - 1, 4), "@Z 999,999,999.99").trimmed(), "-300.00");
+
+    for (const char* cLetra : {"C", "M", "N", ""}) {
+        f.setPermiso(cLetra);
+        const QString l = cLetra;
+        EXPECT_EQ(f.oBtnNueva->isEnabled(), l != "C" && l != "M") << cLetra;
+        EXPECT_EQ(f.oBtnModificar->isEnabled(), l != "C" && l != "N") << cLetra;
+        EXPECT_EQ(f.oBtnBorrar->isEnabled(), l != "C" && l != "N") << cLetra;
+    }
+    // Only accounts, then groups again.
+    f.oSwitch->setChecked(false);
+    for (int i = 0; i < f.oBrw->nLen(); ++i)
+        ASSERT_GT(f.oBrw->fuente()->valor(i, "cconta").toString().size(), 4);
+    f.oSwitch->setChecked(true);
+    EXPECT_EQ(f.oBrw->fuente()->valor(0, "cconta").toString(), "1");
+
+    // A used account is not deleted.
+    f.teclear("\b");
+    for (QChar ch : QString("570000000"))
+        f.teclear(QString(ch));
+    ui.olvidar();
+    f.borrar();
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(ui.vistos().back().texto, TContaPGC::MSG_CUENTA_CON_APUNTES.arg("570000000"));
+
+    TFormContaSaldoMes m(c.con(), c.emp(), "570000000");
+    ASSERT_EQ(m.aFilas.size(), 13);
+    EXPECT_EQ(m.oBanner->text(), "570000000 - " + o.getDesconta("570000000"));
+    EXPECT_EQ(m.oPieDebe->text().trimmed(), "300.00");
+    EXPECT_EQ(m.aFilas.at(5).cTexto, "Mayo  ");
+    EXPECT_EQ(m.aFilas.at(12).nSaldo, TDecimal(300));
+    foto(&m, "saldos_mes_1024x768");
+    TFormContaSaldoMes mVacio(c.con(), c.emp(), "  ");
+    EXPECT_EQ(mVacio.Activate(), IDCANCEL);
+
+    // The picker.
+    TFormContaPGC p(c.con(), c.emp(), true, "caja");
+    EXPECT_FALSE(p.oSwitch->isChecked());
+    EXPECT_FALSE(p.oBrw->aCols().at(4).lVisible);
+    EXPECT_EQ(p.cuentaActual(), "570000000");
+    for (int i = 0; i < p.oBrw->nLen(); ++i)
+        ASSERT_GT(p.oBrw->fuente()->valor(i, "cconta").toString().size(), 4);
+    foto(&p, "selector_cuentas_1024x768");
+    p.oSwitch->setChecked(true);
+    p.teclear("\b");
+    p.teclear("5");
+    EXPECT_EQ(p.cuentaActual(), "5");
+    EXPECT_FALSE(p.selectCuenta());
+    EXPECT_EQ(p.result(), 0);
+    for (QChar ch : QString("70000000"))
+        p.teclear(QString(ch));
+    EXPECT_TRUE(p.selectCuenta());
+    EXPECT_EQ(p.result(), IDOK);
+    EXPECT_EQ(p.cBusca, "570000000");
+}
+
+// The year end and the chart open from the menu; a user with "C" on the
+// option gets them with their writing buttons off.
+TEST(PantallasConta, CierreYPlanContableDesdeElMenu)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    c.p.oDatosEmp = std::make_unique<TDatosemp>();
+    c.p.oDatosEmp->Load(c.p.oMySQL.get());
+    INSTALARMODULOSQT();
+    c.usuario("LUIS", "VANTORA");
+    c.restringir("LUIS", false, "B", "(2-8)", "C");
+    c.restringir("LUIS", false, "B", "(2-2)", "C");
+    struct Caso {
+        const char* cAccion;
+        const char* cUsuario;
+        QString cTitulo;
+        bool lEscribe;
+    };
+    for (const Caso& k : {Caso{"Fcierre", "ADMIN", TFormCierre::TITULO, true},
+                          Caso{"Fcierre", "LUIS", TFormCierre::TITULO, false},
+                          Caso{"FplanContable", "ADMIN", TFormContaPGC::TITULO, true},
+                          Caso{"FplanContable", "LUIS", TFormContaPGC::TITULO, false}}) {
+        SCOPED_TRACE(std::string(k.cAccion) + " " + k.cUsuario);
+        TFormMenuGestion w;
+        w.setMenu(c.modulos("ZEREZU", QString::fromUtf8(k.cUsuario)));
+        QString cTitulo;
+        bool lEscribe = false;
+        auto lHecho = ALABRIRMODAL([&](QWidget* d) {
+            cTitulo = d->windowTitle();
+            if (auto* f = qobject_cast<TFormCierre*>(d))
+                lEscribe = f->oBtnRegularizar->isEnabled() && f->oBtnCerrar->isEnabled();
+            else if (auto* p = qobject_cast<TFormContaPGC*>(d))
+                lEscribe = p->oBtnNueva->isEnabled() && p->oBtnBorrar->isEnabled();
+            static_cast<TForm*>(d)->done(IDCANCEL);
+        });
+        EXPECT_TRUE(w.ejecutar(k.cAccion));
+        EXPECT_TRUE(*lHecho);
+        EXPECT_EQ(cTitulo, k.cTitulo);
+        EXPECT_EQ(lEscribe, k.lEscribe);
+    }
+    EXPECT_TRUE(ui.vistos().empty());
 }

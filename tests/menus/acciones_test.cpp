@@ -91,7 +91,7 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    // customer documents
                                    "FGenFraCli",
                                    // accounting
-                                   "FcreaAsientosGestion"};
+                                   "FcreaAsientosGestion", "Fcierre", "FplanContable"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",

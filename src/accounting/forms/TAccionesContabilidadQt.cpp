@@ -3,7 +3,9 @@
 #include "accounting/TContaPGC.h"
 #include "accounting/TContabilidad.h"
 #include "accounting/TRegeneraAsientos.h"
+#include "accounting/forms/TFormCierre.h"
 #include "accounting/forms/TFormContaMantCuentas.h"
+#include "accounting/forms/TFormContaPGC.h"
 #include "base/TInterfaz.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
@@ -11,9 +13,12 @@
 #include "shell/TPublic.h"
 #include "ui/TInterfazQt.h"
 
+#include <QApplication>
+
 void INSTALARCONTABILIDADQT()
 {
     INSTALARCONTABILIDAD();
+    INSTALARPLANCONTABLEQT();
     REGISTRARDIALOGO(TContaPGC::DLG_MANT_CUENTAS, [](QVariantMap& datos) {
         return MANTCUENTASQT(datos, [](const QString& c) {
             if (!oP || !oP->oMySQL)
@@ -31,5 +36,12 @@ void INSTALARCONTABILIDADQT()
             return;
         }
         TRegeneraAsientos(oP->oMySQL.get(), *oP->oDatosEmp).ejecutar();
+    });
+    TFmenus::registrar(QStringLiteral("Fcierre"), [](TFmenus& m) {
+        if (!oP || !oP->oMySQL || !oP->oDatosEmp)
+            return;
+        TFormCierre f(oP->oMySQL.get(), *oP->oDatosEmp, QApplication::activeWindow());
+        f.setPermiso(m.cPermiso());
+        f.Activate();
     });
 }
