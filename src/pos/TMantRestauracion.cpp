@@ -850,6 +850,11 @@ void TMantRestauracion::imprimeTicketCobrado(const QString& cSerie, qint64 nNume
             oP->oDatosEmp->cDivisa = cDivisa;
         return;
     }
+    // A Dibal that prints the tickets gets the ticket as a picture.
+    if (BASCULAIMPRIMEDIBAL()) {
+        IMPRIMIRENBASCULA(oInf, 3);
+        return;
+    }
     oInf.run(1, cImpresora);
 }
 

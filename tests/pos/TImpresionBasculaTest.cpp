@@ -69,9 +69,9 @@ TEST(ImpresionBascula, CierreYTicketComoImagen)
     REQUIERE_BD(c.bd);
     ASSERT_TRUE(c.ok);
     GuionPrueba ui;
-    for (const char* f : {"zcaja_1 Cierre de caja.lst", "zcaja_2 Cierre de caja Dibal.lst",
-                          "zcaja_3 Cierre de caja Kubrix.lst", "ticket_Ticket.lst", "ticket_Ticket_2 sin cobrar.lst",
-                          "ticket_Ticket_3 bascula Dibal.lst"})
+    for (const char* f : {"zcaja_Cierre de caja.lst", "zcaja_Cierre de caja (bascula Dibal).lst",
+                          "zcaja_Cierre de caja (bascula Kubrix).lst", "ticket_Ticket.lst", "ticket_Ticket (2) sin cobrar.lst",
+                          "ticket_Ticket (3) bascula Dibal.lst"})
         ASSERT_TRUE(instalar(c, f));
     ASSERT_TRUE(c.bd.ejecutar("SET search_path TO empresa_empresa;"
                               "INSERT INTO cierrac (caja, ncierre, fechac, horac, f1c, f2c, dhora, hhora, efectivo, "
