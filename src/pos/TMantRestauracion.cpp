@@ -439,7 +439,7 @@ bool TMantRestauracion::clickDelLinea(const QString& cBoton)
         return false;
     TZorvLineas* g = lineas();
     const int n = MSGOPTIONS(MSG_LINEA_ANULAR + QStringLiteral("\r\n") + g->get(kConcepto).toTexto().trimmed(),
-                             TIT_DECIDA_PUNTOS, {OPC_ANULAR_LINEA, OPC_BORRAR_TICKET, OPC_SALIR});
+                             TIT_DECIDA_LINEA, {OPC_ANULAR_LINEA, OPC_BORRAR_TICKET, OPC_SALIR});
     if (n == 1)
         return isDibal() ? anulaLineaDibal() : delLinea(cBoton);
     if (n == 2)

@@ -86,7 +86,7 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "FPacientes", "FCompanias", "FProfesionales",
                                    "FTratamientos", "FDiagnosticos", "FCalendarCitas", "FLlegadaPac",
                                    // point of sale
-                                   "util_configtpv", "FCobrosPendientesTPV",
+                                   "util_configtpv", "FCobrosPendientesTPV", "Ftpvtactilrest",
                                    // accounting
                                    "FcreaAsientosGestion"};
     QStringList aAcciones = accionesDeLosMenus();

@@ -3,6 +3,7 @@
 #include "pos/TMantConfiTPV.h"
 #include "pos/forms/TFormCobros.h"
 #include "pos/forms/TFormConfiTPV.h"
+#include "pos/forms/TFormRestauracion.h"
 #include "shell/TFmenus.h"
 #include "shell/TPasosArranque.h"
 #include "shell/TPublic.h"
@@ -21,6 +22,7 @@ void INSTALARTPVQT()
         ABRIRCONFITPV(m.cPermiso(), w ? w : QApplication::activeWindow());
     });
     REGISTRARDIALOGOSCOBROS();
+    REGISTRARTPVTACTIL();
     TFmenus::registrar(QStringLiteral("FCobrosPendientesTPV"), [](TFmenus& m) {
         QWidget* w = VENTANAMENU(m);
         ABRIRCOBROSPENDIENTES(m.cPermiso(), w ? w : QApplication::activeWindow());
