@@ -85,25 +85,30 @@ TEST(TBotonesTPV, FamiliasPorPaginasYNiveles)
     EXPECT_FALSE(v.lFamAnt);
     EXPECT_FALSE(v.lFamSig);
 
+    // By name: "Bebida" before "Comida".
+    EXPECT_EQ(v.aFam[1].second, "02");
+    EXPECT_EQ(v.aFam[2].second, "01");
     // "01" has no articles of its own: its sub-families become the page.
-    g.clickBtnFam("01", 1);
-    EXPECT_TRUE(v.aPulsado[1]);
+    g.clickBtnFam("01", 2);
+    EXPECT_FALSE(v.aPulsado[2]);
     EXPECT_EQ(v.aFam[1].second, "0101");
     EXPECT_EQ(v.aFam[2].second, "0102");
     EXPECT_EQ(v.cRuta, "Comida");
     EXPECT_TRUE(v.lFamAnt); // a sub-level can go back up
     // "0101" has articles: its buttons, by description, without the size sub-article.
     g.clickBtnFam("0101", 1);
+    EXPECT_TRUE(v.aPulsado[1]);
+    EXPECT_FALSE(v.aPulsado[2]);
     EXPECT_EQ(v.cRuta, "Comida / Fruta");
     EXPECT_EQ(v.articulos(), QStringList({"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8"}));
     // The previous arrow on the first page of level 2 goes back to the top.
     g.goLeft();
-    EXPECT_EQ(v.aFam[1].second, "01");
-    EXPECT_EQ(v.aFam[2].second, "02");
+    EXPECT_EQ(v.aFam[1].second, "02");
+    EXPECT_EQ(v.aFam[2].second, "01");
     EXPECT_FALSE(v.lFamAnt);
     EXPECT_TRUE(v.articulos().isEmpty());
     // A family with articles and sub-families shows its articles.
-    g.clickBtnFam("02", 2);
+    g.clickBtnFam("02", 1);
     EXPECT_EQ(v.articulos(), QStringList({"B1"}));
 
     // Twelve families on ten buttons: the second page shows two and hides eight.

@@ -54,14 +54,14 @@ QWidget* padre()
 
 TFormRestOtros::TFormRestOtros(bool lBascula, bool lTecnico, std::function<bool(const QString&)> bCheck,
                                QWidget* oPadre)
-    : TForm(oPadre, QStringLiteral("Otras Opciones"), 620, 430), bCheck_(std::move(bCheck))
+    : TForm(oPadre, QStringLiteral("Otras Opciones"), 640, 430), bCheck_(std::move(bCheck))
 {
     setStyleSheet(kEstilo);
-    auto* t = Colocar(new QLabel(QStringLiteral("Elija una opción")), 10, 6, 600, 30);
+    auto* t = Colocar(new QLabel(QStringLiteral("Elija una opción")), 10, 4, 620, 34);
     t->setStyleSheet(QStringLiteral("font:bold 16pt 'Arial';"));
     t->setAlignment(Qt::AlignCenter);
-    auto* g1 = Colocar(new QLabel(QStringLiteral("   Informes, estadísticas y otros")), 10, 42, 600, 22);
-    auto* g2 = Colocar(new QLabel(QStringLiteral("   Opciones de la caja")), 10, 212, 600, 22);
+    auto* g1 = Colocar(new QLabel(QStringLiteral("   Informes, estadísticas y otros")), 10, 42, 620, 22);
+    auto* g2 = Colocar(new QLabel(QStringLiteral("   Opciones de la caja")), 10, 262, 620, 22);
     for (QLabel* l : {g1, g2})
         l->setStyleSheet(QStringLiteral("background:#C74C14;color:white;font:bold 11pt 'Arial';"));
     QStringList a1{OTR_VENTAS, OTR_GRAFICAS, OTR_BOTONES, OTR_TICKETS, OTR_ENVIAR};
@@ -72,7 +72,7 @@ TFormRestOtros::TFormRestOtros(bool lBascula, bool lTecnico, std::function<bool(
     const QStringList a2{OTR_PRECIOS, OTR_MOVCAJA, OTR_VERX, OTR_Z, OTR_SALIR, OTR_VOLVER};
     auto poner = [this](const QStringList& a, int nTop) {
         for (int i = 0; i < a.size(); ++i) {
-            auto* b = Colocar(new QPushButton(a[i]), 10 + (i % 4) * 150, nTop + (i / 4) * 68, 146, 64);
+            auto* b = Colocar(new QPushButton(a[i]), 10 + (i % 3) * 208, nTop + (i / 3) * 64, 204, 60);
             b->setFocusPolicy(Qt::NoFocus);
             aBotones << b;
             const QString c = a[i];
@@ -90,7 +90,7 @@ TFormRestOtros::TFormRestOtros(bool lBascula, bool lTecnico, std::function<bool(
         }
     };
     poner(a1, 68);
-    poner(a2, 238);
+    poner(a2, 288);
 }
 
 QPushButton* TFormRestOtros::boton(const QString& cCaption) const
@@ -216,11 +216,12 @@ TFormScanCliTACTIL::TFormScanCliTACTIL(QWidget* oPadre) : TForm(oPadre, QStringL
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setStyleSheet(kEstilo);
-    auto* h = Colocar(new QLabel(QStringLiteral("Buscar cliente")), 10, 6, 400, 34);
+    auto* h = Colocar(new QLabel(QStringLiteral("Buscar cliente")), 10, 2, 400, 42);
     h->setStyleSheet(QStringLiteral("font:bold 18pt 'Arial';color:#C74C14;"));
     oLblCuenta = Colocar(new QLabel, 420, 10, 300, 28);
     oTabs = Colocar(new QTabBar, 10, 46, 1004, 40);
     oTabs->setExpanding(true);
+    oTabs->setUsesScrollButtons(false);
     oTabs->setFocusPolicy(Qt::NoFocus);
     for (QChar c = u'A'; c <= u'Z'; c = QChar(c.unicode() + 1)) {
         oTabs->addTab(QString(c));

@@ -26,6 +26,10 @@
 #include <QPalette>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHBoxLayout>
+#include <QFile>
+#include <QPainter>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +52,58 @@ QString estiloTecla(const QString& cFondo, const QString& cTexto = QStringLitera
                           "QPushButton:pressed{background:#3c78d8;color:white;}"
                           "QPushButton:disabled{color:#a0a0a0;}")
         .arg(cFondo, cTexto);
+}
+
+// The quick-sale key's ball: green to start it, red while it runs.
+QIcon bola(const QColor& c)
+{
+    QPixmap p(24, 24);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(c);
+    g.setPen(c.darker(140));
+    g.drawEllipse(QRectF(2.5, 2.5, 19, 19));
+    return QIcon(p);
+}
+
+// A caption broken into lines that fit the key's width (a key does not wrap by itself).
+QString partirTexto(const QString& c, const QFont& f, int nAncho)
+{
+    const QFontMetrics m(f);
+    QStringList aLineas;
+    QString cLinea;
+    for (const QString& p : c.split(u' ', Qt::SkipEmptyParts)) {
+        const QString t = cLinea.isEmpty() ? p : cLinea + u' ' + p;
+        if (!cLinea.isEmpty() && m.horizontalAdvance(t) > nAncho) {
+            aLineas << cLinea;
+            cLinea = p;
+        } else {
+            cLinea = t;
+        }
+    }
+    if (!cLinea.isEmpty())
+        aLineas << cLinea;
+    return aLineas.join(u'\n');
+}
+
+// A key's caption on lines of its own: a label laid inside the key (which
+// does not wrap by itself), the clicks going through it to the key.
+void rotular(QPushButton* b, const QString& cTexto, const QFont& f, const QString& cColor)
+{
+    auto* l = b->findChild<QLabel*>(QStringLiteral("rotulo"));
+    if (!l) {
+        auto* oCaja = new QHBoxLayout(b);
+        oCaja->setContentsMargins(3, 2, 3, 2);
+        l = new QLabel(b);
+        l->setObjectName(QStringLiteral("rotulo"));
+        l->setAlignment(Qt::AlignCenter);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        oCaja->addWidget(l);
+    }
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("background:transparent;color:%1;").arg(cColor));
+    l->setText(partirTexto(cTexto, f, b->width() - 8));
 }
 
 } // namespace
@@ -94,7 +150,8 @@ QPushButton* TFormRestauracion::tecla(const QString& cTexto, const QString& cIma
     auto* b = Colocar(new QPushButton(cTexto), x, y, w, h, oPadre);
     b->setFocusPolicy(Qt::NoFocus);
     b->setStyleSheet(estiloTecla(kGrisTecla));
-    if (!cImagen.isEmpty()) {
+    // The program's own pictures when it has them; the keys read well without.
+    if (!cImagen.isEmpty() && QFile::exists(QStringLiteral(":/imagenes/") + cImagen + QStringLiteral(".png"))) {
         b->setIcon(ICONO(cImagen));
         b->setIconSize(QSize(28, 28));
     }
@@ -150,7 +207,7 @@ void TFormRestauracion::crearPantalla()
     oBtnLinSig = Colocar(new QToolButton, 374, 344, 46, 100);
     oBtnLinAnt->setArrowType(Qt::UpArrow);
     oBtnLinSig->setArrowType(Qt::DownArrow);
-    oBtnPapelera->setIcon(ICONO(QStringLiteral("borrar_24x24")));
+    oBtnPapelera->setIcon(ICONO(QStringLiteral("eliminar_24x24")));
     oBtnPapelera->setIconSize(QSize(32, 32));
     oBtnPapelera->setObjectName(QStringLiteral("borrarlineas"));
     for (QToolButton* b : {oBtnLinAnt, oBtnLinSig, oBtnPapelera})
@@ -192,7 +249,7 @@ void TFormRestauracion::crearPantalla()
                              QStringLiteral("QPushButton{font:bold 16pt 'Arial';}"));
 
     // Families: two rows of five between their arrows, the path above.
-    oLabelFam = Colocar(new QLabel, 424, 0, 600, 22);
+    oLabelFam = Colocar(new QLabel, 424, 0, nAncho - 424, 22);
     oLabelFam->setObjectName(QStringLiteral("oLabelFam"));
     oLabelFam->setStyleSheet(QStringLiteral("font:bold 10pt 'Arial';"));
     oBtnFamAnt = tecla(QString(), QString(), 424, 24, 44, 100, nullptr);
@@ -284,6 +341,9 @@ void TFormRestauracion::crearPantalla()
     oLblVersion = Colocar(new QLabel, 350, 104, nPieW - 352, 26, oPanelPieFoto);
     oLblVersion->hide();
 
+    for (QPushButton* b : {oBtnMesas, oBtnBarra, oBtnCajon, oBtnImprimir, oBtnComanda, oBtnOtros})
+        b->setStyleSheet(estiloTecla(kGrisTecla) + QStringLiteral("QPushButton{font:bold 9pt 'Arial';}"));
+    oBtnBarra->setIcon(bola(QColor(40, 170, 60)));
     aTeclas = {{TECLA_MESAS, oBtnMesas},     {TECLA_IMPRIMIR, oBtnImprimir}, {TECLA_COBRO, oBtnCobro},
                {TECLA_OTROS, oBtnOtros},     {TECLA_NOTA, oBtnNota},         {TECLA_BARRA, oBtnBarra},
                {TECLA_CANTIDAD, oBtnCantidad}, {TECLA_COMANDA, oBtnComanda}};
@@ -361,10 +421,17 @@ void TFormRestauracion::crearDatos()
     // Kept by the grid but not shown.
     for (const char* c : {"codart", "dto", "iva", "precio", "tlinea", "sacogranel", "comandacerrada"})
         oBrwLineas->AddColumn(QString::fromLatin1(c), QString::fromLatin1(c), 0).lVisible = false;
+    // The company's masks of sales quantity, price and line total.
+    const TEmpresaDoc e = EMPRESADOC();
+    const QStringList aMascaras{e.DevMasc(1), e.DevMasc(2), e.DevMasc(3)};
+    const QStringList aDefecto{QStringLiteral("99,999.999"), QStringLiteral("999,999.99"), QStringLiteral("999,999.99")};
+    for (int i = 0; i < 3; ++i)
+        oBrwLineas->aCols()[i + 1].cPicture = aMascaras[i].isEmpty() ? aDefecto[i] : aMascaras[i];
     oLineasQt_ = std::make_unique<TZorvLineasQt>(oBrwLineas, oLineas_.get());
     oLineas = oLineas_.get();
     oLineas_->disableEdit();
 
+    oMant->setIvaInc(true); // prices with VAT
     oMant->create();
     // Family and article buttons.
     oGestFam = std::make_unique<TGestionBtnFam>(c, this);
@@ -472,7 +539,7 @@ void TFormRestauracion::ventaRapida(bool lActiva, const QString& cEtiqueta)
         oLblRapida->setText(cEtiqueta);
     oLblRapida->setVisible(lActiva);
     oLblNumero->setVisible(!lActiva);
-    oBtnBarra->setIcon(ICONO(lActiva ? QStringLiteral("24BolaRoja") : QStringLiteral("24BolaVerde")));
+    oBtnBarra->setIcon(bola(lActiva ? QColor(220, 40, 40) : QColor(40, 170, 60)));
 }
 
 void TFormRestauracion::mesa(qint64 nNumero)
@@ -507,7 +574,7 @@ void TFormRestauracion::actualizarTicket()
     const qint64 n = oMant->numeroAbierto();
     if (oLblNumero->isVisible() || !oLblRapida->isVisible())
         oLblNumero->setText(n > 0 && n <= 999 ? QString::number(n) : QString());
-    const bool lAbierto = n > 0 && oSQLfaccli_ && oSQLfaccli_->Reccount() > 0;
+    const bool lAbierto = n > 0;
     oLblCliente->setText(lAbierto ? oMant->cab(QStringLiteral("rsocialc")).toTexto().trimmed() : QString());
     oLblTotal->setText(lAbierto ? TRANSFORMNUM(oMant->cab(QStringLiteral("tfaccl")).toDecimal(),
                                                QStringLiteral("999,999.99")).trimmed() +
@@ -537,7 +604,10 @@ void TFormRestauracion::botonFamilia(int i, bool lVisible, const QString& cCargo
         return;
     QPushButton* b = aBtnFam[i - 1];
     b->setProperty("cargo", cCargo);
-    b->setText(cTexto);
+    b->setProperty("texto", cTexto);
+    QFont f(QStringLiteral("Arial"), 9);
+    f.setBold(true);
+    rotular(b, cTexto, f, QStringLiteral("black"));
     b->setVisible(lVisible);
 }
 
@@ -546,6 +616,8 @@ void TFormRestauracion::colorFamilia(int i, bool lPulsado)
     if (i < 1 || i > aBtnFam.size() || !oGestFam)
         return;
     const TGestionBtnFam& g = *oGestFam;
+    if (auto* l = aBtnFam[i - 1]->findChild<QLabel*>(QStringLiteral("rotulo")))
+        l->setStyleSheet(QStringLiteral("background:transparent;color:%1;").arg(hex(lPulsado ? g.nCTextSelec : g.nCText)));
     aBtnFam[i - 1]->setStyleSheet(
         QStringLiteral("QPushButton{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 %1,stop:1 %2);color:%3;"
                        "border:1px solid #808080;border-radius:4px;font:bold 9pt 'Arial';}")
@@ -585,9 +657,9 @@ void TFormRestauracion::botonArticulo(int i, const TSlotArt& s)
         im->setToolTip(s.cTexto);
         im->show();
     } else {
-        t->setText(s.cTexto);
         t->setProperty("cargo", s.cCargo);
         t->setStyleSheet(estiloTecla(hex(s.nColor)) + QStringLiteral("QPushButton{font:%1pt 'Arial';}").arg(s.nSizeTexto));
+        rotular(t, s.cTexto, QFont(QStringLiteral("Arial"), s.nSizeTexto), QStringLiteral("black"));
         t->show();
     }
     if (!s.cCaption.isEmpty()) {
@@ -710,6 +782,12 @@ bool TFormRestauracion::eventFilter(QObject* o, QEvent* e)
     return TForm::eventFilter(o, e);
 }
 
+void TFormRestauracion::keyPressEvent(QKeyEvent* e)
+{
+    // Keys act when released (a scanner's Enter included); Esc does not close the sale.
+    e->accept();
+}
+
 void TFormRestauracion::keyReleaseEvent(QKeyEvent* e)
 {
     if (!oMant || e->isAutoRepeat())
@@ -730,6 +808,11 @@ void TFormRestauracion::closeEvent(QCloseEvent* e)
 
 void TFormRestauracion::done(int r)
 {
+    // Leaving keeps the open table or account saved and frees it.
+    if (oMant && !lCerrando_) {
+        lCerrando_ = true;
+        oMant->cerrarMesas();
+    }
     // The scale's driver closes with the screen; a failure there does not keep it open.
     if (oMant)
         if (TBascula* b = oMant->bascula())
