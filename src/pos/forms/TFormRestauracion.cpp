@@ -202,6 +202,8 @@ void TFormRestauracion::crearPantalla()
     oBrwLineas = Colocar(new TBrowse, 0, 114, 372, 330);
     oBrwLineas->setObjectName(QStringLiteral("oBrwLineas"));
     oBrwLineas->setFocusPolicy(Qt::NoFocus);
+    // Its hidden columns stay hidden: the widths are the screen's own.
+    oBrwLineas->lAjustarAlRecolocar = false;
     oBtnLinAnt = Colocar(new QToolButton, 374, 114, 46, 100);
     oBtnPapelera = Colocar(new QToolButton, 374, 244, 46, 70);
     oBtnLinSig = Colocar(new QToolButton, 374, 344, 46, 100);
@@ -799,6 +801,15 @@ void TFormRestauracion::keyReleaseEvent(QKeyEvent* e)
     else
         return;
     despues();
+}
+
+void TFormRestauracion::resizeEvent(QResizeEvent* e)
+{
+    TForm::resizeEvent(e);
+    // The grid spreads its width over every column: the hidden ones stay hidden.
+    if (oBrwLineas)
+        for (int i = 0; i < oBrwLineas->aCols().size(); ++i)
+            oBrwLineas->setColumnHidden(i, !oBrwLineas->aCols()[i].lVisible);
 }
 
 void TFormRestauracion::closeEvent(QCloseEvent* e)
