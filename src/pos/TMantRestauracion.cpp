@@ -572,8 +572,11 @@ void TMantRestauracion::blanquear()
         c->SetDefaultValue(kNumfac, TValor(0));
         c->Blank();
     }
-    if (TZorvLineas* g = lineas())
+    // The lines of the document just charged or left are not the screen's any more.
+    if (TZorvLineas* g = lineas()) {
+        g->zap();
         g->disableEdit();
+    }
     vista().mesa(0);
     vista().lineas();
 }

@@ -197,6 +197,11 @@ TEST_P(VentaPorModos, VentaCompletaConLasTeclas)
         CLIC(k.nModo == 3 ? f.oBtnBarra : f.oBtnCobro);
         EXPECT_TRUE(ui.sinRespuestasPendientes());
         EXPECT_EQ(f.oMant->lastSaveNumfac, nVenta) << ui.textos().join('|').toStdString();
+        // The charged lines leave the screen: the charge key has nothing left to charge.
+        EXPECT_EQ(f.oBrwLineas->nLen(), 0);
+        EXPECT_TRUE(f.oMant->isEmptyLineas());
+        CLIC(f.oBtnCobro);
+        EXPECT_TRUE(ui.sinRespuestasPendientes());
         EXPECT_EQ(s.c.bd.valor(QString("SELECT tfaccl || '/' || cobrado FROM empresa_empresa.faccli WHERE "
                                        "tipodoc='SV' AND seriefac='26' AND numfac=%1")
                                    .arg(nVenta)),
