@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTabBar>
 
@@ -194,7 +195,9 @@ TFormCambiaPvpTACTIL::TFormCambiaPvpTACTIL(Uso nUso_, const QString& cDescripcio
     Colocar(new QLabel(cCambiar), 10, 170, 300, 22);
     oGetPrecio = Colocar(new QLineEdit, 10, 194, 300, 44);
     oGetPrecio->setMaxLength(7);
-    oGetPrecio->setReadOnly(true); // the touch keypad fills it
+    // A price: up to six whole digits and two decimals.
+    oGetPrecio->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,6}([.,]\\d{0,2})?$")), oGetPrecio));
     oGetPrecio->setAlignment(Qt::AlignRight);
     oGetPrecio->setStyleSheet(QStringLiteral("font:bold 18pt 'Arial';"));
     auto* k = Colocar(new TtecladoCobros(this), 330, 6, 290, 346);
@@ -337,8 +340,10 @@ void REGISTRARCOMPANEROSTPV()
         QPointer<TFormPanelIzqPVP> p(f);
         QEventLoop oBucle;
         QObject::connect(f, &QDialog::finished, &oBucle, &QEventLoop::quit);
-        f->move(0, 0);
         f->show();
+        // Over the lines, at the left of the sale screen, leaving the buttons free.
+        if (QWidget* w = f->parentWidget())
+            f->move(w->mapToGlobal(QPoint(0, w->height() / 6)));
         oBucle.exec();
         if (TFormRestauracion* s = TFormRestauracion::oActiva)
             s->marcarArticulo(QString(), false);
