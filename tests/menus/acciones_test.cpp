@@ -148,8 +148,10 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     EXPECT_EQ(noDisponibles(ui), 0);
     // The touch-sale button.
     ui.olvidar();
+    // The touch-sale button opens the sale screen (closed here at once).
+    ALABRIRMODAL([](QWidget* v) { static_cast<QDialog*>(v)->reject(); });
     w.oBtnMenuTPVTactil->click();
-    EXPECT_EQ(noDisponibles(ui), 1);
+    EXPECT_EQ(noDisponibles(ui), 0);
     // "Permisos" answers about the article entry.
     ui.olvidar();
     botonTecnico(w, "Permisos")->click();

@@ -9,7 +9,9 @@
 
 #include "documents/DatosDocPrueba.h"
 #include "documents/TSeries.h"
+#include "pos/TMantEtiquetaTACTIL.h"
 #include "pos/TMantRestauracion.h"
+#include "pos/forms/TFormPesadas.h"
 #include "pos/TPantallaTPV.h"
 #include "pos/forms/TFormCobros.h"
 #include "pos/forms/TFormRestCompaneros.h"

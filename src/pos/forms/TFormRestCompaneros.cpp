@@ -382,19 +382,4 @@ void REGISTRARCOMPANEROSTPV()
         TFormChart::mostrar(empresa(), padre());
         return IDOK;
     });
-    // The price for this label only, and for this weighing only.
-    TMantEtiquetaTACTIL::bDialogoPrecio = [](TDecimal& n) {
-        TFormCambiaPvpTACTIL f(TFormCambiaPvpTACTIL::Uso::Etiqueta, QString(), n, padre());
-        if (f.Activate() != IDOK)
-            return false;
-        n = f.nuevoPrecio();
-        return true;
-    };
-    TFormPesadaTPV::bDialogoPrecio = [](TDecimal& n, QWidget* w) {
-        TFormCambiaPvpTACTIL f(TFormCambiaPvpTACTIL::Uso::Pesada, QString(), n, w);
-        if (f.Activate() != IDOK || f.nuevoPrecio() <= TDecimal(0))
-            return false;
-        n = f.nuevoPrecio();
-        return true;
-    };
 }
