@@ -462,7 +462,7 @@ bool TMantRestauracion::clickDelLinea(const QString& cBoton)
         return false;
     TZorvLineas* g = lineas();
     const int n = MSGOPTIONS(MSG_LINEA_ANULAR + QStringLiteral("\r\n") + g->get(kConcepto).toTexto().trimmed(),
-                             TIT_DECIDA_PUNTOS, {OPC_ANULAR_LINEA, OPC_BORRAR_TICKET, OPC_SALIR});
+                             TIT_DECIDA_LINEA, {OPC_ANULAR_LINEA, OPC_BORRAR_TICKET, OPC_SALIR});
     if (n == 1)
         return isDibal() ? anulaLineaDibal() : delLinea(cBoton);
     if (n == 2)
@@ -597,8 +597,11 @@ void TMantRestauracion::blanquear()
         c->SetDefaultValue(kNumfac, TValor(0));
         c->Blank();
     }
-    if (TZorvLineas* g = lineas())
+    // The lines of the document just charged or left are not the screen's any more.
+    if (TZorvLineas* g = lineas()) {
+        g->zap();
         g->disableEdit();
+    }
     vista().mesa(0);
     vista().lineas();
 }

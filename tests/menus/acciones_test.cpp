@@ -88,6 +88,7 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "FTratamientos", "FDiagnosticos", "FCalendarCitas", "FLlegadaPac",
                                    // point of sale
                                    "util_configtpv", "FCobrosPendientesTPV", "FTicketsTPV", "FCierreCaja", "FMovCaja",
+                                   "Ftpvtactilrest",
                                    // customer documents
                                    "FGenFraCli",
                                    // accounting
@@ -151,8 +152,10 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     EXPECT_EQ(noDisponibles(ui), 0);
     // The touch-sale button.
     ui.olvidar();
+    // The touch-sale button opens the sale screen (closed here at once).
+    ALABRIRMODAL([](QWidget* v) { static_cast<QDialog*>(v)->reject(); });
     w.oBtnMenuTPVTactil->click();
-    EXPECT_EQ(noDisponibles(ui), 1);
+    EXPECT_EQ(noDisponibles(ui), 0);
     // "Permisos" answers about the article entry.
     ui.olvidar();
     botonTecnico(w, "Permisos")->click();

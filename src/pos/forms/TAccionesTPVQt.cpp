@@ -5,6 +5,7 @@
 #include "pos/forms/TFormConfiTPV.h"
 #include "pos/forms/TFormInfTactil.h"
 #include "pos/forms/TFormTPV.h"
+#include "pos/forms/TFormRestauracion.h"
 #include "shell/TFmenus.h"
 #include "shell/TPasosArranque.h"
 #include "shell/TPublic.h"
@@ -25,6 +26,7 @@ void INSTALARTPVQT()
     REGISTRARDIALOGOSCOBROS();
     INSTALARTPVESCRITORIOQT();
     REGISTRARINFTACTIL();
+    REGISTRARTPVTACTIL();
     TFmenus::registrar(QStringLiteral("FCobrosPendientesTPV"), [](TFmenus& m) {
         QWidget* w = VENTANAMENU(m);
         ABRIRCOBROSPENDIENTES(m.cPermiso(), w ? w : QApplication::activeWindow());

@@ -1,0 +1,398 @@
+// The touch sale screen offscreen on the real PostgreSQL: a whole sale on
+// each of the three work modes with its keys pressed (an open table or
+// account, family and article buttons, typed keys, the real payment dialog,
+// the ticket printed and saved with its number), the screen opened from its
+// menu action, its companions (other options, price dialog, customer search
+// letter tabs, the scale strip) and pictures at 1024x768 and 1920x1080.
+#include "CapturaPantalla.h"
+#include "ContextoTPV.h"
+
+#include "documents/DatosDocPrueba.h"
+#include "documents/TSeries.h"
+#include "pos/TMantEtiquetaTACTIL.h"
+#include "pos/TMantRestauracion.h"
+#include "pos/forms/TFormPesadas.h"
+#include "pos/TPantallaTPV.h"
+#include "pos/forms/TFormCobros.h"
+#include "pos/forms/TFormRestCompaneros.h"
+#include "pos/forms/TFormRestauracion.h"
+#include "reports/ApoyoInformes.h"
+#include "shell/TFmenus.h"
+#include "support/GuionPrueba.h"
+#include "ui/AyudaUI.h"
+#include "ui/TBrowse.h"
+#include "ui/TEdit.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString base64Fichero(const QString& cFichero)
+{
+    QFile f(cFichero);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toBase64()) : QString();
+}
+
+// The company data, families over the articles, this terminal in the given
+// mode with its ticket layout, and the program's context on them.
+struct SalaPrueba {
+    ContextoTPV c;
+    bool ok = false;
+    explicit SalaPrueba(int nModo, const QString& cExtra = QString())
+    {
+        if (!c.ok || !DATOSDOCUMENTOS(c.bd))
+            return;
+        ok = c.bd.ejecutar(
+                 "SET search_path TO empresa_empresa;"
+                 "INSERT INTO familias (familia, familia1, familia2) VALUES ('01', 'Comida', ''), "
+                 "('0101', 'Comida', 'Panadería y vinos'), ('02', 'Bebida', '');"
+                 "UPDATE articu SET familia = '0101' WHERE codart IN ('A2', 'A3');") &&
+             c.config(QStringLiteral("INSERT INTO confitpv (nidpc, codigo, descripc, nmodotrabajo, cprint, "
+                                     "lseguridadtpvon, calm) VALUES ('%1', 1, 'Terminal 1', %2, 'TICKET', false, '01');"
+                                     "INSERT INTO informes (nombre, titulo, letiqueta, informe) VALUES "
+                                     "('ticket', 'Ticket', false, decode('%3', 'base64'));")
+                          .arg(TERMINAL_TPV)
+                          .arg(nModo)
+                          .arg(base64Fichero(DISENOSINICIALES(QStringLiteral("ticket_Ticket.lst")))) +
+                      cExtra);
+        ok = ok && c.p->loadConfiTPV();
+        if (ok)
+            CARGASERIES(*c.p);
+    }
+};
+
+// The payment dialog as the cashier uses it: cash typed, "Imprimir y Cobrar".
+void cobrarConDialogo(GuionPrueba& ui, const TDecimal& nEfectivo)
+{
+    ui.responderDialogo(DLG_COBROS, [nEfectivo](QVariantMap& d) {
+        auto* m = d.value("mant").value<TMantTPV*>();
+        if (!m)
+            return 0;
+        // As the sale screen asks for it: no seller picker, the header's seller.
+        TFormCobros f(*m);
+        f.oMant.lShowVende = false;
+        f.oMant.lPideVende = false;
+        f.oMant.VendeFromCabeceraFaccli = true;
+        f.aplicarOpciones();
+        f.oGetEfectivo->setValor(nEfectivo);
+        f.recalcPie();
+        f.oBtnImprimirCobrar->click();
+        if (f.result() == IDOK) {
+            d.insert("cobrado", QVariant::fromValue(f.oMant.getTotalCobro()));
+            d.insert("cambio", QVariant::fromValue(f.oMant.getCambio()));
+        }
+        return f.result();
+    });
+}
+
+QPushButton* familia(TFormRestauracion& f, const QString& cCodigo)
+{
+    for (QPushButton* b : f.aBtnFam)
+        if (b->isVisible() && b->property("cargo").toString() == cCodigo)
+            return b;
+    return nullptr;
+}
+
+QPushButton* articulo(TFormRestauracion& f, const QString& cCodart)
+{
+    for (QPushButton* b : f.aLabelArt)
+        if (b->isVisible() && b->property("cargo").toString() == cCodart)
+            return b;
+    return nullptr;
+}
+
+// The screen drawn at a screen size, checked for cut controls, saved next to the program.
+void fotografiar(TFormRestauracion& f, int nAncho, int nAlto, const QString& cNombre)
+{
+    f.resize(nAncho, nAlto);
+    esperar(50);
+    QStringList aErrores;
+    COMPROBARSINRECORTES(&f, aErrores);
+    EXPECT_TRUE(aErrores.isEmpty()) << cNombre.toStdString() << ": " << aErrores.join('\n').toStdString();
+    QImage oPantalla(nAncho, nAlto, QImage::Format_RGB32);
+    oPantalla.fill(Qt::black);
+    {
+        QPainter p(&oPantalla);
+        p.drawPixmap(0, 0, f.grab());
+    }
+    const QString cFichero =
+        QCoreApplication::applicationDirPath() + u'/' + cNombre + QStringLiteral("_%1x%2.png").arg(nAncho).arg(nAlto);
+    EXPECT_TRUE(oPantalla.save(cFichero)) << cFichero.toStdString();
+}
+
+struct Modo {
+    int nModo;
+    const char* cMesas;
+    const char* cComanda;
+    const char* cTitulo;
+};
+
+class VentaPorModos : public ::testing::TestWithParam<Modo> {};
+
+} // namespace
+
+// A whole sale by pressing the screen's keys, twice: numbers 1 and 2.
+TEST_P(VentaPorModos, VentaCompletaConLasTeclas)
+{
+    const Modo k = GetParam();
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    SalaPrueba s(k.nModo);
+    REQUIERE_BD(s.c.bd);
+    ASSERT_TRUE(s.ok);
+    TEntornoPrueba e;
+    e.backend.aImpresoras = {"TICKET"};
+    TFormRestauracion f(true);
+    ASSERT_TRUE(f.lOk);
+    f.resize(1024, 759);
+    ACTIVAR(&f);
+    EXPECT_EQ(f.oBtnMesas->text(), k.cMesas);
+    EXPECT_EQ(f.oBtnComanda->text(), k.cComanda);
+    EXPECT_EQ(f.oLblTituloNumero->text(), k.cTitulo);
+    EXPECT_FALSE(f.oBtnComanda->isEnabled());
+
+    for (int nVenta = 1; nVenta <= 2; ++nVenta) {
+        // Open: a table or an account by number, or the quick sale in shop mode.
+        if (k.nModo == 3) {
+            CLIC(f.oBtnBarra);
+            EXPECT_TRUE(f.oLblRapida->isVisible());
+            EXPECT_EQ(f.oLblRapida->text(), "Venta");
+        } else {
+            CLIC(f.aTeclado.value("5"));
+            EXPECT_EQ(f.oLblVisor->text(), "5");
+            CLIC(f.oBtnMesas);
+            EXPECT_EQ(f.oLblNumero->text(), "5") << ui.textos().join('|').toStdString();
+        }
+        ASSERT_GT(f.oMant->numeroAbierto(), 0) << ui.textos().join('|').toStdString();
+        // Families down to the articles; the same article twice is one line of 2.
+        // (the second sale finds the sub-families still on the buttons)
+        if (nVenta == 1) {
+            ASSERT_NE(familia(f, "01"), nullptr);
+            CLIC(familia(f, "01"));
+        }
+        ASSERT_NE(familia(f, "0101"), nullptr);
+        CLIC(familia(f, "0101"));
+        EXPECT_EQ(f.oLabelFam->text(), "Comida / Panadería y vinos");
+        ASSERT_NE(articulo(f, "A2"), nullptr);
+        CLIC(articulo(f, "A2"));
+        CLIC(articulo(f, "A2"));
+        EXPECT_EQ(f.oLblZoom->text(), "Vino tinto");
+        // A quantity typed on the keyboard, then the article's button.
+        TECLA(&f, Qt::Key_3);
+        EXPECT_EQ(f.oLblVisor->text(), "3");
+        CLIC(articulo(f, "A3"));
+        EXPECT_EQ(f.oMant->numLineasVenta(), 2);
+        EXPECT_EQ(f.oBrwLineas->nLen(), 2);
+        EXPECT_EQ(f.oLblTotal->text(), "27.32 €");
+        if (nVenta == 1 && k.nModo == 1) {
+            fotografiar(f, 1024, 759, "tpvtactil");
+            fotografiar(f, 1920, 1080, "tpvtactil");
+            f.resize(1024, 759);
+        }
+        // Charged with 30 in cash and printed (the quick sale ends with its own key).
+        cobrarConDialogo(ui, D("30"));
+        CLIC(k.nModo == 3 ? f.oBtnBarra : f.oBtnCobro);
+        EXPECT_TRUE(ui.sinRespuestasPendientes());
+        EXPECT_EQ(f.oMant->lastSaveNumfac, nVenta) << ui.textos().join('|').toStdString();
+        // The charged lines leave the screen: the charge key has nothing left to charge.
+        EXPECT_EQ(f.oBrwLineas->nLen(), 0);
+        EXPECT_TRUE(f.oMant->isEmptyLineas());
+        CLIC(f.oBtnCobro);
+        EXPECT_TRUE(ui.sinRespuestasPendientes());
+        EXPECT_EQ(s.c.bd.valor(QString("SELECT tfaccl || '/' || cobrado FROM empresa_empresa.faccli WHERE "
+                                       "tipodoc='SV' AND seriefac='26' AND numfac=%1")
+                                   .arg(nVenta)),
+                  "27.320000/30.000000");
+        EXPECT_EQ(f.oLblZoom->text(), "Ticket: 27.32€ Cob: 30.00€ Dev: 2.68€");
+        ASSERT_EQ(e.backend.aImpresos.size(), nVenta);
+    }
+    EXPECT_EQ(s.c.bd.valor("SELECT count(*) FROM empresa_empresa.faccli WHERE tipodoc='TA' AND numfac < 1000"), "0");
+    EXPECT_EQ(s.c.bd.valor("SELECT string_agg(numfac::text, ',' ORDER BY numfac) FROM empresa_empresa.faccli "
+                           "WHERE tipodoc='SV'"),
+              "1,2");
+    f.oMant->cerrarMesas();
+}
+
+INSTANTIATE_TEST_SUITE_P(TFormRestauracion, VentaPorModos,
+                         ::testing::Values(Modo{1, "Mesas", "Cerrar / Enviar  Comanda", "Nº Mesa / Cuenta:"},
+                                           Modo{2, "Cuentas", "Cerrar Ticket", "Nº Cuenta abierta:"},
+                                           Modo{3, "Cuentas", "Cerrar Ticket", "Nº Cuenta abierta:"}));
+
+// The menu action opens the sale screen full screen and returns when it closes.
+TEST(TFormRestauracion, AbiertaDesdeElMenu)
+{
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    SalaPrueba s(1);
+    REQUIERE_BD(s.c.bd);
+    ASSERT_TRUE(s.ok);
+    REGISTRARTPVTACTIL();
+    QString cNombre;
+    bool lCompleta = false;
+    auto lHecho = ALABRIRMODAL([&](QWidget* w) {
+        cNombre = w->objectName();
+        lCompleta = w->windowState() & Qt::WindowFullScreen;
+        static_cast<TFormRestauracion*>(w)->reject();
+    });
+    TFmenus m;
+    EXPECT_TRUE(m.run("Ftpvtactilrest")) << ui.textos().join('|').toStdString();
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(cNombre, "TFormRestauracion3");
+    EXPECT_TRUE(lCompleta);
+}
+
+// "Otras Opciones": the seller check of an option's cargo keeps the panel open;
+// "Tickets" needs none.
+TEST(TFormRestauracion, OtrasOpcionesYSuControl)
+{
+    GuionPrueba ui;
+    QStringList aPedidos;
+    TFormRestOtros o(false, false, [&](const QString& c) {
+        aPedidos << c;
+        return c != "botonotrosmovcaja";
+    });
+    EXPECT_EQ(o.boton(OTR_ETIQUETA), nullptr);
+    EXPECT_EQ(o.boton(OTR_PEDIDOS), nullptr);
+    ACTIVAR(&o);
+    QStringList aErrores;
+    COMPROBARSINRECORTES(&o, aErrores);
+    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join('\n').toStdString();
+    o.grab().save(QCoreApplication::applicationDirPath() + "/restotros_1024x768.png");
+    o.boton(OTR_MOVCAJA)->click();
+    EXPECT_EQ(o.result(), 0);
+    EXPECT_EQ(aPedidos, QStringList({"botonotrosmovcaja"}));
+    o.boton(OTR_TICKETS)->click();
+    EXPECT_EQ(o.result(), IDOK);
+    EXPECT_EQ(o.cElegida, OTR_TICKETS);
+    EXPECT_EQ(aPedidos.size(), 1);
+    TFormRestOtros b(true, true, {});
+    EXPECT_NE(b.boton(OTR_ETIQUETA), nullptr);
+    EXPECT_NE(b.boton(OTR_PEDIDOS), nullptr);
+}
+
+// The touch price: margins over the cost, a price of 0 changes nothing.
+TEST(TFormRestauracion, CambioDePrecioDelArticulo)
+{
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    SalaPrueba s(1);
+    REQUIERE_BD(s.c.bd);
+    ASSERT_TRUE(s.ok);
+    TPGconnection* c = s.c.p->oMySQL.get();
+    ASSERT_TRUE(s.c.bd.ejecutar("UPDATE empresa_empresa.articu SET pmp = 5 WHERE codart = 'A2'"));
+    EXPECT_FALSE(CAMBIAPVPARTICULO(c, "A2", TDecimal(0)));
+    EXPECT_EQ(s.c.bd.valor("SELECT pvp1 FROM empresa_empresa.articu WHERE codart='A2'"), "12.100000");
+    // 14.52 with 21 % included: 12 net, 7 over a cost of 5.
+    ASSERT_TRUE(CAMBIAPVPARTICULO(c, "A2", D("14.52")));
+    EXPECT_EQ(s.c.bd.valor("SELECT pvp1 || '/' || ptsgana1 || '/' || porgana1 || '/' || porganacosto1 "
+                           "FROM empresa_empresa.articu WHERE codart='A2'"),
+              "14.520000/7.000000/58.33/140.00");
+    // Without VAT in the price and without a cost.
+    ASSERT_TRUE(CAMBIAPVPARTICULO(c, "A3", D("2")));
+    EXPECT_EQ(s.c.bd.valor("SELECT ptsgana1 || '/' || porgana1 || '/' || porganacosto1 FROM empresa_empresa.articu "
+                           "WHERE codart='A3'"),
+              "2.000000/100.00/0.00");
+
+    // The dialog: the keypad fills the price box.
+    TFormCambiaPvpTACTIL d(TFormCambiaPvpTACTIL::Uso::Articulo, "Vino tinto", D("14.52"));
+    ACTIVAR(&d);
+    QStringList aErrores;
+    COMPROBARSINRECORTES(&d, aErrores);
+    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join('\n').toStdString();
+    d.grab().save(QCoreApplication::applicationDirPath() + "/cambiapvptactil_1024x768.png");
+    EXPECT_EQ(d.oLblActual->text(), "14.52");
+    d.oGetPrecio->setText("9.5");
+    EXPECT_EQ(d.nuevoPrecio(), D("9.5"));
+
+    // An unknown code is not found (the dialog says so and closes).
+    QString cDesc;
+    TDecimal nPvp;
+    EXPECT_FALSE(LEERPVPARTICULO(c, "NOESTA", cDesc, nPvp));
+    EXPECT_FALSE(CAMBIAPVPARTICULO(c, "NOESTA", D("3")));
+}
+
+// Letter tabs of the customer search, and its screen.
+TEST(TFormRestauracion, BuscarClientePorLetra)
+{
+    const QStringList a{"Ana", "Bar Pepe", "Casa Luis", "Wences"};
+    const struct {
+        const char* cLetra;
+        int nFila;
+    } aCasos[] = {{"A", 0}, {"B", 1}, {"C", 2}, {"D", 3}, {"W", 3}, {"X", 3}};
+    for (const auto& k : aCasos)
+        EXPECT_EQ(FILALETRACLIENTE(a, k.cLetra), k.nFila) << k.cLetra;
+    EXPECT_EQ(FILALETRACLIENTE({}, "A"), -1);
+
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    SalaPrueba s(1);
+    REQUIERE_BD(s.c.bd);
+    ASSERT_TRUE(s.ok);
+    TFormScanCliTACTIL f;
+    f.resize(1024, 740);
+    ACTIVAR(&f);
+    EXPECT_EQ(f.oBrw->nLen(), 2);
+    EXPECT_EQ(f.oLblCuenta->text(), "Encontrados: 2");
+    EXPECT_EQ(f.oTabs->count(), 27);
+    EXPECT_EQ(f.oTabs->tabText(14), "Ñ");
+    QStringList aErrores;
+    COMPROBARSINRECORTES(&f, aErrores);
+    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join('\n').toStdString();
+    f.grab().save(QCoreApplication::applicationDirPath() + "/scanclitactil_1024x768.png");
+    f.irALetra("X");
+    EXPECT_EQ(f.oBrw->nAt(), 2);
+    f.aceptar();
+    EXPECT_EQ(f.cCodigoc, "C1"); // "Cliente Dos" comes first by name
+    EXPECT_GT(f.nId, 0);
+}
+
+// A scale terminal: the strip's file written on first use, 131 pixels.
+TEST(TFormRestauracion, FranjaDeLaBascula)
+{
+    CarpetaDatosTPV d;
+    EXPECT_EQ(ALTOVISORBASCULA(), 131);
+    QFile f(d.ruta(FICHERO_VISOR_BASCULA));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("0170000700"));
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0250000700");
+    f.close();
+    EXPECT_EQ(ALTOVISORBASCULA(), 192);
+}
+
+// The older screen: its captions in fast-food mode, 28 article slots, and
+// its bin that removes the current line without asking.
+TEST(TFormRestauracion, PantallaDeLosMenusTactiles)
+{
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    SalaPrueba s(2);
+    REQUIERE_BD(s.c.bd);
+    ASSERT_TRUE(s.ok);
+    TFormRestauracion f(false);
+    ASSERT_TRUE(f.lOk);
+    EXPECT_EQ(f.objectName(), "TFormRestauracion");
+    EXPECT_EQ(f.oBtnBarra->text(), "Venta\nRápida");
+    EXPECT_EQ(f.oBtnMesas->text(), "Cuentas");
+    EXPECT_EQ(f.aLabelArt.size(), 28);
+    EXPECT_EQ(f.oBrwLineas->aCols()[1].cHeader, "Unid");
+    f.resize(1015, 759);
+    ACTIVAR(&f);
+    CLIC(f.aTeclado.value("8"));
+    CLIC(f.oBtnMesas);
+    CLIC(familia(f, "01"));
+    CLIC(familia(f, "0101"));
+    CLIC(articulo(f, "A3"));
+    ASSERT_EQ(f.oMant->numLineasVenta(), 1) << ui.textos().join('|').toStdString();
+    fotografiar(f, 1015, 759, "tpvtactil_menus");
+    CLIC(f.oBtnPapelera);
+    EXPECT_TRUE(f.oMant->isEmptyLineas()) << ui.textos().join('|').toStdString();
+    f.reject();
+    EXPECT_EQ(s.c.bd.valor("SELECT count(*) FROM empresa_empresa.faccli WHERE tipodoc='TA'"), "0");
+}
