@@ -870,6 +870,11 @@ void TMantRestauracion::imprimeTicketSinCobrar()
     if (!ClickBtnMesas())
         return;
     TInformeSQL oInf(INFORME_TICKET, nullptr, parametrosInforme(QString(), n));
+    // A Dibal that prints the tickets gets it as a picture.
+    if (BASCULAIMPRIMEDIBAL()) {
+        IMPRIMIRENBASCULA(oInf, 4);
+        return;
+    }
     oInf.run(2, oP && oP->oHardware ? oP->oHardware->getImpTicket().trimmed() : QString());
 }
 

@@ -152,9 +152,12 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     EXPECT_EQ(noDisponibles(ui), 0);
     // The touch-sale button.
     ui.olvidar();
-    // The touch-sale button opens the sale screen (closed here at once).
-    ALABRIRMODAL([](QWidget* v) { static_cast<QDialog*>(v)->reject(); });
+    // The touch-sale button runs the touch-sale action (the screen it opens
+    // is tested with the point of sale); a stand-in notes the call.
+    bool lTactil = false;
+    TFmenus::registrar(QStringLiteral("Ftpvtactilrest"), [&lTactil](TFmenus&) { lTactil = true; });
     w.oBtnMenuTPVTactil->click();
+    EXPECT_TRUE(lTactil);
     EXPECT_EQ(noDisponibles(ui), 0);
     // "Permisos" answers about the article entry.
     ui.olvidar();
@@ -164,17 +167,21 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     oP->bEjecutarAccion = nullptr;
     oP->lTecnico = false;
 
-    // The scale window: publicity list, the viewer and the sale come later too.
+    // The scale window: its sale key runs the touch-sale action; the
+    // publicity list and the viewer come later.
     TFormMenuTACTILbalanza b;
     ui.olvidar();
+    lTactil = false;
     b.oFlatBtn2->click();
     b.oFlatBtn1->click();
     b.oFlatBtn4->click();
     b.oSwitch2->setChecked(true);
-    EXPECT_EQ(noDisponibles(ui), 4);
+    EXPECT_TRUE(lTactil);
+    EXPECT_EQ(noDisponibles(ui), 3);
     EXPECT_FALSE(b.oSwitch2->isChecked());
     EXPECT_EQ(b.oSwitch2->text(), TFormMenuTACTILbalanza::TEXTO_PUBLI_OFF);
     EXPECT_EQ(b.oVisorPubli, nullptr);
+    INSTALARMODULOSQT();
 }
 
 TEST(Acciones, DialogosDeLaConchaConLaLetraDeLaOpcion)

@@ -9,7 +9,10 @@
 
 #include "documents/DatosDocPrueba.h"
 #include "documents/TSeries.h"
+#include "fakes/BasculasFalsas.h"
 #include "pos/TMantEtiquetaTACTIL.h"
+#include "pos/TMantInfTactil.h"
+#include "pos/TMantMovCaja.h"
 #include "pos/TMantRestauracion.h"
 #include "pos/forms/TFormPesadas.h"
 #include "pos/TPantallaTPV.h"
@@ -395,4 +398,63 @@ TEST(TFormRestauracion, PantallaDeLosMenusTactiles)
     EXPECT_TRUE(f.oMant->isEmptyLineas()) << ui.textos().join('|').toStdString();
     f.reject();
     EXPECT_EQ(s.c.bd.valor("SELECT count(*) FROM empresa_empresa.faccli WHERE tipodoc='TA'"), "0");
+}
+
+// Opened with the letter "C" (looking only): the options of "Otros" that
+// change money, prices or buttons are refused; the reports still open, and
+// the cash movements would get the letter.
+TEST(TFormRestauracion, LetraDeConsultaEnOtrasOpciones)
+{
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    SalaPrueba s(1);
+    REQUIERE_BD(s.c.bd);
+    ASSERT_TRUE(s.ok);
+    TFormRestauracion f(true);
+    ASSERT_TRUE(f.lOk);
+    f.cPermiso = "C";
+    for (const QString& c : {OTR_MOVCAJA, OTR_Z, OTR_PRECIOS, OTR_BOTONES, OTR_ENVIAR}) {
+        SCOPED_TRACE(c.toStdString());
+        ui.olvidar();
+        f.opcionOtros(c);
+        ASSERT_EQ(ui.vistos().size(), 1u) << ui.textos().join('|').toStdString();
+        EXPECT_EQ(ui.vistos()[0].texto, MSG_SOLO_CONSULTA_TPV);
+        EXPECT_EQ(ui.vistos()[0].titulo, TFmenus::TITULO_SIN_ACCESO);
+    }
+    bool lInforme = false;
+    ui.responderDialogo(DLG_INFTACTIL, [&](QVariantMap&) {
+        lInforme = true;
+        return 0;
+    });
+    f.opcionOtros(OTR_VENTAS);
+    EXPECT_TRUE(lInforme);
+    QVariantMap d;
+    f.cPermiso = "M";
+    ui.responderDialogo(DLG_MOVCAJA, [&](QVariantMap& m) {
+        d = m;
+        return 0;
+    });
+    f.opcionOtros(OTR_MOVCAJA);
+    EXPECT_EQ(d.value("permiso").toString(), "M");
+}
+
+// At a scale terminal the screen opens the scale, and its print key reads
+// "Avance Papel" and advances the scale's paper instead of printing.
+TEST(TFormRestauracion, TeclaDeImprimirEnUnaBascula)
+{
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    ScaleConnectorFalso b;
+    SalaPrueba s(3, QStringLiteral("UPDATE confitpv SET lbasculadibalcs1100=true, cbasculaip='127.0.0.1', "
+                                   "nbasculaport=%1;")
+                        .arg(b.puerto()));
+    REQUIERE_BD(s.c.bd);
+    ASSERT_TRUE(s.ok);
+    TFormRestauracion f(true);
+    ASSERT_TRUE(f.lOk);
+    ASSERT_NE(f.oMant->bascula(), nullptr) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(f.oBtnImprimir->text(), "Avance Papel");
+    b.olvidar();
+    f.oBtnImprimir->click();
+    EXPECT_FALSE(b.codigos().isEmpty());
 }

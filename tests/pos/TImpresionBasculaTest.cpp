@@ -71,7 +71,7 @@ TEST(ImpresionBascula, CierreYTicketComoImagen)
     GuionPrueba ui;
     for (const char* f : {"zcaja_Cierre de caja.lst", "zcaja_Cierre de caja (bascula Dibal).lst",
                           "zcaja_Cierre de caja (bascula Kubrix).lst", "ticket_Ticket.lst", "ticket_Ticket (2) sin cobrar.lst",
-                          "ticket_Ticket (3) bascula Dibal.lst"})
+                          "ticket_Ticket (3) bascula Dibal.lst", "ticket_Ticket (4) sin cobrar bascula Dibal.lst"})
         ASSERT_TRUE(instalar(c, f));
     ASSERT_TRUE(c.bd.ejecutar("SET search_path TO empresa_empresa;"
                               "INSERT INTO cierrac (caja, ncierre, fechac, horac, f1c, f2c, dhora, hhora, efectivo, "
@@ -104,6 +104,12 @@ TEST(ImpresionBascula, CierreYTicketComoImagen)
         EXPECT_TRUE(IMPRIMIRENBASCULA(oInf, 3));
         EXPECT_EQ(b.s.textos(), (QStringList{"#SC#", "#LP#" + cFichero + "#", "#LF#", "#LF#"}));
         EXPECT_LE(QImage(cFichero).width(), 432);
+        EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
+        // The unpaid ticket's picture is the fourth layout.
+        b.s.olvidar();
+        QFile::remove(cFichero);
+        EXPECT_TRUE(IMPRIMIRENBASCULA(oInf, 4));
+        EXPECT_EQ(b.s.textos(), (QStringList{"#SC#", "#LP#" + cFichero + "#", "#LF#", "#LF#"}));
         EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
     }
     // The scale does not print: the ticket printer gets the first layout.

@@ -31,9 +31,7 @@ inline const QString OTR_PEDIDOS = QStringLiteral("Pedidos");
 
 // Screens of other modules the options open by name (their modules register them):
 // in "mant" (the sale controller as TMantTPV*), and "tipo" ("X"/"Z") for the close.
-inline const QString DLG_INF_TACTIL = QStringLiteral("TFormInfTactil");
-inline const QString DLG_MOVCAJA = QStringLiteral("TFormMovCaja");
-inline const QString DLG_ZCAJA = QStringLiteral("TFormZCaja");
+inline const QString MSG_SOLO_CONSULTA_TPV = QStringLiteral("Con esta opción sólo puede consultar.");
 inline const QString DLG_CHART_TPV = QStringLiteral("TFormChartTPV");
 inline const QString DLG_TICKETS_CIERRE = QStringLiteral("TFormTicketsAntesCierre");
 inline const QString ACCION_ENVIA_RECIBE = QStringLiteral("util_envrec");

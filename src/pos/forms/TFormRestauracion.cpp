@@ -8,10 +8,13 @@
 #include "devices/TBascula.h"
 #include "documents/TZorvLineas.h"
 #include "documents/forms/TZorvLineasQt.h"
+#include "pos/TMantInfTactil.h"
+#include "pos/TMantMovCaja.h"
 #include "pos/TMantRestauracion.h"
 #include "pos/TPantallaTPV.h"
 #include "pos/forms/TFormCobros.h"
 #include "pos/forms/TFormRestCompaneros.h"
+#include "pos/forms/TFormZCaja.h"
 #include "shell/TFmenus.h"
 #include "shell/forms/TAccionesMenuQt.h"
 #include "shell/forms/TFormMenuBase.h"
@@ -493,6 +496,9 @@ void TFormRestauracion::ajustarBascula()
     oLblVersion->setText(oMant->isKubrix() ? QStringLiteral("Versión 1.2 Rel 02200716 - Kubrix Grammeta")
                                            : QStringLiteral("Versión 1.2 Rel 02200716 - Dibal CS1100"));
     oLblVersion->show();
+    // On this screen the print key of a scale terminal advances the scale's paper.
+    if (l3 && oBtnImprimir)
+        oBtnImprimir->setText(QStringLiteral("Avance Papel"));
 }
 
 void TFormRestauracion::tragarTeclas(QWidget* w)
@@ -746,12 +752,21 @@ void TFormRestauracion::opcionOtros(const QString& cOpcion)
             b->f_showWindow();
     };
     const QVariant vMant = QVariant::fromValue(static_cast<TMantTPV*>(oMant.get()));
+    // Looking only: what changes money, prices or buttons is refused.
+    const bool lSoloConsulta = cPermiso.trimmed().toUpper() == u"C";
+    if (lSoloConsulta && cOpcion != OTR_SALIR && cOpcion != OTR_VENTAS && cOpcion != OTR_GRAFICAS &&
+        cOpcion != OTR_VERX && cOpcion != OTR_TICKETS) {
+        MSGSTOP(MSG_SOLO_CONSULTA_TPV, TFmenus::TITULO_SIN_ACCESO);
+        despues();
+        return;
+    }
+    const QVariant vPermiso(cPermiso);
     if (cOpcion == OTR_SALIR)
         lSalir = true;
     else if (cOpcion == OTR_BOTONES || cOpcion == OTR_PEDIDOS)
         oMant->CambiaORDENtactil();
     else if (cOpcion == OTR_VENTAS)
-        abrir(DLG_INF_TACTIL, {{QStringLiteral("mant"), vMant}});
+        abrir(DLG_INFTACTIL, {{QStringLiteral("mant"), vMant}});
     else if (cOpcion == OTR_GRAFICAS)
         abrir(DLG_CHART_TPV, {});
     else if (cOpcion == OTR_ETIQUETA)
@@ -759,11 +774,12 @@ void TFormRestauracion::opcionOtros(const QString& cOpcion)
     else if (cOpcion == OTR_PRECIOS)
         oMant->CambiaPVPtactil();
     else if (cOpcion == OTR_MOVCAJA)
-        abrir(DLG_MOVCAJA, {{QStringLiteral("mant"), vMant}});
+        abrir(DLG_MOVCAJA, {{QStringLiteral("mant"), vMant}, {QStringLiteral("permiso"), vPermiso}});
     else if (cOpcion == OTR_VERX)
         abrir(DLG_ZCAJA, {{QStringLiteral("tipo"), QStringLiteral("X")}, {QStringLiteral("mant"), vMant}});
     else if (cOpcion == OTR_Z)
-        abrir(DLG_ZCAJA, {{QStringLiteral("tipo"), QStringLiteral("Z")}, {QStringLiteral("mant"), vMant}});
+        abrir(DLG_ZCAJA, {{QStringLiteral("tipo"), QStringLiteral("Z")}, {QStringLiteral("mant"), vMant},
+                          {QStringLiteral("permiso"), vPermiso}});
     else if (cOpcion == OTR_TICKETS)
         abrir(DLG_TICKETS_CIERRE, {});
     else if (cOpcion == OTR_ENVIAR)
@@ -840,6 +856,7 @@ void ABRIRTPVTACTIL(const QString& cPermiso, bool l3, QWidget* oPadre)
     TFormRestauracion f(l3, oPadre);
     if (!f.lOk)
         return;
+    f.cPermiso = cPermiso;
     // Looking only: nothing can be rung up or charged.
     if (cPermiso.trimmed().toUpper() == u"C")
         for (QPushButton* b : f.findChildren<QPushButton*>())

@@ -38,6 +38,7 @@ public:
     const bool l3;
     bool lOk = false;
     bool lSalir = false; // "Salir" of "Otras Opciones": close once the panel is gone
+    QString cPermiso;    // the option's letter: "C" looks only
 
     std::unique_ptr<TMantRestauracion> oMant;
     std::unique_ptr<TGestionBtnFam> oGestFam;
