@@ -1,20 +1,50 @@
 #pragma once
 // Exact number for money, prices, quantities, weights and percentages.
-// Held as a GMP rational, so 2.01 / 1.21 * 1.21 is 2.01 again; rounding
-// (half away from zero) happens only where a caller asks for it.
+// A rational number, so 2.01 / 1.21 * 1.21 is 2.01 again; rounding (half
+// away from zero) happens only where a caller asks for it. Values whose
+// numerator and denominator fit in 64 bits (nearly all of a shop's figures)
+// are held inline and computed without allocating; larger ones move to a
+// GMP rational kept out of this header.
 #include <QString>
 #include <QMetaType>
-#include <gmpxx.h>
+#include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+
+struct TDecimalGrande;
 
 class TDecimal {
 public:
     TDecimal() = default;
-    TDecimal(int n) : q_(n) {}
-    TDecimal(long n) : q_(n) {}
+    TDecimal(int n) : n_(n) {}
+    TDecimal(long n) : TDecimal(static_cast<long long>(n)) {}
     TDecimal(long long n);
-    explicit TDecimal(const mpq_class& q) : q_(q) { q_.canonicalize(); }
+    TDecimal(const TDecimal& o) : n_(o.n_), d_(o.d_), g_(o.g_ ? copiaGrande(o.g_) : nullptr) {}
+    TDecimal(TDecimal&& o) noexcept : n_(o.n_), d_(o.d_), g_(std::exchange(o.g_, nullptr)) {}
+    TDecimal& operator=(const TDecimal& o)
+    {
+        if (!g_ && !o.g_) {
+            n_ = o.n_;
+            d_ = o.d_;
+            return *this;
+        }
+        return asignaGrande(o);
+    }
+    TDecimal& operator=(TDecimal&& o) noexcept
+    {
+        std::swap(n_, o.n_);
+        std::swap(d_, o.d_);
+        std::swap(g_, o.g_);
+        return *this;
+    }
+    ~TDecimal()
+    {
+        if (g_)
+            liberaGrande(g_);
+    }
 
     // Text as PostgreSQL numeric writes and reads it: optional sign, digits,
     // optional "." and decimals, optional exponent ("1.5e3"). Blanks around are
@@ -43,10 +73,10 @@ public:
     int toInt() const { return static_cast<int>(toLongLong()); }
     double toDouble() const;
 
-    bool isZero() const { return sgn(q_) == 0; }
-    int sign() const { return sgn(q_); }
+    // Zero is always held inline.
+    bool isZero() const { return !g_ && n_ == 0; }
+    int sign() const;
     TDecimal abs() const;
-    const mpq_class& raw() const { return q_; }
 
     TDecimal operator-() const;
     TDecimal& operator+=(const TDecimal& o);
@@ -58,15 +88,32 @@ public:
     friend TDecimal operator-(TDecimal a, const TDecimal& b) { return a -= b; }
     friend TDecimal operator*(TDecimal a, const TDecimal& b) { return a *= b; }
     friend TDecimal operator/(TDecimal a, const TDecimal& b) { return a /= b; }
-    friend bool operator==(const TDecimal& a, const TDecimal& b) { return a.q_ == b.q_; }
-    friend auto operator<=>(const TDecimal& a, const TDecimal& b)
+    // Both forms are canonical (reduced, positive denominator, inline
+    // whenever the value fits), so equal values have equal forms.
+    friend bool operator==(const TDecimal& a, const TDecimal& b)
     {
-        int c = cmp(a.q_, b.q_);
+        if (!a.g_ && !b.g_)
+            return a.n_ == b.n_ && a.d_ == b.d_;
+        return compara(a, b) == 0;
+    }
+    friend std::strong_ordering operator<=>(const TDecimal& a, const TDecimal& b)
+    {
+        const int c = compara(a, b);
         return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
     }
 
 private:
-    mpq_class q_;
+    friend struct TDecimalGrande;
+    static TDecimalGrande* copiaGrande(const TDecimalGrande* g);
+    static void liberaGrande(TDecimalGrande* g);
+    static int compara(const TDecimal& a, const TDecimal& b);
+    TDecimal& asignaGrande(const TDecimal& o);
+
+    // Inline form: n_ / d_ reduced, d_ > 0, n_ never INT64_MIN (so it can be
+    // negated); used while g_ is null. With g_ set, n_ = 0 and d_ = 1.
+    std::int64_t n_ = 0;
+    std::int64_t d_ = 1;
+    TDecimalGrande* g_ = nullptr;
 };
 
 Q_DECLARE_METATYPE(TDecimal)

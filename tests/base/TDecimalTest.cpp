@@ -268,6 +268,71 @@ TEST(TDecimalTest, OperacionesYComparacion)
     EXPECT_EQ(D("10") - D("0.01"), D("9.99"));
 }
 
+// Values whose numerator or denominator leaves 64 bits and comes back: the
+// result is the same number whichever way it was reached.
+TEST(TDecimalTest, ValoresQueSalenYVuelvenDeLosSesentaYCuatroBits)
+{
+    const struct {
+        const char* a;
+        char op;
+        const char* b;
+        const char* cEsperado;
+    } kCasos[] = {
+        {"9223372036854775807", '+', "1", "9223372036854775808"},
+        {"-9223372036854775807", '-', "1", "-9223372036854775808"},
+        {"9223372036854775808", '-', "1", "9223372036854775807"},
+        {"4294967296", '*', "4294967296", "18446744073709551616"},
+        {"18446744073709551616", '/', "4294967296", "4294967296"},
+        {"0.0000000001", '*', "0.0000000001", "0.00000000000000000001"},
+        {"0.00000000000000000001", '*', "100000000000000000000", "1"},
+        {"0.5", '+', "0.00000000000000000001", "0.50000000000000000001"},
+        {"0.50000000000000000001", '-', "0.00000000000000000001", "0.5"},
+        {"123456789012345678901.235", '*', "1", "123456789012345678901.235"},
+        {"-9223372036854775807", '/', "-1", "9223372036854775807"},
+    };
+    for (const auto& k : kCasos) {
+        const TDecimal a = D(k.a), b = D(k.b);
+        TDecimal r;
+        switch (k.op) {
+        case '+': r = a + b; break;
+        case '-': r = a - b; break;
+        case '*': r = a * b; break;
+        default: r = a / b; break;
+        }
+        EXPECT_EQ(r.toSQL().toStdString(), k.cEsperado) << k.a << k.op << k.b;
+        EXPECT_EQ(r, D(k.cEsperado)) << k.a << k.op << k.b;
+    }
+    EXPECT_EQ(D("1") / D("3") + D("1") / D("3") + D("1") / D("3"), TDecimal(1));
+    EXPECT_EQ((D("3") / D("9223372036854775807")).toSQL(), "0.00000000000000000033");
+    EXPECT_EQ((D("1") / D("3")) * D("9223372036854775807") * D("3"), D("9223372036854775807"));
+    EXPECT_GT(D("9223372036854775808"), D("9223372036854775807"));
+    EXPECT_LT(D("-1e30"), D("-9223372036854775807"));
+    EXPECT_LT(D("0.00000000000000000001"), D("0.000000000000000001"));
+    EXPECT_EQ(D("123456789012345678901.235").round(2).toSQL(), "123456789012345678901.24");
+    EXPECT_EQ(D("-123456789012345678901.235").trunc(1).toSQL(), "-123456789012345678901.2");
+
+    const TDecimal minimo(static_cast<long long>(LLONG_MIN));
+    EXPECT_EQ(minimo.toSQL(), "-9223372036854775808");
+    EXPECT_EQ((-minimo).toSQL(), "9223372036854775808");
+    EXPECT_EQ(minimo.toLongLong(), LLONG_MIN);
+    EXPECT_EQ((-minimo).toLongLong(), LLONG_MAX);
+    EXPECT_EQ(minimo + TDecimal(1), D("-9223372036854775807"));
+    EXPECT_DOUBLE_EQ(D("1e30").toDouble(), 1e30);
+
+    // Copies and moves of the large form keep their value and leave no
+    // shared state behind.
+    TDecimal grande = D("1e30");
+    TDecimal copia = grande;
+    copia += TDecimal(1);
+    EXPECT_EQ(grande.toSQL(), "1000000000000000000000000000000");
+    TDecimal movido = std::move(copia);
+    EXPECT_EQ(movido.toSQL(), "1000000000000000000000000000001");
+    movido = grande;
+    EXPECT_EQ(movido, grande);
+    movido = TDecimal(5);
+    EXPECT_EQ(movido.toSQL(), "5");
+}
+
 // ---------------------------------------------------------------- conversions
 
 TEST(TDecimalTest, AEnteroTruncaHaciaCero)
