@@ -193,7 +193,9 @@ TContaCierre::TResultado TContaCierre::regularizar()
                        .arg(n)
                        .arg(nApuntes)
                        .arg((nDebe - nHaber).toString(2) +
-                            (nDebe >= nHaber ? QStringLiteral(" (beneficio)") : QStringLiteral(" (pérdida)")));
+                            (nDebe > nHaber   ? QStringLiteral(" (beneficio)")
+                             : nDebe < nHaber ? QStringLiteral(" (pérdida)")
+                                              : QString()));
         return TResultado::Hecho;
     });
 }
@@ -232,6 +234,13 @@ TContaCierre::TResultado TContaCierre::cerrar()
         }
         if (!checkCerrar(Ejercicio)) {
             cMensaje = MSG_YA_CERRADO;
+            return TResultado::YaHecho;
+        }
+        // The opening this closing writes belongs to the next year: once that
+        // year is closed too, its opening stays as it is.
+        const QString cSiguiente = getEjercicio(fechaApertura());
+        if (!checkCerrar(cSiguiente)) {
+            cMensaje = MSG_SIGUIENTE_CERRADO.arg(Ejercicio, cSiguiente);
             return TResultado::YaHecho;
         }
         const QList<TSaldo> a = saldos(SQL_CIERRE);

@@ -84,6 +84,10 @@ public:
                        "Si quiere deshacerlo, vaya al Diario de Asientos y elimineló.");
     inline static const QString MSG_SIN_REGULARIZAR =
         QStringLiteral("¡ Imposible CERRAR el ejercicio sin haber regularizado antes ! ");
+    inline static const QString MSG_SIGUIENTE_CERRADO =
+        QStringLiteral("¡ Imposible CERRAR el ejercicio %1 ! \r\nEl ejercicio %2 ya tiene un asiento de Cierre y su "
+                       "apertura no puede rehacerse.\r\n\r\nSi quiere cerrar de nuevo, elimine antes el cierre del "
+                       "ejercicio %2 en el Diario de Asientos.");
     inline static const QString MSG_YA_CERRADO =
         QStringLiteral("¡ Imposible CERRAR ejercicio ! \r\nEste ejercicio ya tiene un asiento de Cierre\r\n\r\n"
                        "Si quiere deshacerlo, vaya al Diario de Asientos y elimineló.");

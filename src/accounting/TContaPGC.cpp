@@ -199,6 +199,11 @@ bool TContaPGC::nuevaCuenta(QString& cCodigo)
 
 bool TContaPGC::modiCuenta(const QString& cCodigo, QString& cNombre)
 {
+    // The names of the groups come with the chart.
+    if (cCodigo.trimmed().size() != nNivel_) {
+        MSGSTOP(MSG_MODIFICAR_GRUPO, TITULO_ATENCION_PGC);
+        return false;
+    }
     QVariantMap datos{{QStringLiteral("modo"), QStringLiteral("M")},
                       {QStringLiteral("cuenta"), cCodigo.trimmed()},
                       {QStringLiteral("nombre"), cNombre.trimmed()},

@@ -82,6 +82,7 @@ public:
     inline static const QString MSG_BORRAR = QStringLiteral("Está seguro de borrar la cuenta \r\n");
     inline static const QString TITULO_BORRAR = QStringLiteral("Decida con cuidado");
     inline static const QString MSG_BORRAR_GRUPO = QStringLiteral("No se puede borrar un Grupo del Plan Contable");
+    inline static const QString MSG_MODIFICAR_GRUPO = QStringLiteral("No se puede modificar un Grupo del Plan Contable");
     inline static const QString MSG_CUENTA_CON_APUNTES =
         QStringLiteral("La cuenta %1 tiene apuntes en el diario: no se puede borrar");
     inline static const QString TITULO_ATENCION_PGC = QStringLiteral("Atención");

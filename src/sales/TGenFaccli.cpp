@@ -87,7 +87,8 @@ void PARESNOTAS(const QList<TClaveAlb>& a, QList<TValor>& aParams)
 // "(a.seriealb, a.numalb) is one of the pairs" with the arrays as $n, $n+1.
 QString CONDICIONPARES(const QString& cAlias, int n)
 {
-    return QStringLiteral("(rtrim(%1seriealb), %1numalb) IN (SELECT s, x FROM "
+    // Series are stored trimmed: the plain column keeps its indexes usable.
+    return QStringLiteral("(%1seriealb, %1numalb) IN (SELECT s, x FROM "
                           "unnest($%2::text[], $%3::numeric[]) "
                           "AS p(s, x))")
         .arg(cAlias)
@@ -378,6 +379,8 @@ TResultadoGenFra TGenFaccli::facturar(const QList<TClaveAlb>& aSeleccion)
         } else {
             if (!aAvisos.isEmpty())
                 MSGALERT(aAvisos.join(QStringLiteral("\r\n")), TITULO_ATENCION);
+            if (!oCon_->aMsgs().isEmpty())
+                oCon_->ShowMsgs();
             if (res.aFras.isEmpty())
                 MSGALERT(MSG_NINGUNA_FACTURA, TITULO_ATENCION);
         }
@@ -567,6 +570,8 @@ bool TGenFaccli::creaFraVenta(const TGrupo& g, TFraGenerada* oFra, bool* lSaltad
     // The posting joins the run's transaction; its errors roll the run back.
     if (oP) {
         const qsizetype nAntes = oCon_->aErrores().size();
+        // A posting refused without a database error (a closed year) leaves
+        // its reason among the connection's messages, shown after the COMMIT.
         oP->contaFraVenta(cSerie, int(nNum));
         if (oCon_->aErrores().size() > nAntes)
             return false;

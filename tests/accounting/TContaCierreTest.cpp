@@ -99,7 +99,8 @@ TEST(Cierre, EjemploRegularizacionCierreYApertura)
 // expenses give no 129 line; an expense account with opening and ordinary
 // lines gives two lines; an account whose balances by type cancel gets no
 // closing line; a year with nothing to post says so and writes nothing; a
-// year without income or expenses can be closed without regularising.
+// year without income or expenses can be closed without regularising; a
+// year whose next year is closed already cannot be closed.
 TEST(Cierre, CasosDeRegularizacionYCierre)
 {
     PREPARA_CONTA(c);
@@ -136,12 +137,25 @@ TEST(Cierre, CasosDeRegularizacionYCierre)
     ASSERT_EQ(o.regularizar(), TContaCierre::TResultado::Hecho);
     EXPECT_EQ(lineasTipo(c, "25", "2"), (QStringList{"H 600000000 80.00", "D 700000000 80.00"}));
 
-    // 2023: only balance-sheet movements: closed without a regularisation.
-    o.setFecha(QDate(2023, 12, 31));
-    asiento(c, o.oConta, QDate(2023, 3, 1), {{"D", "572000000", 40}, {"H", "570000000", 40}});
+    EXPECT_TRUE(o.cMensaje.endsWith("Resultado del ejercicio: 0.00")) << o.cMensaje.toStdString();
+
+    // 2027: only balance-sheet movements: closed without a regularisation.
+    o.setFecha(QDate(2027, 12, 31));
+    asiento(c, o.oConta, QDate(2027, 3, 1), {{"D", "572000000", 40}, {"H", "570000000", 40}});
     EXPECT_EQ(o.regularizar(), TContaCierre::TResultado::NadaQuePostear);
     ASSERT_EQ(o.cerrar(), TContaCierre::TResultado::Hecho);
-    EXPECT_EQ(lineasTipo(c, "23", "3"), (QStringList{"D 570000000 40.00", "H 572000000 40.00"}));
+    EXPECT_EQ(lineasTipo(c, "27", "3"), (QStringList{"D 570000000 40.00", "H 572000000 40.00"}));
+
+    // 2023 cannot be closed now: its opening would change 2024, closed already.
+    o.setFecha(QDate(2023, 12, 31));
+    asiento(c, o.oConta, QDate(2023, 3, 1), {{"D", "572000000", 40}, {"H", "570000000", 40}});
+    const QString cAntes = c.valor("SELECT string_agg(ejercicio || tipoasi || nasi || ':' || tdebeasi, ',' ORDER BY "
+                                   "ejercicio, tipoasi, nasi) FROM asiento");
+    EXPECT_EQ(o.cerrar(), TContaCierre::TResultado::YaHecho);
+    EXPECT_EQ(o.cMensaje, TContaCierre::MSG_SIGUIENTE_CERRADO.arg("23", "24"));
+    EXPECT_EQ(c.valor("SELECT string_agg(ejercicio || tipoasi || nasi || ':' || tdebeasi, ',' ORDER BY "
+                      "ejercicio, tipoasi, nasi) FROM asiento"),
+              cAntes);
     EXPECT_EQ(c.descuadres(), 0);
     EXPECT_TRUE(ui.vistos().empty());
 }

@@ -82,6 +82,14 @@ TEST(Cuentas, GruposYNombresDeCuentasNuevas)
     EXPECT_EQ(S(ui.vistos().back().texto), "No se puede borrar un Grupo del Plan Contable");
     EXPECT_TRUE(pgc.delCuenta("430000124", cGrupo4300));
     EXPECT_EQ(c.valor("SELECT count(*) FROM cuentas WHERE cconta = '430000124'"), "0");
+
+    // Renaming a group is refused before its dialog opens, with one message.
+    const size_t nVistos = ui.vistos().size();
+    QString cNombre = "Otro nombre";
+    EXPECT_FALSE(pgc.modiCuenta("430", cNombre));
+    ASSERT_EQ(ui.vistos().size(), nVistos + 1);
+    EXPECT_EQ(S(ui.vistos().back().texto), "No se puede modificar un Grupo del Plan Contable");
+    EXPECT_EQ(S(cNombre), "Otro nombre");
 }
 
 // The ledger account of a customer or supplier: its own when it has the

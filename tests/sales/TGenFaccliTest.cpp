@@ -187,6 +187,35 @@ TEST(TGenFaccli, ModoCopia)
     EXPECT_EQ(S(NUMEROS(FACTURA(ctx))), "F/2");
 }
 
+// An invoice's copies of note lines keep the order's keys; only the lines of
+// the notes count as served (the same rule as the triggers').
+TEST(TGenFaccli, LasCopiasNoSirvenElPedidoOtraVez)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(ctx.ejecutar("INSERT INTO lineasdoc (tipodoc, seriepre, numpre, lineapre, seriealb, numalb, seriefac, "
+                        "numfac, linea, cantidad) VALUES ('SV', 'P', 7, 1, 'A', 5, '', 0, 1, 2), "
+                        "('SV', 'P', 7, 1, '', 0, 'F', 1, 0, 2), ('EC', 'P', 7, 1, 'A', 5, '', 0, 1, 3), "
+                        "('EC', 'P', 7, 1, '', 0, 'F', 1, 0, 3)"));
+    EXPECT_EQ(S(ctx.texto("SELECT servidoalb::int FROM vservidoalbcli WHERE numpre = 7")), "2");
+    EXPECT_EQ(S(ctx.texto("SELECT servidoalb::int FROM vservidoalbpro WHERE numpre = 7")), "3");
+}
+
+// A posting refused without a database error (a closed year, say) does not
+// undo the run: the invoices stay and the reason is shown after the COMMIT.
+TEST(TGenFaccli, AsientoRechazadoSeDiceTrasElCommit)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(ESCRIBENOTA(ctx, {"A", 1, "C1", QDate(2026, 3, 1)}));
+    ctx.p->bContaFraVenta = [&](const QString&, int, bool) {
+        oP->oMySQL->AddMsg("Ejercicio cerrado");
+        return false;
+    };
+    const TResultadoGenFra r = FACTURA(ctx);
+    ASSERT_TRUE(r.lCommit);
+    EXPECT_EQ(S(NUMEROS(r)), "F/1");
+    EXPECT_TRUE(ui.vio("Ejercicio cerrado"));
+}
+
 // A group whose total is zero: the invoice without due dates, and why.
 TEST(TGenFaccli, TotalCeroSinVencimientos)
 {

@@ -6,6 +6,7 @@
 #include "db/TPGconnection.h"
 #include "shell/TDatosemp.h"
 #include "shell/TFmenus.h"
+#include "shell/TModulos.h"
 #include "shell/TPublic.h"
 #include "ui/TAnchoColumnas.h"
 #include "ui/TBrowse.h"
@@ -162,7 +163,7 @@ void TFormContaPGC::llenar()
                 return QVariant::fromValue(oMem_->fieldGetFromRecno(p, i).toDecimal());
             };
             // Indented three blanks for every character of the code after the first.
-            aFilas << QVariantList{c, QString(3 * qMax<qsizetype>(0, qMin<qsizetype>(c.size(), 5) - 1), u' ') + cNombre,
+            aFilas << QVariantList{c, QString(3 * qMax<qsizetype>(0, c.size() - 1), u' ') + cNombre,
                                    importe(pDe), importe(pH), importe(pS)};
         }
     }
@@ -278,7 +279,7 @@ void TFormContaPGC::modificar()
         return;
     auto* f = static_cast<TFuenteArray*>(oBrw->fuente());
     const int n = oBrw->nAt() - 1;
-    f->filas()[n][1] = QString(3 * qMax<qsizetype>(0, qMin<qsizetype>(c.size(), 5) - 1), u' ') + cNombre;
+    f->filas()[n][1] = QString(3 * qMax<qsizetype>(0, c.size() - 1), u' ') + cNombre;
     if (oMem_)
         for (int i = 1; i <= oMem_->RecCount(); ++i)
             if (oMem_->fieldGetFromRecno(oMem_->fieldPos(QStringLiteral("cconta")), i).toTexto().trimmed() == c) {
@@ -345,10 +346,11 @@ TFormContaSaldoMes::TFormContaSaldoMes(TPGconnection* oCon, const TDatosemp& oEm
 {
     setWindowTitle(QString());
     setFont(FUENTE(QStringLiteral("Segoe UI"), 10));
-    auto* oTitulo = new Ttitulo(this, TITULO + oEmp.p_anioej.trimmed(), 46);
+    // The year the browser shows (the current one when the company has none).
+    TConta o(oCon, oEmp);
+    auto* oTitulo = new Ttitulo(this, TITULO + o.ejercicioEmpresa, 46);
     oTitulo->setPane(QColor(79, 121, 151));
     oTitulo->setFont(FUENTE(QStringLiteral("Segoe UI"), 15));
-    TConta o(oCon, oEmp);
     oBanner = Colocar(new QLabel(cc + QStringLiteral(" - ") + o.getDesconta(cc)), 12, 54, 536, 28);
     oBanner->setFont(FUENTE(QStringLiteral("Segoe UI Semibold"), 11));
     oBrw = Colocar(new TBrowse, 12, 88, 536, 368);
@@ -359,7 +361,7 @@ TFormContaSaldoMes::TFormContaSaldoMes(TPGconnection* oCon, const TDatosemp& oEm
     oBrw->AddColumn(QStringLiteral("HABER "), QStringLiteral("haber"), 120, PICTURE, Qt::AlignRight | Qt::AlignVCenter);
     oBrw->AddColumn(QStringLiteral("SALDO "), QStringLiteral("saldo"), 120, PICTURE, Qt::AlignRight | Qt::AlignVCenter);
 
-    TContaSaldoMes s(oCon, oEmp.p_anioej, o.p_nivelc);
+    TContaSaldoMes s(oCon, o.ejercicioEmpresa, o.p_nivelc);
     s.cc = cc;
     aFilas = s.getArraySaldosMes();
     TContaSaldoMes::calculaFooter(aFilas, nTotalDebe, nTotalHaber);
@@ -407,6 +409,13 @@ void INSTALARPLANCONTABLEQT()
             return IDCANCEL;
         TFormContaPGC f(oP->oMySQL.get(), *oP->oDatosEmp, true, datos.value(QStringLiteral("busca")).toString(),
                         QApplication::activeWindow());
+        // Picking an account from another screen edits the chart with the
+        // rights of the chart's own option; without that option, it only picks.
+        if (oP->oModulos) {
+            const QString cAccion = QStringLiteral("FplanContable");
+            f.setPermiso(oP->oModulos->isAccionPermitida(cAccion) ? oP->oModulos->letraAccion(cAccion)
+                                                                 : QStringLiteral("C"));
+        }
         const int n = f.Activate();
         if (n == IDOK)
             datos.insert(QStringLiteral("cuenta"), f.cBusca);

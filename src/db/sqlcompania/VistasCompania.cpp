@@ -272,18 +272,19 @@ const QVector<TVistaSQL>& TSQLCompania::vistas()
     where h.tipodoc = 'SV' and h.modulo = 'TPV') as x
   group by seriefac,numfac
 )SQL")},
-    // Quantity delivered per customer order line.
+    // Quantity delivered per customer order line: lines of delivery notes
+    // only (an invoice's copies of note lines keep the order's keys).
     {QStringLiteral("vservidoalbcli"), QStringLiteral(R"SQL(
   SELECT seriepre,numpre,lineapre, sum(cantidad) AS servidoalb
   FROM lineasdoc
-  where tipodoc='SV' AND lineapre<>0
+  where tipodoc='SV' AND lineapre<>0 AND numalb<>0
   GROUP BY seriepre,numpre, lineapre
 )SQL")},
-    // Quantity received per supplier order line.
+    // Quantity received per supplier order line (lines of received notes).
     {QStringLiteral("vservidoalbpro"), QStringLiteral(R"SQL(
   SELECT seriepre,numpre,lineapre, sum(cantidad) AS servidoalb
   FROM lineasdoc
-  where tipodoc='EC' AND lineapre<>0
+  where tipodoc='EC' AND lineapre<>0 AND numalb<>0
   GROUP BY seriepre,numpre, lineapre
 )SQL")},
     // Quantity produced per manufacturing order line.
