@@ -13,6 +13,7 @@
 #include "shell/forms/TAccionesMenuQt.h"
 #include "ui/TBrowse.h"
 #include "ui/TComboBox.h"
+#include "ui/TDateEdit.h"
 #include "ui/TEdit.h"
 #include "ui/TFuentes.h"
 #include "ui/TInterfazQt.h"
@@ -57,7 +58,10 @@ void TFormDiarioAsientos::CreateForm()
                   170);
     oNumero = campo(g, QStringLiteral("Nº Asiento"), QStringLiteral("nasi"), 286, 8, 86, 90);
     oNumero->setPicture(QStringLiteral("999,999"));
-    oFecha = campo(g, QStringLiteral("Fecha "), QStringLiteral("fasi"), 476, 8, 50, 110);
+    // The date shown and typed as dd/mm/yyyy.
+    etiqueta(g, QStringLiteral("Fecha "), 476, 8, 50);
+    oFecha = Colocar(new TDateEdit, 532, 8, 110, 28, g);
+    oFecha->setObjectName(oDs->cName().toUpper() + QStringLiteral("_fasi"));
     oEjercicio = Colocar(new QLabel, 652, 8, 130, 28, g);
     oEjercicio->setFont(FUENTE(QStringLiteral("Segoe UI Semibold"), 10));
     oDocumento = campo(g, QStringLiteral("Documento"), QStringLiteral("docasi"), 10, 42, 90, 170);
