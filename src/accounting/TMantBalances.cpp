@@ -354,3 +354,77 @@ QList<TFilaMayor> TMantBalances::mayor(const QString& cCuenta, bool lAgrupar)
     }
     return a;
 }
+
+// ------------------------------------------------------------------ templates
+
+QList<TLineaPlantilla> TMantBalances::loadPlantilla(const QString& cSql, int nPrograma)
+{
+    QList<TLineaPlantilla> a;
+    TQuery q(oCon_);
+    if (!oCon_ || !q.Query(cSql, {QString::number(nPrograma)})) {
+        if (oCon_)
+            oCon_->AddError(q.nError(), q.cError());
+        return a;
+    }
+    for (int i = 0; i < q.nRows(); ++i)
+        a << TLineaPlantilla{q.valor(i, 0).toTexto().trimmed(), q.valor(i, 1).toTexto().trimmed(),
+                             q.valor(i, 2).toTexto().trimmed(), q.valor(i, 3).toTexto().trimmed(),
+                             q.valor(i, 4).toTexto().trimmed(), q.valor(i, 5).toTexto().trimmed()};
+    return a;
+}
+
+QList<TLineaPlantilla> TMantBalances::loadExplota(int nPrograma)
+{
+    return loadPlantilla(QStringLiteral("SELECT grupo, describe, cuentas, '', segunsal, desglose FROM xexplota WHERE "
+                                        "trim(nprogram) = $1 ORDER BY nprogram, codprogr, grupo"),
+                         nPrograma);
+}
+
+QList<TLineaPlantilla> TMantBalances::loadBalanceSituacion(int nPrograma)
+{
+    return loadPlantilla(QStringLiteral("SELECT grupo, describe, cuentas, ap, segunsal, desglose FROM xbalance WHERE "
+                                        "trim(nprogram) = $1 ORDER BY nprogram, ap, grupo"),
+                         nPrograma);
+}
+
+bool TMantBalances::iniTabla(const QString& cTabla, const QList<TFilaPlantilla>& aFilas)
+{
+    if (!oCon_)
+        return false;
+    TQuery q(oCon_);
+    // The table name is one of the two program constants below.
+    if (!q.Query(QStringLiteral("SELECT 1 FROM ") + cTabla + QStringLiteral(" LIMIT 1")) || q.nRows() > 0)
+        return false;
+    const bool lExplota = cTabla == u"xexplota";
+    const QString cSql =
+        lExplota ? QStringLiteral("INSERT INTO xexplota (nprogram, codprogr, grupo, dh, describe, segunsal, cuentas, "
+                                  "linea, desglose) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)")
+                 : QStringLiteral("INSERT INTO xbalance (nprogram, grupo, ap, describe, segunsal, cuentas, desglose) "
+                                  "VALUES ($1, $2, $3, $4, $5, $6, $7)");
+    oCon_->BeginTrans();
+    const qsizetype nErrores = oCon_->aErrores().size();
+    bool lOk = true;
+    for (const TFilaPlantilla& f : aFilas) {
+        const QList<TValor> aParams =
+            lExplota ? QList<TValor>{QString::number(f.nPrograma), f.cCodprogr, f.cGrupo, f.cAp, f.cDescribe,
+                                     f.cSegunsal, f.cCuentas, TValor(f.nLinea), f.cDesglose}
+                     : QList<TValor>{QString::number(f.nPrograma), f.cGrupo, f.cAp, f.cDescribe, f.cSegunsal,
+                                     f.cCuentas, f.cDesglose};
+        if (!q.Query(cSql, aParams)) {
+            oCon_->AddError(q.nError(), q.cError());
+            lOk = false;
+            break;
+        }
+    }
+    return oCon_->TerminarTrans(lOk, nErrores);
+}
+
+bool TMantBalances::iniTablaExplota()
+{
+    return iniTabla(QStringLiteral("xexplota"), plantillaExplota());
+}
+
+bool TMantBalances::iniTablaBalance()
+{
+    return iniTabla(QStringLiteral("xbalance"), plantillaBalance());
+}

@@ -54,6 +54,19 @@ struct TLineaPlantilla {
     QString cDesglose; // "N": no breakdown
 };
 
+// A row of a statement template as the tables keep it.
+struct TFilaPlantilla {
+    int nPrograma = 1;
+    QString cCodprogr;
+    QString cGrupo;
+    QString cAp;
+    QString cDescribe;
+    QString cSegunsal;
+    QString cCuentas;
+    int nLinea = 0;
+    QString cDesglose;
+};
+
 // A row of a statement: the template line (nivel 1) or its breakdown rows
 // (2: a code of the formula, 3: an account under it).
 struct TFilaEstado {
@@ -111,6 +124,24 @@ public:
     QList<TFilaEstado> calculaExplota(const QList<TLineaPlantilla>& aLineas, int nNivelDesglose);
     QList<TFilaEstado> calculaBalanceSituacion(const QList<TLineaPlantilla>& aLineas, int nNivelDesglose,
                                                const TDecimal& nResultado);
+    // The template lines of a programme (1 to 3) as the company keeps them.
+    QList<TLineaPlantilla> loadExplota(int nPrograma);
+    QList<TLineaPlantilla> loadBalanceSituacion(int nPrograma);
+    // A company whose table is empty gets the program's templates; true
+    // when they were written now.
+    bool iniTablaExplota();
+    bool iniTablaBalance();
+    static QList<TFilaPlantilla> plantillaExplota();
+    static QList<TFilaPlantilla> plantillaBalance();
+    inline static const QStringList PROGRAMAS{QStringLiteral("1. Programación resumida"),
+                                              QStringLiteral("2. Programación normal"),
+                                              QStringLiteral("3. Programación pymes")};
+    inline static const QString MSG_CREADAS_BALANCE = QStringLiteral(
+        "Se han creado por primera vez en la empresa, las programaciones de Balances contables");
+    inline static const QString MSG_CREADAS_EXPLOTA = QStringLiteral(
+        "Se han creado por primera vez en la empresa, las programaciones de Explotación contables");
+    inline static const QString TITULO_INFORMACION = QStringLiteral("Información");
+
     // Template lines found referring to themselves, as "grupo: a > b > a".
     QStringList aCiclos;
 
@@ -122,6 +153,8 @@ public:
 
 private:
     TPGconnection* oCon_;
+    bool iniTabla(const QString& cTabla, const QList<TFilaPlantilla>& aFilas);
+    QList<TLineaPlantilla> loadPlantilla(const QString& cSql, int nPrograma);
     int nNivel_;
     QHash<QString, int> aIndice_; // code -> row of aDatosOriginales
 

@@ -84,6 +84,8 @@ struct TDefDoc {
     // The columns of lines, due dates and payments that hold the header's series and number.
     QString cSerieDetalle = QStringLiteral("seriefac");
     QString cNumeroDetalle = QStringLiteral("numfac");
+    // The column of the lines that holds the header's kind.
+    QString cTipoDetalle = QStringLiteral("tipodoc");
     QString cOrdenLineas = QStringLiteral("lineafra, id");
     // The document's name in the message of a refused series lock.
     QString cFichero = QStringLiteral("TICKETS-FACTURAS");

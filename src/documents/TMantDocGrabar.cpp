@@ -58,7 +58,7 @@ private:
     QList<QPair<TMySQLdataset*, bool>> a_;
 };
 
-const QString kCondicionDetalle = QStringLiteral("tipodoc=$1 AND %1=$2 AND %2=$3");
+const QString kCondicionDetalle = QStringLiteral("%3=$1 AND %1=$2 AND %2=$3");
 
 // The rows of a grid in the dataset's field order (missing fields blank).
 QList<TFila> filasParaDataset(const TZorvLineas& g, const TMySQLdataset& ds, const QList<int>& aFilas)
@@ -91,7 +91,8 @@ void TMantDoc::cargarDetalle(TMySQLdataset* oDs, TZorvLineas* oGrid, const QStri
     if (!lVacio) {
         const bool lLineas = oDs == oForm->oSQLlineasdoc;
         const QString cWhere = kCondicionDetalle.arg(lLineas ? d.cSerieDetalle : QStringLiteral("seriefac"),
-                                                     lLineas ? d.cNumeroDetalle : QStringLiteral("numfac"));
+                                                     lLineas ? d.cNumeroDetalle : QStringLiteral("numfac"),
+                                                     lLineas ? d.cTipoDetalle : QStringLiteral("tipodoc"));
         TMarrayDataSet& m = oDs->SetFilter(cWhere, cOrden, aClave);
         if (!(m.RecCount() == 1 && m.fieldGetByName(QStringLiteral("id")).toDecimal().isZero()))
             aFilas = m.aData();
@@ -186,7 +187,8 @@ bool TMantDoc::borrarDetalle(TPGconnection& oCon, const QString& cTabla, const Q
     TQuery q(&oCon);
     const QString cSql = QStringLiteral("DELETE FROM ") + cTabla + QStringLiteral(" WHERE ") +
                          kCondicionDetalle.arg(lLineas ? d.cSerieDetalle : QStringLiteral("seriefac"),
-                                               lLineas ? d.cNumeroDetalle : QStringLiteral("numfac"));
+                                               lLineas ? d.cNumeroDetalle : QStringLiteral("numfac"),
+                                               lLineas ? d.cTipoDetalle : QStringLiteral("tipodoc"));
     if (q.Query(cSql, aClave))
         return true;
     oCon.AddError(q.nError(), q.cError());

@@ -142,6 +142,10 @@ QVariant TModeloBrowse::data(const QModelIndex& i, int nRol) const
         if (c.oFuente)
             return *c.oFuente;
         return {};
+    case Qt::ForegroundRole:
+        if (c.bColorTexto)
+            return c.bColorTexto(i.row());
+        return {};
     default:
         return {};
     }

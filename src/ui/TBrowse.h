@@ -55,6 +55,7 @@ struct TColumnaBrowse {
     bool lVisible = true;
     std::optional<QFont> oFuente;
     std::function<QVariant(int nFila)> bData; // a computed column
+    std::function<QVariant(int nFila)> bColorTexto; // a QColor for the row's cell, or nothing
 };
 
 // What the grid needs from a bound document-lines editor.

@@ -92,7 +92,8 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    // customer documents
                                    "FGenFraCli",
                                    // accounting
-                                   "FcreaAsientosGestion", "Fcierre", "FplanContable"};
+                                   "FcreaAsientosGestion", "Fcierre", "FplanContable", "Fdiarioasientos",
+                                   "FpanelBalances"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",

@@ -3,9 +3,11 @@
 #include "accounting/TContaPGC.h"
 #include "accounting/TContabilidad.h"
 #include "accounting/TRegeneraAsientos.h"
+#include "accounting/forms/TFormBalances.h"
 #include "accounting/forms/TFormCierre.h"
 #include "accounting/forms/TFormContaMantCuentas.h"
 #include "accounting/forms/TFormContaPGC.h"
+#include "accounting/forms/TFormDiarioAsientos.h"
 #include "base/TInterfaz.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
@@ -19,6 +21,8 @@ void INSTALARCONTABILIDADQT()
 {
     INSTALARCONTABILIDAD();
     INSTALARPLANCONTABLEQT();
+    INSTALARDIARIOQT();
+    INSTALARBALANCESQT();
     REGISTRARDIALOGO(TContaPGC::DLG_MANT_CUENTAS, [](QVariantMap& datos) {
         return MANTCUENTASQT(datos, [](const QString& c) {
             if (!oP || !oP->oMySQL)

@@ -1,0 +1,413 @@
+// The accounting panel and the journal page opened from the menu of every
+// edition that has them, with the option's letter; on a small journal the
+// trial balance, the ledger, the profit and loss account and the balance
+// sheet (whose two sides agree) with the filters the panel offers; each tab
+// printed through its starter layout; and both screens at 1024 x 768 with
+// nothing cut off.
+#include "ContaPrueba.h"
+
+#include "accounting/TMantDiarioAsientos.h"
+#include "accounting/forms/TAccionesContabilidadQt.h"
+#include "accounting/forms/TFormBalances.h"
+#include "accounting/forms/TFormContaPGC.h"
+#include "accounting/forms/TFormDiarioAsientos.h"
+#include "accounting/forms/TFormScanDiarioAsientos.h"
+#include "documents/TZorvLineas.h"
+#include "masterdata/PantallasPrueba.h"
+#include "reports/ApoyoInformes.h"
+#include "reports/TEntornoInformes.h"
+#include "reports/TInformeSQL.h"
+#include "reports/TMantInformes.h"
+#include "shell/TCatalogoMenu.h"
+#include "support/GuionPrueba.h"
+#include "ui/TBrowse.h"
+#include "ui/TComboBox.h"
+#include "ui/TDateEdit.h"
+#include "ui/TEdit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+TDecimal DEC(const char* c)
+{
+    return *TDecimal::fromString(std::string_view(c));
+}
+
+struct Apunte {
+    const char* cLado;
+    const char* cCuenta;
+    const char* cImporte;
+};
+
+void asiento(ContextoConta& c, const QDate& d, const char* cDoc, const QList<Apunte>& a, const QString& cTipo = "1")
+{
+    TConta o(c.con(), c.emp());
+    TDecimal nD, nH;
+    for (const Apunte& x : a)
+        (QString(x.cLado) == u"D" ? nD : nH) += DEC(x.cImporte);
+    const qint64 n = o.newAsiento(d, QString::fromLatin1(cDoc), nD, nH, QString(), cTipo);
+    ASSERT_GT(n, 0);
+    int k = 1;
+    for (const Apunte& x : a)
+        k = o.newApunte(n, d, k, QString::fromLatin1(x.cCuenta), QStringLiteral("apunte"), x.cLado, DEC(x.cImporte),
+                        cTipo);
+}
+
+// Capital 1,000 in the bank (opening), a sale of 1,000 + 21 % collected, a
+// purchase of 400 + 21 % owed.
+void diario(ContextoConta& c)
+{
+    asiento(c, QDate(2026, 1, 1), "APERTURA", {{"D", "572000001", "1000"}, {"H", "100000000", "1000"}}, "0");
+    asiento(c, QDate(2026, 2, 10), "FC00000012",
+            {{"D", "430000001", "1210"}, {"H", "700000000", "1000"}, {"H", "477000021", "210"}});
+    asiento(c, QDate(2026, 3, 5), "FP00000003",
+            {{"D", "600000000", "400"}, {"D", "472000021", "84"}, {"H", "400000001", "484"}});
+    asiento(c, QDate(2026, 4, 1), "CB1", {{"D", "572000001", "1210"}, {"H", "430000001", "1210"}});
+}
+
+// The row of a code in a grid: its cells as text.
+QStringList fila(TBrowse* b, const QString& cCampoCodigo, const QString& cCodigo)
+{
+    TFuenteBrowse* f = b->fuente();
+    for (int i = 0; f && i < f->nFilas(); ++i)
+        if (f->valor(i, cCampoCodigo).toString().trimmed() == cCodigo) {
+            QStringList a;
+            for (const TColumnaBrowse& col : b->aCols())
+                a << TEXTOCELDA(f->valor(i, col.cCargo), col.cPicture).trimmed();
+            return a;
+        }
+    return {};
+}
+
+TDecimal importe(TBrowse* b, const QString& cCodigo)
+{
+    TFuenteBrowse* f = b->fuente();
+    for (int i = 0; f && i < f->nFilas(); ++i)
+        if (f->valor(i, QStringLiteral("grupo")).toString().trimmed() == cCodigo)
+            return f->valor(i, QStringLiteral("saldo")).value<TDecimal>();
+    return TDecimal(-999999);
+}
+
+struct Ventana {
+    std::shared_ptr<TModulos> m;
+    TFormMenuGestion w;
+    Ventana(TPublic& p, const QString& cEdicion)
+    {
+        INSTALARCONTABILIDADQT();
+        m = std::make_shared<TModulos>(p.oZorvConexion.get(), cEdicion);
+        m->cUsuarioLogin = QStringLiteral("ADMIN");
+        EXPECT_TRUE(m->Create());
+        p.oModulos = m;
+        w.setMenu(m);
+        w.resize(1024, 768);
+        w.oFolderResize->nAltoPantalla = 768;
+        ACTIVAR(&w);
+    }
+};
+
+// The report runner on the test's connections, as start-up sets it.
+struct EntornoInformes {
+    explicit EntornoInformes(ContextoConta& c)
+    {
+        TEntornoInformes& e = ENTORNOINFORMES();
+        e.oConfig = c.p.oZorvConexion.get();
+        e.oEmpresa = c.p.oMySQL.get();
+        e.cEmpresa = QStringLiteral("EMPRESA");
+    }
+    ~EntornoInformes() { ENTORNOINFORMES() = TEntornoInformes(); }
+};
+
+bool cargarDisenos(ContextoConta& c)
+{
+    for (const char* cFichero : {"xsumassaldos_Balance de Sumas y Saldos.lst", "xmayor_Mayor de la cuenta.lst",
+                                 "xexplota_Cuenta de perdidas y ganancias.lst", "xbalance_Balance de situacion.lst"}) {
+        QFile f(DISENOSINICIALES(QString::fromUtf8(cFichero)));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray b = f.readAll();
+        TQuery q(c.p.oZorvConexion.get());
+        if (!q.Query(QStringLiteral("INSERT INTO informes (nombre, titulo, letiqueta, informe) VALUES ($1, $2, false, "
+                                    "decode($3, 'base64'))"),
+                     {QString::fromUtf8(cFichero).section(u'_', 0, 0), TMantInformes::tituloDe(b),
+                      QString::fromLatin1(b.toBase64())}))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(PanelBalances, SumasMayorYEstadosDeUnDiarioPequeno)
+{
+    PREPARA_CONTA(c);
+    GuionPrueba ui;
+    diario(c);
+    Ventana v(c.p, QStringLiteral("REDARURIZU"));
+    // The first opening writes the company's templates and says so.
+    ASSERT_TRUE(v.w.ejecutar(QStringLiteral("FpanelBalances")));
+    auto* f = qobject_cast<TFormBalances*>(v.w.oFolderProcesos->currentWidget());
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(ui.vio(TMantBalances::MSG_CREADAS_BALANCE));
+    EXPECT_TRUE(ui.vio(TMantBalances::MSG_CREADAS_EXPLOTA));
+    EXPECT_GT(c.valor("SELECT count(*) FROM xbalance").toInt(), 20);
+    f->oDesde->setFecha(QDate(2026, 1, 1));
+    f->oHasta->setFecha(QDate(2026, 12, 31));
+    ui.olvidar();
+    f->oBtnCalcular->click();
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join(" | ").toStdString();
+
+    // Trial balance: accounts with movements; groups total their accounts.
+    f->oNivelSumas->button(9)->click();
+    EXPECT_EQ(fila(f->oBrwSumas, "cconta", "572000001").mid(2), (QStringList{"2,210.00", "", "2,210.00"}));
+    EXPECT_EQ(fila(f->oBrwSumas, "cconta", "430000001").mid(2), (QStringList{"1,210.00", "1,210.00", ""}));
+    EXPECT_EQ(fila(f->oBrwSumas, "cconta", "400000001").mid(2), (QStringList{"", "484.00", "-484.00"}));
+    EXPECT_EQ(f->oBrwSumas->nLen(), 8);
+    EXPECT_TRUE(f->oPieSumas->text().contains("DEBE 3,904.00")) << f->oPieSumas->text().toStdString();
+    EXPECT_TRUE(f->oPieSumas->text().contains("HABER 3,904.00"));
+    f->oNivelSumas->button(0)->click();
+    EXPECT_EQ(fila(f->oBrwSumas, "cconta", "43").mid(2), (QStringList{"1,210.00", "1,210.00", ""}));
+    EXPECT_EQ(fila(f->oBrwSumas, "cconta", "4").mid(2), (QStringList{"1,294.00", "1,904.00", "-610.00"}));
+    f->oGrupo->setCurrentIndex(7);
+    for (const TFilaBalance& x : f->aSumas)
+        EXPECT_TRUE(x.cCuenta.startsWith(u'7')) << x.cCuenta.toStdString();
+    f->oGrupo->setCurrentIndex(0);
+
+    // The ledger of the bank: its lines and running balance.
+    f->oNivelSumas->button(9)->click();
+    ASSERT_TRUE(SEEKONARRAYCC(f->oBrwSumas, "572"));
+    ASSERT_TRUE(f->mayor());
+    EXPECT_EQ(f->oBannerMayor->text().left(32), "Mayor de la cuenta: 572000001 - ");
+    ASSERT_EQ(f->aMayor.size(), 2);
+    EXPECT_EQ(f->aMayor.at(0).nSaldo, DEC("1000"));
+    EXPECT_EQ(f->aMayor.at(1).nSaldo, DEC("2210"));
+    EXPECT_EQ(f->aMayor.at(1).cDocumento, "CB1");
+    // A group has no ledger.
+    f->oNivelSumas->button(3)->click();
+    f->oBrwSumas->GoTo(1);
+    EXPECT_FALSE(f->mayor());
+
+    // Profit and loss and the balance sheet of every programme: the result
+    // is income less expenses, and both sides of the balance sheet agree.
+    for (int nPrograma : {0, 1, 2}) {
+        SCOPED_TRACE(nPrograma);
+        f->oPrograma->setCurrentIndex(nPrograma);
+        f->oNivelExplota->button(1)->click();
+        ASSERT_FALSE(f->aExplota.isEmpty());
+        EXPECT_EQ(f->aExplota.back().nImporte, DEC("600"));
+        f->oNivelBalance->button(1)->click();
+        TDecimal nActivo, nPasivo;
+        for (const TFilaEstado& x : f->aBalance)
+            if (x.cDescribe.startsWith("TOTAL"))
+                (x.cAp == u"A" ? nActivo : nPasivo) = x.nImporte;
+        EXPECT_EQ(nActivo, DEC("2294"));
+        EXPECT_EQ(nPasivo, DEC("2294"));
+    }
+    EXPECT_EQ(importe(f->oBrwExplota, "A01"), DEC("1000"));
+    EXPECT_EQ(importe(f->oBrwExplota, "A04"), DEC("-400"));
+    EXPECT_EQ(importe(f->oBrwBalance, "P03"), DEC("600"));
+    // Level 3: the accounts under each line.
+    f->oNivelBalance->button(3)->click();
+    EXPECT_EQ(importe(f->oBrwBalance, "572000001"), DEC("2210"));
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join(" | ").toStdString();
+
+    // Without the opening entry and with a document mask.
+    f->oSaldoInicial->setChecked(false);
+    f->oBtnCalcular->click();
+    f->oNivelSumas->button(9)->click();
+    EXPECT_EQ(fila(f->oBrwSumas, "cconta", "572000001").mid(2), (QStringList{"1,210.00", "", "1,210.00"}));
+    EXPECT_TRUE(fila(f->oBrwSumas, "cconta", "100000000").isEmpty());
+    f->oSaldoInicial->setChecked(true);
+    f->oMascara->setText("FC????????");
+    f->oBtnCalcular->click();
+    EXPECT_EQ(fila(f->oBrwSumas, "cconta", "430000001").mid(2), (QStringList{"1,210.00", "", "1,210.00"}));
+    EXPECT_EQ(f->oBrwSumas->nLen(), 3);
+    // Nothing in the range: said once, the grids as they were.
+    f->oDesde->setFecha(QDate(2030, 1, 1));
+    f->oHasta->setFecha(QDate(2030, 12, 31));
+    f->oSoloMovimientos->setChecked(true);
+    ui.olvidar();
+    f->oBtnCalcular->click();
+    EXPECT_TRUE(ui.textos().isEmpty() || ui.vio(TMantBalances::MSG_SIN_DATOS));
+}
+
+// Every tab printed through its starter layout: the title, the filters and
+// the figures as the grid shows them.
+TEST(PanelBalances, CadaPestanaSeImprimeConSuDiseno)
+{
+    PREPARA_CONTA(c);
+    TEntornoPrueba e;
+    e.backend.aImpresoras = {"PRUEBA"};
+    GuionPrueba ui;
+    EntornoInformes oEntorno(c);
+    ASSERT_TRUE(cargarDisenos(c));
+    diario(c);
+    Ventana v(c.p, QStringLiteral("ZEREZU"));
+    ASSERT_TRUE(v.w.ejecutar(QStringLiteral("FpanelBalances")));
+    auto* f = qobject_cast<TFormBalances*>(v.w.oFolderProcesos->currentWidget());
+    ASSERT_NE(f, nullptr);
+    f->oDesde->setFecha(QDate(2026, 1, 1));
+    f->oHasta->setFecha(QDate(2026, 12, 31));
+    f->oBtnCalcular->click();
+    f->oNivelSumas->button(9)->click();
+    ASSERT_TRUE(SEEKONARRAYCC(f->oBrwSumas, "572"));
+    ASSERT_TRUE(f->mayor());
+    const struct {
+        int nCapa;
+        QStringList aTextos;
+    } aCasos[] = {
+        {TFormBalances::SUMAS, {"Balance de Sumas y Saldos", "572000001", "2.210,00", "3.904,00", "Filtro grupo: Ninguno"}},
+        {TFormBalances::MAYOR, {"Mayor de la cuenta: 572000001", "CB1", "2.210,00", "Sin agrupar por documento"}},
+        {TFormBalances::EXPLOTA, {"Cuenta de Pérdidas y Ganancias", "RESULTADO DEL EJERCICIO", "600,00", "Nivel: 3"}},
+        {TFormBalances::BALANCE, {"Balance de Situación", "TOTAL ACTIVO", "2.294,00", "3. Programación pymes"}},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.nCapa);
+        f->oCapas->setCurrentIndex(k.nCapa);
+        ui.responderDialogo(TInformeSQL::DIALOGO_IMPRIMIR, [](QVariantMap& d) {
+            d[QStringLiteral("accion")] = QStringLiteral("imprimir");
+            d[QStringLiteral("impresora")] = QStringLiteral("PRUEBA");
+            return 1;
+        });
+        const qsizetype n = e.backend.aImpresos.size();
+        f->oBtnImprimir->click();
+        ASSERT_EQ(e.backend.aImpresos.size(), n + 1) << ui.textos().join(u'\n').toStdString();
+        const QString cTexto = PDFTEXTO(e.backend.aImpresos.back());
+        for (const QString& t : k.aTextos)
+            EXPECT_TRUE(cTexto.contains(t)) << t.toStdString() << "\n" << cTexto.toStdString();
+    }
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// The journal page from the menu: an entry typed through its controls and
+// saved; its account panel; the picture of both screens.
+TEST(PanelBalances, DiarioYPanelDesdeElMenuEnSuPantalla)
+{
+    PREPARA_CONTA(c);
+    GuionPrueba ui;
+    diario(c);
+    Ventana v(c.p, QStringLiteral("REDARURIZU"));
+    ASSERT_TRUE(v.w.ejecutar(QStringLiteral("Fdiarioasientos")));
+    auto* pg = qobject_cast<TfrmPadreFicha2*>(v.w.oFolderProcesos->currentWidget());
+    ASSERT_NE(pg, nullptr);
+    auto* f = dynamic_cast<TFormDiarioAsientos*>(pg->oPanel);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(pg->ConsultaId(std::stoll(c.valor("SELECT id FROM asiento WHERE docasi = 'FC00000012'").toStdString())));
+    f->consultar();
+    ASSERT_EQ(f->oGrid->getNumFilas(), 3);
+    f->oGrid->goTo(1);
+    f->refrescar();
+    EXPECT_TRUE(f->oPanelCuenta->isVisibleTo(f));
+    EXPECT_TRUE(f->oNombreCuenta->text().startsWith("430000001")) << f->oNombreCuenta->text().toStdString();
+    EXPECT_EQ(f->oSaldoDebe->text(), "1,210.00");
+    EXPECT_EQ(f->oSaldoHaber->text(), "1,210.00");
+    EXPECT_EQ(f->oCuadre->text(), TMantDiarioAsientos::TEXTO_CUADRADO);
+    EXPECT_EQ(f->oEjercicio->text(), "EJERCICIO 26");
+    CAPTURAR(v.w, QStringLiteral("diario_asientos"));
+
+    ASSERT_TRUE(v.w.ejecutar(QStringLiteral("FpanelBalances")));
+    auto* b = qobject_cast<TFormBalances*>(v.w.oFolderProcesos->currentWidget());
+    ASSERT_NE(b, nullptr);
+    b->oDesde->setFecha(QDate(2026, 1, 1));
+    b->oHasta->setFecha(QDate(2026, 12, 31));
+    b->oBtnCalcular->click();
+    CAPTURAR(v.w, QStringLiteral("panel_balances"));
+    b->oCapas->setCurrentIndex(TFormBalances::BALANCE);
+    CAPTURAR(v.w, QStringLiteral("panel_balances_situacion"));
+}
+
+// Every edition whose menu has the journal or the panel opens them from
+// there; the journal page takes the option's letter.
+TEST(PanelBalances, CadaEdicionAbreDiarioYPanel)
+{
+    PREPARA_CONTA(c);
+    GuionPrueba ui;
+    INSTALARCONTABILIDADQT();
+    int nAbiertas = 0;
+    for (const TEdicion& e : EDICIONES()) {
+        QList<TGrupoMenu> aGrupos;
+        if (!GRUPOSEDICION(e.cCodigo, false, &aGrupos))
+            continue;
+        QStringList aEnMenu;
+        for (const TGrupoMenu& g : aGrupos)
+            for (const TEntradaMenu& x : g)
+                if ((x.cAccion == u"Fdiarioasientos" || x.cAccion == u"FpanelBalances") && !aEnMenu.contains(x.cAccion))
+                    aEnMenu << x.cAccion;
+        if (aEnMenu.isEmpty())
+            continue;
+        Ventana v(c.p, e.cCodigo);
+        for (const QString& a : aEnMenu) {
+            SCOPED_TRACE((e.cCodigo + u' ' + a).toStdString());
+            const int nAntes = v.w.oFolderProcesos->count();
+            EXPECT_TRUE(v.w.ejecutar(a));
+            EXPECT_EQ(v.w.oFolderProcesos->count(), nAntes + 1);
+            EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
+            ++nAbiertas;
+        }
+    }
+    EXPECT_GE(nAbiertas, 12);
+
+    // A user whose journal entry carries a letter gets the page with it.
+    for (const char* cLetra : {"C", "M", "N"}) {
+        SCOPED_TRACE(cLetra);
+        QString e;
+        ASSERT_TRUE(c.bd.ejecutar(QStringLiteral(
+                                      "SET search_path TO vantora_config; DELETE FROM accesos WHERE usuario = 'PEPE';"
+                                      "INSERT INTO grupos (grupo, empresa) SELECT 'CONTA', 'EMPRESA' WHERE NOT EXISTS "
+                                      "(SELECT 1 FROM grupos WHERE grupo = 'CONTA');"
+                                      "INSERT INTO usuario (usuario, grupo, empresa, clave) SELECT 'PEPE', 'CONTA', "
+                                      "'EMPRESA', '' WHERE NOT EXISTS (SELECT 1 FROM usuario WHERE usuario = 'PEPE');"
+                                      "INSERT INTO accesos (grupo, usuario, tipoacceso, opcion, tipoboton) VALUES "
+                                      "('', 'PEPE', 'B', '(2-1)', '%1')")
+                                      .arg(QString::fromLatin1(cLetra)),
+                                  &e))
+            << e.toStdString();
+        auto m = std::make_shared<TModulos>(c.p.oZorvConexion.get(), QStringLiteral("ZEREZU"));
+        m->cUsuarioLogin = QStringLiteral("PEPE");
+        ASSERT_TRUE(m->Create());
+        c.p.oModulos = m;
+        TFormMenuGestion w;
+        w.setMenu(m);
+        ASSERT_TRUE(w.ejecutar(QStringLiteral("Fdiarioasientos")));
+        auto* pg = qobject_cast<TfrmPadreFicha2*>(w.oFolderProcesos->currentWidget());
+        ASSERT_NE(pg, nullptr);
+        EXPECT_EQ(pg->cPermiso, QString::fromLatin1(cLetra));
+    }
+}
+
+// The entry search: by type, number and date; by amount in the fiscal year;
+// the entries that do not balance; and its picture.
+TEST(PanelBalances, BusquedaDeAsientos)
+{
+    PREPARA_CONTA(c);
+    GuionPrueba ui;
+    diario(c);
+    ASSERT_TRUE(c.sql("INSERT INTO asiento (ejercicio, tipoasi, nasi, fasi, docasi, tdebeasi, thabeasi) VALUES "
+                      "('26', '1', 99, '2026-05-01', 'MAL', 100, 90), ('25', '1', 7, '2025-05-01', 'VIEJO', 1210, 1210)"));
+    TFormScanDiarioAsientos f(c.con());
+    EXPECT_EQ(f.oTipo->currentIndex(), 1);
+    EXPECT_EQ(f.oFecha->fecha(), QDate(2026, 1, 1));
+    auto numeros = [&f] {
+        QStringList a;
+        for (int i = 0; f.oBrowse->fuente() && i < f.oBrowse->fuente()->nFilas(); ++i)
+            a << f.oBrowse->fuente()->valor(i, "docasi").toString().trimmed();
+        return a.join(u',');
+    };
+    f.oNumero->setValor(TDecimal(2));
+    f.buscar(TFormScanDiarioAsientos::TModo::NumeroFecha);
+    EXPECT_EQ(numeros(), "FP00000003,CB1,MAL");
+    f.oDesde->setValor(TDecimal(1000));
+    f.oHasta->setValor(TDecimal(1300));
+    f.buscar(TFormScanDiarioAsientos::TModo::Importe);
+    EXPECT_EQ(numeros(), "FC00000012,CB1");
+    f.buscar(TFormScanDiarioAsientos::TModo::Descuadrados);
+    EXPECT_EQ(numeros(), "MAL");
+    CAPTURAR(f, QStringLiteral("busca_asientos"));
+}
