@@ -404,7 +404,7 @@ bool TComanda::cerrarComanda()
         return false;
     if (TZorvLineas* g = oMant.oForm ? oMant.oForm->oLineas : nullptr) {
         const int nCampo = g->nCampo(kCerrada);
-        for (int i = 1; nCampo > 0 && i <= g->getNumFilas(); ++i)
+        for (int i = 1; nCampo >= 0 && i <= g->getNumFilas(); ++i)
             if (!g->getValueColByFila(kCodart, i).toTexto().trimmed().isEmpty())
                 g->ponerCelda(i, nCampo, TValor(true));
         g->setModified(true);

@@ -33,7 +33,11 @@ QString TMantNotas::notas(const QString& cNombre) const
     if (!oCon_ || !q.Query(QStringLiteral("SELECT notas FROM notas WHERE trim(nombre)=$1"), {TValor(cNombre.trimmed())}) ||
         q.nRows() == 0)
         return QString();
-    return q.valor(0, 0).toTexto();
+    // The column is fixed width: the blanks after the last line are padding.
+    QString c = q.valor(0, 0).toTexto();
+    while (c.endsWith(u' '))
+        c.chop(1);
+    return c;
 }
 
 QStringList TMantNotas::instrucciones(const QString& cNotas)

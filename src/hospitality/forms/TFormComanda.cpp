@@ -199,7 +199,7 @@ TFormComandaBorra::TFormComandaBorra(TMantComandaBorra& oMant_, bool lPDA, QWidg
     oNotas->setWordWrap(true);
     for (QPushButton* b : {oBtnMenos, oBtnMas})
         b->setFont(FUENTE(QStringLiteral("Arial"), 28, true));
-    oBtnAceptar->setFont(FUENTE(QStringLiteral("Arial"), 14, true));
+    oBtnAceptar->setFont(FUENTE(QStringLiteral("Arial"), 12, true));
     connect(oFilas, &QTableWidget::currentCellChanged, this, [this](int r) {
         if (r >= 0) {
             oMant.nFila = r + 1;
@@ -251,11 +251,11 @@ void TFormComandaBorra::accept()
 // ---------------------------------------------------------------- question
 
 TFormPreguntaImp::TFormPreguntaImp(bool lPDA, QWidget* oPadre)
-    : TForm(oPadre, TIT_PREGUNTA_IMP, lPDA ? kPdaAncho : 640, lPDA ? kPdaAlto : 300)
+    : TForm(oPadre, TIT_PREGUNTA_IMP, lPDA ? kPdaAncho : 840, lPDA ? kPdaAlto : 300)
 {
     if (lPDA)
         setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
-    const int w = lPDA ? kPdaAncho : 640;
+    const int w = lPDA ? kPdaAncho : 840;
     auto* l = Colocar(new QLabel(TXT_PREGUNTA_IMP), 10, 10, w - 20, 50);
     l->setAlignment(Qt::AlignCenter);
     l->setFont(FUENTE(QStringLiteral("Arial"), 16, true));
@@ -263,8 +263,8 @@ TFormPreguntaImp::TFormPreguntaImp(bool lPDA, QWidget* oPadre)
                               QStringLiteral("Imprimir\nsólo Cocina"), QStringLiteral("NO\nImprimir")};
     for (int i = 0; i < 4; ++i) {
         auto* b = lPDA ? Colocar(new QPushButton(aTextos.at(i)), 20 + (i % 2) * 225, 90 + (i / 2) * 260, 215, 240)
-                       : Colocar(new QPushButton(aTextos.at(i)), 10 + i * 157, 90, 147, 190);
-        b->setFont(FUENTE(QStringLiteral("Arial"), 13, true));
+                       : Colocar(new QPushButton(aTextos.at(i)), 10 + i * 207, 90, 197, 190);
+        b->setFont(FUENTE(QStringLiteral("Arial"), 11, true));
         const QString c = QString::number(i + 1);
         connect(b, &QPushButton::clicked, this, [this, c] {
             opcion = c;
