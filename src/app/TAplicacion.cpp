@@ -6,6 +6,7 @@
 #include "base/TRutas.h"
 #include "clinic/forms/TAccionesClinicaQt.h"
 #include "documents/forms/TAccionesDocumentosQt.h"
+#include "hospitality/forms/TAccionesHosteleriaQt.h"
 #include "masterdata/forms/TAccionesMaestrosQt.h"
 #include "pos/forms/TAccionesCajaQt.h"
 #include "pos/forms/TAccionesTPVQt.h"
@@ -68,6 +69,7 @@ void INSTALARMODULOSQT()
     INSTALARDOCUMENTOSQT();
     INSTALARMAESTROSQT();
     INSTALARTPVQT();
+    INSTALARHOSTELERIAQT();
     INSTALARCAJAQT();
     INSTALARVENTASQT();
     INSTALARBASCULASQT();

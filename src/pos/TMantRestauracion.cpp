@@ -553,7 +553,10 @@ TMantRestauracion::TApertura TMantRestauracion::abrirDocumento(qint64 n)
         blanquear();
         return TApertura::NoEditable;
     }
-    oComanda->reset();
+    if (TZorvLineas* g = lineas())
+        oComanda->abierta(*g);
+    else
+        oComanda->reset();
     vista().mesa(n);
     return TApertura::Abierta;
 }

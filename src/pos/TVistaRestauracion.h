@@ -56,4 +56,6 @@ public:
     virtual void desactivaBtnComandas() {}
     // The open document changed (the buffer forgets the previous one).
     virtual void reset() {}
+    // A table was opened with these lines (those still unsent go back to the buffer).
+    virtual void abierta(TZorvLineas& /*oLineas*/) { reset(); }
 };

@@ -89,6 +89,8 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    // point of sale
                                    "util_configtpv", "FCobrosPendientesTPV", "FTicketsTPV", "FCierreCaja", "FMovCaja",
                                    "Ftpvtactilrest",
+                                   // hospitality
+                                   "FNotasComanda",
                                    // customer documents
                                    "FGenFraCli",
                                    // accounting

@@ -1,0 +1,248 @@
+// The comanda of a table on a bar terminal against the real PostgreSQL: the
+// buffer as lines change, where each row prints for each print option, the
+// bytes the comanda printers receive (a picture job, then their own buzzer
+// codes; the drawer's printer never hears a thing), lines marked as sent
+// only once printed, and quick sale without comandas.
+#include "HosteleriaPrueba.h"
+
+#include "devices/THardware.h"
+#include "hospitality/TMantComandaBorra.h"
+#include "devices/TRasterEscPos.h"
+#include "fakes/ImpresoraFalsa.h"
+#include "reports/TBackendInformes.h"
+#include "reports/forms/TBackendInformesQt.h"
+
+namespace {
+
+class ComandaPG : public ::testing::Test {
+protected:
+    BaseDatosPrueba bd;
+    GuionPrueba ui;
+    std::unique_ptr<HosteleriaPrueba> h;
+    void SetUp() override
+    {
+        REQUIERE_BD(bd);
+        h = std::make_unique<HosteleriaPrueba>(bd);
+        ASSERT_TRUE(h->ok());
+    }
+    void TearDown() override { h.reset(); }
+    int nSinEnviar(qint64 nMesa) const
+    {
+        return h->valor(QStringLiteral("SELECT count(*) FROM lineasdoc WHERE tipodoc='TA' AND seriefac='' AND numfac=$1 "
+                                       "AND NOT COALESCE(comandacerrada, false)"),
+                        {TValor(nMesa)})
+            .toDecimal()
+            .toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(ComandaPG, ElBufferSigueALasLineasYSeAgrupaPorArticuloYNotas)
+{
+    ASSERT_TRUE(h->mesa(5));
+    ASSERT_TRUE(h->m->ClickBtnImage("CAFE"));
+    ASSERT_TRUE(h->m->ClickBtnImage("CAFE"));
+    EXPECT_EQ(h->filas(), QStringList{"2|CAFE||BARRA"});
+    EXPECT_TRUE(h->vista.aTeclas.value(TECLA_COMANDA));
+    EXPECT_FALSE(h->vista.aTeclas.value(TECLA_MESAS, true));
+    // One taken off: one row of 1.
+    ASSERT_TRUE(h->m->addCantidad(TDecimal(1)));
+    EXPECT_EQ(h->filas(), QStringList{"1|CAFE||BARRA"});
+    // The last one: no row, the comanda key off and the others back.
+    ASSERT_TRUE(h->m->addCantidad(TDecimal(0)));
+    EXPECT_TRUE(h->filas().isEmpty());
+    EXPECT_FALSE(h->c->pendiente());
+    EXPECT_FALSE(h->vista.aTeclas.value(TECLA_COMANDA, true));
+    EXPECT_TRUE(h->vista.aTeclas.value(TECLA_MESAS));
+
+    // A noted row and a plain row of one article stay apart, by description then notes.
+    ASSERT_TRUE(h->m->ClickBtnImage("CARNE"));
+    ASSERT_TRUE(h->m->ClickBtnImage("CARNE"));
+    ASSERT_TRUE(h->m->ClickBtnImage("BOCATA"));
+    h->c->addNota("CARNE", "Entrecot", TDecimal(1), "POCO HECHO * ");
+    EXPECT_EQ(h->filas(), (QStringList{"1|BOCATA||cocina", "1|CARNE||COCINA", "1|CARNE|POCO HECHO *|COCINA"}));
+    EXPECT_EQ(TComanda::getNotasSinCRLF("POCO HECHO\r\nSIN SAL"), "POCO HECHO * SIN SAL");
+    EXPECT_TRUE(h->c->isTieneNotas("carne"));
+    EXPECT_FALSE(h->c->isTieneNotas("BOCATA"));
+}
+
+TEST_F(ComandaPG, AnularUnidadesAnotadas)
+{
+    ASSERT_TRUE(h->mesa(5));
+    ASSERT_TRUE(h->m->ClickBtnImage("CARNE"));
+    ASSERT_TRUE(h->m->ClickBtnImage("CARNE"));
+    ASSERT_TRUE(h->m->ClickBtnImage("CARNE"));
+    h->c->addNota("CARNE", "Entrecot", TDecimal(1), "POCO HECHO * ");
+    ASSERT_EQ(h->filas(), (QStringList{"2|CARNE||COCINA", "1|CARNE|POCO HECHO *|COCINA"}));
+    // One of three goes: the waiter says it is the rare one.
+    ui.responderDialogo(DLG_COMANDA_BORRA, [&](QVariantMap& d) {
+        EXPECT_EQ(d.value("cantidad").value<TDecimal>(), TDecimal(-1));
+        EXPECT_EQ(d.value("mesa").toLongLong(), 5);
+        EXPECT_EQ(d.value("lugar").toString(), "COCINA");
+        TMantComandaBorra b(*h->c, d.value("codart").toString(), d.value("concepto").toString(),
+                            d.value("cantidad").value<TDecimal>(), d.value("mesa").toLongLong(), d.value("lugar").toString());
+        EXPECT_EQ(b.oFilas.RecCount(), 2);
+        b.nFila = 2; // the rare one
+        EXPECT_FALSE(b.puedeAceptar());
+        EXPECT_FALSE(b.incrementa()); // nothing taken from it yet
+        EXPECT_TRUE(b.decrementa());
+        EXPECT_TRUE(b.puedeAceptar());
+        EXPECT_FALSE(b.decrementa()); // no unit left to assign
+        d.insert("quedan", QVariant::fromValue(b.nQuedan));
+        return 1;
+    });
+    ASSERT_TRUE(h->m->addCantidad(TDecimal(2)));
+    EXPECT_EQ(h->filas(), QStringList{"2|CARNE||COCINA"});
+    // The whole line goes and the rows add up to it: each is cancelled without asking.
+    h->c->addNota("CARNE", "Entrecot", TDecimal(1), "MUY HECHO * ");
+    ASSERT_TRUE(h->m->addCantidad(TDecimal(0)));
+    EXPECT_TRUE(h->filas().isEmpty());
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+    // A dialog that did not place the units (it cannot be left so; still):
+    // the kitchen hears of them without notes.
+    ASSERT_TRUE(h->m->ClickBtnImage("CARNE"));
+    ASSERT_TRUE(h->m->ClickBtnImage("CARNE"));
+    h->c->addNota("CARNE", "Entrecot", TDecimal(1), "AL PUNTO * ");
+    ui.responderDialogo(DLG_COMANDA_BORRA, [](QVariantMap&) { return 2; });
+    ASSERT_TRUE(h->m->addCantidad(TDecimal(1)));
+    EXPECT_EQ(h->filas(), (QStringList{"1|CARNE|AL PUNTO *|COCINA"}));
+}
+
+TEST_F(ComandaPG, CadaFilaSaleSoloEnLasImpresorasDeSuLugarYOpcion)
+{
+    THardware& w = h->hw();
+    const char* aLugares[] = {"BARRA", "COCINA", "BARRA2", "barra "};
+    for (int n = 1; n <= 4; ++n) {
+        w.setImpComanda(n, QStringLiteral("IMP%1").arg(n));
+        w.setLugarPrepImp(n, QString::fromLatin1(aLugares[n - 1]));
+    }
+    ASSERT_TRUE(h->mesa(5));
+    for (const char* a : {"CAFE", "BOCATA", "TARTA"})
+        ASSERT_TRUE(h->m->ClickBtnImage(QString::fromLatin1(a)));
+    const struct {
+        const char* cOpcion;
+        QStringList aTrabajos; // "printer:articles"
+    } aCasos[] = {
+        {"1", {"1:CAFE", "2:BOCATA", "4:CAFE"}},
+        {"2", {"1:CAFE", "4:CAFE"}},
+        {"3", {"2:BOCATA"}},
+        {"4", {}}, // the answer "NO Imprimir"
+        {"", {}},
+        {"9", {}},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cOpcion);
+        QStringList a;
+        for (const TTrabajoComanda& t : h->c->planImpresion(QString::fromLatin1(k.cOpcion))) {
+            QStringList aArt;
+            for (int i = 1; i <= t.oFilas.RecCount(); ++i) {
+                aArt << t.oFilas.fieldGetFromRecno(t.oFilas.fieldPos("codart"), i).toTexto().trimmed();
+                EXPECT_EQ(t.oFilas.fieldGetFromRecno(t.oFilas.fieldPos("numfac"), i).toDecimal(), TDecimal(5));
+            }
+            EXPECT_EQ(t.cImpresora, QStringLiteral("IMP%1").arg(t.nImpresora));
+            a << QString::number(t.nImpresora) + u':' + aArt.join(u',');
+        }
+        EXPECT_EQ(a, k.aTrabajos);
+    }
+}
+
+TEST_F(ComandaPG, AlDejarLaMesaCadaImpresoraRecibeSuComandaYSuAvisoYLasLineasQuedanEnviadas)
+{
+    TBackendInformesQt oBackend;
+    setBackendInformes(&oBackend);
+    ImpresoraFalsa oBarra, oCajon;
+    const QString cCocina = h->dir.filePath("cocina.prn");
+    THardware& w = h->hw();
+    w.setImpComanda(1, oBarra.nombre());
+    w.setLugarPrepImp(1, "BARRA");
+    w.setCodEscBuzzer(1, "7");
+    w.setImpComanda(2, cCocina);
+    w.setLugarPrepImp(2, "COCINA");
+    w.setCodEscBuzzer(2, "");
+    w.setOpcionPC("1");
+    // The till's drawer hangs on another printer of the tests: it stays shut.
+    w.setImpCajon(oCajon.nombre());
+    w.setEscCajon("27,112,0,100,250");
+
+    ASSERT_TRUE(h->mesa(5));
+    for (const char* a : {"CAFE", "CAFE", "BOCATA", "TARTA"})
+        ASSERT_TRUE(h->m->ClickBtnImage(QString::fromLatin1(a)));
+    ASSERT_TRUE(h->m->cerrarMesas());
+    setBackendInformes(nullptr);
+
+    const QList<QByteArray> aBarra = oBarra.trabajos(2);
+    ASSERT_EQ(aBarra.size(), 2);
+    EXPECT_TRUE(aBarra[0].startsWith(TRasterEscPos::INICIO + TRasterEscPos::RASTER));
+    EXPECT_TRUE(aBarra[0].endsWith(TRasterEscPos::CORTE));
+    EXPECT_GT(aBarra[0].size(), 200);
+    EXPECT_EQ(aBarra[1], QByteArray("\x07", 1));
+    QFile f(cCocina);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray cCocinaBytes = f.readAll();
+    EXPECT_TRUE(cCocinaBytes.startsWith(TRasterEscPos::INICIO + TRasterEscPos::RASTER));
+    EXPECT_TRUE(cCocinaBytes.endsWith(TRasterEscPos::CORTE)); // no buzzer after it
+    EXPECT_EQ(oCajon.conexiones(), 0);
+    EXPECT_EQ(nSinEnviar(5), 0);
+    EXPECT_FALSE(h->c->pendiente());
+    // Sent lines feed no comanda when the table is opened again: a new coffee is a new line.
+    ASSERT_TRUE(h->mesa(5));
+    EXPECT_FALSE(h->c->pendiente());
+    ASSERT_TRUE(h->m->ClickBtnImage("CAFE"));
+    EXPECT_EQ(h->filas(), QStringList{"1|CAFE||BARRA"});
+}
+
+TEST_F(ComandaPG, UnaImpresoraQueNoRespondeDejaLasLineasPendientes)
+{
+    TBackendInformesQt oBackend;
+    setBackendInformes(&oBackend);
+    THardware& w = h->hw();
+    // A port nobody listens on.
+    int nPuerto = 0;
+    {
+        ImpresoraFalsa t;
+        nPuerto = t.puerto();
+    }
+    w.setImpComanda(1, QStringLiteral("socket://127.0.0.1:%1").arg(nPuerto));
+    w.setLugarPrepImp(1, "BARRA");
+    w.setOpcionPC("2");
+    ASSERT_TRUE(h->mesa(5));
+    ASSERT_TRUE(h->m->ClickBtnImage("CAFE"));
+    ASSERT_TRUE(h->m->cerrarMesas()); // the ticket is saved all the same
+    setBackendInformes(nullptr);
+    int nMensajes = 0;
+    for (const TMensajeVisto& v : ui.vistos())
+        nMensajes += v.tipo != u"dialogo";
+    EXPECT_EQ(nMensajes, 1);
+    EXPECT_TRUE(ui.vio(QStringLiteral("No se ha podido imprimir la comanda en la impresora 1")));
+    EXPECT_EQ(nSinEnviar(5), 1);
+    // Opened again, the unsent coffee is waiting to go.
+    ASSERT_TRUE(h->mesa(5));
+    EXPECT_TRUE(h->c->pendiente());
+    EXPECT_EQ(h->filas(), QStringList{"1|CAFE||BARRA"});
+}
+
+TEST_F(ComandaPG, PreguntaDondeImprimirYLaVentaRapidaNoTieneComandas)
+{
+    h->hw().setOpcionPC("4");
+    h->hw().setImpComanda(1, h->dir.filePath("barra.prn"));
+    h->hw().setLugarPrepImp(1, "BARRA");
+    ui.responderDialogo(DLG_PREGUNTA_IMP, [](QVariantMap& d) {
+        d.insert("opcion", QStringLiteral("3")); // kitchen only: the bar prints nothing
+        return 1;
+    });
+    ASSERT_TRUE(h->mesa(6));
+    ASSERT_TRUE(h->m->ClickBtnImage("CAFE"));
+    ASSERT_TRUE(h->m->cerrarMesas());
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+    EXPECT_FALSE(QFile::exists(h->dir.filePath("barra.prn")));
+    EXPECT_EQ(nSinEnviar(6), 0);
+
+    // Quick sale: nothing buffered, nothing asked, no line marked.
+    ASSERT_TRUE(h->m->ClickBtnBarra());
+    ASSERT_FALSE(h->m->lMesas);
+    ASSERT_TRUE(h->m->ClickBtnImage("CAFE"));
+    EXPECT_TRUE(h->filas().isEmpty());
+    EXPECT_TRUE(h->c->cerrarComanda());
+    EXPECT_FALSE(h->f->gLin->getValueColByFila("comandacerrada", 1).toLogico());
+}
