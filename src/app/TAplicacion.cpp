@@ -12,6 +12,7 @@
 #include "pos/forms/TBasculasQt.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
+#include "purchasing/forms/TAccionesComprasQt.h"
 #include "sales/forms/TFormGenFaccli.h"
 #include "shell/TFmenus.h"
 #include "shell/TPublic.h"
@@ -70,6 +71,7 @@ void INSTALARMODULOSQT()
     INSTALARTPVQT();
     INSTALARCAJAQT();
     INSTALARVENTASQT();
+    INSTALARCOMPRASQT();
     INSTALARBASCULASQT();
     INSTALARCLINICAQT();
     INSTALARUTILIDADESQT();

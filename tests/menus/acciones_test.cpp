@@ -91,6 +91,8 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "Ftpvtactilrest",
                                    // customer documents
                                    "FGenFraCli",
+                                   // purchases
+                                   "FPedidoCompra", "FAlbaranCompra", "FFacturaCompra",
                                    // accounting
                                    "FcreaAsientosGestion", "Fcierre", "FplanContable"};
     QStringList aAcciones = accionesDeLosMenus();
