@@ -13,6 +13,7 @@
 #include "pos/forms/TBasculasQt.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
+#include "purchasing/forms/TAccionesComprasQt.h"
 #include "sales/forms/TFormGenFaccli.h"
 #include "shell/TFmenus.h"
 #include "shell/TPublic.h"
@@ -72,6 +73,7 @@ void INSTALARMODULOSQT()
     INSTALARHOSTELERIAQT();
     INSTALARCAJAQT();
     INSTALARVENTASQT();
+    INSTALARCOMPRASQT();
     INSTALARBASCULASQT();
     INSTALARCLINICAQT();
     INSTALARUTILIDADESQT();

@@ -251,6 +251,17 @@ protected:
     void abstracto(const QString& cTexto) const;
     bool llamar(const TSlot& b) { return !b || b(*this); }
     static TDecimal redondeo(const TDecimal& n);
+    // Due dates and payment rows of the header's total, from its payment
+    // form and conditions and the payer's payment days, into the due-date
+    // grid (or dataset) and the payment dataset. Sales and purchases differ
+    // only in the header fields and the payer's table.
+    struct TPagadorVtos {
+        QString cCampoTotal;   // "tfaccl"
+        QString cCampoFecha;   // "ffaccl"
+        QString cCampoPagador; // "codigoc" (the same column in the payer's table)
+        QString cTabla;        // "cliente"
+    };
+    void generaVtosDe(const TPagadorVtos& oPagador);
 
     // The connection of the table group that the controller opened.
     TPGconnection* oConProceso_ = nullptr;

@@ -3,6 +3,7 @@
 #include "documents/TMantDoc.h"
 
 #include "base/TInterfaz.h"
+#include "documents/TEmpresaDoc.h"
 #include "db/TMySQLdataset.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
@@ -169,4 +170,86 @@ bool TMantDoc::onPreEditAlbaran(TMySQLdataset& oCab)
         return true;
     MSGSTOP(MSG_ALBARAN_FACTURADO, TITULO_ATENCION);
     return false;
+}
+
+// ---------------------------------------------------------------- due dates
+
+void TMantDoc::generaVtosDe(const TPagadorVtos& oPagador)
+{
+    TZorvLineas* gVtos = oForm->oLineasVto;
+    TMySQLdataset* oVtosDs = oForm->oSQLvencimientos;
+    TMySQLdataset* oPagos = oForm->oSQLhistcobpag;
+    if (gVtos)
+        gVtos->zap();
+    if (oVtosDs)
+        oVtosDs->Struct();
+    if (oPagos)
+        oPagos->Struct();
+    const TEmpresaDoc e = EMPRESADOC();
+    const TDecimal nTotal = cab(oPagador.cCampoTotal).toDecimal();
+    if (nTotal.round(e.nRound).isZero())
+        return;
+
+    // The payer's collection kind and payment days.
+    QString cTipoCobro;
+    int aDiaPago[3] = {0, 0, 0};
+    if (TPGconnection* c = conexion()) {
+        TQuery q(c);
+        if (q.Query(QStringLiteral("SELECT tipocobr, diapago1, diapago2, diapago3 FROM ") + oPagador.cTabla +
+                        QStringLiteral(" WHERE ") + oPagador.cCampoPagador + QStringLiteral(" = $1"),
+                    {TValor(cab(oPagador.cCampoPagador).toTexto().trimmed())}) &&
+            q.nRows() > 0) {
+            cTipoCobro = q.valor(0, 0).toTexto().trimmed();
+            for (int i = 0; i < 3; ++i)
+                aDiaPago[i] = q.valor(0, i + 1).toDecimal().toInt();
+        }
+    }
+    const QString cFpago = cab(QStringLiteral("fpago")).toTexto().trimmed();
+    const int nDias1 = cab(QStringLiteral("dias1")).toDecimal().toInt();
+    const int nDias2 = cab(QStringLiteral("dias2")).toDecimal().toInt();
+    const bool lContado = cFpago == u"1" || cFpago == u"2";
+    oVtos = std::make_unique<TGestionVtos>(
+        cab(QStringLiteral("tipodoc")).toTexto().trimmed(), cab(QStringLiteral("seriefac")).toTexto().trimmed(),
+        cab(QStringLiteral("numfac")).toDecimal().toLongLong(), cab(oPagador.cCampoPagador).toTexto().trimmed(),
+        cab(oPagador.cCampoFecha).toFecha(), nTotal, lContado ? 0 : nDias1, nDias2, cFpago,
+        lContado ? 1 : cab(QStringLiteral("nvenci")).toDecimal().toInt(), lContado ? 0 : aDiaPago[0], aDiaPago[1],
+        aDiaPago[2], cTipoCobro, e.nRound);
+    oVtos->aCuenta = cab(QStringLiteral("acuenta")).toDecimal();
+    oVtos->createVtos();
+
+    const QString cDocumento = cab(QStringLiteral("document")).toTexto().trimmed();
+    for (const auto& v : oVtos->aOvtos()) {
+        v->ccaja = e.cCaja;
+        if (gVtos) {
+            gVtos->addLinInValid();
+            for (const auto& [c, u] : std::initializer_list<std::pair<const char*, TValor>>{
+                     {"nvto", v->nVto},        {"fvto", v->fecha},       {"ptsvto", v->importe},
+                     {"ptscobra", v->cobrado}, {"ptspend", v->pendiente}, {"ccaja", v->ccaja},
+                     {"tipocobr", v->tipocob}, {"descobro", v->descCobro}, {"numdoc", v->numDoc},
+                     {"observa", QString()},   {"sitvto", v->sitVto}})
+                if (gVtos->nCampo(QString::fromLatin1(c)) >= 0)
+                    gVtos->set(QString::fromLatin1(c), u);
+        } else if (oVtosDs) {
+            oVtosDs->oMemDataReg.append();
+            oVtosDs->setCampos({{QStringLiteral("nvto"), v->nVto},        {QStringLiteral("fvto"), v->fecha},
+                                {QStringLiteral("ptsvto"), v->importe},    {QStringLiteral("ptscobra"), v->cobrado},
+                                {QStringLiteral("ptspend"), v->pendiente}, {QStringLiteral("ccaja"), v->ccaja},
+                                {QStringLiteral("tipocobr"), v->tipocob},  {QStringLiteral("descobro"), v->descCobro},
+                                {QStringLiteral("sitvto"), v->sitVto}});
+        }
+        if (oPagos && !v->cobrado.isZero()) {
+            oPagos->oMemDataReg.append();
+            oPagos->setCampos({{QStringLiteral("nvto"), v->nVto},        {QStringLiteral("ptsvto"), v->importe},
+                               {QStringLiteral("fechacob"), v->fecha},   {QStringLiteral("ptscobra"), v->cobrado},
+                               {QStringLiteral("ccaja"), v->ccaja},      {QStringLiteral("observa"), v->descCobro},
+                               {QStringLiteral("document"), cDocumento}});
+        }
+    }
+    // The blank first rows the datasets were left with carry nothing.
+    if (oVtosDs && !gVtos && oVtosDs->oMemDataReg.RecCount() > 1)
+        oVtosDs->oMemDataReg.Delete(1);
+    if (oPagos && oPagos->oMemDataReg.RecCount() > 1)
+        oPagos->oMemDataReg.Delete(1);
+    if (gVtos)
+        gVtos->refrescado();
 }

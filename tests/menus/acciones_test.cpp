@@ -93,6 +93,8 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "FNotasComanda",
                                    // customer documents
                                    "FGenFraCli",
+                                   // purchases
+                                   "FPedidoCompra", "FAlbaranCompra", "FFacturaCompra",
                                    // accounting
                                    "FcreaAsientosGestion", "Fcierre", "FplanContable", "Fdiarioasientos",
                                    "FpanelBalances"};

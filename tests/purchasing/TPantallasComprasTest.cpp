@@ -1,0 +1,272 @@
+// The purchase screens from the menus: every edition whose menu has them
+// opens them with the option's letter, and a newcomer orders from a
+// supplier, receives the order on a note and invoices the note from the
+// invoice's F8, each screen pictured at 1024 x 768.
+#include "ComprasPrueba.h"
+#include "masterdata/PantallasPrueba.h"
+
+#include "purchasing/forms/TAccionesComprasQt.h"
+#include "purchasing/forms/TFormAlbpro.h"
+#include "purchasing/forms/TFormCuentasCompras.h"
+#include "purchasing/forms/TFormFacpro.h"
+#include "purchasing/forms/TFormPedpro.h"
+#include "purchasing/forms/TFormScanCompras.h"
+#include "purchasing/forms/TFormSelecAlbPro.h"
+#include "shell/TCatalogoMenu.h"
+#include "ui/TComboBox.h"
+#include "ui/TEdit.h"
+#include "ui/TfrmPadreFicha2.h"
+#include "shell/forms/TFormMenuGestion.h"
+
+#include <QPushButton>
+
+namespace {
+
+const QStringList kAcciones{QStringLiteral("FPedidoCompra"), QStringLiteral("FAlbaranCompra"),
+                            QStringLiteral("FFacturaCompra")};
+
+struct Contexto {
+    std::unique_ptr<TPublic> p;
+    bool lOk = false;
+    explicit Contexto(const BaseDatosPrueba& bd)
+    {
+        p = CONTEXTOPRUEBA(bd.conninfo(), &lOk);
+        if (!lOk)
+            return;
+        p->loadConfiTPV();
+        CARGASERIES(*p);
+        p->bContaFraCompra = [](const QString&, int, bool) { return true; };
+        INSTALARMAESTROSQT();
+        INSTALARCOMPRASQT();
+    }
+    ~Contexto()
+    {
+        if (oP == p.get())
+            oP = nullptr;
+    }
+    std::shared_ptr<TModulos> modulos(const QString& cEdicion, const QString& cUsuario = QStringLiteral("ADMIN"))
+    {
+        auto m = std::make_shared<TModulos>(p->oZorvConexion.get(), cEdicion);
+        m->cUsuarioLogin = cUsuario;
+        EXPECT_TRUE(m->Create());
+        p->oModulos = m;
+        return m;
+    }
+};
+
+template <class P>
+P* panel(TFormMenuGestion& w, TfrmPadreFicha2** pg = nullptr)
+{
+    auto* f = qobject_cast<TfrmPadreFicha2*>(w.oFolderProcesos->currentWidget());
+    if (pg)
+        *pg = f;
+    return f ? dynamic_cast<P*>(f->oPanel) : nullptr;
+}
+
+void celda(TZorvLineas& g, int nFila, const char* cCampo, const TValor& v)
+{
+    g.goCelda(nFila, g.nColByNameField(QString::fromLatin1(cCampo)));
+    ASSERT_TRUE(g.iniciaEdicion());
+    ASSERT_TRUE(g.terminaEdicion(v));
+}
+
+} // namespace
+
+TEST(PantallasCompras, CadaEdicionAbreSusFichasDeCompras)
+{
+    PREPARACOMPRAS(bd);
+    Contexto c(bd);
+    ASSERT_TRUE(c.lOk);
+    int nAbiertas = 0;
+    for (const TEdicion& e : EDICIONES()) {
+        QList<TGrupoMenu> aGrupos;
+        if (!GRUPOSEDICION(e.cCodigo, false, &aGrupos))
+            continue;
+        QStringList aEnMenu;
+        for (const TGrupoMenu& g : aGrupos)
+            for (const TEntradaMenu& x : g)
+                if (kAcciones.contains(x.cAccion) && !aEnMenu.contains(x.cAccion))
+                    aEnMenu << x.cAccion;
+        if (aEnMenu.isEmpty())
+            continue;
+        TFormMenuGestion w;
+        w.setMenu(c.modulos(e.cCodigo));
+        for (const QString& a : aEnMenu) {
+            SCOPED_TRACE((e.cCodigo + u' ' + a).toStdString());
+            ui.olvidar();
+            const int nAntes = w.oFolderProcesos->count();
+            w.ejecutar(a);
+            EXPECT_EQ(w.oFolderProcesos->count(), nAntes + 1);
+            EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
+            ++nAbiertas;
+        }
+    }
+    EXPECT_GT(nAbiertas, 20);
+}
+
+TEST(PantallasCompras, LaLetraDeLaOpcionLlegaALasFichas)
+{
+    PREPARACOMPRAS(bd);
+    Contexto c(bd);
+    ASSERT_TRUE(c.lOk);
+    ASSERT_TRUE(bd.ejecutar(
+        "SET search_path TO vantora_config;"
+        "INSERT INTO grupos (grupo, empresa) VALUES ('COMPRAS', 'EMPRESA');"
+        "INSERT INTO usuario (usuario, grupo, empresa, clave) VALUES ('PEPE', 'COMPRAS', 'EMPRESA', '');"
+        "INSERT INTO accesos (grupo, usuario, tipoacceso, opcion, tipoboton) VALUES"
+        " ('', 'PEPE', 'B', '(4-1)', 'C'), ('', 'PEPE', 'B', '(4-2)', 'M'), ('', 'PEPE', 'B', '(4-3)', 'N')"));
+    TFormMenuGestion w;
+    w.setMenu(c.modulos(QStringLiteral("REDARURIZU"), QStringLiteral("PEPE")));
+    const struct {
+        const char* cAccion;
+        const char* cLetra;
+    } aCasos[] = {{"FPedidoCompra", "C"}, {"FAlbaranCompra", "M"}, {"FFacturaCompra", "N"}};
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cAccion);
+        w.ejecutar(QString::fromLatin1(k.cAccion));
+        TfrmPadreFicha2* pg = nullptr;
+        panel<TFormPanel>(w, &pg);
+        ASSERT_NE(pg, nullptr);
+        EXPECT_EQ(pg->cPermiso, QString::fromLatin1(k.cLetra));
+        // "C" and "M": no new document.
+        TECLA(pg, Qt::Key_N);
+        EXPECT_EQ(pg->lEditando(), *k.cLetra == 'N');
+        if (pg->lEditando()) {
+            ui.responder(true);
+            TECLA(pg, Qt::Key_Escape);
+        }
+    }
+}
+
+TEST(PantallasCompras, PedidoAlbaranYFacturaDesdeLosMenus)
+{
+    PREPARACOMPRAS(bd);
+    Contexto c(bd);
+    ASSERT_TRUE(c.lOk);
+    TFormMenuGestion w;
+    w.setMenu(c.modulos(QStringLiteral("REDARURIZU")));
+    w.resize(1024, 768);
+    w.oFolderResize->nAltoPantalla = 768;
+    ACTIVAR(&w);
+
+    // The order.
+    w.ejecutar(QStringLiteral("FPedidoCompra"));
+    TfrmPadreFicha2* pg = nullptr;
+    auto* fp = panel<TFormPedpro>(w, &pg);
+    ASSERT_NE(fp, nullptr);
+    fp->oMant->bImprimir = nullptr;
+    TECLA(pg, Qt::Key_N);
+    ASSERT_TRUE(pg->lEditando());
+    fp->edit("codigop")->setText(QStringLiteral("P1"));
+    ASSERT_TRUE(fp->oMant->validProvee(QStringLiteral("P1")));
+    EXPECT_EQ(S(fp->texto("rsocialp").trimmed()), "Proveedor Uno");
+    celda(*fp->oGrid, 1, "codart", TValor(QStringLiteral("X3")));
+    celda(*fp->oGrid, 1, "cantidad", TValor(D("10")));
+    celda(*fp->oGrid, 1, "precio", TValor(D("5")));
+    EXPECT_EQ(fp->oGrid->get("tlinea").toDecimal(), D("50"));
+    CAPTURAR(w, QStringLiteral("pedido_compra"));
+    ui.responder(true);
+    TECLA(pg, Qt::Key_F10);
+    ASSERT_EQ(S(bd.valor("SELECT marcapre || numpre || codigop FROM empresa_empresa.pedpro")), "P1P1");
+    if (pg->lEditando()) {
+        ui.responder(true);
+        TECLA(pg, Qt::Key_Escape);
+    }
+
+    // Received on a note: F9 serves the pending order.
+    w.ejecutar(QStringLiteral("FAlbaranCompra"));
+    auto* fa = panel<TFormAlbpro>(w, &pg);
+    ASSERT_NE(fa, nullptr);
+    fa->oMant->bImprimir = nullptr;
+    TECLA(pg, Qt::Key_N);
+    ASSERT_TRUE(pg->lEditando());
+    fa->edit("codigop")->setText(QStringLiteral("P1"));
+    ASSERT_TRUE(fa->oMant->validProvee(QStringLiteral("P1")));
+    ui.responderDialogo(DLG_LISTA, [](QVariantMap& d) {
+        EXPECT_EQ(d.value("titulo").toString(), TIT_PEDIDOS_PENDIENTES);
+        EXPECT_EQ(d.value("filas").toList().size(), 1);
+        d.insert("fila", 1);
+        return 1;
+    });
+    ASSERT_TRUE(fa->oMant->servirPedido());
+    EXPECT_EQ(fa->oGrid->get("cantidad").toDecimal(), D("10"));
+    fa->oGrid->goCelda(1, fa->oGrid->nColByNameField("cantidad"));
+    CAPTURAR(w, QStringLiteral("albaran_compra"));
+    ui.responder(true);
+    TECLA(pg, Qt::Key_F10);
+    ASSERT_EQ(S(bd.valor("SELECT marcapre FROM empresa_empresa.pedpro")), "A");
+    if (pg->lEditando()) {
+        ui.responder(true);
+        TECLA(pg, Qt::Key_Escape);
+    }
+
+    // Invoiced from the invoice's F8.
+    w.ejecutar(QStringLiteral("FFacturaCompra"));
+    auto* ff = panel<TFormFacpro>(w, &pg);
+    ASSERT_NE(ff, nullptr);
+    ff->oMant->bImprimir = nullptr;
+    TECLA(pg, Qt::Key_N);
+    ASSERT_TRUE(pg->lEditando());
+    ff->edit("codigop")->setText(QStringLiteral("P1"));
+    ASSERT_TRUE(ff->oMant->validProvee(QStringLiteral("P1")));
+    ff->oMant->setCab("nfacpr", QStringLiteral("PRV-1"));
+    ui.responderDialogo(DLG_SELECALBPRO, [](QVariantMap& d) {
+        auto* g = d.value("gen").value<TGenFacpro*>();
+        TFormSelecAlbPro f(g);
+        EXPECT_TRUE(f.cargar());
+        f.seleccionar(true);
+        EXPECT_TRUE(f.oSelec->text().contains("(1)"));
+        CAPTURAR(f, QStringLiteral("seleccion_albaranes_compra"));
+        f.facturar();
+        d.insert("ejecutado", f.lEjecutado);
+        return f.lOk ? 1 : 2;
+    });
+    ASSERT_TRUE(ff->facturarAlbaranes());
+    EXPECT_TRUE(ui.vio(MSG_FIN_GENERACION));
+    EXPECT_TRUE(pg->lConsulta());
+    EXPECT_EQ(S(bd.valor("SELECT marcafac FROM empresa_empresa.albpro")), "F");
+    EXPECT_EQ(S(bd.valor("SELECT nfacpr || ' ' || tfacpro::float8 || ' ' || cgasto1 FROM empresa_empresa.facpro")),
+              "PRV-1 60.5 600000000");
+    EXPECT_EQ(S(bd.valor("SELECT count(*) FROM empresa_empresa.vencimientos")), "1");
+    EXPECT_FALSE(ff->oFacturado->isHidden());
+    EXPECT_TRUE(ff->oPendiente->text().startsWith(TEXTO_PENDIENTE));
+    CAPTURAR(w, QStringLiteral("factura_compra"));
+    ff->oPaginas->setCurrentIndex(1);
+    CAPTURAR(w, QStringLiteral("factura_compra_vencimientos"));
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+TEST(PantallasCompras, DialogosDeCompras)
+{
+    PREPARACOMPRAS(bd);
+    Contexto c(bd);
+    ASSERT_TRUE(c.lOk);
+    TCuentasCompras o(9, QStringLiteral("600000000"));
+    o.aBases[0] = D("100");
+    o.aIvas[0] = D("21");
+    o.loadImportes(QStringLiteral("G"));
+    {
+        TFormCuentasCompras f(&o);
+        EXPECT_EQ(S(f.oEditCgasto[0]->text()), "629000000");
+        CAPTURAR(f, QStringLiteral("cuentas_compras"));
+        // 99 of 100: refused, the dialog stays.
+        f.oEditImpg[0]->setText(QStringLiteral("99"));
+        EXPECT_FALSE(f.aceptar());
+        EXPECT_TRUE(ui.vio(MSG_IMPORTES_NO_CORRESPONDEN));
+        // A typed "." fills the account when the field is left.
+        f.oEditImpg[0]->setText(QStringLiteral("100"));
+        f.oEditCgasto[0]->setText(QStringLiteral("6.1"));
+        EXPECT_TRUE(f.aceptar());
+        EXPECT_EQ(S(o.aFilas[0].cuenta), "600000001");
+    }
+    for (const QString& cDlg : {DLG_SCANPEDPRO, DLG_SCANALBPRO, DLG_SCANFACPRO}) {
+        std::unique_ptr<TFormScanCompra> f;
+        if (cDlg == DLG_SCANPEDPRO)
+            f = std::make_unique<TFormScanPedPro>(c.p->oMySQL.get());
+        else if (cDlg == DLG_SCANALBPRO)
+            f = std::make_unique<TFormScanAlbPro>(c.p->oMySQL.get());
+        else
+            f = std::make_unique<TFormScanFacPro>(c.p->oMySQL.get());
+        CAPTURAR(*f, cDlg);
+    }
+}
