@@ -203,6 +203,11 @@ void glifo(QPainter& g, const QString& c, const QRectF& r, const QColor& col)
         f.closeSubpath();
         g.drawPath(f);
         g.drawEllipse(QPointF(16, 8), 1.5, 1.5);
+    } else if (c == u"exportar") {
+        g.drawRoundedRect(QRectF(3, 9, 13, 12), 1.5, 1.5);
+        g.drawLine(QPointF(9, 15), QPointF(21, 3));
+        g.drawLine(QPointF(14, 3), QPointF(21, 3));
+        g.drawLine(QPointF(21, 3), QPointF(21, 10));
     } else if (c == u"traza") {
         for (int k = 0; k < 3; ++k)
             g.drawEllipse(QPointF(5 + k * 7, 12), 2.5, 2.5);
@@ -453,6 +458,8 @@ int main(int argc, char** argv)
         {"permiso3_16x16", 16, "ojo", QColor(41, 128, 185), 0},
         {"permiso4_16x16", 16, "lapiz", QColor(230, 126, 34), 0},
         {"permiso5_16x16", 16, "mas", QColor(142, 68, 173), 0},
+        {"bolaverde16", 16, "", QColor(39, 174, 96), 1},
+        {"16_Exportar", 16, "exportar", kAzul, 2},
     };
     for (const auto& d : aIconos)
         ok &= icono(r(QString::fromUtf8(d.n)), d.nLado, QString::fromUtf8(d.g), d.c, d.nForma == 1, d.nForma == 2);

@@ -156,7 +156,7 @@ void TGestionBtnArt::refresh()
                 s.nSizeCaption = 7;
             } else {
                 s.nSizeTexto = lisPDA ? nSizeLabelArt : 8;
-                s.nColor = colorSlot(i);
+                s.nColor = nColorUnico ? *nColorUnico : colorSlot(i);
                 if (!lSoloTexto)
                     s.cCaption = s.cCargo;
             }

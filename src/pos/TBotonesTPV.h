@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <QStringList>
 
 class TPGconnection;
@@ -83,6 +84,8 @@ public:
     // Tile colours in order (slot i takes colour i, cycling).
     static const QList<quint32>& aColores();
     static quint32 colorSlot(int i);
+    // One colour for every text tile instead of the palette (0xRRGGBB).
+    std::optional<quint32> nColorUnico;
 
     void setNumeroBotones(int n);
     // The family's articles (no size/colour sub-articles) in button order.

@@ -54,6 +54,11 @@ inline const QString MODO_VENDEDOR = QStringLiteral("Modo vendedor");
 inline const QString MODO_ADMINISTRADOR = QStringLiteral("Modo administrador");
 inline const QString MSG_MODO_MANTENIMIENTO = QStringLiteral("*  MODO MANTENIMIENTO  *");
 inline const QString NULO_LINEA = QStringLiteral("*NULO* ");
+// The quantity cell of an annulled line at a scale terminal.
+inline const QString NULO_CANTIDAD = QStringLiteral("* NULO *");
+// The pictures of the lines grid's "E" column: the line's comanda sent, or still to be sent.
+inline const QString IMG_COMANDA_CERRADA = QStringLiteral("bolaverde16");
+inline const QString IMG_COMANDA_PENDIENTE = QStringLiteral("16_Exportar");
 
 // Dialogs of other modules, by name.
 inline const QString DLG_MESAS_DEDO = QStringLiteral("TFormMesasDedo");            // out "mesa"
@@ -65,6 +70,13 @@ inline const QString DLG_CAMBIA_PVP = QStringLiteral("TFormCambiaPvpTACTIL");   
 inline const QString DLG_ETIQUETA_TACTIL = QStringLiteral("TFormEtiquetaTACTIL");  // in "Cargo"
 inline const QString DLG_PANEL_PVP = QStringLiteral("TFormPanelIzqPVP");           // in "titulo", "salir", "modo"
 inline const QString DLG_COBRA_PARTE = QStringLiteral("TFormCobraUnaParteMesa");   // in "mant", "mesa"
+
+// How the quantity cell of a line is drawn (colours 0xRRGGBB, -1 the grid's own).
+struct TCeldaCantidad {
+    QString cTexto; // in place of the quantity; empty: the quantity itself
+    int nColorTexto = -1;
+    int nColorFondo = -1;
+};
 
 // A scale label read from a scanned code.
 struct TEtiquetaBalanza {
@@ -181,6 +193,17 @@ public:
     bool getPesoDibal();
     void finpesada(bool lOk, const TDecimal& nPeso, const TDecimal& nTara, const TDecimal& nPrecio,
                    const QString& cTipoTara = QString(), const QString& cTransaccion = QString());
+    // The quantity cell of row nFila (from 1): at a scale terminal an
+    // annulled line (quantity 0) reads "* NULO *" in red and a weighed
+    // line's quantity is white on red; elsewhere the grid's own.
+    TCeldaCantidad setColorCantidad(int nFila) const;
+    // The picture of the "E" column: the line's comanda sent or pending.
+    static QString imagenComanda(bool lComandaCerrada)
+    {
+        return lComandaCerrada ? IMG_COMANDA_CERRADA : IMG_COMANDA_PENDIENTE;
+    }
+    // The scale terminal's about box (the logo of the screen's foot).
+    void clickAcercaDe();
 
     TVistaRestauracion* oVista;
 

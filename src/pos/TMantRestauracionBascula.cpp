@@ -7,6 +7,7 @@
 #include "devices/THardware.h"
 #include "devices/TPesadaBascula.h"
 #include "documents/TZorvLineas.h"
+#include "pos/TZadividPesar.h"
 #include "shell/TPublic.h"
 
 namespace {
@@ -130,4 +131,27 @@ void TMantRestauracion::mostrarZoom(int nFila)
         else
             visorBascula(cDesc, n, nPrecio);
     }
+}
+
+TCeldaCantidad TMantRestauracion::setColorCantidad(int nFila) const
+{
+    TCeldaCantidad c;
+    TZorvLineas* g = lineas();
+    if (!isDibal() || !g || nFila < 1 || nFila > g->getNumFilas())
+        return c;
+    constexpr int nRojo = (199 << 16) | (76 << 8) | 20;
+    if (g->getValueColByFila(kCantidad, nFila).toDecimal().isZero()) {
+        c.cTexto = NULO_CANTIDAD;
+        c.nColorTexto = nRojo;
+    } else if (isPesable(nFila)) {
+        c.nColorTexto = 0xFFFFFF;
+        c.nColorFondo = nRojo;
+    }
+    return c;
+}
+
+void TMantRestauracion::clickAcercaDe()
+{
+    QVariantMap d{{QStringLiteral("oBascula"), QVariant::fromValue(bascula())}};
+    UI().dialogo(TZadividPesar::DIALOGO_ACERCA_DE, d);
 }

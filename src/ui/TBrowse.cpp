@@ -128,6 +128,10 @@ QVariant TModeloBrowse::data(const QModelIndex& i, int nRol) const
     if (!i.isValid() || i.column() >= oBrw_->aCols_.size())
         return {};
     const TColumnaBrowse& c = oBrw_->aCols_[i.column()];
+    if (c.bRol) {
+        if (QVariant u = c.bRol(i.row(), nRol); u.isValid())
+            return u;
+    }
     switch (nRol) {
     case Qt::DisplayRole:
         return TEXTOCELDA(oBrw_->valorCelda(i.row(), i.column()), c.cPicture);
@@ -141,10 +145,6 @@ QVariant TModeloBrowse::data(const QModelIndex& i, int nRol) const
     case Qt::FontRole:
         if (c.oFuente)
             return *c.oFuente;
-        return {};
-    case Qt::ForegroundRole:
-        if (c.bColorTexto)
-            return c.bColorTexto(i.row());
         return {};
     default:
         return {};

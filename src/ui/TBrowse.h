@@ -55,7 +55,9 @@ struct TColumnaBrowse {
     bool lVisible = true;
     std::optional<QFont> oFuente;
     std::function<QVariant(int nFila)> bData; // a computed column
-    std::function<QVariant(int nFila)> bColorTexto; // a QColor for the row's cell, or nothing
+    // A cell's own look: the value for a role (text, picture, colours) of
+    // row nFila (from 0), or an empty value to leave the role as it is.
+    std::function<QVariant(int nFila, int nRol)> bRol;
 };
 
 // What the grid needs from a bound document-lines editor.

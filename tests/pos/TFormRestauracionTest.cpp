@@ -9,6 +9,7 @@
 
 #include "documents/DatosDocPrueba.h"
 #include "documents/TSeries.h"
+#include "documents/TZorvLineas.h"
 #include "fakes/BasculasFalsas.h"
 #include "pos/TMantEtiquetaTACTIL.h"
 #include "pos/TMantInfTactil.h"
@@ -16,11 +17,13 @@
 #include "pos/TMantRestauracion.h"
 #include "pos/forms/TFormPesadas.h"
 #include "pos/TPantallaTPV.h"
+#include "pos/TZadividPesar.h"
 #include "pos/forms/TFormCobros.h"
 #include "pos/forms/TFormRestCompaneros.h"
 #include "pos/forms/TFormRestauracion.h"
 #include "reports/ApoyoInformes.h"
 #include "shell/TFmenus.h"
+#include "shell/forms/TImagenesMenu.h"
 #include "support/GuionPrueba.h"
 #include "ui/AyudaUI.h"
 #include "ui/TBrowse.h"
@@ -158,6 +161,9 @@ TEST_P(VentaPorModos, VentaCompletaConLasTeclas)
     EXPECT_EQ(f.oBtnComanda->text(), k.cComanda);
     EXPECT_EQ(f.oLblTituloNumero->text(), k.cTitulo);
     EXPECT_FALSE(f.oBtnComanda->isEnabled());
+    // Two families on one page: no arrows to page them.
+    EXPECT_FALSE(f.oBtnFamAnt->isVisible());
+    EXPECT_FALSE(f.oBtnFamSig->isVisible());
 
     for (int nVenta = 1; nVenta <= 2; ++nVenta) {
         // Open: a table or an account by number, or the quick sale in shop mode.
@@ -181,7 +187,11 @@ TEST_P(VentaPorModos, VentaCompletaConLasTeclas)
         ASSERT_NE(familia(f, "0101"), nullptr);
         CLIC(familia(f, "0101"));
         EXPECT_EQ(f.oLabelFam->text(), "Comida / Panadería y vinos");
+        EXPECT_TRUE(f.oBtnFamAnt->isVisible()); // a sub-level goes back up
+        EXPECT_FALSE(f.oBtnArtSig->isVisible());
         ASSERT_NE(articulo(f, "A2"), nullptr);
+        // Every text tile of this screen in one grey.
+        EXPECT_TRUE(articulo(f, "A2")->styleSheet().contains("#eaebe9")) << articulo(f, "A2")->styleSheet().toStdString();
         CLIC(articulo(f, "A2"));
         CLIC(articulo(f, "A2"));
         EXPECT_EQ(f.oLblZoom->text(), "Vino tinto");
@@ -218,6 +228,9 @@ TEST_P(VentaPorModos, VentaCompletaConLasTeclas)
     EXPECT_EQ(s.c.bd.valor("SELECT string_agg(numfac::text, ',' ORDER BY numfac) FROM empresa_empresa.faccli "
                            "WHERE tipodoc='SV'"),
               "1,2");
+    // The menu's screen makes tickets of the ordinary regime.
+    EXPECT_EQ(s.c.bd.valor("SELECT string_agg(DISTINCT tipofcl, ',') FROM empresa_empresa.faccli WHERE tipodoc='SV'"),
+              "S");
     f.oMant->cerrarMesas();
 }
 
@@ -384,15 +397,22 @@ TEST(TFormRestauracion, PantallaDeLosMenusTactiles)
     EXPECT_EQ(f.oBtnBarra->text(), "Venta\nRápida");
     EXPECT_EQ(f.oBtnMesas->text(), "Cuentas");
     EXPECT_EQ(f.aLabelArt.size(), 28);
-    EXPECT_EQ(f.oBrwLineas->aCols()[1].cHeader, "Unid");
+    EXPECT_EQ(f.oBrwLineas->aCols()[f.oBrwLineas->nColumnaPorCargo("cantidad")].cHeader, "Unid");
+    EXPECT_EQ(f.oBtnLogo, nullptr);
     f.resize(1015, 759);
     ACTIVAR(&f);
     CLIC(f.aTeclado.value("8"));
     CLIC(f.oBtnMesas);
     CLIC(familia(f, "01"));
     CLIC(familia(f, "0101"));
+    // The older screen colours its tiles from the palette.
+    EXPECT_TRUE(articulo(f, "A3")->styleSheet().contains(QString("#%1").arg(TGestionBtnArt::colorSlot(1), 6, 16, QChar('0'))))
+        << articulo(f, "A3")->styleSheet().toStdString();
     CLIC(articulo(f, "A3"));
     ASSERT_EQ(f.oMant->numLineasVenta(), 1) << ui.textos().join('|').toStdString();
+    // Without a scale the quantity is drawn as the grid draws it; the line total in navy.
+    EXPECT_TRUE(f.oMant->setColorCantidad(1).cTexto.isEmpty());
+    EXPECT_EQ(f.oLineas->getColByNameField("tlineaii")->nColortxt, RGBCOLOR(0, 0, 128));
     fotografiar(f, 1015, 759, "tpvtactil_menus");
     CLIC(f.oBtnPapelera);
     EXPECT_TRUE(f.oMant->isEmptyLineas()) << ui.textos().join('|').toStdString();
@@ -457,4 +477,205 @@ TEST(TFormRestauracion, TeclaDeImprimirEnUnaBascula)
     b.olvidar();
     f.oBtnImprimir->click();
     EXPECT_FALSE(b.codigos().isEmpty());
+}
+
+namespace {
+
+QImage imagenDe(const QVariant& u)
+{
+    return qvariant_cast<QIcon>(u).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QVariant celda(TFormRestauracion& f, int nFila, const char* cCargo, int nRol)
+{
+    QAbstractItemModel* m = f.oBrwLineas->model();
+    return m->data(m->index(nFila, f.oBrwLineas->nColumnaPorCargo(cCargo)), nRol);
+}
+
+QColor colorDe(const QVariant& u)
+{
+    return u.isValid() ? qvariant_cast<QBrush>(u).color() : QColor();
+}
+
+} // namespace
+
+// The lines grid at a scale terminal: the "E" column shows whether each
+// line's comanda went to the kitchen; a weighed quantity is white on red; a
+// line annulled with the bin reads "* NULO *" in red and stays in the ticket.
+TEST(TFormRestauracion, ColumnaEYCantidadesDeLaBascula)
+{
+    ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
+    ASSERT_TRUE(EXISTEIMAGENMENU(IMG_COMANDA_CERRADA));
+    ASSERT_TRUE(EXISTEIMAGENMENU(IMG_COMANDA_PENDIENTE));
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    ScaleConnectorFalso b;
+    SalaPrueba s(1, QStringLiteral("UPDATE confitpv SET lbasculadibalcs1100=true, cbasculaip='127.0.0.1', "
+                                   "nbasculaport=%1;")
+                        .arg(b.puerto()));
+    REQUIERE_BD(s.c.bd);
+    ASSERT_TRUE(s.ok);
+    TFormRestauracion f(true);
+    ASSERT_TRUE(f.lOk);
+    ASSERT_NE(f.oMant->bascula(), nullptr) << ui.textos().join('|').toStdString();
+    f.resize(1024, 759);
+    ACTIVAR(&f);
+    EXPECT_EQ(f.oBrwLineas->aCols()[0].cHeader, "E");
+    EXPECT_EQ(f.oLineas->getColByNameField("tlineaii")->nColortxt, RGBCOLOR(199, 76, 20));
+    CLIC(f.aTeclado.value("5"));
+    CLIC(f.oBtnMesas);
+    CLIC(familia(f, "01"));
+    CLIC(familia(f, "0101"));
+    CLIC(articulo(f, "A2"));
+    CLIC(articulo(f, "A3"));
+    ASSERT_EQ(f.oMant->numLineasVenta(), 2) << ui.textos().join('|').toStdString();
+    // Left, then (as another terminal may) the wine's comanda sent and the bread weighed.
+    CLIC(f.aTeclado.value("0"));
+    CLIC(f.oBtnMesas);
+    ASSERT_TRUE(s.c.bd.ejecutar("UPDATE empresa_empresa.lineasdoc SET comandacerrada = (codart = 'A2'), "
+                                "sacogranel = CASE WHEN codart = 'A3' THEN 'K' ELSE sacogranel END, "
+                                "cantidad = CASE WHEN codart = 'A3' THEN 0.5 ELSE cantidad END WHERE tipodoc = 'TA'"));
+    CLIC(f.aTeclado.value("5"));
+    CLIC(f.oBtnMesas);
+    ASSERT_EQ(f.oMant->numLineasVenta(), 2) << ui.textos().join('|').toStdString();
+    ASSERT_EQ(f.oLineas->getValueColByFila("codart", 1).toTexto().trimmed(), "A2");
+
+    const QColor cRojo(199, 76, 20);
+    auto imagen = [](const QString& c) { return imagenDe(QVariant::fromValue(QIcon(IMAGENMENU(c)))); };
+    EXPECT_EQ(imagenDe(celda(f, 0, "comandacerrada", Qt::DecorationRole)), imagen(IMG_COMANDA_CERRADA));
+    EXPECT_EQ(imagenDe(celda(f, 1, "comandacerrada", Qt::DecorationRole)), imagen(IMG_COMANDA_PENDIENTE));
+    EXPECT_NE(imagen(IMG_COMANDA_CERRADA), imagen(IMG_COMANDA_PENDIENTE));
+    // The quantity key of a scale terminal shows its whole caption.
+    EXPECT_EQ(f.oBtnCantidad->accessibleName(), "Cantidad / Peso");
+    EXPECT_EQ(celda(f, 0, "comandacerrada", Qt::DisplayRole).toString(), "");
+    // A unit line as it is; the weighed one white on red.
+    EXPECT_FALSE(celda(f, 0, "cantidad", Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(celda(f, 0, "cantidad", Qt::BackgroundRole).isValid());
+    EXPECT_EQ(colorDe(celda(f, 1, "cantidad", Qt::ForegroundRole)), QColor(Qt::white));
+    EXPECT_EQ(colorDe(celda(f, 1, "cantidad", Qt::BackgroundRole)), cRojo);
+    EXPECT_NE(celda(f, 1, "cantidad", Qt::DisplayRole).toString(), NULO_CANTIDAD);
+
+    // The wine annulled with the bin: kept with quantity 0, "* NULO *" in red.
+    f.oBrwLineas->GoTo(1);
+    ASSERT_EQ(f.oLineas->recno(), 1);
+    ui.responderOpcion(1);
+    CLIC(f.oBtnPapelera);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+    ASSERT_EQ(f.oMant->numLineasVenta(), 2);
+    EXPECT_EQ(celda(f, 0, "cantidad", Qt::DisplayRole).toString(), NULO_CANTIDAD);
+    EXPECT_EQ(colorDe(celda(f, 0, "cantidad", Qt::ForegroundRole)), cRojo);
+    EXPECT_FALSE(celda(f, 0, "cantidad", Qt::BackgroundRole).isValid());
+    fotografiar(f, 1024, 759, "tpvtactil_bascula");
+    f.oMant->cerrarMesas();
+}
+
+// The logo of the foot opens the scale terminal's about box.
+TEST(TFormRestauracion, LogoDelPieAbreAcercaDe)
+{
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    SalaPrueba s(1);
+    REQUIERE_BD(s.c.bd);
+    ASSERT_TRUE(s.ok);
+    TFormRestauracion f(true);
+    ASSERT_TRUE(f.lOk);
+    ASSERT_NE(f.oBtnLogo, nullptr);
+    bool lAbierta = false;
+    ui.responderDialogo(TZadividPesar::DIALOGO_ACERCA_DE, [&](QVariantMap& d) {
+        lAbierta = d.contains("oBascula");
+        return 2;
+    });
+    f.resize(1024, 759);
+    ACTIVAR(&f);
+    CLIC(f.oBtnLogo);
+    EXPECT_TRUE(lAbierta);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// Leaving the screen ("Salir" of "Otras Opciones", or closing it) with a
+// table that cannot be saved: the screen stays with its lines, one message
+// says why; once it can be saved, the screen closes and the table is kept.
+TEST(TFormRestauracion, NoSeCierraSinGuardarLaMesa)
+{
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    SalaPrueba s(1);
+    REQUIERE_BD(s.c.bd);
+    ASSERT_TRUE(s.ok);
+    TFormRestauracion f(true);
+    ASSERT_TRUE(f.lOk);
+    f.resize(1024, 759);
+    ACTIVAR(&f);
+    CLIC(f.aTeclado.value("5"));
+    CLIC(f.oBtnMesas);
+    CLIC(familia(f, "01"));
+    CLIC(familia(f, "0101"));
+    CLIC(articulo(f, "A2"));
+    CLIC(articulo(f, "A3"));
+    ASSERT_EQ(f.oMant->numLineasVenta(), 2) << ui.textos().join('|').toStdString();
+    ASSERT_TRUE(s.c.bd.ejecutar("CREATE FUNCTION empresa_empresa.no_a3() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                "IF NEW.codart = 'A3' THEN RAISE EXCEPTION 'A3 no'; END IF; RETURN NEW; END $$;"
+                                "CREATE TRIGGER no_a3 BEFORE INSERT ON empresa_empresa.lineasdoc FOR EACH ROW "
+                                "EXECUTE FUNCTION empresa_empresa.no_a3();"));
+    auto mensajes = [&] {
+        int n = 0;
+        for (const TMensajeVisto& v : ui.vistos())
+            n += v.tipo != u"dialogo";
+        return n;
+    };
+    for (int nVez = 0; nVez < 2; ++nVez) {
+        SCOPED_TRACE(nVez == 0 ? "Salir" : "reject");
+        ui.olvidar();
+        if (nVez == 0)
+            f.opcionOtros(OTR_SALIR);
+        else
+            f.reject();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.result(), 0);
+        EXPECT_EQ(f.oMant->numeroAbierto(), 5);
+        EXPECT_EQ(f.oMant->numLineasVenta(), 2);
+        EXPECT_EQ(mensajes(), 1) << ui.textos().join('|').toStdString();
+    }
+    ASSERT_TRUE(s.c.bd.ejecutar("DROP TRIGGER no_a3 ON empresa_empresa.lineasdoc"));
+    ui.olvidar();
+    f.reject();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(mensajes(), 0) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(s.c.bd.valor("SELECT count(*) FROM empresa_empresa.lineasdoc WHERE tipodoc='TA' AND numfac=5"), "2");
+}
+
+// The maintenance-mode panel on a 1024x768 screen: nothing cut, in the price
+// mode and in the button-order mode with its restore key.
+TEST(TFormRestauracion, PanelDeMantenimiento)
+{
+    GuionPrueba ui;
+    const struct {
+        int nModo;
+        const char* cTitulo;
+        const char* cSalir;
+        const char* cFichero;
+    } aCasos[] = {
+        {1, "Cambio de Precios de Productos", "&Salir del modo Cambio de Precios", "panelizqpvp_precios"},
+        {3, "Modificación del orden de los Productos", "&Salir del modo Ordenación de Productos",
+         "panelizqpvp_orden"},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cFichero);
+        TFormPanelIzqPVP p(MSG_MODO_MANTENIMIENTO + "\r\n\r\n" + k.cTitulo, k.cSalir, k.nModo);
+        EXPECT_EQ(p.oBtnRestaurar != nullptr, k.nModo == 3);
+        ACTIVAR(&p);
+        QStringList aErrores;
+        COMPROBARSINRECORTES(&p, aErrores);
+        EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join('\n').toStdString();
+        QImage oPantalla(1024, 768, QImage::Format_RGB32);
+        oPantalla.fill(QColor(216, 216, 216));
+        {
+            QPainter g(&oPantalla);
+            g.drawPixmap(0, 768 / 6, p.grab());
+        }
+        const QString cFichero = QCoreApplication::applicationDirPath() + "/" + k.cFichero + "_1024x768.png";
+        EXPECT_TRUE(oPantalla.save(cFichero)) << cFichero.toStdString();
+        CLIC(p.oBtnSalir);
+        EXPECT_EQ(p.result(), IDOK);
+    }
 }

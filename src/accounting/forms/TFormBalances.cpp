@@ -40,10 +40,12 @@ TDecimal decDe(const QVariant& v)
 }
 
 // Negative amounts in red.
-std::function<QVariant(int)> rojoSiNegativo(TBrowse* b, const QString& cCampo)
+std::function<QVariant(int, int)> rojoSiNegativo(TBrowse* b, const QString& cCampo)
 {
-    return [b, cCampo](int nFila) -> QVariant {
+    return [b, cCampo](int nFila, int nRol) -> QVariant {
         TFuenteBrowse* f = b->fuente();
+        if (nRol != Qt::ForegroundRole)
+            return {};
         if (f && decDe(f->valor(nFila, cCampo)) < TDecimal(0))
             return QColor(255, 0, 0);
         return {};
@@ -134,7 +136,7 @@ void TFormBalances::CreateForm()
     oBrwSumas->AddColumn(QStringLiteral("Total HABER"), QStringLiteral("thaber"), 150, kImporte, kDerecha);
     oBrwSumas->AddColumn(QStringLiteral("SALDO"), QStringLiteral("tsaldo"), 150, kImporte, kDerecha);
     for (int i = 2; i < 5; ++i)
-        oBrwSumas->aCols()[i].bColorTexto = rojoSiNegativo(oBrwSumas, oBrwSumas->aCols()[i].cCargo);
+        oBrwSumas->aCols()[i].bRol = rojoSiNegativo(oBrwSumas, oBrwSumas->aCols()[i].cCargo);
     oBrwSumas->installEventFilter(this);
     oPieSumas = Colocar(new QLabel, 8, 452, 986, 26, w1);
     oPieSumas->setAlignment(kDerecha);
@@ -156,7 +158,7 @@ void TFormBalances::CreateForm()
     oBrwMayor->AddColumn(QStringLiteral("HABER"), QStringLiteral("haber"), 130, kImporte, kDerecha);
     oBrwMayor->AddColumn(QStringLiteral("SALDO"), QStringLiteral("saldo"), 140, kImporte, kDerecha);
     for (int i = 5; i < 8; ++i)
-        oBrwMayor->aCols()[i].bColorTexto = rojoSiNegativo(oBrwMayor, oBrwMayor->aCols()[i].cCargo);
+        oBrwMayor->aCols()[i].bRol = rojoSiNegativo(oBrwMayor, oBrwMayor->aCols()[i].cCargo);
     oPieMayor = Colocar(new QLabel, 8, 452, 986, 26, w2);
     oPieMayor->setAlignment(kDerecha);
     oPieMayor->setFont(FUENTE(QStringLiteral("Segoe UI Semibold"), 9));
@@ -172,9 +174,11 @@ void TFormBalances::CreateForm()
         b->AddColumn(QStringLiteral("Descripción"), QStringLiteral("describe"), 480);
         b->AddColumn(QStringLiteral("SALDO"), QStringLiteral("saldo"), 150, kImporte, kDerecha);
         b->AddColumn(QStringLiteral("Cuentas"), QStringLiteral("cuentas"), 230);
-        b->aCols()[2].bColorTexto = rojoSiNegativo(b, QStringLiteral("saldo"));
+        b->aCols()[2].bRol = rojoSiNegativo(b, QStringLiteral("saldo"));
         // Breakdown rows: level 2 in blue, level 3 in grey.
-        b->aCols()[1].bColorTexto = [b](int nFila) -> QVariant {
+        b->aCols()[1].bRol = [b](int nFila, int nRol) -> QVariant {
+            if (nRol != Qt::ForegroundRole)
+                return {};
             const QString c = b->fuente() ? b->fuente()->valor(nFila, QStringLiteral("describe")).toString() : QString();
             if (c.startsWith(QString(12, u' ') + u'-'))
                 return QColor(0, 0, 255);

@@ -120,23 +120,25 @@ QString ELEGIROTROS(bool lBascula, bool lTecnico, QWidget* oPadre, std::function
 // ------------------------------------------------------- maintenance panel
 
 TFormPanelIzqPVP::TFormPanelIzqPVP(const QString& cTitulo, const QString& cSalir, int nModo, QWidget* oPadre)
-    : TForm(oPadre, QStringLiteral("Modo mantenimiento"), 300, 330)
+    : TForm(oPadre, QStringLiteral("Modo mantenimiento"), 420, 330)
 {
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
     setStyleSheet(kEstilo + QStringLiteral("TFormPanelIzqPVP{background:#FFF8DC;border:2px solid #C74C14;}"));
-    oLblTitulo = Colocar(new QLabel(cTitulo), 10, 10, 280, 120);
+    oLblTitulo = Colocar(new QLabel, 10, 10, 400, 120);
     oLblTitulo->setAlignment(Qt::AlignCenter);
-    oLblTitulo->setWordWrap(true);
-    oLblTitulo->setStyleSheet(QStringLiteral("color:#C74C14;font:bold 12pt 'Arial';"));
-    oBtnSalir = Colocar(new QPushButton(cSalir), 10, 140, 280, 70);
+    oLblTitulo->setStyleSheet(QStringLiteral("color:#C74C14;"));
+    QFont f(QStringLiteral("Arial"), 12);
+    f.setBold(true);
+    oLblTitulo->setFont(f);
+    oLblTitulo->setText(PARTIRTEXTO(cTitulo, f, oLblTitulo->contentsRect().width() - 4));
+    oBtnSalir = Colocar(new QPushButton(cSalir), 10, 140, 400, 70);
     oBtnSalir->setFocusPolicy(Qt::NoFocus);
     connect(oBtnSalir, &QPushButton::clicked, this, &TForm::accept);
     if (nModo == 3) {
-        oBtnRestaurar =
-            Colocar(new QPushButton(QStringLiteral("Restaurar orden original de la familia/categoría alfabéticamente")),
-                    10, 220, 280, 90);
+        oBtnRestaurar = Colocar(new QPushButton, 10, 220, 400, 90);
         oBtnRestaurar->setFocusPolicy(Qt::NoFocus);
-        oBtnRestaurar->setStyleSheet(QStringLiteral("QPushButton{font:9pt 'Arial';}"));
+        oBtnRestaurar->setAccessibleName(MSG_BOTON_RESTAURAR_ORDEN);
+        ROTULAR(oBtnRestaurar, MSG_BOTON_RESTAURAR_ORDEN, QFont(QStringLiteral("Arial"), 10), QStringLiteral("black"));
         connect(oBtnRestaurar, &QPushButton::clicked, this, &TFormPanelIzqPVP::restaurar);
     }
 }

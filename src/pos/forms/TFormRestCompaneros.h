@@ -39,6 +39,8 @@ inline const QString ACCION_ENVIA_RECIBE = QStringLiteral("util_envrec");
 inline const QString MSG_RESTAURAR_ORDEN = QStringLiteral(
     "¿Está seguro de poner la ordenación de la familia/categoría en orden alfabético y desechar las modificaciones del "
     "orden ?");
+inline const QString MSG_BOTON_RESTAURAR_ORDEN =
+    QStringLiteral("Restaurar orden original de la familia/categoría alfabéticamente");
 inline const QString MSG_NO_RESETEAR = QStringLiteral("No se ha podido resetear la familia");
 
 // "Otras Opciones": the caption chosen ("" for "Volver" or closed). An option

@@ -6,6 +6,7 @@
 #include "db/TMySQLdataset.h"
 #include "db/TPGconnection.h"
 #include "devices/TBascula.h"
+#include "documents/TColLineas.h"
 #include "documents/TZorvLineas.h"
 #include "documents/forms/TZorvLineasQt.h"
 #include "pos/TMantInfTactil.h"
@@ -18,6 +19,7 @@
 #include "shell/TFmenus.h"
 #include "shell/forms/TAccionesMenuQt.h"
 #include "shell/forms/TFormMenuBase.h"
+#include "shell/forms/TImagenesMenu.h"
 #include "shell/TPublic.h"
 #include "ui/TBrowse.h"
 #include "ui/TControl.h"
@@ -25,6 +27,7 @@
 #include "ui/TZoomForm.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QColor>
 #include <QPalette>
 #include <QCloseEvent>
@@ -37,6 +40,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -70,29 +74,29 @@ QIcon bola(const QColor& c)
     return QIcon(p);
 }
 
-// A caption broken into lines that fit the key's width (a key does not wrap by itself).
-QString partirTexto(const QString& c, const QFont& f, int nAncho)
+} // namespace
+
+QString PARTIRTEXTO(const QString& cTexto, const QFont& f, int nAncho)
 {
     const QFontMetrics m(f);
     QStringList aLineas;
-    QString cLinea;
-    for (const QString& p : c.split(u' ', Qt::SkipEmptyParts)) {
-        const QString t = cLinea.isEmpty() ? p : cLinea + u' ' + p;
-        if (!cLinea.isEmpty() && m.horizontalAdvance(t) > nAncho) {
-            aLineas << cLinea;
-            cLinea = p;
-        } else {
-            cLinea = t;
+    for (const QString& cParrafo : QString(cTexto).remove(u'\r').split(u'\n')) {
+        QString cLinea;
+        for (const QString& p : cParrafo.split(u' ', Qt::SkipEmptyParts)) {
+            const QString t = cLinea.isEmpty() ? p : cLinea + u' ' + p;
+            if (!cLinea.isEmpty() && m.horizontalAdvance(t) > nAncho) {
+                aLineas << cLinea;
+                cLinea = p;
+            } else {
+                cLinea = t;
+            }
         }
-    }
-    if (!cLinea.isEmpty())
         aLineas << cLinea;
+    }
     return aLineas.join(u'\n');
 }
 
-// A key's caption on lines of its own: a label laid inside the key (which
-// does not wrap by itself), the clicks going through it to the key.
-void rotular(QPushButton* b, const QString& cTexto, const QFont& f, const QString& cColor)
+void ROTULAR(QPushButton* b, const QString& cTexto, const QFont& f, const QString& cColor)
 {
     auto* l = b->findChild<QLabel*>(QStringLiteral("rotulo"));
     if (!l) {
@@ -106,10 +110,8 @@ void rotular(QPushButton* b, const QString& cTexto, const QFont& f, const QStrin
     }
     l->setFont(f);
     l->setStyleSheet(QStringLiteral("background:transparent;color:%1;").arg(cColor));
-    l->setText(partirTexto(cTexto, f, b->width() - 8));
+    l->setText(PARTIRTEXTO(cTexto, f, b->width() - 8));
 }
-
-} // namespace
 
 TFormRestauracion::TFormRestauracion(bool l3_, QWidget* oPadre)
     : TForm(oPadre, TIT_RESTAURACION, l3_ ? 1024 : 1015, 759), l3(l3_)
@@ -155,7 +157,7 @@ QPushButton* TFormRestauracion::tecla(const QString& cTexto, const QString& cIma
     b->setStyleSheet(estiloTecla(kGrisTecla));
     // The program's own pictures when it has them; the keys read well without.
     if (!cImagen.isEmpty() && QFile::exists(QStringLiteral(":/imagenes/") + cImagen + QStringLiteral(".png"))) {
-        b->setIcon(ICONO(cImagen));
+        b->setIcon(ICONOMENU(cImagen));
         b->setIconSize(QSize(28, 28));
     }
     return b;
@@ -341,8 +343,22 @@ void TFormRestauracion::crearPantalla()
     oBtnComanda = tecla(QStringLiteral("Cerrar / Enviar  Comanda"), QString(), 0, 74, 220, 60, oPanelPieFoto);
     oBtnOtros = tecla(TECLA_OTROS, l3 ? QStringLiteral("Otros_flecha_fondo_gris_32bmp") : QStringLiteral("mas"), 224, 74,
                       120, 60, oPanelPieFoto);
-    oLblFecha = Colocar(new QLabel, 350, 74, nPieW - 352, 26, oPanelPieFoto);
+    oLblFecha = Colocar(new QLabel, 350, 74, l3 ? 120 : nPieW - 352, 26, oPanelPieFoto);
     oLblFecha->setStyleSheet(QStringLiteral("font:bold 12pt 'Arial';"));
+    if (l3) {
+        // The product's logo: the scale terminal's about box.
+        oBtnLogo = Colocar(new QToolButton, 474, 74, nPieW - 476, 28, oPanelPieFoto);
+        oBtnLogo->setObjectName(QStringLiteral("oBtnLogo"));
+        oBtnLogo->setFocusPolicy(Qt::NoFocus);
+        oBtnLogo->setAutoRaise(true);
+        oBtnLogo->setCursor(Qt::PointingHandCursor);
+        oBtnLogo->setIcon(QIcon(IMAGENMENU(QStringLiteral("TACTIL_Logo_Zorv_grisoscuro_Pie"), QSize(110, 24))));
+        oBtnLogo->setIconSize(QSize(110, 24));
+        connect(oBtnLogo, &QToolButton::clicked, this, [this] {
+            if (oMant)
+                oMant->clickAcercaDe();
+        });
+    }
     oLblVersion = Colocar(new QLabel, 350, 104, nPieW - 352, 26, oPanelPieFoto);
     oLblVersion->hide();
 
@@ -405,6 +421,9 @@ void TFormRestauracion::crearDatos()
     if (!lOk)
         return;
     oSQLfaccli_->OrdSetFocus(QStringLiteral("tipodoc,seriefac,numfac"));
+    // The menu's screen makes its tickets of the ordinary regime.
+    if (l3)
+        oSQLfaccli_->SetDefaultValue(QStringLiteral("tipofcl"), TValor(QStringLiteral("S")));
     oSQLvencimientos_->lSinControles = true;
     oSQLhistcobpag_->lSinControles = true;
     oSQLfaccli = oSQLfaccli_.get();
@@ -419,22 +438,50 @@ void TFormRestauracion::crearDatos()
     // The lines, read-only here.
     oLineas_ = std::make_unique<TZorvLineas>(oSQLlineasdoc_.get(), EMPRESADOC());
     oLineas_->cNameLineas = QStringLiteral("lineasdoc");
-    oBrwLineas->AddColumn(QStringLiteral("Descripción"), QStringLiteral("concepto"), 170);
-    oBrwLineas->AddColumn(l3 ? QStringLiteral("Cantidad") : QStringLiteral("Unid"), QStringLiteral("cantidad"), 60);
+    // "E": whether the line's comanda went to the kitchen or is still to go.
+    TColumnaBrowse& cE = oBrwLineas->AddColumn(QStringLiteral("E"), QStringLiteral("comandacerrada"), 22);
+    cE.nAlign = Qt::AlignCenter;
+    cE.bRol = [this](int nFila, int nRol) -> QVariant {
+        if (nRol == Qt::DisplayRole)
+            return QString();
+        if (nRol != Qt::DecorationRole || !oLineas_)
+            return {};
+        const bool lCerrada = oLineas_->getValueColByFila(QStringLiteral("comandacerrada"), nFila + 1).toLogico();
+        return QVariant::fromValue(QIcon(IMAGENMENU(TMantRestauracion::imagenComanda(lCerrada))));
+    };
+    oBrwLineas->AddColumn(QStringLiteral("Descripción"), QStringLiteral("concepto"), 136);
+    TColumnaBrowse& cCant =
+        oBrwLineas->AddColumn(l3 ? QStringLiteral("Cantidad") : QStringLiteral("Unid"), QStringLiteral("cantidad"), 72);
+    // At a scale terminal the controller draws the quantity cells.
+    cCant.bRol = [this](int nFila, int nRol) -> QVariant {
+        if (!oMant || (nRol != Qt::DisplayRole && nRol != Qt::ForegroundRole && nRol != Qt::BackgroundRole))
+            return {};
+        const TCeldaCantidad c = oMant->setColorCantidad(nFila + 1);
+        if (nRol == Qt::DisplayRole)
+            return c.cTexto.isEmpty() ? QVariant() : QVariant(c.cTexto);
+        const int n = nRol == Qt::ForegroundRole ? c.nColorTexto : c.nColorFondo;
+        return n < 0 ? QVariant() : QVariant::fromValue(QBrush(QColor(QRgb(unsigned(n) | 0xff000000u))));
+    };
     oBrwLineas->AddColumn(QStringLiteral("Precio"), QStringLiteral("precioii"), 60);
     oBrwLineas->AddColumn(QStringLiteral("T. Línea"), QStringLiteral("tlineaii"), 70);
     // Kept by the grid but not shown.
-    for (const char* c : {"codart", "dto", "iva", "precio", "tlinea", "sacogranel", "comandacerrada"})
+    for (const char* c : {"codart", "dto", "iva", "precio", "tlinea", "sacogranel"})
         oBrwLineas->AddColumn(QString::fromLatin1(c), QString::fromLatin1(c), 0).lVisible = false;
     // The company's masks of sales quantity, price and line total.
     const TEmpresaDoc e = EMPRESADOC();
-    const QStringList aMascaras{e.DevMasc(1), e.DevMasc(2), e.DevMasc(3)};
+    const QStringList aCampos{QStringLiteral("cantidad"), QStringLiteral("precioii"), QStringLiteral("tlineaii")};
     const QStringList aDefecto{QStringLiteral("99,999.999"), QStringLiteral("999,999.99"), QStringLiteral("999,999.99")};
-    for (int i = 0; i < 3; ++i)
-        oBrwLineas->aCols()[i + 1].cPicture = aMascaras[i].isEmpty() ? aDefecto[i] : aMascaras[i];
+    for (int i = 0; i < 3; ++i) {
+        const QString cMascara = e.DevMasc(i + 1);
+        oBrwLineas->aCols()[oBrwLineas->nColumnaPorCargo(aCampos[i])].cPicture =
+            cMascara.isEmpty() ? aDefecto[i] : cMascara;
+    }
     oLineasQt_ = std::make_unique<TZorvLineasQt>(oBrwLineas, oLineas_.get());
     oLineas = oLineas_.get();
     oLineas_->disableEdit();
+    // The line total in navy, on the menu's screen in the house red.
+    if (TColLineas* c = oLineas_->getColByNameField(QStringLiteral("tlineaii")))
+        c->nColortxt = l3 ? RGBCOLOR(199, 76, 20) : RGBCOLOR(0, 0, 128);
 
     oMant->setIvaInc(true); // prices with VAT
     oMant->create();
@@ -451,6 +498,8 @@ void TFormRestauracion::crearDatos()
         oGestFam->nCGrad = a.lighter(160).rgb() & 0xFFFFFF;
     }
     oGestFam->oGestArt.setNumeroBotones(nBtnArt());
+    if (l3)
+        oGestFam->oGestArt.nColorUnico = 0xEAEBE9;
     oGestFam->oGestArt.lisPDA = oMant->lisPDA;
     oGestFam->oGestArt.nSizeLabelArt = oMant->nSizeLabelArt;
     oGestFam->create();
@@ -537,8 +586,22 @@ void TFormRestauracion::activarTecla(const QString& cTecla, bool lActiva)
 
 void TFormRestauracion::textoTecla(const QString& cTecla, const QString& cTexto)
 {
-    if (QPushButton* b = aTeclas.value(cTecla))
+    QPushButton* b = aTeclas.value(cTecla);
+    if (!b)
+        return;
+    // A caption wider than its key ("Cantidad / Peso") goes on lines of its own inside it.
+    auto* l = b->findChild<QLabel*>(QStringLiteral("rotulo"));
+    const int nMargen = 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin) +
+                        (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+    if (b->fontMetrics().horizontalAdvance(cTexto) + nMargen <= b->width()) {
+        if (l)
+            l->clear();
         b->setText(cTexto);
+        return;
+    }
+    b->setText(QString());
+    b->setAccessibleName(cTexto);
+    ROTULAR(b, cTexto, b->font(), QStringLiteral("black"));
 }
 
 void TFormRestauracion::ventaRapida(bool lActiva, const QString& cEtiqueta)
@@ -596,12 +659,8 @@ void TFormRestauracion::despues()
     if (oLineas_)
         oBrwLineas->Refresh();
     actualizarTicket();
-    if (lSalir && !lCerrando_) {
-        lCerrando_ = true;
-        if (oMant)
-            oMant->cerrarMesas();
+    if (lSalir && !lCerrando_)
         done(IDOK);
-    }
 }
 
 // ------------------------------------------------------------ the buttons
@@ -615,7 +674,7 @@ void TFormRestauracion::botonFamilia(int i, bool lVisible, const QString& cCargo
     b->setProperty("texto", cTexto);
     QFont f(QStringLiteral("Arial"), 9);
     f.setBold(true);
-    rotular(b, cTexto, f, QStringLiteral("black"));
+    ROTULAR(b, cTexto, f, QStringLiteral("black"));
     b->setVisible(lVisible);
 }
 
@@ -635,8 +694,11 @@ void TFormRestauracion::colorFamilia(int i, bool lPulsado)
 
 void TFormRestauracion::flechasFamilia(bool lAnterior, bool lSiguiente)
 {
+    // An arrow with nowhere to go is not shown.
     oBtnFamAnt->setEnabled(lAnterior);
     oBtnFamSig->setEnabled(lSiguiente);
+    oBtnFamAnt->setVisible(lAnterior);
+    oBtnFamSig->setVisible(lSiguiente);
 }
 
 void TFormRestauracion::rutaFamilia(const QString& cTexto)
@@ -667,7 +729,7 @@ void TFormRestauracion::botonArticulo(int i, const TSlotArt& s)
     } else {
         t->setProperty("cargo", s.cCargo);
         t->setStyleSheet(estiloTecla(hex(s.nColor)) + QStringLiteral("QPushButton{font:%1pt 'Arial';}").arg(s.nSizeTexto));
-        rotular(t, s.cTexto, QFont(QStringLiteral("Arial"), s.nSizeTexto), QStringLiteral("black"));
+        ROTULAR(t, s.cTexto, QFont(QStringLiteral("Arial"), s.nSizeTexto), QStringLiteral("black"));
         t->show();
     }
     if (!s.cCaption.isEmpty()) {
@@ -686,6 +748,8 @@ void TFormRestauracion::flechasArticulo(bool lAnterior, bool lSiguiente)
 {
     oBtnArtAnt->setEnabled(lAnterior);
     oBtnArtSig->setEnabled(lSiguiente);
+    oBtnArtAnt->setVisible(lAnterior);
+    oBtnArtSig->setVisible(lSiguiente);
 }
 
 void TFormRestauracion::focoPantalla()
@@ -835,10 +899,16 @@ void TFormRestauracion::closeEvent(QCloseEvent* e)
 
 void TFormRestauracion::done(int r)
 {
-    // Leaving keeps the open table or account saved and frees it.
+    // Leaving keeps the open table or account saved and frees it. One that
+    // could not be saved (its save said why) keeps the screen open with its
+    // lines: they are not lost with the screen.
     if (oMant && !lCerrando_) {
         lCerrando_ = true;
-        oMant->cerrarMesas();
+        if (!oMant->cerrarMesas()) {
+            lCerrando_ = false;
+            lSalir = false;
+            return;
+        }
     }
     // The scale's driver closes with the screen; a failure there does not keep it open.
     if (oMant)

@@ -3,7 +3,10 @@
 // table or account with its lines and total, the keypad with the sale keys,
 // the family and article buttons. TFormRestauracion3 is the one the menu
 // action "Ftpvtactilrest" opens (a full-screen kiosk window); the older
-// TFormRestauracion differs in captions, pictures and the bin key. All the
+// TFormRestauracion differs in captions, pictures and the bin key. Every
+// touch menu (the main windows' buttons, the blind menu, the "T.P.V." menu)
+// runs "Ftpvtactilrest", so no entry opens the older one: it is built as
+// ABRIRTPVTACTIL (permission, false) for whoever wants it. All the
 // selling is the controller's (TMantRestauracion): the screen shows what
 // it is told through TVistaRestauracion and hands every key to it.
 #include "documents/TFormDoc.h"
@@ -15,6 +18,7 @@
 #include <QPointer>
 #include <memory>
 
+class QFont;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -57,6 +61,7 @@ public:
     QWidget* oPanelPieFoto = nullptr;
     TBrowse* oBrwLineas = nullptr;
     QToolButton *oBtnLinAnt = nullptr, *oBtnLinSig = nullptr, *oBtnPapelera = nullptr;
+    QToolButton* oBtnLogo = nullptr; // the product's logo in the foot (TFormRestauracion3)
     QList<QPushButton*> aBtnFam;
     QPushButton *oBtnFamAnt = nullptr, *oBtnFamSig = nullptr, *oBtnArtAnt = nullptr, *oBtnArtSig = nullptr;
     QList<QPushButton*> aLabelArt;  // text tiles
@@ -125,6 +130,12 @@ private:
     QString cMarcado_;
     bool lCerrando_ = false;
 };
+
+// A caption broken into lines that fit the width (each of its own lines too).
+QString PARTIRTEXTO(const QString& cTexto, const QFont& f, int nAncho);
+// A key's caption on lines of its own: a label laid inside the key (which
+// does not wrap by itself), the clicks going through it to the key.
+void ROTULAR(QPushButton* b, const QString& cTexto, const QFont& f, const QString& cColor);
 
 // Opens the sale screen as the menu does and returns when it closes; cPermiso
 // is the option's letter ("C": looking only, nothing is rung up).
