@@ -90,7 +90,7 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "util_configtpv", "FCobrosPendientesTPV", "FTicketsTPV", "FCierreCaja", "FMovCaja",
                                    "Ftpvtactilrest",
                                    // customer documents
-                                   "FGenFraCli",
+                                   "FGenFraCli", "FPedidoVenta", "FAlbaranVenta", "FFacturaVenta",
                                    // accounting
                                    "FcreaAsientosGestion", "Fcierre", "FplanContable"};
     QStringList aAcciones = accionesDeLosMenus();
