@@ -68,7 +68,8 @@ void TFormDocumento::CreateForm()
         oPagVtos = new QWidget;
         oFolder->addTab(oPagVtos, oDef_.cTituloVencimientos);
     }
-    oBrwLineas = Colocar(new TBrowse, 2, 2, ANCHO_FOLDER - 12, 462, oPagLineas);
+    // The line counter strip goes under the grid.
+    oBrwLineas = Colocar(new TBrowse, 2, 2, ANCHO_FOLDER - 12, 436, oPagLineas);
 
     // The controller first: the datasets opened after it join its table group.
     oBrwBases = new TBrowse(oPagDatos);
