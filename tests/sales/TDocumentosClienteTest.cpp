@@ -555,6 +555,8 @@ TEST(DocumentosCliente, ImprimenConSusFormatosIniciales)
             EXPECT_TRUE(aTextos.contains(t)) << S(t) << "\n" << S(aTextos.join('|'));
         // Only the document on screen.
         EXPECT_FALSE(aTextos.contains("Pan")) << S(aTextos.join('|'));
+        // The runner's connections go with this context.
+        r = TEntornoInformes();
     }
 }
 
