@@ -55,8 +55,9 @@ bool TDocVenta::onCabeceraGuardada(const QList<TValor>& aFila, const QStringList
 
 bool TDocVenta::onPostSave()
 {
-    // Invoices are posted one by one; counter tickets through the cash close.
-    if (getModulo().isEmpty() && oP)
+    // Invoices are posted one by one; counter tickets through the cash close;
+    // quotes, orders and delivery notes are not posted.
+    if (getModulo().isEmpty() && defDoc().cTablaCab == u"faccli" && oP)
         oP->contaFraVenta(cab(QStringLiteral("seriefac")).toTexto().trimmed(),
                           int(cab(QStringLiteral("numfac")).toDecimal().toLongLong()));
     return true;
@@ -64,7 +65,7 @@ bool TDocVenta::onPostSave()
 
 bool TDocVenta::onPostDelete()
 {
-    if (getModulo().isEmpty() && oP)
+    if (getModulo().isEmpty() && defDoc().cTablaCab == u"faccli" && oP)
         oP->contaDelFraVenta(claveCab(true).value(1).toTexto(), int(claveCab(true).value(2).toDecimal().toLongLong()));
     return true;
 }

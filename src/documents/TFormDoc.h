@@ -44,4 +44,7 @@ public:
     virtual void primeraPagina() {}
     virtual void redibujoLineas(bool /*lActivo*/) {} // the grid's redraw, off during a recalculation
     virtual void consultar() {}                      // the page shows the header's current document
+    // A line about the document's state under its header ("En factura: A / 3",
+    // "FACTURADO" with its balloon); "" hides it.
+    virtual void mostrarEstadoDoc(const QString& /*cTexto*/, const QString& /*cGlobo*/) {}
 };

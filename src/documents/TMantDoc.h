@@ -181,6 +181,31 @@ public:
     bool BuscaAlmacen(TColLineas* oCol, TValor& uCodigo);
     bool onPreEditAlbaran(TMySQLdataset& oCab);
 
+    // --------------------------------- numbers, orders served, duplicates
+    // The highest number of the header's kind and series plus one (1 in an
+    // empty series), as the table holds it now.
+    qint64 sigNumero();
+    // The number cell left on a new header: a number already used shows
+    // cMsgExiste and is replaced by the next one; one out of the range
+    // becomes 1. False: the exit is refused.
+    bool validNumDoc(qint64 nNumero, const QString& cMsgExiste);
+    // The lines of an order (lines of kind cTipo whose columns cCampoSerie
+    // and cCampoNumero hold the order) into the lines grid, each with what
+    // is still to serve (quantity less served) and its order line in
+    // lineapre; the grid's rows are replaced. False when the order has no
+    // lines.
+    bool cargarLineasPedido(const QString& cTipo, const QString& cCampoSerie, const QString& cCampoNumero,
+                            const QString& cSerie, qint64 nNumero);
+    // The document on screen copied, in one transaction, into a new one of
+    // the same kind and series with the next number: aCab gives the header
+    // columns that change, aLineas those of its lines (the line columns of
+    // the header's series and number take the new ones). *nNuevo: the new
+    // number. False (nothing written) when it failed; its message is shown.
+    bool duplicarDocumento(const QList<QPair<QString, TValor>>& aCab, const QList<QPair<QString, TValor>>& aLineas,
+                           qint64* nNuevo);
+    // The total of the due-date grid (or dataset) and whether it has rows.
+    TDecimal totalVtos(bool* lHayVtos = nullptr) const;
+
     // ---------------------------------------------------------- series
     bool checkExitSerie(QString& cSerie);
     bool selectSerie(QString& cSerie);

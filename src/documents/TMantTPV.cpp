@@ -73,17 +73,7 @@ qint64 TMantTPV::SigNumDoc()
 
 bool TMantTPV::validNumTicket(qint64 nNumero)
 {
-    TPGconnection* c = conexion();
-    if (c && TNumerador(c, serieNumeros()).existe(nNumero)) {
-        MSGSTOP(MSG_NUMERO_EXISTE, TITULO_ATENCION);
-        setCab(QStringLiteral("numfac"), TValor(SigNumDoc()));
-        return false;
-    }
-    if (nNumero < 1 || nNumero > serieNumeros().nMaximo) {
-        setCab(QStringLiteral("numfac"), 1);
-        return false;
-    }
-    return true;
+    return validNumDoc(nNumero, MSG_NUMERO_EXISTE);
 }
 
 bool TMantTPV::recLockfaccli(const QString& cSerie, const QString& /*cNombre*/)
@@ -110,7 +100,7 @@ void TMantTPV::trazasGrabacion(TNumerador::TResultado r, qint64 nNumero)
 bool TMantTPV::onPreNewFaccli()
 {
     if (TMySQLdataset* c = oSQLcab(); c && oP && oP->oSeries)
-        c->SetDefaultValue(QStringLiteral("seriefac"), oP->oSeries->getDefault());
+        c->SetDefaultValue(defDoc().cCampoSerie, oP->oSeries->getDefault());
     return true;
 }
 
@@ -119,7 +109,7 @@ bool TMantTPV::onPostNewFaccli()
     setCab(QStringLiteral("tipodoc"), getTipoDoc());
     setCab(QStringLiteral("ffaccl"), TReloj::hoy());
     setCab(QStringLiteral("hora"), getHora());
-    setCab(QStringLiteral("numfac"), TValor(SigNumDoc()));
+    setCab(defDoc().cCampoNumero, TValor(SigNumDoc()));
     return true;
 }
 

@@ -138,6 +138,8 @@ protected:
 
 private:
     void mostrarFila(TZorvLineas& g, bool lReset, const QString& cCausa, bool lSoloFoto);
+
+protected:
     bool lBorrarPartes_ = true;
 };
 

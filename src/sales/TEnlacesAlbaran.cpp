@@ -70,13 +70,40 @@ bool TEnlacesAlbaran::isFacturado(const QString& cSerie, qint64 nNumero)
         > 0;
 }
 
+bool TEnlacesAlbaran::desenlazaFraDeAlbaranes(const QString& cSerie, qint64 nNumero)
+{
+    const QList<TValor> k = {d_.cTipoAlbaran, cSerie.trimmed(), TValor(nNumero)};
+    TSinAlertas oSinAlertas(*oCon_);
+    for (const QString& cSql : {
+             QStringLiteral("UPDATE ") + d_.cTablaAlbaran
+                 + QStringLiteral(" a SET marcafac = 'P' WHERE a.tipodoc = $1 AND EXISTS "
+                                  "(SELECT 1 FROM lineasdoc l WHERE "
+                                  "l.tipodoc = $1 AND l.seriefac = $2 AND l.numfac = $3 "
+                                  "AND l.numalb > 0 AND l.seriealb = "
+                                  "a.seriealb AND l.numalb = a.numalb)"),
+             QStringLiteral("DELETE FROM lineasdoc WHERE tipodoc = $1 AND seriefac "
+                            "= $2 AND numfac = $3 AND linea = -999"),
+             QStringLiteral("UPDATE lineasdoc SET seriefac = '', numfac = 0, "
+                            "lineafra = 0 WHERE tipodoc = $1 AND "
+                            "seriefac = $2 AND numfac = $3"),
+             QStringLiteral("UPDATE linmovstock SET seriefac = '', numfac = 0 "
+                            "WHERE tipodoc = $1 AND seriefac = $2 "
+                            "AND numfac = $3 AND numalb <> 0"),
+         })
+        if (!oCon_->exec(cSql, k)) {
+            oCon_->AddError(oCon_->query().nError(), oCon_->query().cError());
+            return false;
+        }
+    return true;
+}
+
 bool TEnlacesAlbaran::borraFraDeAlbaranes(const QString& cSerie, qint64 nNumero)
 {
     const QString s = cSerie.trimmed();
     const QList<TValor> k = {d_.cTipoAlbaran, s, TValor(nNumero)};
     oCon_->BeginTrans();
     const qsizetype nErrores = oCon_->aErrores().size();
-    bool lOk = true;
+    bool lOk = desenlazaFraDeAlbaranes(s, nNumero);
     {
         TSinAlertas oSinAlertas(*oCon_);
         auto paso = [&](const QString& cSql) {
@@ -85,21 +112,6 @@ bool TEnlacesAlbaran::borraFraDeAlbaranes(const QString& cSerie, qint64 nNumero)
                 lOk = false;
             }
         };
-        paso(QStringLiteral("UPDATE ") + d_.cTablaAlbaran
-            + QStringLiteral(" a SET marcafac = 'P' WHERE a.tipodoc = $1 AND EXISTS "
-                             "(SELECT 1 FROM lineasdoc l WHERE "
-                             "l.tipodoc = $1 AND l.seriefac = $2 AND l.numfac = $3 "
-                             "AND l.numalb > 0 AND l.seriealb = "
-                             "a.seriealb AND l.numalb = a.numalb)"));
-        paso(QStringLiteral("DELETE FROM lineasdoc WHERE tipodoc = $1 AND seriefac "
-                            "= $2 AND numfac = $3 AND linea = "
-                            "-999"));
-        paso(QStringLiteral("UPDATE lineasdoc SET seriefac = '', numfac = 0, "
-                            "lineafra = 0 WHERE tipodoc = $1 AND "
-                            "seriefac = $2 AND numfac = $3"));
-        paso(QStringLiteral("UPDATE linmovstock SET seriefac = '', numfac = 0 "
-                            "WHERE tipodoc = $1 AND seriefac = $2 "
-                            "AND numfac = $3 AND numalb <> 0"));
         paso(QStringLiteral("DELETE FROM histcobpag WHERE tipodoc = $1 AND "
                             "seriefac = $2 AND numfac = $3"));
         paso(QStringLiteral("DELETE FROM vencimientos WHERE tipodoc = $1 AND "
@@ -107,14 +119,20 @@ bool TEnlacesAlbaran::borraFraDeAlbaranes(const QString& cSerie, qint64 nNumero)
         paso(QStringLiteral("DELETE FROM ") + d_.cTablaFactura
             + QStringLiteral(" WHERE tipodoc = $1 AND seriefac = $2 AND numfac = $3"));
         // The postings go in the same transaction (their brackets join it).
-        if (lOk && oP) {
-            const qsizetype nAntes = oCon_->aErrores().size();
-            if (d_.lVentas)
-                oP->contaDelFraVenta(s, int(nNumero));
-            else
-                oP->contaDelFraCompra(s, int(nNumero));
-            lOk = oCon_->aErrores().size() == nAntes;
-        }
+        if (lOk)
+            lOk = borraAsientosFra(s, nNumero);
     }
     return oCon_->TerminarTrans(lOk, nErrores);
+}
+
+bool TEnlacesAlbaran::borraAsientosFra(const QString& cSerie, qint64 nNumero)
+{
+    if (!oP)
+        return true;
+    const qsizetype nAntes = oCon_->aErrores().size();
+    if (d_.lVentas)
+        oP->contaDelFraVenta(cSerie.trimmed(), int(nNumero));
+    else
+        oP->contaDelFraCompra(cSerie.trimmed(), int(nNumero));
+    return oCon_->aErrores().size() == nAntes;
 }

@@ -53,6 +53,14 @@ public:
     // its header, due dates, payments and postings removed. False (and
     // nothing changed) when any of it failed; the caller shows the errors.
     bool borraFraDeAlbaranes(const QString& cSerie, qint64 nNumero);
+    // The first part of it, inside the caller's transaction: the notes
+    // pending, the comment lines gone and the lines (and their stock parts)
+    // without the invoice's keys. False at the first failed statement (its
+    // error on the connection).
+    bool desenlazaFraDeAlbaranes(const QString& cSerie, qint64 nNumero);
+    // The invoice's postings removed in the caller's transaction; false when
+    // an error was collected meanwhile.
+    bool borraAsientosFra(const QString& cSerie, qint64 nNumero);
 
 private:
     TPGconnection* oCon_;

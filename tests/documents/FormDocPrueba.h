@@ -66,8 +66,10 @@ public:
     // lRejillaVtos: the due dates in a grid (invoice screens); without it
     // they are the rows of the due-date dataset (the desk screen).
     // bControlador makes the controller (a TMantTPV by default).
+    // cTabla: the header table (customer quotes and notes have their own).
     explicit FormDocPrueba(const QString& cConninfo, bool lRejillaVtos = false,
-                           const std::function<std::unique_ptr<TMantTPV>(FormDocPrueba*)>& bControlador = {})
+                           const std::function<std::unique_ptr<TMantTPV>(FormDocPrueba*)>& bControlador = {},
+                           const QString& cTabla = QStringLiteral("faccli"))
     {
         p = CONTEXTOPRUEBA(cConninfo, &lOk);
         if (!lOk)
@@ -82,7 +84,7 @@ public:
             lOk = d->Open() && lOk;
             return d;
         };
-        cab = abrir("faccli");
+        cab = abrir(cTabla.toLatin1().constData());
         lin = abrir("lineasdoc");
         vto = abrir("vencimientos");
         his = abrir("histcobpag");
@@ -90,7 +92,9 @@ public:
         art = abrir("articu");
         ldto = abrir("ldtofam");
         ven = abrir("vende");
-        cab->OrdSetFocus(QStringLiteral("tipodoc,seriefac,numfac"));
+        cab->OrdSetFocus(cTabla == u"precli"   ? QStringLiteral("tipodoc,seriepre,numpre")
+                         : cTabla == u"albcli" ? QStringLiteral("tipodoc,seriealb,numalb")
+                                               : QStringLiteral("tipodoc,seriefac,numfac"));
         oSQLfaccli = cab.get();
         oSQLlineasdoc = lin.get();
         oSQLvencimientos = vto.get();

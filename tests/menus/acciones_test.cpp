@@ -92,7 +92,7 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    // hospitality
                                    "FNotasComanda",
                                    // customer documents
-                                   "FGenFraCli",
+                                   "FGenFraCli", "FPedidoVenta", "FAlbaranVenta", "FFacturaVenta",
                                    // purchases
                                    "FPedidoCompra", "FAlbaranCompra", "FFacturaCompra",
                                    // accounting

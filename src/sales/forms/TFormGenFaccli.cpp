@@ -1,4 +1,5 @@
 #include "sales/forms/TFormGenFaccli.h"
+#include "sales/forms/TFormPrecli.h"
 
 #include "base/TCadenas.h"
 #include "base/TFechas.h"
@@ -392,6 +393,7 @@ TFormListaFrasVentaGeneradas::TFormListaFrasVentaGeneradas(const QList<TFraGener
 void INSTALARVENTASQT()
 {
     INSTALARPARTESAUTO();
+    INSTALARDOCUMENTOSVENTAQT();
     TFmenus::registrar(QStringLiteral("FGenFraCli"), [](TFmenus& m) {
         if (!oP || !oP->oMySQL.get())
             return;

@@ -1,0 +1,97 @@
+#include "sales/forms/TFormFaccli.h"
+
+#include "db/TMySQLdataset.h"
+#include "sales/forms/TFormScanDocVenta.h"
+
+#include "base/TDecimal.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+
+TDefFormVenta definicion()
+{
+    TDefFormVenta d;
+    d.oDoc.cTabla = QStringLiteral("faccli");
+    d.oDoc.cVista = QStringLiteral("tipodoc='SV'");
+    d.oDoc.cOrden = QStringLiteral("tipodoc,seriefac,numfac");
+    d.oDoc.cPantalla = QStringLiteral("pantFraVenta");
+    d.oDoc.cNombreLineas = QStringLiteral("lineasFraVenta");
+    d.oDoc.lVencimientos = true;
+    LINEASVENTA(d.oDoc, {}, {"seriealb", "numalb", "linea"},
+                {"seriepre", "numpre", "lineapre", "fechamov", "codigoclipro"});
+    d.cCampoSerie = QStringLiteral("seriefac");
+    d.cCampoNumero = QStringLiteral("numfac");
+    d.cTituloNumero = QStringLiteral("Nº Factura");
+    d.cCampoEstado = QStringLiteral("tipofcl");
+    d.cTituloEstado = QStringLiteral("Tipo Fra.");
+    d.aEstados = TIPOS_FACCLI;
+    d.cDialogoBusca = DLG_SCANFACCLI;
+    d.lCondicionesCobro = true;
+    return d;
+}
+
+} // namespace
+
+TFormFaccli::TFormFaccli(TfrmPadreFicha2* oPagina) : TFormDocVenta(oPagina, definicion()) {}
+
+TMantDoc* TFormFaccli::crearMant()
+{
+    return new TMantFaccli(this, oVistaBases.get());
+}
+
+void TFormFaccli::crearBotones()
+{
+    botonLateral(QStringLiteral("F6\nÚltimos\nprecios"), [this] { ultimosPrecios(); });
+    botonLateral(QStringLiteral("F7\nStock Almacenes"), [this] { stockAlmacenes(); });
+    botonLateral(QStringLiteral("Imprimir\r\nFactura"), [this] { oTmant()->imprimirFra(); });
+    tecla(Qt::Key_F6, [this] { ultimosPrecios(); });
+    tecla(Qt::Key_F7, [this] { stockAlmacenes(); });
+    auto* pAsientos = new QWidget;
+    oFolder->addTab(pAsientos, QStringLiteral("&5. Asientos"));
+    oAsientos = Colocar(new QTableWidget(0, 5), 2, 2, 676, 462, pAsientos);
+    oAsientos->setHorizontalHeaderLabels(
+        {QStringLiteral("Cuenta"), QStringLiteral("Nombre"), QStringLiteral("Concepto"), QStringLiteral("Debe"),
+         QStringLiteral("Haber")});
+    oAsientos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    oAsientos->verticalHeader()->hide();
+    oAsientos->horizontalHeader()->setStretchLastSection(true);
+    oTmant()->bMostrarAsientos = [this](const QList<TFilaAsiento>& a) { mostrarAsientos(a); };
+    oTmant()->bMostrarPagos = [this] { mostrarPagos(); };
+}
+
+void TFormFaccli::mostrarAsientos(const QList<TFilaAsiento>& a)
+{
+    oAsientos->setRowCount(int(a.size()));
+    const QString cMasc = QStringLiteral("@Z 9,999,999.99");
+    for (int f = 0; f < a.size(); ++f) {
+        const TFilaAsiento& r = a.at(f);
+        QStringList c(5);
+        switch (r.eTipo) {
+        case TFilaAsiento::Tipo::Cabecera:
+            c[0] = r.cTexto;
+            break;
+        case TFilaAsiento::Tipo::Apunte:
+            c = {r.cCuenta, r.cNombre, r.cTexto, TRANSFORMNUM(r.nDebe, cMasc).trimmed(), TRANSFORMNUM(r.nHaber, cMasc).trimmed()};
+            break;
+        case TFilaAsiento::Tipo::Totales:
+            c[2] = QStringLiteral("Totales");
+            c[3] = TRANSFORMNUM(r.nDebe, cMasc).trimmed();
+            c[4] = TRANSFORMNUM(r.nHaber, cMasc).trimmed();
+            break;
+        case TFilaAsiento::Tipo::Blanco:
+            break;
+        }
+        for (int k = 0; k < 5; ++k) {
+            auto* i = new QTableWidgetItem(c[k]);
+            if (k >= 3)
+                i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            oAsientos->setItem(f, k, i);
+        }
+        if (r.eTipo == TFilaAsiento::Tipo::Cabecera)
+            oAsientos->setSpan(f, 0, 1, 5);
+    }
+}

@@ -1,0 +1,217 @@
+// The customer document screens: they open from their menu entries in
+// every edition that has them, with the option's letter; their pictures at
+// 1024 x 768 (and their search dialogs'), checked for anything cut off; an
+// order typed and saved on its page and found again by its search.
+#include "PruebaVentas.h"
+
+#include "app/TAplicacion.h"
+#include "masterdata/PantallasPrueba.h"
+#include "sales/forms/TFormAlbcli.h"
+#include "sales/forms/TFormFaccli.h"
+#include "sales/forms/TFormPrecli.h"
+#include "sales/forms/TFormScanDocVenta.h"
+#include "shell/TCatalogoMenu.h"
+#include "shell/TFmenus.h"
+#include "shell/TModulos.h"
+#include "shell/forms/TFormMenuGestion.h"
+#include "ui/AyudaUI.h"
+#include "ui/TBrowse.h"
+#include "ui/TBusca.h"
+#include "ui/TfrmPadreFicha2.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const QStringList kAcciones{QStringLiteral("FPedidoVenta"), QStringLiteral("FAlbaranVenta"),
+                            QStringLiteral("FFacturaVenta")};
+
+// The management window of an edition for the user, at 1024 x 768.
+struct Ventana {
+    std::shared_ptr<TModulos> m;
+    std::unique_ptr<TFormMenuGestion> w;
+    Ventana(TPublic& p, const QString& cEdicion, const QString& cUsuario = QStringLiteral("ADMIN"))
+    {
+        m = std::make_shared<TModulos>(p.oZorvConexion.get(), cEdicion);
+        m->cUsuarioLogin = cUsuario;
+        EXPECT_TRUE(m->Create());
+        p.oModulos = m;
+        w = std::make_unique<TFormMenuGestion>();
+        w->setMenu(m);
+        w->resize(1024, 768);
+        w->oFolderResize->nAltoPantalla = 768;
+    }
+    // The record page the action opened (null when none).
+    TfrmPadreFicha2* abrir(const QString& cAccion)
+    {
+        const int n = w->oFolderProcesos->count();
+        w->ejecutar(cAccion);
+        if (w->oFolderProcesos->count() != n + 1)
+            return nullptr;
+        return qobject_cast<TfrmPadreFicha2*>(w->oFolderProcesos->currentWidget());
+    }
+};
+
+bool PANELDE(TfrmPadreFicha2* p, const QString& cAccion)
+{
+    if (!p)
+        return false;
+    if (cAccion == u"FPedidoVenta")
+        return dynamic_cast<TFormPrecli*>(p->oPanel);
+    if (cAccion == u"FAlbaranVenta")
+        return dynamic_cast<TFormAlbcli*>(p->oPanel);
+    return dynamic_cast<TFormFaccli*>(p->oPanel);
+}
+
+} // namespace
+
+TEST(TFormsDocVenta, CadaEdicionAbreSusDocumentosDeCliente)
+{
+    PREPARA_VENTAS(bd);
+    ctx.p->loadSeries();
+    INSTALARMODULOSQT();
+    int nAbiertas = 0;
+    for (const TEdicion& e : EDICIONES()) {
+        QList<TGrupoMenu> aGrupos;
+        if (!GRUPOSEDICION(e.cCodigo, false, &aGrupos))
+            continue;
+        QStringList aEnMenu;
+        for (const TGrupoMenu& g : aGrupos)
+            for (const TEntradaMenu& x : g)
+                if (kAcciones.contains(x.cAccion) && !aEnMenu.contains(x.cAccion))
+                    aEnMenu << x.cAccion;
+        if (aEnMenu.isEmpty())
+            continue;
+        Ventana v(*ctx.p, e.cCodigo);
+        for (const QString& a : aEnMenu) {
+            SCOPED_TRACE((e.cCodigo + u' ' + a).toStdString());
+            ui.olvidar();
+            EXPECT_TRUE(PANELDE(v.abrir(a), a));
+            EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
+            ++nAbiertas;
+        }
+    }
+    EXPECT_GE(nAbiertas, 9);
+}
+
+TEST(TFormsDocVenta, LaLetraDeLaOpcionLlegaALosDocumentos)
+{
+    PREPARA_VENTAS(bd);
+    ctx.p->loadSeries();
+    INSTALARMODULOSQT();
+    ASSERT_TRUE(ctx.p->oZorvConexion->exec(
+        "INSERT INTO grupos (grupo, empresa) VALUES ('CAJA', 'EMPRESA');"
+        "INSERT INTO usuario (usuario, grupo, empresa, clave) VALUES ('PEPE', 'CAJA', 'EMPRESA', '');"
+        "INSERT INTO accesos (grupo, usuario, tipoacceso, opcion, tipoboton) VALUES"
+        " ('', 'PEPE', 'B', '(3-1)', 'C'), ('', 'PEPE', 'B', '(3-2)', 'M'), ('', 'PEPE', 'B', '(3-3)', 'N')"));
+    Ventana v(*ctx.p, QStringLiteral("REDARURIZU"), QStringLiteral("PEPE"));
+    const struct {
+        const char* cAccion;
+        const char* cLetra;
+    } aCasos[] = {{"FPedidoVenta", "C"}, {"FAlbaranVenta", "M"}, {"FFacturaVenta", "N"}};
+    for (const auto& c : aCasos) {
+        SCOPED_TRACE(c.cAccion);
+        TfrmPadreFicha2* p = v.abrir(c.cAccion);
+        ASSERT_TRUE(PANELDE(p, c.cAccion));
+        EXPECT_EQ(S(p->cPermiso), c.cLetra);
+        // Neither "C" nor "M" makes a new document.
+        p->OpcionNueva();
+        EXPECT_EQ(p->lEditando(), QString(c.cLetra) == u"N");
+        if (p->lEditando()) {
+            ui.responder(true);
+            p->OpcionCancelar();
+        }
+    }
+    // A consult-only user does not duplicate an order either.
+    TfrmPadreFicha2* p = v.abrir("FPedidoVenta");
+    ASSERT_NE(p, nullptr);
+    ui.olvidar();
+    static_cast<TFormPrecli*>(p->oPanel)->duplicar();
+    EXPECT_TRUE(ui.vio(TIT_OPCION_NO_PERMITIDA));
+}
+
+TEST(TFormsDocVenta, PantallasYUnPedidoDesdeElMenu)
+{
+    PREPARA_VENTAS(bd);
+    ctx.p->loadSeries();
+    INSTALARMODULOSQT();
+    Ventana v(*ctx.p, QStringLiteral("REDARURIZU"));
+    ACTIVAR(v.w.get());
+
+    // The order page: a new order typed and saved.
+    TfrmPadreFicha2* p = v.abrir("FPedidoVenta");
+    ASSERT_TRUE(PANELDE(p, "FPedidoVenta"));
+    auto* f = static_cast<TFormPrecli*>(p->oPanel);
+    CAPTURAR(*v.w, QStringLiteral("TFormPrecli"));
+    p->OpcionNueva();
+    ASSERT_TRUE(p->lEditando());
+    EXPECT_EQ(f->oTmant()->cab("numpre").toDecimal(), TDecimal(1));
+    f->oTmant()->setCab("codigoc", QString("C2"));
+    f->oTmant()->setCab("marcapre", QString("T"));
+    TZorvLineas& g = *f->oZorvLineas;
+    g.goTo(0);
+    g.add();
+    g.goCelda(1, g.nColByNameField("codart"));
+    ASSERT_TRUE(g.iniciaEdicion() && g.terminaEdicion(TValor(QString("A2"))));
+    g.goCelda(1, g.nColByNameField("cantidad"));
+    ASSERT_TRUE(g.iniciaEdicion() && g.terminaEdicion(TValor(TDecimal(3))));
+    CAPTURAR(*v.w, QStringLiteral("TFormPrecli_lineas"));
+    f->oFolder->setCurrentIndex(1);
+    CAPTURAR(*v.w, QStringLiteral("TFormPrecli_datos"));
+    f->oFolder->setCurrentIndex(0);
+    ASSERT_TRUE(p->EditaGrabar()) << S(ui.textos().join('|'));
+    EXPECT_EQ(S(ctx.texto("SELECT numpre || marcapre || codigoc || ' ' || tfaccl::float8 FROM precli")), "1TC2 36.3");
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdoc WHERE tipodoc = 'PC' AND numpre = 1 AND linea = 1"), 1);
+
+    // Found again by its search.
+    const qint64 nId = ctx.numero("SELECT id FROM precli");
+    ui.responderDialogo(DLG_SCANPRECLI, [&](QVariantMap& d) {
+        d["id"] = nId;
+        return 1;
+    });
+    p->OpcionBuscar();
+    EXPECT_TRUE(p->lConsulta());
+    EXPECT_EQ(f->oZorvLineas->getNumFilas(), 1);
+
+    // The note and invoice pages, the invoice's due dates.
+    TfrmPadreFicha2* pa = v.abrir("FAlbaranVenta");
+    ASSERT_TRUE(PANELDE(pa, "FAlbaranVenta"));
+    CAPTURAR(*v.w, QStringLiteral("TFormAlbcli"));
+    static_cast<TFormAlbcli*>(pa->oPanel)->oFolder->setCurrentIndex(1);
+    CAPTURAR(*v.w, QStringLiteral("TFormAlbcli_datos"));
+    TfrmPadreFicha2* pf = v.abrir("FFacturaVenta");
+    ASSERT_TRUE(PANELDE(pf, "FFacturaVenta"));
+    CAPTURAR(*v.w, QStringLiteral("TFormFaccli"));
+    static_cast<TFormFaccli*>(pf->oPanel)->oFolder->setCurrentIndex(2);
+    CAPTURAR(*v.w, QStringLiteral("TFormFaccli_vencimientos"));
+
+    // The search dialogs.
+    for (const auto& [cTabla, cNombre] : {std::pair{"precli", "TFormScanPrecli"}, std::pair{"albcli", "TFormScanAlbcli"},
+                                          std::pair{"faccli", "TFormScanFaccli"}}) {
+        TFormScanDocVenta d(ctx.con(), cTabla);
+        CAPTURAR(d, cNombre);
+    }
+}
+
+// The order search shows the state in words and filters by it.
+TEST(TFormsDocVenta, BusquedaDePedidosPorSituacion)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(ctx.ejecutar("INSERT INTO precli (tipodoc, seriepre, numpre, marcapre, codigoc) VALUES "
+                             "('PC', 'P', 1, 'T', 'C1'), ('PC', 'P', 2, 'L', 'C1'), ('PC', 'P', 3, 'P', 'C2');"
+                             "INSERT INTO precli (tipodoc, seriepre, numpre, marcapre, codigoc) VALUES "
+                             "('OF', 'P', 9, 'T', 'C1')"));
+    TFormScanDocVenta d(ctx.con(), "precli");
+    d.show();
+    QApplication::processEvents();
+    d.busca()->Buscar();
+    EXPECT_EQ(d.oBrowse->nLen(), 3);
+    d.filtrarEstado("L");
+    ASSERT_EQ(d.oBrowse->nLen(), 1);
+    const int nCol = 7; // after series, number, customer, name, date, total and the letter
+    EXPECT_EQ(S(d.oBrowse->valorCelda(0, nCol).toString()), "Albaranado (Entregado)");
+    d.filtrarEstado(QString());
+    EXPECT_EQ(d.oBrowse->nLen(), 3);
+}
