@@ -236,19 +236,19 @@ TContaCierre::TResultado TContaCierre::cerrar()
             cMensaje = MSG_YA_CERRADO;
             return TResultado::YaHecho;
         }
-        // The opening this closing writes belongs to the next year: once that
-        // year is closed too, its opening stays as it is.
-        const QString cSiguiente = getEjercicio(fechaApertura());
-        if (!checkCerrar(cSiguiente)) {
-            cMensaje = MSG_SIGUIENTE_CERRADO.arg(Ejercicio, cSiguiente);
-            return TResultado::YaHecho;
-        }
         const QList<TSaldo> a = saldos(SQL_CIERRE);
         if (oConta.oCon()->aErrores().size() > nErrores)
             return TResultado::Fallo;
         if (!conSaldo(a)) {
             cMensaje = MSG_NADA_CERRAR.arg(Ejercicio);
             return TResultado::NadaQuePostear;
+        }
+        // The opening this closing writes belongs to the next year: once that
+        // year is closed too, its opening stays as it is.
+        const QString cSiguiente = getEjercicio(fechaApertura());
+        if (!checkCerrar(cSiguiente)) {
+            cMensaje = MSG_SIGUIENTE_CERRADO.arg(Ejercicio, cSiguiente);
+            return TResultado::YaHecho;
         }
         tipoasi = TConta::TIPO_CIERRE;
         const QDate d = fechaCierre();

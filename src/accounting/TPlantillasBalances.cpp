@@ -3,6 +3,11 @@
 // programmes, after the abridged models of the Spanish general chart.
 // Programme 1 is a summary; programmes 2 and 3 follow the model for small
 // and medium companies line by line.
+// A term counts its accounts' balance (debit less credit) on an assets line
+// and its opposite on a liabilities line, so the contra accounts of an asset
+// (amortisation, impairment: credit balances) are added, not subtracted, to
+// reduce it. 551 and 552 stand on both sides: their debits count as assets,
+// their credits as debts.
 #include "accounting/TMantBalances.h"
 
 namespace {
@@ -16,7 +21,7 @@ struct TLineaExplota {
 
 const TLineaExplota aExplotaResumida[] = {
     {"R01", "Ingresos de explotación", "+70+71+73+74+75", ""},
-    {"R02", "Gastos de explotación", "+60+61+62+64+65+68", ""},
+    {"R02", "Gastos de explotación", "+60+61+62+631+634+636+639+64+65+68", ""},
     {"R03", "RESULTADO DE EXPLOTACIÓN", "+R01+R02", "N"},
     {"R04", "Resultado financiero", "+76+66", ""},
     {"R05", "Otros resultados", "+67+69+77+79", ""},
@@ -29,8 +34,8 @@ const TLineaExplota aExplotaPymes[] = {
     {"A01", "1. Importe neto de la cifra de negocios", "+70", ""},
     {"A02", "2. Variación de existencias de productos terminados y en curso", "+71", ""},
     {"A03", "3. Trabajos realizados por la empresa para su activo", "+73", ""},
-    {"A04", "4. Aprovisionamientos", "+60+61", ""},
-    {"A05", "5. Otros ingresos de explotación", "+74+75", ""},
+    {"A04", "4. Aprovisionamientos", "+60+61+693+793", ""},
+    {"A05", "5. Otros ingresos de explotación", "+740+747+75", ""},
     {"A06", "6. Gastos de personal", "+64", ""},
     {"A07", "7. Otros gastos de explotación", "+62+631+634+636+639+65+694+695+794", ""},
     {"A08", "8. Amortización del inmovilizado", "+68", ""},
@@ -64,26 +69,26 @@ struct TLineaBalance {
 const TLineaBalance aBalanceResumido[] = {
     {"A1", "A", "ACTIVO NO CORRIENTE", "S", "+2", ""},
     {"A2", "A", "ACTIVO CORRIENTE", "S",
-     "+3+43+44+460+470+471+472+473+474+480+53+54+567+57-39-49-59", ""},
+     "+3+43+44+460+470+471+472+473+474+480+490+493+53+54+59+551+552+565+566+567+57", ""},
     {"A3", "A", "TOTAL ACTIVO", "S", "+A1+A2", "N"},
     {"P1", "P", "PATRIMONIO NETO", "N", "+10+11+120+121+129+13", ""},
     {"P2", "P", "PASIVO NO CORRIENTE", "N", "+14+15+16+17+18", ""},
     {"P3", "P", "PASIVO CORRIENTE", "N",
-     "+40+41+438+465+466+475+476+477+479+499+50+51+52+551+552+555+560+561+562+563+564+565+566+568+569-407", ""},
+     "+40+41+438+465+466+475+476+477+479+499+50+51+52+551+552+555+560+561+562+563+564+568+569-407", ""},
     {"P4", "P", "TOTAL PATRIMONIO NETO Y PASIVO", "N", "+P1+P2+P3", "N"},
 };
 
 const TLineaBalance aBalancePymes[] = {
     {"A01", "A", "A) ACTIVO NO CORRIENTE", "S", "+A02+A03+A04+A05+A06", "N"},
-    {"A02", "A", "I. Inmovilizado intangible", "S", "+20-280-290", ""},
-    {"A03", "A", "II. Inmovilizado material", "S", "+21+23-281-291", ""},
-    {"A04", "A", "III. Inversiones inmobiliarias", "S", "+22-282-292", ""},
-    {"A05", "A", "IV. Inversiones financieras a largo plazo", "S", "+24+25+26-293-294-295-296-297-298", ""},
+    {"A02", "A", "I. Inmovilizado intangible", "S", "+20+280+290", ""},
+    {"A03", "A", "II. Inmovilizado material", "S", "+21+23+281+291", ""},
+    {"A04", "A", "III. Inversiones inmobiliarias", "S", "+22+282+292", ""},
+    {"A05", "A", "IV. Inversiones financieras a largo plazo", "S", "+24+25+26+293+294+295+296+297+298", ""},
     {"A06", "A", "V. Activos por impuesto diferido", "S", "+474", ""},
     {"A07", "A", "B) ACTIVO CORRIENTE", "S", "+A08+A09+A10+A11+A12", "N"},
-    {"A08", "A", "I. Existencias", "S", "+30+31+32+33+34+35+36+407-39", ""},
-    {"A09", "A", "II. Deudores comerciales y otras cuentas a cobrar", "S", "+43+44+460+470+471+472+473-49", ""},
-    {"A10", "A", "III. Inversiones financieras a corto plazo", "S", "+53+54-59", ""},
+    {"A08", "A", "I. Existencias", "S", "+30+31+32+33+34+35+36+407+39", ""},
+    {"A09", "A", "II. Deudores comerciales y otras cuentas a cobrar", "S", "+43+44+460+470+471+472+473+490+493", ""},
+    {"A10", "A", "III. Inversiones financieras a corto plazo", "S", "+53+54+59+551+552+565+566", ""},
     {"A11", "A", "IV. Periodificaciones a corto plazo", "S", "+480+567", ""},
     {"A12", "A", "V. Efectivo y otros activos líquidos equivalentes", "S", "+57", ""},
     {"A13", "A", "TOTAL ACTIVO (A + B)", "S", "+A01+A07", "N"},
@@ -97,7 +102,7 @@ const TLineaBalance aBalancePymes[] = {
     {"P08", "P", "C) PASIVO CORRIENTE", "N", "+P09+P10+P11", "N"},
     {"P09", "P", "I. Provisiones a corto plazo", "N", "+499+529", ""},
     {"P10", "P", "II. Deudas a corto plazo", "N",
-     "+50+51+520+521+522+523+524+525+526+527+528+551+552+555+560+561+562+563+564+565+566+568+569", ""},
+     "+50+51+520+521+522+523+524+525+526+527+528+551+552+555+560+561+562+563+564+568+569", ""},
     {"P11", "P", "III. Acreedores comerciales y otras cuentas a pagar", "N",
      "+40+41+438+465+466+475+476+477-407", ""},
     {"P12", "P", "TOTAL PATRIMONIO NETO Y PASIVO (A + B + C)", "N", "+P01+P05+P08", "N"},

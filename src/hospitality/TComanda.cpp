@@ -173,6 +173,13 @@ void TComanda::appendLinea(const QString& cCodart, const QString& cConcepto, con
                            f.value(nNot - 1).toTexto(), cLugar);
             return;
         }
+        // The dialog places whole units on the rows there are: a fraction,
+        // or more units than the rows hold, could never be placed and would
+        // keep it open. Those go without notes.
+        if (-nCantidad > nSuma || (-nCantidad).trunc() != -nCantidad) {
+            appendFila(cCodart, cConcepto, nCantidad, QString(), cLugar);
+            return;
+        }
         // The waiter says which noted units go.
         QVariantMap d{{QStringLiteral("comanda"), QVariant::fromValue(static_cast<void*>(this))},
                       {kCodart, cCodart.trimmed()},

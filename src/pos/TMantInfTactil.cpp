@@ -53,7 +53,7 @@ QString TMantInfTactil::sql(QList<TValor>* aParams) const
         c += QStringLiteral(" AND a.familia LIKE $%1 ").arg(a.size());
     }
     if (!lCierresAnteriores) {
-        c += QStringLiteral(" AND f.numcierre=0");
+        c += QStringLiteral(" AND coalesce(f.numcierre, 0) = 0");
     } else if (!aCierresSelect.isEmpty()) {
         // Register and number as a pair: a text of both run together could
         // take register "1" close 12 for register "11" close 2.

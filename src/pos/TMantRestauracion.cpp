@@ -491,6 +491,7 @@ bool TMantRestauracion::anulaLineaDibal()
                               g->get(kConcepto).toTexto().trimmed();
     visorBascula(NULO_LINEA + cConcepto, TDecimal(0), TDecimal(0));
     g->set(kConcepto, cConcepto.left(50));
+    oComanda->addProducto(*g, g->recno(), -n);
     modiCantLinea(TDecimal(0));
     calcDocumento();
     vista().lineas();

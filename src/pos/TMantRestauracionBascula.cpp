@@ -86,7 +86,6 @@ void TMantRestauracion::finpesada(bool lOk, const TDecimal& nPeso, const TDecima
             g->set(QStringLiteral("tipotara"), cTipoTara.left(1));
             g->set(QStringLiteral("pesotara"), nTara);
         }
-        oComanda->addProducto(*g, g->recno(), nPeso);
     }
     lPesando = false;
     WAITOFF();

@@ -7,6 +7,7 @@
 #include "documents/TMantDoc.h"
 
 #include <functional>
+#include "documents/TTextosDocumentos.h"
 
 class TDecimal;
 
@@ -22,7 +23,6 @@ inline const QString TIT_DECIDA_PUNTOS_COMPRAS = QStringLiteral("Decida qué hac
 inline const QString MSG_SIN_ARTICULO_LINEA_COMPRA = QStringLiteral("Función no disponible sin un artículo en la línea");
 inline const QString MSG_NO_DUPLICAR_EDITANDO = QStringLiteral("No se permite duplicar sin estar en el menú consulta");
 inline const QString MSG_SEGURO_DUPLICAR = QStringLiteral("¿Está seguro que quiere duplicar el documento?");
-inline const QString MSG_DUPLICADO = QStringLiteral("Duplicado correctamente con la serie/número: ");
 
 // Copies the rows of the table that meet the condition (values bound as
 // $1, $2 ...), every column but id as it is except those given with the

@@ -243,6 +243,11 @@ bool TGenFacpro::creaFraCompra(const QList<QList<TValor>>& aNotas, const QString
     const TNumerador::TResultado r = oNum.asignar(
         [&](qint64 n) {
             p[2] = TValor(n);
+            // The defaults a typed invoice gets when it is first saved.
+            if (oFra.nfacpr.trimmed().isEmpty())
+                p[3] = TValor(cSerie + u'/' + QString::number(n));
+            if (oFra.document.trimmed().isEmpty())
+                p[8] = TValor(cSerie);
             if (oCon_->exec(cInsert, p))
                 return TNumerador::TEscritura::Escrita;
             return oCon_->query().nError() == TQuery::NERROR_DUPLICADO ? TNumerador::TEscritura::Duplicada

@@ -28,6 +28,9 @@ inline const QString MSG_MAS_IVAS_COMPRA_FIN = QStringLiteral(" tipos de IVA o e
 inline const QString MSG_FIN_GENERACION = QStringLiteral("Fin de Generación de la factura proveedor");
 inline const QString TIT_INFORMACION = QStringLiteral("Información");
 inline const QString MSG_GENERACION_CANCELADA = QStringLiteral("Creación de la factura proveedor cancelada");
+inline const QString MSG_FACTURA_SIN_COMPLETAR =
+    QStringLiteral("La factura %1/%2 se ha generado, pero no se han podido completar sus vencimientos, reparto de "
+                   "gastos ni asiento.\r\nÁbrala y grábela de nuevo.");
 inline const QString MSG_REVISE_VTOS =
     QStringLiteral("Revise los vencimientos de pago de esta factura, para que coincida con la factura recibida");
 

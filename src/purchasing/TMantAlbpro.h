@@ -8,20 +8,11 @@
 // (numetiq, tipoetiq) kept by the label store.
 #include "purchasing/TEtiquetasCompra.h"
 #include "purchasing/TMantCompra.h"
+#include "documents/TTextosDocumentos.h"
 
 inline const QString MSG_NUM_ALBARAN_EXISTE = QStringLiteral("Número de Albarán ya existe");
 inline const QString MSG_MODIFICAR_ALB_FACTURADO =
     QStringLiteral("No puede modificar un albarán Facturado,\r\n\r\nDebe borrar primero la factura.");
-inline const QString MSG_BORRAR_ALB_FACTURADO =
-    QStringLiteral("No puede borrar un albarán Facturado,\r\n\r\nDebe borrar primero la factura.");
-inline const QString MSG_ALB_DE_PEDIDO =
-    QStringLiteral("No puede modificar un albarán que proviene de un Pedido.\r\n\r\nDebe borrar primero el Albarán.");
-inline const QString MSG_MODIFICAR_RESPONSABILIDAD =
-    QStringLiteral("¿Desea modificarlo de todas formas bajo su responsabilidad?");
-inline const QString TIT_PEDIDOS_PENDIENTES = QStringLiteral("Pedidos Pendientes de Servir");
-inline const QString MSG_BORRAR_LINEAS_ALBARAN =
-    QStringLiteral("Las líneas actuales del Albarán se borrarán, ¿Desea añadir el pedido?");
-inline const QString MSG_EN_FACTURA = QStringLiteral("En factura: ");
 inline const QStringList ESTADOS_ALBPRO{QStringLiteral("Pendiente"), QStringLiteral("Facturado")};
 inline const QString DLG_LOTEENTRADA = QStringLiteral("TFormLoteEntrada");
 

@@ -421,6 +421,7 @@ bool TMantFacpro::completarFacturaGenerada(const QString& cSerie, qint64 nNumero
     lShowAsk = true;
     if (!lOk) {
         cancelar();
+        MSGALERT(MSG_FACTURA_SIN_COMPLETAR.arg(cSerie.trimmed()).arg(nNumero), TITULO_ATENCION);
         return false;
     }
     const qint64 nVtos = oCon->valor(QStringLiteral("SELECT count(*) FROM vencimientos WHERE tipodoc = 'EC' AND "

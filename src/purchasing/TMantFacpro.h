@@ -9,6 +9,7 @@
 // pending: their lines stay theirs, lines typed on the invoice go with it.
 #include "purchasing/TMantCompra.h"
 #include "sales/TEnlacesAlbaran.h"
+#include "documents/TTextosDocumentos.h"
 
 class TCuentasCompras;
 
@@ -17,11 +18,6 @@ inline const QString MSG_NO_MODIFICAR_LINEA_ALB =
     QStringLiteral("No se puede modificar una línea que proviene de un albarán facturado");
 inline const QString MSG_NO_ELIMINAR_LINEA_ALB =
     QStringLiteral("No se puede eliminar una línea que proviene de un albarán facturado");
-inline const QString TIT_IMPOSIBLE_GUARDAR = QStringLiteral("Imposible guardar factura");
-inline const QString MSG_VTOS_DISTINTO_ALTA = QStringLiteral(
-    "Importe total de vencimientos, distinto al total factura\r\nRectifiqueló o cancele el alta de la factura");
-inline const QString MSG_VTOS_DISTINTO_MODI = QStringLiteral(
-    "Importe total de vencimientos, distinto al total factura\r\nRectifiqueló o cancele la modificación de la factura");
 inline const QString MSG_NFACPR_EXISTE =
     QStringLiteral("Este número de Factura del proveedor ya existe\r\nRectifiqueló o cancele el alta de la factura");
 inline const QString MSG_MODIFICAR_FRA_SII =

@@ -5,12 +5,11 @@
 // duplicates an order; the capture below minimum stock fills the lines
 // with the supplier's articles at or below their minimum.
 #include "purchasing/TMantCompra.h"
+#include "documents/TTextosDocumentos.h"
 
 inline const QString MSG_NUM_PEDIDO_EXISTE = QStringLiteral("Número de Pedido ya existe");
 inline const QString MSG_BORRAR_PEDIDO_ALBARANADO =
     QStringLiteral("No puede borrar un pedido ya albaranado, borre el ALBARAN primero");
-inline const QString MSG_MARCAR_ALBARANADO =
-    QStringLiteral("No puede marcar un pedido como albaranado si no se genera el albarán");
 inline const QString MSG_NECESITA_PROVEEDOR = QStringLiteral("Necesita introducir un proveedor");
 inline const QString MSG_BUSCANDO_BAJO_MINIMOS = QStringLiteral("Buscando bajo mínimos del proveedor \r\n\r\n");
 inline const QString TIT_ESPERE_BAJO_MINIMOS = QStringLiteral("Espere...");

@@ -9,28 +9,20 @@
 #include "masterdata/TMantMovAlmacen.h"
 #include "masterdata/TTallas.h"
 #include "sales/TEnlacesAlbaran.h"
+#include "documents/TTextosDocumentos.h"
 
 inline const QString TIT_ALBCLI = QStringLiteral("Albaranes de clientes");
 inline const QString FICHERO_ALBCLI = QStringLiteral("ALBARANES VENTA");
 inline const QStringList ESTADOS_ALBCLI{QStringLiteral("Pendiente"), QStringLiteral("Facturado")};
 inline const QString MSG_NUMERO_ALBARAN_EXISTE = QStringLiteral("Número de Albarán ya existe");
-inline const QString MSG_ALB_DE_PEDIDO =
-    QStringLiteral("No puede modificar un albarán que proviene de un Pedido.\r\n\r\nDebe borrar primero el Albarán.");
-inline const QString MSG_MODIFICAR_RESPONSABILIDAD =
-    QStringLiteral("¿Desea modificarlo de todas formas bajo su responsabilidad?");
-inline const QString MSG_BORRAR_ALB_FACTURADO =
-    QStringLiteral("No puede borrar un albarán Facturado,\r\n\r\nDebe borrar primero la factura.");
 inline const QString MSG_BORRAR_PARTES =
     QStringLiteral("Tenga en cuenta que se van a borrar los partes de fabricación.\r\n\r\n¿ Está usted seguro ?");
 inline const QString MSG_FALTA_STOCK_LOTE = QStringLiteral("Error, a este lote del artículo:\r\n");
 inline const QString MSG_LE_FALTA_STOCK = QStringLiteral("Le falta stock ");
 inline const QString TIT_CORRIJA_LINEA = QStringLiteral("Corrija la línea");
-inline const QString TIT_PEDIDOS_PENDIENTES = QStringLiteral("Pedidos Pendientes de Servir");
 inline const QStringList CAB_PEDIDOS_PENDIENTES{QStringLiteral("Fecha"), QStringLiteral("Serie"),
                                                 QStringLiteral("Número"), QStringLiteral("Cantidades"),
                                                 QStringLiteral("Importe Total")};
-inline const QString MSG_BORRAR_LINEAS_ALBARAN =
-    QStringLiteral("Las líneas actuales del Albarán se borrarán, ¿Desea añadir el pedido?");
 inline const QString MSG_TRASPASAR_ACUENTA = QStringLiteral("¿Quiere traspasar el importe de %1 a cuenta del "
                                                             "presupuesto a este Albarán ?");
 inline const QString MSG_SUSTITUIR_DTOGRAL =
@@ -40,7 +32,6 @@ inline const QString MSG_SUSTITUIR_DTOPP =
 inline const QString MSG_INTRODUZCA_CLIENTE = QStringLiteral("Por favor introduzca un cliente");
 inline const QString MSG_SIN_OBRAS = QStringLiteral("Este cliente no tiene obras abiertas");
 inline const QString TIT_OBRAS_CLIENTE = QStringLiteral("Obras del cliente");
-inline const QString MSG_EN_FACTURA = QStringLiteral("En factura: ");
 
 class TMantAlbcli : public TMantTPV {
 public:

@@ -6,6 +6,7 @@
 // all in the delete's one transaction, postings included), what is still
 // pending and printing.
 #include "documents/TMantTPV.h"
+#include "documents/TTextosDocumentos.h"
 
 inline const QString TIT_FACCLI = QStringLiteral("Facturas de clientes");
 inline const QStringList TIPOS_FACCLI{QStringLiteral("S. sujeta"), QStringLiteral("E. exenta"),
@@ -15,11 +16,6 @@ inline const QString MSG_MODI_FRA_TPV = QStringLiteral("No puede modificar una f
 inline const QString MSG_MODI_FRA_SII = QStringLiteral("No puede modificar una factura que está declarada en Hacienda por el SII");
 inline const QString MSG_BORRAR_FRA_SII = QStringLiteral("No puede eliminar una factura que está declarada en Hacienda por el SII");
 inline const QString TIT_DECIDA_PUNTOS_FRA = QStringLiteral("Decida qué hacer...");
-inline const QString TIT_IMPOSIBLE_GUARDAR = QStringLiteral("Imposible guardar factura");
-inline const QString MSG_VTOS_DISTINTO_ALTA =
-    QStringLiteral("Importe total de vencimientos, distinto al total factura\r\nRectifiqueló o cancele el alta de la factura");
-inline const QString MSG_VTOS_DISTINTO_MODI = QStringLiteral(
-    "Importe total de vencimientos, distinto al total factura\r\nRectifiqueló o cancele la modificación de la factura");
 inline const QString TIT_ATENCION_FRA = QStringLiteral("¡Atención!");
 inline const QString MSG_FACTURADO = QStringLiteral("FACTURADO");
 inline const QString MSG_GLOBO_FACTURADO = QStringLiteral(

@@ -9,6 +9,7 @@
 #include "pos/TMantCobroTPVauto.h"
 
 #include <QList>
+#include "documents/TTextosDocumentos.h"
 
 inline const QString TIT_PRECLI = QStringLiteral("Presupuestos/Pedidos de clientes");
 inline const QString FICHERO_PRECLI = QStringLiteral("PEDIDO-PRESUPUESTO CLIENTE");
@@ -19,8 +20,6 @@ inline const QStringList ESTADOS_PRECLI{QStringLiteral("P. Presupuesto Pendiente
                                         QStringLiteral("F. A Fabricar/Servir"),
                                         QStringLiteral("O. Ocupado sirviendo")};
 inline const QString MSG_NUMERO_PEDIDO_EXISTE = QStringLiteral("Número de Pedido ya existe");
-inline const QString MSG_MARCAR_ALBARANADO =
-    QStringLiteral("No puede marcar un pedido como albaranado si no se genera el albarán");
 inline const QString MSG_MODI_OCUPADO = QStringLiteral("No puede modificar un pedido OCUPADO SIRVIENDO");
 inline const QString MSG_MODI_ALBARANADO =
     QStringLiteral("No puede modificar un pedido ya albaranado, borre el ALBARAN primero");
@@ -30,7 +29,6 @@ inline const QString MSG_BORRAR_ALBARANADO =
 inline const QString MSG_DUPLICAR_SIN_CONSULTA =
     QStringLiteral("No se permite duplicar sin estar en el menú consulta");
 inline const QString MSG_DUPLICAR = QStringLiteral("¿Está seguro que quiere duplicar el documento?");
-inline const QString MSG_DUPLICADO = QStringLiteral("Duplicado correctamente con la serie/número: ");
 inline const QString TRAZA_LOCK_PRECLI = QStringLiteral("Resultado reclockPrecli");
 
 // The small dialogs of the user-interface foundation that these screens open.

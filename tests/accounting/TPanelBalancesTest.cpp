@@ -238,6 +238,48 @@ TEST(PanelBalances, SumasMayorYEstadosDeUnDiarioPequeno)
     EXPECT_TRUE(ui.textos().isEmpty() || ui.vio(TMantBalances::MSG_SIN_DATOS));
 }
 
+// Contra accounts of assets (amortisation, impairment), a partner's debit,
+// a deposit given: in every programme the balance sheet balances and the
+// assets are net of what reduces them.
+TEST(PanelBalances, BalanceConCuentasCompensadoras)
+{
+    PREPARA_CONTA(c);
+    GuionPrueba ui;
+    asiento(c, QDate(2026, 1, 1), "APERTURA", {{"D", "572000001", "5000"}, {"H", "100000000", "5000"}}, "0");
+    asiento(c, QDate(2026, 1, 10), "M1", {{"D", "213000000", "600"}, {"H", "572000001", "600"}});
+    asiento(c, QDate(2026, 12, 31), "AM", {{"D", "681000000", "100"}, {"H", "281300000", "100"}});
+    asiento(c, QDate(2026, 2, 1), "V1", {{"D", "430000001", "500"}, {"H", "700000000", "500"}});
+    asiento(c, QDate(2026, 12, 31), "DT", {{"D", "694000000", "50"}, {"H", "490000000", "50"}});
+    asiento(c, QDate(2026, 3, 1), "S1", {{"D", "551000001", "200"}, {"H", "572000001", "200"}});
+    asiento(c, QDate(2026, 3, 2), "F1", {{"D", "565000000", "80"}, {"H", "572000001", "80"}});
+    Ventana v(c.p, QStringLiteral("REDARURIZU"));
+    ASSERT_TRUE(v.w.ejecutar(QStringLiteral("FpanelBalances")));
+    auto* f = qobject_cast<TFormBalances*>(v.w.oFolderProcesos->currentWidget());
+    ASSERT_NE(f, nullptr);
+    f->oDesde->setFecha(QDate(2026, 1, 1));
+    f->oHasta->setFecha(QDate(2026, 12, 31));
+    f->oBtnCalcular->click();
+    for (int nPrograma : {0, 1, 2}) {
+        SCOPED_TRACE(nPrograma);
+        f->oPrograma->setCurrentIndex(nPrograma);
+        f->oNivelExplota->button(1)->click();
+        ASSERT_FALSE(f->aExplota.isEmpty());
+        EXPECT_EQ(f->aExplota.back().nImporte, DEC("350"));
+        f->oNivelBalance->button(1)->click();
+        TDecimal nActivo, nPasivo;
+        for (const TFilaEstado& x : f->aBalance)
+            if (x.cDescribe.startsWith("TOTAL"))
+                (x.cAp == u"A" ? nActivo : nPasivo) = x.nImporte;
+        EXPECT_EQ(nActivo, DEC("5350"));
+        EXPECT_EQ(nPasivo, DEC("5350"));
+    }
+    // Programmes 2 and 3: the machine net of its amortisation, the customer
+    // net of its impairment.
+    EXPECT_EQ(importe(f->oBrwBalance, "A03"), DEC("500"));
+    EXPECT_EQ(importe(f->oBrwBalance, "A09"), DEC("450"));
+    EXPECT_EQ(importe(f->oBrwBalance, "A10"), DEC("280"));
+}
+
 // Every tab printed through its starter layout: the title, the filters and
 // the figures as the grid shows them.
 TEST(PanelBalances, CadaPestanaSeImprimeConSuDiseno)

@@ -107,6 +107,11 @@ TEST_F(ComandaPG, AnularUnidadesAnotadas)
     ui.responderDialogo(DLG_COMANDA_BORRA, [](QVariantMap&) { return 2; });
     ASSERT_TRUE(h->m->addCantidad(TDecimal(1)));
     EXPECT_EQ(h->filas(), (QStringList{"1|CARNE|AL PUNTO *|COCINA"}));
+    // Half a unit cannot be placed on the noted rows (nor can more units
+    // than they hold): it goes without notes and no dialog opens, which
+    // could never be closed.
+    ASSERT_TRUE(h->m->addCantidad(TDecimal::val("0.5")));
+    EXPECT_EQ(h->filas().size(), 2) << h->filas().join(',').toStdString();
 }
 
 TEST_F(ComandaPG, CadaFilaSaleSoloEnLasImpresorasDeSuLugarYOpcion)

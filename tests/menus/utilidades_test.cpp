@@ -97,6 +97,12 @@ TEST(Utilidades, AccionesConLaLetraDeLaOpcion)
             b->click();
     EXPECT_TRUE(*lHecho);
     EXPECT_EQ(v.cTitulo, "Datos de Empresa");
+    // Its "Estadísticas" key opens the touch sales report over the menu.
+    auto lInforme = ALABRIRMODAL([&](QWidget* d) { d->close(); });
+    for (QToolButton* b : f.aBotones)
+        if (b->text() == "Estadísticas")
+            b->click();
+    EXPECT_TRUE(*lInforme);
     EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
 }
 

@@ -164,9 +164,16 @@ TEST(FacturarAlbaranesCompra, NumeroPedidoOElSiguiente)
         TGenFacpro g(f.p->oMySQL.get());
         g.oFra = datosFactura("F", c.nPedido);
         g.numFraGenerar = c.nPedido;
+        // The last one comes without the supplier's number nor a document:
+        // they take the series and number, as a typed invoice does.
+        if (c.nAlbaran == 3)
+            g.oFra.nfacpr = g.oFra.document = QString();
         ASSERT_TRUE(g.facturar({{"A", c.nAlbaran}}));
         EXPECT_EQ(g.lastNumfac, c.nObtenido) << c.nPedido;
     }
+    EXPECT_EQ(S(bd.valor("SELECT string_agg(numfac || ':' || trim(nfacpr) || ':' || trim(document), ' ' ORDER BY "
+                         "numfac) FROM empresa_empresa.facpro WHERE numfac > 57 AND numfac <> 60")),
+              "58:FP-77:F 61:FP-77:F 62:F/62:F");
 }
 
 TEST(FacturarAlbaranesCompra, LineaYaFacturadaConservaSuFactura)

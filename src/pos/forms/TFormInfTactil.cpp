@@ -1,5 +1,7 @@
 #include "pos/forms/TFormInfTactil.h"
 
+#include "shell/forms/TFormMENUpersiana.h"
+
 #include "base/TInterfaz.h"
 #include "base/TRutas.h"
 #include "devices/TBascula.h"
@@ -354,4 +356,9 @@ void REGISTRARINFTACTIL()
         TFormInfTactil f(QApplication::activeWindow());
         return f.Activate();
     });
+    // The blind menu's "Estadísticas" key opens it over the menu.
+    TFormMENUpersiana::bEstadisticas = [](QWidget* oPropietario) {
+        TFormInfTactil f(oPropietario);
+        f.Activate();
+    };
 }
