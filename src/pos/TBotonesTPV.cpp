@@ -63,8 +63,11 @@ bool TPosicionBtnArt::mueveArticulo(const QString& cMovido, const QString& cDest
     if (!c)
         return false;
     // One row per family and article (unique index): update, or add it.
+    // The rows are applied in id order, so a moved row takes a new id and
+    // the latest move is applied last.
     return c->exec(QStringLiteral("INSERT INTO posarttpv (familia, codart, posiciontpv) VALUES ($1, $2, $3) "
-                                  "ON CONFLICT (familia, codart) DO UPDATE SET posiciontpv = EXCLUDED.posiciontpv"),
+                                  "ON CONFLICT (familia, codart) DO UPDATE SET posiciontpv = EXCLUDED.posiciontpv, "
+                                  "id = EXCLUDED.id"),
                    {TValor(cFamilia.trimmed()), TValor(cMovido.trimmed()), TValor(nPos)});
 }
 

@@ -169,6 +169,15 @@ TEST(TBotonesTPV, OrdenPropioDeLaFamilia)
     EXPECT_EQ(c.bd.valor("SELECT posiciontpv FROM empresa_empresa.posarttpv WHERE familia='0101' AND codart='F7'"), "2");
     ASSERT_TRUE(a.loadAArticulo("0101"));
     EXPECT_EQ(v.articulos(), QStringList({"F1", "F7", "F2", "F3"}));
+    // Another article onto the moved one, then the first back onto it: the
+    // latest move wins on reload.
+    ASSERT_TRUE(a.oPosicion.mueveArticulo("F5", "F7", a.aArticulos, a.FamiliaSelect));
+    ASSERT_TRUE(a.loadAArticulo("0101"));
+    EXPECT_EQ(v.articulos(), QStringList({"F1", "F5", "F7", "F2"}));
+    ASSERT_TRUE(a.oPosicion.mueveArticulo("F7", "F5", a.aArticulos, a.FamiliaSelect));
+    ASSERT_TRUE(a.loadAArticulo("0101"));
+    EXPECT_EQ(v.articulos(), QStringList({"F1", "F7", "F5", "F2"}));
+    ASSERT_TRUE(c.bd.ejecutar("DELETE FROM empresa_empresa.posarttpv WHERE codart = 'F5'"));
     // Moved again: one row, a new place.
     ASSERT_TRUE(a.oPosicion.mueveArticulo("F7", "F1", a.aArticulos, a.FamiliaSelect));
     EXPECT_EQ(c.bd.valor("SELECT count(*) || '/' || max(posiciontpv) FROM empresa_empresa.posarttpv"), "1/1");
