@@ -23,7 +23,10 @@ qint64 TMantDoc::sigNumero()
 bool TMantDoc::validNumDoc(qint64 nNumero, const QString& cMsgExiste)
 {
     TPGconnection* c = conexion();
-    const TSerieNumeros s = serieNumeros();
+    TSerieNumeros s = serieNumeros();
+    // A new header may not carry its kind yet: the controller's own counts.
+    if (const QString cTipo = getTipoDoc(); !cTipo.isEmpty())
+        s.aClave[0].second = TValor(cTipo);
     if (c && TNumerador(c, s).existe(nNumero)) {
         MSGSTOP(cMsgExiste, TITULO_ATENCION);
         setCab(defDoc().cCampoNumero, TValor(SigNumDoc()));

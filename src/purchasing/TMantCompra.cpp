@@ -100,3 +100,11 @@ void TMantCompra::cabeceraNueva(const QString& cCampoSerie, const QString& cCamp
     setCab(QStringLiteral("ffacpr"), TReloj::hoy());
     setCab(cCampoNumero, TValor(SigNumDoc()));
 }
+
+bool TMantCompra::validNumero(const QString& cMsgExiste)
+{
+    TMySQLdataset* c = oSQLcab();
+    if (!c || !c->lAppend)
+        return true;
+    return validNumDoc(cab(defDoc().cCampoNumero).toDecimal().toLongLong(), cMsgExiste);
+}

@@ -31,6 +31,9 @@ public:
                                                      "respecia", "retencio", "nvenci",   "dias1",    "dias2"};
 
 protected:
+    // The number field of a new document: free and within the series' range.
+    bool validNumero(const QString& cMsgExiste);
+
     bool onPresaveCabecera() override;
     bool onPresaveLinea(TMySQLdataset& oLinea, int nLinea) override;
     // The default series of the terminal; today.

@@ -49,22 +49,7 @@ bool TMantPedpro::onPostNew()
 
 bool TMantPedpro::validNumPre()
 {
-    TMySQLdataset* c = oSQLcab();
-    if (!c || !c->lAppend)
-        return true;
-    const qint64 n = cab(kNumero).toDecimal().toLongLong();
-    if (n < 1 || n > 999998) {
-        setCab(kNumero, TValor(1));
-        return false;
-    }
-    TSerieNumeros s = serieNumeros();
-    s.aClave[0].second = TValor(getTipoDoc());
-    if (TNumerador(conexion(), s).existe(n)) {
-        MSGSTOP(MSG_NUM_PEDIDO_EXISTE, TITULO_ATENCION);
-        setCab(kNumero, TValor(SigNumDoc()));
-        return false;
-    }
-    return true;
+    return validNumero(MSG_NUM_PEDIDO_EXISTE);
 }
 
 bool TMantPedpro::validMarcapre(const QString& cEstado)

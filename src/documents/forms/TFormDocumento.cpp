@@ -329,30 +329,6 @@ void TFormDocumento::mostrarPagos()
     oBrwHist->setArray(aCampos, aFilas);
 }
 
-void TFormDocumento::alSalir(QWidget* w, std::function<void()> b)
-{
-    if (!w)
-        return;
-    aSalidas_.insert(w, std::move(b));
-    w->installEventFilter(this);
-}
-
-bool TFormDocumento::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::FocusOut && lEditando()) {
-        const auto* f = static_cast<QFocusEvent*>(e);
-        const auto it = aSalidas_.constFind(o);
-        // Only when the user leaves the field (not when a message takes the focus).
-        if (it != aSalidas_.constEnd() && f->reason() != Qt::PopupFocusReason &&
-            f->reason() != Qt::ActiveWindowFocusReason) {
-            const std::function<void()> b = it.value();
-            // After the control has handed its text to the binding.
-            QTimer::singleShot(0, this, [b] { b(); });
-        }
-    }
-    return TFormPanel::eventFilter(o, e);
-}
-
 // ------------------------------------------------------------- page hooks
 
 bool TFormDocumento::OnSkip(TfrmPadreFicha2*, QTabWidget*)

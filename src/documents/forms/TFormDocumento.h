@@ -11,6 +11,7 @@
 #include "documents/TColLineas.h"
 #include "documents/TFormDoc.h"
 #include "ui/TFormPanel.h"
+#include "ui/TSalidasCampo.h"
 
 #include <QHash>
 #include <functional>
@@ -96,7 +97,6 @@ public:
 
 protected:
     void CreateForm() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
     // The document's own parts: its controller (made before the datasets,
     // so that they join its table group), its header and data controls
@@ -122,7 +122,7 @@ protected:
     // A function key of the panel.
     void tecla(int nTecla, std::function<void()> b);
     // A check when the field is left while editing.
-    void alSalir(QWidget* w, std::function<void()> b);
+    void alSalir(QWidget* w, std::function<void()> b) { oSalidas_->alSalir(w, std::move(b)); }
     // The totals group and the VAT bases browse of a data page.
     void crearTotales(QWidget* oPag, int x, int y);
 
@@ -133,6 +133,6 @@ private:
     void abrirDatasets();
     void crearLineas();
     void crearVencimientos();
-    QHash<QObject*, std::function<void()>> aSalidas_;
+    TSalidasCampo* oSalidas_ = new TSalidasCampo(this, [this] { return lEditando(); });
     int nYBoton_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "documents/TFormDoc.h"
 #include "pos/TVisorCashTPV.h"
 #include "ui/TFormPanel.h"
+#include "ui/TSalidasCampo.h"
 
 #include <QHash>
 #include <functional>
@@ -95,7 +96,6 @@ public:
 
 protected:
     void CreateForm() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void crearCabecera();
@@ -105,13 +105,13 @@ private:
     void crearBotones();
     void crearAtajos();
     void abrirDatasets();
-    void alSalir(QWidget* w, std::function<void()> b);
+    void alSalir(QWidget* w, std::function<void()> b) { oSalidas_->alSalir(w, std::move(b)); }
     void pintarVisor(const TVisorCashTPV& v);
     // The article of the grid's current line ("" without lines).
     QString codartActual() const;
     bool lEditando() const;
     void abrirCobroTPVauto(const QString& cCodigo, const QString& cNombre);
-    QHash<QObject*, std::function<void()>> aSalidas_;
+    TSalidasCampo* oSalidas_ = new TSalidasCampo(this, [this] { return lEditando(); });
 };
 
 // The menu entry "FTicketsTPV" and the dialogs of the desk screen.
