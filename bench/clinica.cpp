@@ -1,26 +1,23 @@
 // The appointment calendar over 100,000 appointments (three centres, four
 // professionals, three years): one month view (the month's counts per day,
 // then one day's list) by TCalendarCitas, beside the same two statements
-// sent straight through libpq, and beside the month count written with
-// EXTRACT(YEAR/MONTH ...), which no index serves. Ours and the baseline take
-// turns in rounds of 40 views; the figures are medians over the rounds.
+// sent straight through libpq (microseconds per view, rounds of 40 views
+// taking turns); and the month count written with EXTRACT(YEAR/MONTH ...),
+// which no index serves, beside the same plain statements.
 //
-// Needs a server as the tests do (VANTORA_TEST_PG*, e.g. under scripts/test's
-// cluster or scripts/pg): a database of its own is made and dropped.
-//   bench_clinica --benchmark_counters_tabular=true
-//   counters: ours_us / libpq_us / extract_us = microseconds per view,
-//   ratio = ours / libpq, spread_pct = (max - min) / median of ours,
-//   ours_cpu_us / libpq_cpu_us = this process's CPU per view, load = 1-minute load.
+// Needs a server as the tests do (VANTORA_TEST_PG*, set by scripts/bench):
+// a database of its own is made and dropped.
+#include "banco.h"
+
 #include "support/BaseDatosPrueba.h"
 
 #include "clinic/TCalendarCitas.h"
 #include "db/TCatalogo.h"
 #include "db/TPGconnection.h"
 
-#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include <QFile>
+#include <QDate>
 
 #include <algorithm>
 #include <chrono>
@@ -33,7 +30,6 @@
 namespace {
 
 constexpr int kCitas = 100000;
-constexpr int kRondas = 7;
 constexpr int kVistas = 40;
 
 struct Entorno {
@@ -78,14 +74,6 @@ Entorno& entorno()
         return r;
     }();
     return e;
-}
-
-using Reloj = std::chrono::steady_clock;
-
-double mediana(std::vector<double> a)
-{
-    std::sort(a.begin(), a.end());
-    return a.empty() ? 0 : a[a.size() / 2];
 }
 
 // A statement with text parameters through libpq, every value read.
@@ -152,80 +140,64 @@ void extract(PGconn* h, int i)
     consulta(h, kDia, {fecha(v.nAnio, v.nMes, 15), "001", "00002"});
 }
 
-double cpuMicrosegundos()
+struct Calendario {
+    std::unique_ptr<TCalendarCitas> k;
+    int nRonda = 0, nRondaBase = 0, nRondaExtract = 0;
+};
+
+// One round of kVistas views; each side walks the same months.
+template <class F>
+double ronda(int* nRonda, F f)
 {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+    const int nBase = (*nRonda)++ * kVistas;
+    return banco::ms([&] {
+               for (int i = 0; i < kVistas; ++i)
+                   f(nBase + i);
+           }) *
+           1000 / kVistas;
 }
 
-double cargaMaquina()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : 0;
-}
-
-void BM_VistaDelMes(benchmark::State& state)
-{
-    Entorno& e = entorno();
-    if (!e.ok) {
-        state.SkipWithError("sin servidor");
-        return;
-    }
-    TCalendarCitas k(e.con.get());
-    k.cItemCentro = QStringLiteral("001 - Centro");
-    k.cItemProfesional = QStringLiteral("00002 Profesional 2");
-    auto nuestra = [&](int i) {
-        const Vista v = vista(i);
-        k.creaMes(v.nMes, v.nAnio);
-        k.setPosCalendar(15);
-        k.refreshCitasDia();
-        benchmark::DoNotOptimize(k.oCitasDia.nFilas());
-    };
-    std::vector<double> aOurs, aLibpq, aExtract, aOursCpu, aLibpqCpu;
-    int nFilasDia = 0;
-    for (auto _ : state) {
-        for (int r = 0; r < kRondas; ++r) {
-            // The order within a round changes, so no side always runs first.
-            const int nBase = r * kVistas;
-            // Wall time per view, and this process's own CPU time (the
-            // client's work, which the load of the shared machine disturbs less).
-            auto medir = [&](auto f, std::vector<double>& aMuro, std::vector<double>* aCpu) {
-                const double c0 = cpuMicrosegundos();
-                const auto t0 = Reloj::now();
-                for (int i = 0; i < kVistas; ++i)
-                    f(nBase + i);
-                aMuro.push_back(std::chrono::duration<double, std::micro>(Reloj::now() - t0).count() / kVistas);
-                if (aCpu)
-                    aCpu->push_back((cpuMicrosegundos() - c0) / kVistas);
-            };
-            auto libpq = [&](int i) { baseline(e.libre, i); };
-            if (r % 2 == 0) {
-                medir(nuestra, aOurs, &aOursCpu);
-                medir(libpq, aLibpq, &aLibpqCpu);
-            } else {
-                medir(libpq, aLibpq, &aLibpqCpu);
-                medir(nuestra, aOurs, &aOursCpu);
-            }
-            medir([&](int i) { extract(e.libre, i); }, aExtract, nullptr);
+const bool registradas = [] {
+    auto c = std::make_shared<Calendario>();
+    auto preparar = [c] {
+        Entorno& e = entorno();
+        if (!e.ok)
+            throw banco::Fallo("sin servidor");
+        if (!c->k) {
+            c->k = std::make_unique<TCalendarCitas>(e.con.get());
+            c->k->cItemCentro = QStringLiteral("001 - Centro");
+            c->k->cItemProfesional = QStringLiteral("00002 Profesional 2");
         }
-        nFilasDia = k.oCitasDia.nFilas();
-    }
-    const double nOurs = mediana(aOurs);
-    state.counters["ours_us"] = nOurs;
-    state.counters["libpq_us"] = mediana(aLibpq);
-    state.counters["extract_us"] = mediana(aExtract);
-    state.counters["ratio"] = mediana(aLibpq) > 0 ? nOurs / mediana(aLibpq) : 0;
-    state.counters["spread_pct"] =
-        nOurs > 0 ? 100 * (*std::max_element(aOurs.begin(), aOurs.end()) - *std::min_element(aOurs.begin(), aOurs.end())) / nOurs : 0;
-    state.counters["ours_cpu_us"] = mediana(aOursCpu);
-    state.counters["libpq_cpu_us"] = mediana(aLibpqCpu);
-    state.counters["day_rows"] = nFilasDia;
-    state.counters["load"] = cargaMaquina();
-}
+        c->nRonda = c->nRondaBase = c->nRondaExtract = 0;
+    };
+    auto nuestra = [c] {
+        return ronda(&c->nRonda, [&](int i) {
+            const Vista v = vista(i);
+            c->k->creaMes(v.nMes, v.nAnio);
+            c->k->setPosCalendar(15);
+            c->k->refreshCitasDia();
+            benchmark::DoNotOptimize(c->k->oCitasDia.nFilas());
+        });
+    };
+    banco::registrar({
+        .cNombre = "vista_del_mes",
+        .cUnidad = "µs",
+        .nuestro = nuestra,
+        .base = [c] { return ronda(&c->nRondaBase, [](int i) { baseline(entorno().libre, i); }); },
+        .preparar = preparar,
+        .datos = [c] { return std::vector<banco::Dato>{{"citas del día 15", double(c->k->oCitasDia.nFilas()), NAN, ""}}; },
+    });
+    // The month counted with EXTRACT, which no index serves, beside the plain statements.
+    banco::registrar({
+        .cNombre = "vista_del_mes_con_extract",
+        .cUnidad = "µs",
+        .nuestro = [c] { return ronda(&c->nRondaExtract, [](int i) { extract(entorno().libre, i); }); },
+        .base = [c] { return ronda(&c->nRondaBase, [](int i) { baseline(entorno().libre, i); }); },
+        .preparar = preparar,
+    });
+    return true;
+}();
 
 } // namespace
-
-BENCHMARK(BM_VistaDelMes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,20 +1,19 @@
 // The charge of a touch sale: an open table of 10 lines paid in cash and
 // moved to a ticket of the default series, which already holds 500,000
 // tickets.
-//   BM_Cobro10     rounds alternating ours (TMantRestauracion::ClickBtnCobros:
-//                  the table's save with its due date and payment row, the
-//                  allocator's number and the move, in one transaction) and
-//                  a baseline of plain libpq statements writing the same rows
-//                  in one transaction (the series' advisory lock, highest + 1,
-//                  the header, the 10 lines, the due date and the payment
-//                  row, then the key of the four tables); counters: median
-//                  and spread (max - min) of the rounds' milliseconds per
-//                  charge, and their ratio;
-//   BM_Terminales/n  n terminals (child processes) charging at the same time,
-//                  half on tables and half in quick sale: tickets per second
-//                  and charges that failed.
-// Needs a server as the tests do (VANTORA_TEST_PG*).
-//   bench_cobro_tpv --benchmark_counters_tabular=true
+//   cobro10         ours (TMantRestauracion::ClickBtnCobros: the table's save
+//                   with its due date and payment row, the allocator's number
+//                   and the move, in one transaction) beside a baseline of
+//                   plain libpq statements writing the same rows in one
+//                   transaction (the series' advisory lock, highest + 1, the
+//                   header, the 10 lines, the due date and the payment row,
+//                   then the key of the four tables): milliseconds per charge;
+//   terminales_N    N terminals (child processes) charging at the same time,
+//                   half on tables and half in quick sale: tickets per second
+//                   of all of them, and the charges that failed.
+// Needs a server as the tests do (VANTORA_TEST_PG*, set by scripts/bench).
+#include "banco.h"
+
 #include "documents/DatosDocPrueba.h"
 #include "documents/FormDocPrueba.h"
 
@@ -28,7 +27,7 @@
 #include <QProcess>
 
 #include <algorithm>
-#include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <libpq-fe.h>
 #include <memory>
@@ -37,7 +36,6 @@
 namespace {
 
 constexpr int kLineas = 10;
-constexpr int kRondas = 7;
 constexpr int kCobrosRonda = 40;
 
 const char* kSemilla = R"(
@@ -163,116 +161,103 @@ bool mesaLibpq(PGconn* h)
     return ejecutar(h, "INSERT INTO faccli (tipodoc, seriefac, numfac, tfaccl, modulo) VALUES ('TA', '', 50, 10, 'TPV')");
 }
 
-double mediana(std::vector<double> a)
-{
-    std::sort(a.begin(), a.end());
-    return a.empty() ? 0 : a[a.size() / 2];
-}
-
-double dispersion(const std::vector<double>& a)
-{
-    const auto [lo, hi] = std::minmax_element(a.begin(), a.end());
-    return a.empty() ? 0 : *hi - *lo;
-}
-
-void BM_Cobro10(benchmark::State& state)
+Entorno& listo()
 {
     Entorno& e = entorno();
-    if (!e.ok) {
-        state.SkipWithError("sin servidor de pruebas");
-        return;
-    }
-    std::vector<double> aNuestro, aLibpq;
-    for (auto _ : state) {
-        for (int r = 0; r < kRondas; ++r) {
-            qint64 nNs = 0;
-            for (int i = 0; i < kCobrosRonda; ++i) {
-                if (!prepararMesa(e)) {
-                    state.SkipWithError(qPrintable(e.ui->textos().join('|')));
-                    return;
-                }
-                QElapsedTimer t;
-                t.start();
-                const bool lOk = e.m->ClickBtnCobros();
-                nNs += t.nsecsElapsed();
-                if (!lOk) {
-                    state.SkipWithError(qPrintable(e.ui->textos().join('|')));
-                    return;
-                }
-            }
-            aNuestro.push_back(double(nNs) / 1e6 / kCobrosRonda);
-            nNs = 0;
-            for (int i = 0; i < kCobrosRonda; ++i) {
-                if (!mesaLibpq(e.libre)) {
-                    state.SkipWithError("mesa directa");
-                    return;
-                }
-                QElapsedTimer t;
-                t.start();
-                const bool lOk = cobroLibpq(e.libre);
-                nNs += t.nsecsElapsed();
-                if (!lOk) {
-                    state.SkipWithError("cobro directo");
-                    return;
-                }
-            }
-            aLibpq.push_back(double(nNs) / 1e6 / kCobrosRonda);
-        }
-    }
-    state.counters["nuestro_ms"] = mediana(aNuestro);
-    state.counters["nuestro_disp"] = dispersion(aNuestro);
-    state.counters["libpq_ms"] = mediana(aLibpq);
-    state.counters["libpq_disp"] = dispersion(aLibpq);
-    state.counters["ratio"] = mediana(aLibpq) > 0 ? mediana(aNuestro) / mediana(aLibpq) : 0;
+    if (!e.ok)
+        throw banco::Fallo("sin servidor de pruebas");
+    return e;
 }
 
-// n terminals charging kTickets each, at the same time.
-void BM_Terminales(benchmark::State& state)
+// One round of our charges: milliseconds per charge (the table is set up untimed).
+double rondaNuestra()
 {
-    Entorno& e = entorno();
-    if (!e.ok) {
-        state.SkipWithError("sin servidor de pruebas");
-        return;
+    Entorno& e = listo();
+    double nMs = 0;
+    for (int i = 0; i < kCobrosRonda; ++i) {
+        if (!prepararMesa(e))
+            throw banco::Fallo(e.ui->textos().join(u'|').toStdString());
+        bool lOk = false;
+        nMs += banco::ms([&] { lOk = e.m->ClickBtnCobros(); });
+        if (!lOk)
+            throw banco::Fallo(e.ui->textos().join(u'|').toStdString());
     }
+    return nMs / kCobrosRonda;
+}
+
+double rondaPlana()
+{
+    Entorno& e = listo();
+    double nMs = 0;
+    for (int i = 0; i < kCobrosRonda; ++i) {
+        if (!mesaLibpq(e.libre))
+            throw banco::Fallo("mesa directa");
+        bool lOk = false;
+        nMs += banco::ms([&] { lOk = cobroLibpq(e.libre); });
+        if (!lOk)
+            throw banco::Fallo("cobro directo");
+    }
+    return nMs / kCobrosRonda;
+}
+
+// n terminals charging kTickets each, at the same time: tickets per second.
+double rondaTerminales(int nTerminales, long* nErrores)
+{
+    Entorno& e = listo();
     constexpr int kTickets = 100;
-    const int nTerminales = int(state.range(0));
     static int nRonda = 0;
-    double nSegundos = 0;
-    long nErrores = 0;
-    for (auto _ : state) {
-        ++nRonda;
-        QString cSql = QStringLiteral("INSERT INTO vantora_config.confitpv (nidpc, codigo, descripc, nmodotrabajo) VALUES ");
-        for (int k = 0; k < nTerminales; ++k)
-            cSql += QStringLiteral("%1('R%2T%3', %4, 'T', 1)").arg(k ? "," : "").arg(nRonda).arg(k).arg(nRonda * 10 + k);
-        e.bd->ejecutar(cSql);
-        QElapsedTimer t;
-        t.start();
-        std::vector<std::unique_ptr<QProcess>> aHijos;
-        for (int k = 0; k < nTerminales; ++k) {
-            auto p = std::make_unique<QProcess>();
-            p->start(QStringLiteral(VANTORA_HIJO_TPV),
-                     {e.bd->nombre(), QString("R%1T%2").arg(nRonda).arg(k), k % 2 ? "rapida" : "mesas",
-                      QString::number(k + 1), QString::number(kTickets)});
-            aHijos.push_back(std::move(p));
-        }
-        for (auto& p : aHijos) {
-            p->waitForFinished(-1);
-            nErrores += QString::fromUtf8(p->readAllStandardOutput()).count("ERROR");
-        }
-        nSegundos += double(t.nsecsElapsed()) / 1e9;
+    ++nRonda;
+    QString cSql = QStringLiteral("INSERT INTO vantora_config.confitpv (nidpc, codigo, descripc, nmodotrabajo) VALUES ");
+    for (int k = 0; k < nTerminales; ++k)
+        cSql += QStringLiteral("%1('R%2T%3', %4, 'T', 1)").arg(k ? "," : "").arg(nRonda).arg(k).arg(nRonda * 10 + k);
+    if (!e.bd->ejecutar(cSql))
+        throw banco::Fallo("no se han podido dar de alta los terminales");
+    const auto t0 = banco::Reloj::now();
+    std::vector<std::unique_ptr<QProcess>> aHijos;
+    for (int k = 0; k < nTerminales; ++k) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(VANTORA_HIJO_TPV),
+                 {e.bd->nombre(), QString("R%1T%2").arg(nRonda).arg(k), k % 2 ? "rapida" : "mesas",
+                  QString::number(k + 1), QString::number(kTickets)});
+        aHijos.push_back(std::move(p));
     }
-    state.counters["tickets_s"] = double(kTickets) * nTerminales * double(state.iterations()) / nSegundos;
-    state.counters["errores"] = double(nErrores);
+    for (auto& p : aHijos) {
+        p->waitForFinished(-1);
+        *nErrores += QString::fromUtf8(p->readAllStandardOutput()).count(QStringLiteral("ERROR"));
+    }
+    const double nSegundos = std::chrono::duration<double>(banco::Reloj::now() - t0).count();
+    return double(kTickets) * nTerminales / nSegundos;
 }
+
+const bool registradas = [] {
+    banco::registrar({
+        .cNombre = "cobro10",
+        .cUnidad = "ms",
+        .nuestro = rondaNuestra,
+        .base = rondaPlana,
+        .nObjetivo = 1.5,
+    });
+    for (const int n : {1, 8}) {
+        auto nErrores = std::make_shared<long>(0);
+        banco::registrar({
+            .cNombre = "terminales_" + std::to_string(n),
+            .cUnidad = "tickets/s",
+            .nuestro = [n, nErrores] { return rondaTerminales(n, nErrores.get()); },
+            .nRondas = 5,
+            .lRitmo = true,
+            .preparar = [nErrores] { *nErrores = 0; },
+            .datos = [nErrores] { return std::vector<banco::Dato>{{"cobros fallidos", double(*nErrores), NAN, ""}}; },
+        });
+    }
+    return true;
+}();
 
 } // namespace
-
-BENCHMARK(BM_Cobro10)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_Terminales)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    (void)registradas;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

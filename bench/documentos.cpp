@@ -3,7 +3,8 @@
 //   factura50_grabar        a 50-line invoice with a due date and a payment
 //                           saved by TMantTPV (its series lock, number, rows
 //                           and the reload after the commit); the plain
-//                           script: BEGIN, the same advisory lock, highest
+//                           script: BEGIN, the same table locks and
+//                           advisory lock, highest
 //                           number + 1, the header (with a new save
 //                           token), the 50 lines in one
 //                           statement, the due date, the payment, COMMIT and
@@ -28,6 +29,7 @@
 
 #include "base/TInterfazGuion.h"
 #include "db/TNumerador.h"
+#include "db/TProceso.h"
 #include "support/BaseDatosPrueba.h"
 
 #include <QCoreApplication>
@@ -65,6 +67,7 @@ struct TablaPlana {
 struct DocPlano {
     TablaPlana cab, lin, vto, pag;
     std::string cTipo, cSerie, cClaveBloqueo;
+    std::string cTablas; // the tables the controller locks at the start of its save
 };
 
 struct Resultado {
@@ -119,7 +122,7 @@ TablaPlana leerTabla(PGconn* h, const std::string& cTabla, const std::string& cW
     return t;
 }
 
-DocPlano leerDocumento(PGconn* h, qint64 nId, const std::string& cClaveBloqueo)
+DocPlano leerDocumento(PGconn* h, qint64 nId, const std::string& cClaveBloqueo, const std::string& cTablas)
 {
     const std::string cId = std::to_string(nId);
     Resultado k(PQexec(h, ("SELECT tipodoc, seriefac, numfac FROM faccli WHERE id = " + cId).c_str()));
@@ -130,6 +133,7 @@ DocPlano leerDocumento(PGconn* h, qint64 nId, const std::string& cClaveBloqueo)
     d.cTipo = PQgetvalue(k.r, 0, 0);
     d.cSerie = PQgetvalue(k.r, 0, 1);
     d.cClaveBloqueo = cClaveBloqueo;
+    d.cTablas = cTablas;
     const std::vector<const char*> v = {PQgetvalue(k.r, 0, 0), PQgetvalue(k.r, 0, 1), PQgetvalue(k.r, 0, 2)};
     const std::string cDoc = "tipodoc = $1 AND seriefac = $2 AND numfac = $3";
     d.cab = leerTabla(h, "faccli", "id = $1", {cId.c_str()});
@@ -236,6 +240,13 @@ enum class Grabado { Ok, Ocupado, Fallo };
 Grabado grabarPlano(PGconn* h, const DocPlano& d)
 {
     Resultado(PQexec(h, "BEGIN"));
+    // The same table locks as the controller (they keep a whole-table process
+    // from starting while a document is being written).
+    if (!d.cTablas.empty() &&
+        !Resultado(PQexec(h, ("LOCK TABLE " + d.cTablas + " IN ROW EXCLUSIVE MODE").c_str())).ok()) {
+        Resultado(PQexec(h, "ROLLBACK"));
+        return Grabado::Fallo;
+    }
     const char* aLock[] = {d.cClaveBloqueo.c_str()};
     Resultado lock(PQexecParams(h, "SELECT pg_advisory_xact_lock($1::bigint)", 1, nullptr, aLock, nullptr, nullptr, 0));
     if (!lock.ok()) {
@@ -332,6 +343,12 @@ struct Terminal {
         if (f->cab->lAppend)
             f->mant->cancelar();
         return lOcupado ? Grabado::Ocupado : Grabado::Fallo;
+    }
+
+    // The tables the controller's save locks first, as LOCK TABLE takes them.
+    std::string tablasBloqueo() const
+    {
+        return f->cab->oProceso ? f->cab->oProceso->aMySQLtables().join(u',').toStdString() : std::string();
     }
 
     // The series lock's key of the document being written.
@@ -454,13 +471,13 @@ struct Entorno {
             if (t.grabar() != Grabado::Ok)
                 throw banco::Fallo("el ticket de muestra no se graba");
             nIdTicket = t.f->cab->Recno();
-            ticket10 = leerDocumento(plano, nIdTicket, t.claveBloqueo());
+            ticket10 = leerDocumento(plano, nIdTicket, t.claveBloqueo(), t.tablasBloqueo());
         }
         factura = std::make_unique<Terminal>(bd->conninfo(), kLineasFactura);
         factura->preparar();
         if (factura->grabar() != Grabado::Ok)
             throw banco::Fallo("la factura de muestra no se graba");
-        factura50 = leerDocumento(plano, factura->f->cab->Recno(), factura->claveBloqueo());
+        factura50 = leerDocumento(plano, factura->f->cab->Recno(), factura->claveBloqueo(), factura->tablasBloqueo());
     }
     ~Entorno()
     {
@@ -543,7 +560,8 @@ void registrarTerminales(int n, int nPorRonda)
                 *nuestros = std::make_unique<Grupo>(QStringList{"--terminal", e.bd->nombre()}, n);
                 *planos = std::make_unique<Grupo>(
                     QStringList{"--cliente", e.bd->nombre(), QString::number(e.nIdTicket),
-                                QString::fromStdString(e.ticket10.cClaveBloqueo)},
+                                QString::fromStdString(e.ticket10.cClaveBloqueo),
+                                QString::fromStdString(e.ticket10.cTablas)},
                     n);
                 (*nuestros)->nOcupados = (*planos)->nOcupados = 0;
             },
@@ -569,9 +587,9 @@ int hijo(const QStringList& a)
                 return t.grabar();
             });
         }
-        if (a.at(1) == u"--cliente" && a.size() == 5) {
+        if (a.at(1) == u"--cliente" && a.size() == 6) {
             PGconn* h = conectarPlano(cConninfo);
-            const DocPlano d = leerDocumento(h, a.at(3).toLongLong(), a.at(4).toStdString());
+            const DocPlano d = leerDocumento(h, a.at(3).toLongLong(), a.at(4).toStdString(), a.at(5).toStdString());
             const int r = servirHijo([&] { return grabarPlano(h, d); });
             PQfinish(h);
             return r;
@@ -580,7 +598,7 @@ int hijo(const QStringList& a)
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "uso: bench_documentos --terminal BASEDATOS | --cliente BASEDATOS ID CLAVE\n");
+    std::fprintf(stderr, "uso: bench_documentos --terminal BASEDATOS | --cliente BASEDATOS ID CLAVE TABLAS\n");
     return 2;
 }
 

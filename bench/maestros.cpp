@@ -2,13 +2,14 @@
 // 200,000 articles with two further barcodes each (40,000 and 400,000
 // rows of cbarras): a hit on the article code, on the main barcode, on a
 // further barcode, and a miss, each beside the same statement sent raw through libpq
-// (PQexecParams on a session with the same settings). Ours and the raw
-// statement take turns by blocks of 100 look-ups in every round; each
-// benchmark runs its rounds and reports the median ratio and the spread.
+// (PQexecParams on a session with the same settings): microseconds per
+// look-up, rounds of 2,000 look-ups of ours and of the raw statement taking
+// turns (bench/banco.h).
 //
 // Needs a server as the tests do (VANTORA_TEST_PG*, e.g. under scripts/test's
 // cluster or scripts/pg): a database of its own is made and dropped.
-//   bench_maestros --benchmark_counters_tabular=true
+#include "banco.h"
+
 #include "support/BaseDatosPrueba.h"
 
 #include "db/TCatalogo.h"
@@ -16,10 +17,7 @@
 #include "db/TPGconnection.h"
 #include "masterdata/TBuscaArticulo.h"
 
-#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
-
-#include <QFile>
 
 #include <algorithm>
 #include <chrono>
@@ -32,9 +30,7 @@
 
 namespace {
 
-constexpr int kRondas = 7;
 constexpr int kPorRonda = 2000;
-constexpr int kBloque = 100;
 
 struct Esquema {
     std::unique_ptr<TPGconnection> con;
@@ -136,13 +132,6 @@ std::vector<QString> codigos(int n, Tipo t, int nCuantos)
     return r;
 }
 
-using Reloj = std::chrono::steady_clock;
-
-double us(Reloj::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
 // The raw statement: the same text, the code as its one parameter.
 bool crudo(PGconn* c, const std::string& cCodigo, std::string* cCodart)
 {
@@ -157,81 +146,61 @@ bool crudo(PGconn* c, const std::string& cCodigo, std::string* cCodart)
     return ok;
 }
 
-double mediana(std::vector<double> a)
-{
-    std::sort(a.begin(), a.end());
-    return a.empty() ? 0 : (a.size() % 2 ? a[a.size() / 2] : (a[a.size() / 2 - 1] + a[a.size() / 2]) / 2);
-}
-
-// The machine's load when the benchmark runs (it is shared).
-double carga()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return QString::fromLatin1(f.readAll()).section(u' ', 0, 0).toDouble();
-}
-
-void BM_BuscaCodart(benchmark::State& state, Tipo t)
-{
-    if (!entorno().ok) {
-        state.SkipWithError("sin servidor");
-        return;
-    }
-    Esquema& s = esquema(int(state.range(0)));
-    if (!s.ok) {
-        state.SkipWithError("no se pudo preparar el esquema");
-        return;
-    }
-    const std::vector<QString> aCod = codigos(s.nArticulos, t, kPorRonda);
+struct Caso {
+    Esquema* s = nullptr;
+    std::vector<QString> aCod;
     std::vector<std::string> aCrudos;
-    for (const QString& c : aCod)
-        aCrudos.push_back(c.toStdString());
-    // Both give the same answers.
+};
+
+// The codes of a kind of look-up, after checking that both give the same answers.
+std::shared_ptr<Caso> caso(Tipo t, int nArticulos)
+{
+    if (!entorno().ok)
+        throw banco::Fallo("sin servidor");
+    auto c = std::make_shared<Caso>();
+    c->s = &esquema(nArticulos);
+    if (!c->s->ok)
+        throw banco::Fallo("no se pudo preparar el esquema");
+    c->aCod = codigos(c->s->nArticulos, t, kPorRonda);
+    for (const QString& q : c->aCod)
+        c->aCrudos.push_back(q.toStdString());
     for (int i = 0; i < 50; ++i) {
-        std::string c;
-        crudo(s.libre, aCrudos[i], &c);
-        if (QString::fromStdString(c).trimmed() != BUSCACODART(s.con.get(), aCod[i]).codart) {
-            state.SkipWithError("respuestas distintas");
-            return;
-        }
+        std::string cod;
+        crudo(c->s->libre, c->aCrudos[i], &cod);
+        if (QString::fromStdString(cod).trimmed() != BUSCACODART(c->s->con.get(), c->aCod[i]).codart)
+            throw banco::Fallo("respuestas distintas");
     }
-    std::vector<double> aRazon, aNuestro, aCrudo;
-    for (auto _ : state) {
-        for (int r = 0; r < kRondas; ++r) {
-            double uN = 0, uC = 0;
-            for (int b = 0; b < kPorRonda; b += kBloque) {
-                const auto t0 = Reloj::now();
-                for (int i = b; i < b + kBloque; ++i)
-                    benchmark::DoNotOptimize(BUSCACODART(s.con.get(), aCod[i]));
-                const auto t1 = Reloj::now();
-                std::string c;
-                for (int i = b; i < b + kBloque; ++i)
-                    crudo(s.libre, aCrudos[i], &c);
-                const auto t2 = Reloj::now();
-                uN += us(t1 - t0);
-                uC += us(t2 - t1);
-            }
-            aNuestro.push_back(uN / kPorRonda);
-            aCrudo.push_back(uC / kPorRonda);
-            aRazon.push_back(uC > 0 ? uN / uC : 0);
-        }
-    }
-    state.counters["articulos"] = s.nArticulos;
-    state.counters["nuestro_us"] = mediana(aNuestro);
-    state.counters["libpq_us"] = mediana(aCrudo);
-    state.counters["razon"] = mediana(aRazon);
-    state.counters["razon_min"] = *std::min_element(aRazon.begin(), aRazon.end());
-    state.counters["razon_max"] = *std::max_element(aRazon.begin(), aRazon.end());
-    state.counters["rondas"] = double(aRazon.size());
-    state.counters["carga"] = carga();
+    return c;
 }
+
+const bool registradas = [] {
+    const std::pair<const char*, Tipo> aTipos[] = {
+        {"codigo", Tipo::Codigo}, {"barras_principal", Tipo::Principal}, {"barras", Tipo::Barras}, {"falla", Tipo::Falla}};
+    for (const int n : {20000, 200000})
+        for (const auto& [cTipo, t] : aTipos) {
+            auto c = std::make_shared<std::shared_ptr<Caso>>();
+            banco::registrar({
+                .cNombre = std::string("buscacodart_") + cTipo + "_" + std::to_string(n),
+                .cUnidad = "µs",
+                .nuestro =
+                    [c] {
+                        return banco::nsPorVez(kPorRonda, [&, i = 0]() mutable {
+                                   benchmark::DoNotOptimize(BUSCACODART((*c)->s->con.get(), (*c)->aCod[i++]));
+                               }) /
+                               1000;
+                    },
+                .base =
+                    [c] {
+                        std::string cod;
+                        return banco::nsPorVez(kPorRonda, [&, i = 0]() mutable { crudo((*c)->s->libre, (*c)->aCrudos[i++], &cod); }) /
+                               1000;
+                    },
+                .preparar = [c, t = t, n] { *c = caso(t, n); },
+            });
+        }
+    return true;
+}();
 
 } // namespace
-
-BENCHMARK_CAPTURE(BM_BuscaCodart, codigo, Tipo::Codigo)->Arg(20000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BuscaCodart, barras_principal, Tipo::Principal)->Arg(20000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BuscaCodart, barras, Tipo::Barras)->Arg(20000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BuscaCodart, falla, Tipo::Falla)->Arg(20000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,14 +2,12 @@
 // packages and the company backups) against the plain means of the server:
 // COPY ... TO STDOUT into a file, and TRUNCATE + COPY ... FROM STDIN of that
 // file in one transaction. Same rows, same columns (all but id), same table
-// with its triggers; ours and the baseline alternate in every round.
-// Measured at 100,000 and 1,000,000 rows (VANTORA_BENCH_FILAS changes the
-// larger), 5 rounds each (VANTORA_BENCH_RONDAS).
-//   counters: "s" seconds; "pico_MB" the peak growth of the process's
-//   resident memory during the operation (sampled every 2 ms).
-// Needs the test server: run under scripts/test's environment (VANTORA_TEST_PG*).
-// A summary with medians, spread, the restore ratio and the machine load is
-// printed at the end.
+// with its triggers; ours and the baseline take turns in rounds
+// (bench/banco.h). Measured at 100,000 and 1,000,000 rows
+// (VANTORA_BENCH_FILAS changes the larger): seconds, and beside them the
+// peak growth of the process's resident memory (sampled every 2 ms).
+// Needs a server as the tests do (VANTORA_TEST_PG*, set by scripts/bench).
+#include "banco.h"
 #include "banco_pg.h"
 #include "db/TCatalogo.h"
 #include "db/TCopyTabla.h"
@@ -22,8 +20,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
@@ -82,12 +78,6 @@ private:
     std::atomic<bool> lFin_{false};
     std::thread hilo_;
 };
-
-struct Medida {
-    double s = 0;
-    double mb = 0;
-};
-std::map<std::string, std::vector<Medida>> gMedidas;
 
 struct Base {
     std::unique_ptr<BaseDatosPrueba> bd;
@@ -214,82 +204,44 @@ bool restauracionBase(Base& b)
 
 using Trabajo = bool (*)(Base&);
 
-void medir(benchmark::State& state, const std::string& cClave, Trabajo t, long nFilas)
+// One run of the work on n rows: seconds, and its memory peak kept in *aMb.
+double medir(Trabajo t, long nFilas, std::vector<double>* aMb)
 {
     Base& b = Base::una();
-    if (!b.lista() || !b.preparar(nFilas)) {
-        state.SkipWithError("Sin servidor de pruebas o sin esquema");
-        return;
-    }
-    for (auto _ : state) {
-        Pico pico;
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool lOk = t(b);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const double mb = pico.mb();
-        if (!lOk) {
-            state.SkipWithError("la operación ha fallado");
-            return;
-        }
-        if (valor(b.h, "SELECT count(*) FROM lineasdoc") != std::to_string(nFilas)) {
-            state.SkipWithError("las filas no cuadran");
-            return;
-        }
-        state.SetIterationTime(s);
-        state.counters["s"] = s;
-        state.counters["pico_MB"] = mb;
-        gMedidas[cClave].push_back({s, mb});
-    }
+    if (!b.lista() || !b.preparar(nFilas))
+        throw banco::Fallo("Sin servidor de pruebas o sin esquema");
+    Pico pico;
+    bool lOk = false;
+    const double s = banco::ms([&] { lOk = t(b); }) / 1000;
+    aMb->push_back(pico.mb());
+    if (!lOk)
+        throw banco::Fallo("la operación ha fallado");
+    if (valor(b.h, "SELECT count(*) FROM lineasdoc") != std::to_string(nFilas))
+        throw banco::Fallo("las filas no cuadran");
+    return s;
 }
 
-double mediana(std::vector<double> v)
+void registrar(const std::string& cNombre, Trabajo propio, Trabajo base, long nFilas)
 {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-std::string carga()
-{
-    std::ifstream f("/proc/loadavg");
-    std::string a, b, c;
-    f >> a >> b >> c;
-    return a + " " + b + " " + c;
-}
-
-void resumen(const std::vector<long>& aTamanos)
-{
-    std::printf("\nResumen (mediana [min-max]; carga de la máquina %s, %ld núcleos)\n", carga().c_str(),
-                sysconf(_SC_NPROCESSORS_ONLN));
-    for (long n : aTamanos) {
-        for (const char* op : {"volcado", "restauracion"}) {
-            std::vector<double> ratios;
-            for (const char* quien : {"propio", "base"}) {
-                const std::string k = std::string(op) + "/" + quien + "/" + std::to_string(n);
-                std::vector<double> s, mb;
-                for (const Medida& m : gMedidas[k]) {
-                    s.push_back(m.s);
-                    mb.push_back(m.mb);
-                }
-                if (s.empty())
-                    continue;
-                std::printf("  %-28s %8.2f s [%.2f-%.2f]   pico %7.1f MB [%.1f-%.1f]\n", k.c_str(), mediana(s),
-                            *std::min_element(s.begin(), s.end()), *std::max_element(s.begin(), s.end()), mediana(mb),
-                            *std::min_element(mb.begin(), mb.end()), *std::max_element(mb.begin(), mb.end()));
-            }
-            const auto& p = gMedidas[std::string(op) + "/propio/" + std::to_string(n)];
-            const auto& q = gMedidas[std::string(op) + "/base/" + std::to_string(n)];
-            for (size_t i = 0; i < std::min(p.size(), q.size()); ++i)
-                ratios.push_back(q[i].s > 0 ? p[i].s / q[i].s : 0);
-            if (!ratios.empty())
-                std::printf("  %-28s %8.2f x [%.2f-%.2f] (propio / base, ronda a ronda)\n",
-                            (std::string(op) + "/ratio/" + std::to_string(n)).c_str(), mediana(ratios),
-                            *std::min_element(ratios.begin(), ratios.end()),
-                            *std::max_element(ratios.begin(), ratios.end()));
-        }
-    }
+    auto aMbPropio = std::make_shared<std::vector<double>>();
+    auto aMbBase = std::make_shared<std::vector<double>>();
+    banco::registrar({
+        .cNombre = cNombre + "_" + std::to_string(nFilas),
+        .cUnidad = "s",
+        .nuestro = [=] { return medir(propio, nFilas, aMbPropio.get()); },
+        .base = [=] { return medir(base, nFilas, aMbBase.get()); },
+        .nRondas = 5,
+        .preparar =
+            [=] {
+                aMbPropio->clear();
+                aMbBase->clear();
+            },
+        .datos =
+            [=] {
+                return std::vector<banco::Dato>{
+                    {"pico de memoria", banco::mediana(*aMbPropio), banco::mediana(*aMbBase), "MB"}};
+            },
+    });
 }
 
 } // namespace
@@ -300,31 +252,13 @@ int main(int argc, char** argv)
     const long nGrande = qEnvironmentVariableIsSet("VANTORA_BENCH_FILAS")
                              ? qEnvironmentVariable("VANTORA_BENCH_FILAS").toLong()
                              : 1000000;
-    const int nRondas = qEnvironmentVariableIsSet("VANTORA_BENCH_RONDAS")
-                            ? qEnvironmentVariableIntValue("VANTORA_BENCH_RONDAS")
-                            : 5;
-    const std::vector<long> aTamanos{100000, nGrande};
-    for (long n : aTamanos)
-        for (int r = 1; r <= nRondas; ++r) {
-            // Ours first in odd rounds, the baseline first in even ones.
-            const bool lPropioPrimero = r % 2 == 1;
-            for (const char* op : {"volcado", "restauracion"})
-                for (int k = 0; k < 2; ++k) {
-                    const bool lPropio = (k == 0) == lPropioPrimero;
-                    const std::string cClave =
-                        std::string(op) + "/" + (lPropio ? "propio" : "base") + "/" + std::to_string(n);
-                    const Trabajo t = std::string(op) == "volcado" ? (lPropio ? volcadoPropio : volcadoBase)
-                                                                   : (lPropio ? restauracionPropia : restauracionBase);
-                    benchmark::RegisterBenchmark((cClave + "/ronda" + std::to_string(r)).c_str(),
-                                                 [cClave, t, n](benchmark::State& s) { medir(s, cClave, t, n); })
-                        ->Iterations(1)
-                        ->UseManualTime()
-                        ->Unit(benchmark::kMillisecond);
-                }
-        }
+    // The dump of each size first: its restore reads the files it wrote.
+    for (const long n : {100000L, nGrande}) {
+        registrar("volcado", volcadoPropio, volcadoBase, n);
+        registrar("restauracion", restauracionPropia, restauracionBase, n);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    resumen(aTamanos);
     return 0;
 }

@@ -259,6 +259,11 @@ public:
     // details). A caller that ends its transaction at the first failure
     // turns it off; with a duplicate-key slot the savepoint stays, for the retry.
     bool lSavepointAlInsertar = true;
+    // A one-row insert whose unique key is already taken writes nothing and
+    // says so through lConflicto() instead of failing: the transaction goes
+    // on without a savepoint (a number allocator then tries the next one).
+    bool lInsertarSinConflicto = false;
+    bool lConflicto() const { return lConflicto_; }
 
     // Listeners of moves and edits (screens, browses); returns an id for quitarOyente.
     int addOyente(const TOyente& f);
@@ -325,6 +330,7 @@ private:
     bool lSkipID_ = false;
     int nSkipIndex_ = 0;
     long long nInsertId_ = 0;
+    bool lConflicto_ = false;
     QHash<int, TOyente> aOyentes_;
     int nOyente_ = 0;
 };

@@ -13,6 +13,8 @@
 #include "db/TQuery.h"
 #include "db/TSQLlock.h"
 
+#include <algorithm>
+
 namespace {
 
 // The first n characters (code points) of a text.
@@ -284,11 +286,24 @@ void elementoArray(QString& c, const TValor& v)
         c += QStringLiteral("NULL");
         return;
     }
-    QString t = v.toString();
-    t.remove(QChar(u'\0'));
-    t.replace(u'\\', QStringLiteral("\\\\"));
-    t.replace(u'"', QStringLiteral("\\\""));
-    c += u'"' + t + u'"';
+    const QString t = v.toString();
+    c += u'"';
+    // Most values need no escape: appended whole.
+    const bool lLimpio = std::none_of(t.cbegin(), t.cend(), [](QChar ch) {
+        return ch == u'\0' || ch == u'\\' || ch == u'"';
+    });
+    if (lLimpio) {
+        c += t;
+    } else {
+        for (const QChar ch : t) {
+            if (ch == u'\0')
+                continue;
+            if (ch == u'\\' || ch == u'"')
+                c += u'\\';
+            c += ch;
+        }
+    }
+    c += u'"';
 }
 
 } // namespace
@@ -312,6 +327,7 @@ QString TMySQLdataset::insercionPorColumnas(QList<TValor>& aParams) const
         else
             return QString(); // bytes and the types the program only shows go row by row
         QString cArray = QStringLiteral("{");
+        cArray.reserve(oMemDataReg.RecCount() * 12 + 2);
         for (int r = 1; r <= oMemDataReg.RecCount(); ++r) {
             if (r > 1)
                 cArray += u',';
@@ -330,8 +346,10 @@ bool TMySQLdataset::AppendReg(bool lNoReload)
         return false;
     if (bDupliAction)
         bDupliAction(*this, *oCon_);
+    lConflicto_ = false;
+    const bool lSinConflicto = lInsertarSinConflicto && oMemDataReg.RecCount() == 1;
 
-    auto sentencia = [this](QList<TValor>& aParams) {
+    auto sentencia = [this, lSinConflicto](QList<TValor>& aParams) {
         QStringList aColumnas;
         for (const TCampoSQL& c : aFieldsInfo_)
             if (c.cNombre != u"id")
@@ -357,8 +375,9 @@ bool TMySQLdataset::AppendReg(bool lNoReload)
             }
             aFilas << u'(' + aMarcas.join(u',') + u')';
         }
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING id")
-            .arg(cName_, aColumnas.join(u','), aFilas.join(u','));
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3%4 RETURNING id")
+            .arg(cName_, aColumnas.join(u','), aFilas.join(u','),
+                 lSinConflicto ? QStringLiteral(" ON CONFLICT DO NOTHING") : QString());
     };
 
     QList<TValor> aParams;
@@ -372,6 +391,11 @@ bool TMySQLdataset::AppendReg(bool lNoReload)
     }
     if (!lOk) {
         oCon_->AddError(oQuery_->nError(), oQuery_->cError());
+        return false;
+    }
+    if (lSinConflicto && oQuery_->nRows() == 0) {
+        nInsertId_ = 0;
+        lConflicto_ = true;
         return false;
     }
     nInsertId_ = oQuery_->nRows() > 0 ? oQuery_->valor(oQuery_->nRows() - 1, 0).toDecimal().toLongLong() : 0;

@@ -189,17 +189,27 @@ TNumerador::TResultado TNumerador::asignar(const std::function<TEscritura(qint64
         return r;
     for (int nIntento = 0; nIntento < qMax(1, nIntentos); ++nIntento) {
         qint64 n = 0;
-        if (nPropuesto >= oSerie_.nMinimo && nPropuesto <= oSerie_.nMaximo && !existe(nPropuesto))
+        // A writer without errors finds out by writing whether the proposal is free.
+        if (nPropuesto >= oSerie_.nMinimo && nPropuesto <= oSerie_.nMaximo && (lEscrituraSinError || !existe(nPropuesto)))
             n = nPropuesto;
         else
             n = siguiente();
         nPropuesto = 0;
         if (n == 0)
             return TResultado::Agotado;
-        const QString cSp = oCon_->Savepoint();
-        if (cSp.isEmpty())
+        const QString cSp = lEscrituraSinError ? QString() : oCon_->Savepoint();
+        if (cSp.isEmpty() && !lEscrituraSinError)
             return TResultado::Fallo;
         const TEscritura r = bEscribir(n);
+        if (lEscrituraSinError) {
+            if (r == TEscritura::Escrita) {
+                nNumero_ = n;
+                return TResultado::Asignado;
+            }
+            if (r == TEscritura::Fallida)
+                return TResultado::Fallo;
+            continue; // nothing was written: the next number
+        }
         if (r == TEscritura::Escrita) {
             oCon_->ReleaseSavepoint(cSp);
             nNumero_ = n;

@@ -85,6 +85,10 @@ public:
     // taken under a savepoint). A caller that rolls back when the series is
     // busy turns it off and saves the savepoint.
     bool lSigueSiOcupado = true;
+    // The writer reports a number taken meanwhile as Duplicada without an
+    // error (an insert that does nothing on a conflict), so no try needs a
+    // savepoint; a Fallida write then leaves the transaction to be rolled back.
+    bool lEscrituraSinError = false;
 
     // The lock's key text (schema, table and the key values).
     QString claveBloqueo() const;

@@ -227,6 +227,14 @@ bool TMantDoc::escribirCabecera(TPGconnection& oCon, bool lNuevo, qint64* nId)
     TNumerador oNum(&oCon, serieNumeros());
     oNum.nMsEspera = nMsEsperaSerie;
     oNum.lSigueSiOcupado = false; // a busy series ends the save
+    // A number taken by a writer outside the lock makes the insert write
+    // nothing (no error, no savepoint) and the next number is tried.
+    oNum.lEscrituraSinError = true;
+    struct TSinConflicto {
+        TMySQLdataset* d;
+        explicit TSinConflicto(TMySQLdataset* o) : d(o) { d->lInsertarSinConflicto = true; }
+        ~TSinConflicto() { d->lInsertarSinConflicto = false; }
+    } oSinConflicto(oCab);
     cSerieGrabando_ = cab(d.cCampoSerie).toTexto().trimmed();
     nMaximoSerie_ = oNum.serie().nMaximo;
     const qint64 nPropuesto = cab(d.cCampoNumero).toDecimal().toLongLong();
@@ -237,8 +245,7 @@ bool TMantDoc::escribirCabecera(TPGconnection& oCon, bool lNuevo, qint64* nId)
                 return TNumerador::TEscritura::Fallida;
             if (oCab->AppendReg(true))
                 return TNumerador::TEscritura::Escrita;
-            return oCab->oQuery().nError() == TQuery::NERROR_DUPLICADO ? TNumerador::TEscritura::Duplicada
-                                                                        : TNumerador::TEscritura::Fallida;
+            return oCab->lConflicto() ? TNumerador::TEscritura::Duplicada : TNumerador::TEscritura::Fallida;
         },
         nPropuesto);
     if (eNumero_ != TNumerador::TResultado::Asignado)

@@ -32,6 +32,17 @@ TNumerador::TEscritura insertar(TPGconnection& con, const QString& cTipo, const 
     return q.nError() == TQuery::NERROR_DUPLICADO ? TNumerador::TEscritura::Duplicada : TNumerador::TEscritura::Fallida;
 }
 
+// The same write as an insert that does nothing on a taken key: no error,
+// the transaction goes on, the allocator is told Duplicada.
+TNumerador::TEscritura insertarSinConflicto(TPGconnection& con, const QString& cTipo, const QString& cSerie, qint64 n)
+{
+    TQuery q(&con);
+    if (!q.Query("INSERT INTO faccli (tipodoc, seriefac, numfac) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING RETURNING id",
+                 {cTipo, cSerie, TValor(n)}))
+        return TNumerador::TEscritura::Fallida;
+    return q.nRows() == 1 ? TNumerador::TEscritura::Escrita : TNumerador::TEscritura::Duplicada;
+}
+
 } // namespace
 
 TEST(TNumerador, SiguienteDeLaSerieYNumeroPropuesto)
@@ -196,4 +207,44 @@ TEST(TSQLconnection, DeshacerHastaSavepointOlvidaSusErrores)
     EXPECT_TRUE(c.con.aMsgs().isEmpty());
     EXPECT_FALSE(c.con.DeshacerHastaSavepoint(cSp)); // gone already
     c.con.RollBack();
+}
+
+// A writer that reports a taken number without an error needs no savepoint:
+// a taken proposal or a number a writer outside the lock got first is tried
+// again with the next one, in one transaction that stays usable.
+TEST(TNumerador, EscrituraSinErrorNoNecesitaSavepoint)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    GuionPrueba ui;
+    Conexion c(bd);
+    Conexion otra(bd);
+    ASSERT_TRUE(c.lOk && otra.lOk);
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_empresa.faccli (tipodoc, seriefac, numfac) VALUES ('SV','A',7)"));
+    TNumerador a(&c.con, serie("SV", "A"));
+    a.lEscrituraSinError = true;
+    QList<qint64> aIntentos;
+    ASSERT_TRUE(c.con.BeginTrans());
+    // The proposal 7 is taken; 8, the next, is taken meanwhile by the other writer.
+    const auto r = a.asignar(
+        [&](qint64 n) {
+            aIntentos << n;
+            if (n == 8)
+                EXPECT_EQ(insertar(otra.con, "SV", "A", n), TNumerador::TEscritura::Escrita);
+            return insertarSinConflicto(c.con, "SV", "A", n);
+        },
+        7);
+    EXPECT_EQ(r, TNumerador::TResultado::Asignado);
+    EXPECT_EQ(a.nNumero(), 9);
+    EXPECT_EQ(aIntentos, (QList<qint64>{7, 8, 9}));
+    EXPECT_TRUE(c.con.aErrores().isEmpty());
+    ASSERT_TRUE(c.con.EndTrans());
+    EXPECT_EQ(bd.valor("SELECT string_agg(numfac::text, ',' ORDER BY numfac) FROM empresa_empresa.faccli"), "7,8,9");
+    // A free proposal is written as it is, without asking first.
+    aIntentos.clear();
+    ASSERT_TRUE(c.con.BeginTrans());
+    EXPECT_EQ(a.asignar([&](qint64 n) { aIntentos << n; return insertarSinConflicto(c.con, "SV", "A", n); }, 3),
+              TNumerador::TResultado::Asignado);
+    ASSERT_TRUE(c.con.EndTrans());
+    EXPECT_EQ(aIntentos, (QList<qint64>{3}));
 }

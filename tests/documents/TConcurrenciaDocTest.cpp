@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -148,4 +149,59 @@ TEST(ConcurrenciaDocumentos, TerminalMatadoAMitadDeGrabar)
     ASSERT_TRUE(f.linea("A1", TDecimal(1)));
     ASSERT_TRUE(f.mant->grabar()) << ui.textos().join('|').toStdString();
     EXPECT_EQ(f.valor("SELECT numfac FROM faccli").toDecimal(), TDecimal(1));
+}
+
+// The number a new ticket shows is taken by a writer that does not use the
+// series lock, committed first or while the save waits on it: the ticket is
+// stored with the next number, whole, and nothing is said.
+TEST(ConcurrenciaDocumentos, NumeroTomadoFueraDelBloqueoPasaAlSiguiente)
+{
+    for (const bool lMientras : {false, true}) {
+        SCOPED_TRACE(lMientras ? "mientras espera" : "antes");
+        PREPARA(bd);
+        FormDocPrueba f(bd.conninfo());
+        ASSERT_TRUE(f.lOk);
+        ASSERT_TRUE(f.mant->nuevo() && f.linea(QStringLiteral("A1"), TDecimal(2)));
+        const QString cSerie = f.mant->cab(QStringLiteral("seriefac")).toTexto().trimmed();
+        const QString cTipo = f.mant->cab(QStringLiteral("tipodoc")).toTexto().trimmed();
+        const qint64 nPropuesto = f.mant->cab(QStringLiteral("numfac")).toDecimal().toLongLong();
+        ASSERT_GT(nPropuesto, 0);
+        PGconn* otra = bd.conectar();
+        const QByteArray cInsert = QStringLiteral("INSERT INTO empresa_empresa.faccli (tipodoc, seriefac, numfac, observa) "
+                                                  "VALUES ('%1', '%2', %3, 'ajeno')")
+                                       .arg(cTipo, cSerie)
+                                       .arg(nPropuesto)
+                                       .toUtf8();
+        PQclear(PQexec(otra, "BEGIN"));
+        PQclear(PQexec(otra, cInsert.constData()));
+        std::thread confirma;
+        if (lMientras) {
+            const int nPid = f.p->oMySQL->getTerminal();
+            confirma = std::thread([&] {
+                QElapsedTimer t;
+                t.start();
+                while (bd.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND "
+                                               "wait_event_type = 'Lock'")
+                                    .arg(nPid)) != u"1" &&
+                       t.elapsed() < 30000)
+                    QThread::msleep(20);
+                PQclear(PQexec(otra, "COMMIT"));
+            });
+        } else {
+            PQclear(PQexec(otra, "COMMIT"));
+        }
+        const bool lGrabado = f.mant->grabar();
+        if (confirma.joinable())
+            confirma.join();
+        PQfinish(otra);
+        EXPECT_TRUE(lGrabado) << ui.textos().join(" | ").toStdString();
+        EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(" | ").toStdString();
+        EXPECT_EQ(f.mant->cab(QStringLiteral("numfac")).toDecimal().toLongLong(), nPropuesto + 1);
+        EXPECT_EQ(bd.valor(QStringLiteral("SELECT count(*) FROM empresa_empresa.lineasdoc WHERE numfac = %1")
+                               .arg(nPropuesto + 1)),
+                  "1");
+        EXPECT_EQ(bd.valor(QStringLiteral("SELECT string_agg(coalesce(trim(observa), ''), ',' ORDER BY numfac) "
+                                          "FROM empresa_empresa.faccli")),
+                  "ajeno,");
+    }
 }
