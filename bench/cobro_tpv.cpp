@@ -5,14 +5,16 @@
 //                   with its due date and payment row, the allocator's number
 //                   and the move, in one transaction) beside a baseline of
 //                   plain libpq statements writing the same rows in one
-//                   transaction (the series' advisory lock, highest + 1, the
-//                   header, the 10 lines, the due date and the payment row,
+//                   transaction (the same table locks, the series' advisory
+//                   lock, highest + 1, the header, the 10 lines in one
+//                   statement, the due date and the payment row,
 //                   then the key of the four tables): milliseconds per charge;
 //   terminales_N    N terminals (child processes) charging at the same time,
 //                   half on tables and half in quick sale: tickets per second
 //                   of all of them, and the charges that failed.
 // Needs a server as the tests do (VANTORA_TEST_PG*, set by scripts/bench).
 #include "banco.h"
+#include "trazapg.h"
 
 #include "documents/DatosDocPrueba.h"
 #include "documents/FormDocPrueba.h"
@@ -130,6 +132,9 @@ bool ejecutar(PGconn* h, const QByteArray& cSql, const std::vector<QByteArray>& 
 bool cobroLibpq(PGconn* h)
 {
     bool lOk = ejecutar(h, "BEGIN");
+    // The same table locks as the controller's save.
+    lOk = lOk && ejecutar(h, "LOCK TABLE faccli, lineasdoc, vencimientos, histcobpag, cliente, articu, ldtofam, vende "
+                             "IN ROW EXCLUSIVE MODE");
     QByteArray n;
     lOk = lOk && ejecutar(h, "SELECT pg_advisory_xact_lock(hashtext('empresa_empresa.faccli.SV.26'))");
     lOk = lOk && ejecutar(h, "SELECT coalesce(max(numfac), 0) + 1 FROM faccli WHERE tipodoc='SV' AND seriefac='26' "
@@ -138,10 +143,18 @@ bool cobroLibpq(PGconn* h)
     lOk = lOk && ejecutar(h, "UPDATE faccli SET ffaccl=current_date, hora='10:00', fpago='1', numcuenta=50, cobrado=tfaccl "
                              "WHERE tipodoc='TA' AND seriefac='' AND numfac=50");
     lOk = lOk && ejecutar(h, "DELETE FROM lineasdoc WHERE tipodoc='TA' AND seriefac='' AND numfac=50");
-    for (int i = 0; i < kLineas && lOk; ++i)
-        lOk = ejecutar(h, "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, codart, concepto, cantidad, precioii, iva, "
-                          "tlineaii, lineafra, alm) VALUES ('TA', '', 50, $1, 'Artículo', $2, 1.04, 4, $2 * 1.04, $3, '01')",
-                       {i % 2 ? "A3" : "A2", QByteArray::number(i % 4 + 1), QByteArray::number(i + 1)});
+    // The 10 lines in one statement, as arrays.
+    QByteArray cCodigos = "{", cCantidades = "{", cLineas = "{";
+    for (int i = 0; i < kLineas; ++i) {
+        const char* cComa = i ? "," : "";
+        cCodigos += cComa + QByteArray(i % 2 ? "A3" : "A2");
+        cCantidades += cComa + QByteArray::number(i % 4 + 1);
+        cLineas += cComa + QByteArray::number(i + 1);
+    }
+    lOk = lOk && ejecutar(h, "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, codart, concepto, cantidad, precioii, iva, "
+                             "tlineaii, lineafra, alm) SELECT 'TA', '', 50, c, 'Artículo', n, 1.04, 4, n * 1.04, l, '01' "
+                             "FROM unnest($1::text[], $2::numeric[], $3::int[]) AS u(c, n, l)",
+                          {cCodigos + '}', cCantidades + '}', cLineas + '}'});
     lOk = lOk && ejecutar(h, "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, "
                              "tipocobr, ccaja, sitvto) VALUES ('TA', '', 50, 1, current_date, 10, 10, 0, 'E', '570000000', 'L')");
     lOk = lOk && ejecutar(h, "INSERT INTO histcobpag (tipodoc, seriefac, numfac, document, nvto, ptsvto, ptscobra, "
@@ -229,6 +242,28 @@ double rondaTerminales(int nTerminales, long* nErrores)
     return double(kTickets) * nTerminales / nSegundos;
 }
 
+// What one charge sends, counted on a charge of its own before the rounds.
+banco::TrazaPG::Cuenta cuentaNuestra, cuentaPlana;
+
+void contar()
+{
+    Entorno& e = listo();
+    if (!prepararMesa(e))
+        throw banco::Fallo(e.ui->textos().join(u'|').toStdString());
+    {
+        banco::TrazaPG t(e.f->p->oMySQL->hCon());
+        if (!e.m->ClickBtnCobros())
+            throw banco::Fallo(e.ui->textos().join(u'|').toStdString());
+        cuentaNuestra = t.cuenta();
+    }
+    if (!mesaLibpq(e.libre))
+        throw banco::Fallo("mesa directa");
+    banco::TrazaPG t(e.libre);
+    if (!cobroLibpq(e.libre))
+        throw banco::Fallo("cobro directo");
+    cuentaPlana = t.cuenta();
+}
+
 const bool registradas = [] {
     banco::registrar({
         .cNombre = "cobro10",
@@ -236,6 +271,13 @@ const bool registradas = [] {
         .nuestro = rondaNuestra,
         .base = rondaPlana,
         .nObjetivo = 1.5,
+        .preparar = contar,
+        .datos =
+            [] {
+                return std::vector<banco::Dato>{
+                    {"sentencias por cobro", double(cuentaNuestra.nSentencias), double(cuentaPlana.nSentencias), ""},
+                    {"de ellas SAVEPOINT/RELEASE", double(cuentaNuestra.nSavepoints), double(cuentaPlana.nSavepoints), ""}};
+            },
     });
     for (const int n : {1, 8}) {
         auto nErrores = std::make_shared<long>(0);

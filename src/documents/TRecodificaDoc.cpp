@@ -108,6 +108,8 @@ TNumerador::TResultado TRecodificaDoc::numerar(const TClaveDoc& de, const QStrin
     s.aClave = {{QStringLiteral("tipodoc"), TValor(cTipo.trimmed())}, {QStringLiteral("seriefac"), TValor(cSerie.trimmed())}};
     TNumerador oNum(&oCon_, s);
     oNum.nMsEspera = nMsEspera;
+    // A busy series ends this transaction (and the caller's): no savepoint for the lock.
+    oNum.lSigueSiOcupado = false;
     qint64 nDuplicado = 0;
     const TNumerador::TResultado r = oNum.asignar([&](qint64 n) {
         // The number the last try found taken, now that the next one is known.

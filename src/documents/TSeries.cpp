@@ -15,9 +15,11 @@ TSeries::TSeries(TPGconnection* oCon, TPGconnection* oConfig, const QString& cTe
         cTerminal = oP->oHardware->idUniqueTerminal;
     oMem = TMarrayDataSet(QStringLiteral("oMemSeries"), TEstructura{{QStringLiteral("serie"), QStringLiteral("C"), 2, 0},
                                                                     {QStringLiteral("nombre"), QStringLiteral("C"), 40, 0}});
-    if (!load())
+    // A company without series gets the default one, then reads the list again.
+    if (!load()) {
         initEmpresa();
-    load();
+        load();
+    }
 }
 
 QList<QStringList> TSeries::filasSeries(const QString& cWhere, const QList<TValor>& aParams)

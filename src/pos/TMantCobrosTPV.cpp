@@ -39,12 +39,10 @@ TMantCobrosTPV::TMantCobrosTPV(TMantTPV& oTMant_, bool lAltas_) : oTMant(oTMant_
 {
     nTotal = oTMant.cab(QStringLiteral("tfaccl")).toDecimal();
     vtoToPant();
-    if (oP && oP->oSeries)
-        aSeries = oP->oSeries->getAseries();
     const QString cCodigo = oTMant.cab(QStringLiteral("codigoc")).toTexto().trimmed();
     if (!cCodigo.isEmpty())
         cCliente = cCodigo + u'-' + oTMant.cab(QStringLiteral("rsocialc")).toTexto().trimmed();
-    selectSerieDefecto();
+    selectSerieDefecto(); // reads the series afresh and fills aSeries
 }
 
 bool TMantCobrosTPV::conMaquina() const
