@@ -208,6 +208,17 @@ void glifo(QPainter& g, const QString& c, const QRectF& r, const QColor& col)
         g.drawLine(QPointF(9, 15), QPointF(21, 3));
         g.drawLine(QPointF(14, 3), QPointF(21, 3));
         g.drawLine(QPointF(21, 3), QPointF(21, 10));
+    } else if (c == u"cajon") {
+        g.drawRect(QRectF(3, 9, 18, 11));
+        g.drawLine(QPointF(3, 14), QPointF(21, 14));
+        g.drawLine(QPointF(10, 17), QPointF(14, 17));
+        g.drawLine(QPointF(6, 9), QPointF(8, 4));
+        g.drawLine(QPointF(8, 4), QPointF(16, 4));
+        g.drawLine(QPointF(16, 4), QPointF(18, 9));
+    } else if (c == u"flecha") {
+        g.drawLine(QPointF(4, 12), QPointF(19, 12));
+        g.drawLine(QPointF(13, 6), QPointF(19, 12));
+        g.drawLine(QPointF(13, 18), QPointF(19, 12));
     } else if (c == u"traza") {
         for (int k = 0; k < 3; ++k)
             g.drawEllipse(QPointF(5 + k * 7, 12), 2.5, 2.5);
@@ -460,6 +471,18 @@ int main(int argc, char** argv)
         {"permiso5_16x16", 16, "mas", QColor(142, 68, 173), 0},
         {"bolaverde16", 16, "", QColor(39, 174, 96), 1},
         {"16_Exportar", 16, "exportar", kAzul, 2},
+        // Keys of the touch sale screens (tiles on the older screen, grey ones on the scale terminal's).
+        {"Cobrar", 32, "euro", QColor(39, 174, 96), 0},
+        {"nota_32", 32, "nota", kAzul, 0},
+        {"Cantidad_32", 32, "cajon", kNaranja, 0},
+        {"mas", 32, "mas", QColor(142, 68, 173), 0},
+        {"ImprimirTicket", 32, "impresora", kAzul, 0},
+        {"Cobrar_fondo_gris_32", 32, "euro", QColor(110, 110, 110), 0},
+        {"Cuentas_fondo_gris_32", 32, "nota", QColor(110, 110, 110), 0},
+        {"abrecajon_fondo_gris_32", 32, "cajon", QColor(110, 110, 110), 0},
+        {"Otros_flecha_fondo_gris_32bmp", 32, "flecha", QColor(110, 110, 110), 0},
+        {"print_fondo_gris_32", 32, "impresora", QColor(110, 110, 110), 0},
+        {"24BolaVerde", 24, "", QColor(39, 174, 96), 1},
     };
     for (const auto& d : aIconos)
         ok &= icono(r(QString::fromUtf8(d.n)), d.nLado, QString::fromUtf8(d.g), d.c, d.nForma == 1, d.nForma == 2);

@@ -141,7 +141,7 @@ bool BASCULAIMPRIMEDIBAL()
            t.value(QStringLiteral("lbasculaimp")).toBool();
 }
 
-bool IMPRIMIRENBASCULA(TInformeSQL& oInf, int nFormato)
+bool IMPRIMIRENBASCULA(TInformeSQL& oInf, int nFormato, const TMarrayDataSet* oData, const TMarrayDataSet* oCabecera)
 {
     TBascula* b = oP && oP->oHardware ? oP->oHardware->oDibal : nullptr;
     if (!b)
@@ -158,7 +158,7 @@ bool IMPRIMIRENBASCULA(TInformeSQL& oInf, int nFormato)
         oP->oDatosEmp->cDivisa = b->f_getSimboloMoneda().left(1);
     }
     // Straight to the picture: no print dialog.
-    oInf.run(nFormato, QStringLiteral("BASCULA"));
+    oInf.run(nFormato, QStringLiteral("BASCULA"), oData, oCabecera);
     if (oP->oDatosEmp)
         oP->oDatosEmp->cDivisa = cDivisa;
     oInf.oLL.lExportPicture = false;

@@ -7,6 +7,7 @@
 
 class TDecimal;
 class TInformeSQL;
+class TMarrayDataSet;
 
 inline const QString MSG_SIN_FICHERO_BASCULA = QStringLiteral("No se ha creado el fichero:");
 
@@ -16,7 +17,9 @@ bool BASCULAIMPRIMEDIBAL();
 // the picture "impreso.bmp" of the data folder, with the scale's currency
 // symbol in place of the company's, then cut and sent to the scale. False,
 // with its message, when the picture was not made or the scale refused it.
-bool IMPRIMIRENBASCULA(TInformeSQL& oInf, int nFormato);
+// A report of the program's own data gets its data sets.
+bool IMPRIMIRENBASCULA(TInformeSQL& oInf, int nFormato, const TMarrayDataSet* oData = nullptr,
+                       const TMarrayDataSet* oCabecera = nullptr);
 
 inline const QString MSG_MODIFICAR_SII =
     QStringLiteral("No puede modificar una factura simplificada que está declarada en Hacienda por el SII");

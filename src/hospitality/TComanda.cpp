@@ -14,6 +14,7 @@
 #include "shell/TPublic.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 
 namespace {
@@ -374,7 +375,7 @@ bool TComanda::imprimir(const TTrabajoComanda& t, QString* cError) const
     return oInf.run(1, cCola, &t.oFilas).has_value();
 }
 
-bool TComanda::imprimirComandas()
+bool TComanda::imprimirComandas(QSet<QString>* aFallidos)
 {
     quitarFilaVacia();
     if (oSQLcomandas.RecCount() == 0)
@@ -386,20 +387,28 @@ bool TComanda::imprimirComandas()
         cOpcion = d.value(QStringLiteral("opcion")).toString().trimmed();
     }
     bool lOk = true;
+    QStringList aAvisos;
     for (const TTrabajoComanda& t : planImpresion(cOpcion)) {
         QString cError;
         if (!imprimir(t, &cError)) {
             lOk = false;
+            if (aFallidos)
+                aFallidos->insert(t.cLugar);
             if (!cError.isEmpty())
                 MSGSTOP(MSG_IMPRESORA_COMANDA.arg(t.nImpresora).arg(cError), TIT_COMANDA);
             continue;
         }
-        // The buzzer: only the printer's own codes, never the drawer.
+        // The buzzer: only the printer's own codes, never the drawer. The
+        // comanda is on paper: a silent buzzer is said, once for all.
         QString cErrorBuzzer;
         if (!t.cBuzzer.isEmpty() && oP && oP->oHardware &&
-            !oP->oHardware->enviaCodigos(t.cImpresora, t.cBuzzer, &cErrorBuzzer))
+            !oP->oHardware->enviaCodigos(t.cImpresora, t.cBuzzer, &cErrorBuzzer)) {
             LOGTXT(QStringLiteral("Comanda: aviso de la impresora %1 no enviado: %2").arg(t.cImpresora, cErrorBuzzer));
+            aAvisos << MSG_AVISO_COMANDA.arg(t.nImpresora).arg(cErrorBuzzer);
+        }
     }
+    if (!aAvisos.isEmpty())
+        MSGALERT(aAvisos.join(QStringLiteral("\r\n")), TIT_COMANDA);
     return lOk;
 }
 
@@ -407,16 +416,33 @@ bool TComanda::cerrarComanda()
 {
     if (!lMesas())
         return true;
-    if (!imprimirComandas())
-        return false;
+    QSet<QString> aFallidos;
+    const bool lOk = imprimirComandas(&aFallidos);
+    // Lines of a place whose printer failed stay to be sent; the rest are done.
+    QHash<QString, QString> aLugares;
+    auto fallido = [&](const QString& cCodart) {
+        if (aFallidos.isEmpty())
+            return false;
+        const QString k = clave(cCodart);
+        if (!aLugares.contains(k))
+            aLugares.insert(k, clave(lugarArticulo(cCodart)));
+        return aFallidos.contains(aLugares.value(k));
+    };
     if (TZorvLineas* g = oMant.oForm ? oMant.oForm->oLineas : nullptr) {
         const int nCampo = g->nCampo(kCerrada);
-        for (int i = 1; nCampo >= 0 && i <= g->getNumFilas(); ++i)
-            if (!g->getValueColByFila(kCodart, i).toTexto().trimmed().isEmpty())
+        for (int i = 1; nCampo >= 0 && i <= g->getNumFilas(); ++i) {
+            const QString cCod = g->getValueColByFila(kCodart, i).toTexto().trimmed();
+            if (!cCod.isEmpty() && !fallido(cCod))
                 g->ponerCelda(i, nCampo, TValor(true));
+        }
         g->setModified(true);
     }
-    desactivaBtnComandas();
-    oSQLcomandas.zap();
-    return true;
+    const int nLug = oSQLcomandas.fieldPos(kLugar);
+    for (int j = oSQLcomandas.RecCount(); j >= 1; --j)
+        if (!aFallidos.contains(clave(oSQLcomandas.fieldGetFromRecno(nLug, j).toTexto())))
+            oSQLcomandas.Delete(j);
+    oSQLcomandas.gotop();
+    if (oSQLcomandas.RecCount() == 0)
+        desactivaBtnComandas();
+    return lOk;
 }

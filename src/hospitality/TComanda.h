@@ -4,9 +4,11 @@
 // one article and the same preparation notes are merged), and when the waiter
 // leaves the table the rows are printed, split by preparation place, on up to
 // four comanda printers, each followed by its buzzer codes. Only then are
-// the ticket's lines marked as sent (comandacerrada) and the buffer emptied:
-// a printer that cannot be reached keeps them pending, and the lines still
-// unsent come back to the buffer when the table is opened again.
+// the ticket's lines marked as sent (comandacerrada) and the buffer emptied,
+// place by place: a printer that cannot be reached keeps the lines of its
+// place pending (the other places are done and do not print them again),
+// and the lines still unsent come back to the buffer when the table is
+// opened again.
 //
 // The buffer has the columns of table COMANDAS but is never written to it.
 // Quick sale (no tables) has no comandas.
@@ -14,6 +16,7 @@
 #include "pos/TVistaRestauracion.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class TMantRestauracion;
@@ -26,6 +29,7 @@ inline const QString DLG_PREGUNTA_IMP_PDA = QStringLiteral("TFormPreguntaImpPDA"
 
 inline const QString INFORME_COMANDA = QStringLiteral("comanda");
 inline const QString MSG_IMPRESORA_COMANDA = QStringLiteral("No se ha podido imprimir la comanda en la impresora %1 (%2)");
+inline const QString MSG_AVISO_COMANDA = QStringLiteral("No se ha podido enviar el aviso a la impresora %1 (%2)");
 inline const QString TIT_COMANDA = QStringLiteral("Comanda");
 
 // One print of the comanda: printer n of the terminal and the rows of its place.
@@ -63,8 +67,9 @@ public:
     void agruparComanda();
     bool isTieneNotas(const QString& cCodart) const;
     void activaBtnComandas();
-    // Prints every place; false (with one message) when a print failed.
-    bool imprimirComandas();
+    // Prints every place; false (with one message per printer) when a print
+    // failed. The places (trimmed, upper case) whose print failed go in aFallidos.
+    bool imprimirComandas(QSet<QString>* aFallidos = nullptr);
     // The prints the option asks for ("1" bar and kitchen, "2" bar, "3"
     // kitchen, anything else none), with their rows and header data.
     QList<TTrabajoComanda> planImpresion(const QString& cOpcion) const;

@@ -10,14 +10,15 @@
 namespace {
 
 const QString kCantidad = QStringLiteral("cantidad");
-const QString kTlinea = QStringLiteral("tlinea");
-const QString kTlineaii = QStringLiteral("tlineaii");
+// What a line counts besides its quantity: a part takes its share, as of the totals.
+const QStringList kProrrateo{QStringLiteral("tlinea"), QStringLiteral("tlineaii"), QStringLiteral("cajas"),
+                             QStringLiteral("unidades"), QStringLiteral("tkilos")};
 
-TDecimal parte(const TDecimal& nTotal, const TDecimal& n, const TDecimal& nCantidad)
+TDecimal parte(const TDecimal& nTotal, const TDecimal& n, const TDecimal& nCantidad, int nDecimales = 6)
 {
     if (nCantidad.isZero() || n == nCantidad)
         return nTotal;
-    return (nTotal * n / nCantidad).round(6);
+    return (nTotal * n / nCantidad).round(nDecimales);
 }
 
 } // namespace
@@ -49,11 +50,17 @@ bool TMantCobraUnaParteMesa::cargar()
 QString TMantCobraUnaParteMesa::claveLinea(const TMarrayDataSet& m, int nFila) const
 {
     QStringList a;
-    for (const char* c : {"codart", "concepto", "precio", "precioii", "dto", "iva", "sacogranel", "transaccion"}) {
+    // One sale: the same article at the same price, discount and VAT, from
+    // the same warehouse and batch, and with its comanda in the same state
+    // (a sent line joined to an unsent one would lose or repeat a comanda).
+    for (const char* c : {"codart", "concepto", "precio", "precioii", "dto", "iva", "sacogranel", "transaccion", "alm",
+                          "numlotei", "numlotep", "fcaduca", "comandacerrada"}) {
         const int n = m.fieldPos(QString::fromLatin1(c));
         if (n > 0) {
             const TValor v = m.fieldGetFromRecno(n, nFila);
-            a << (v.tipo() == TValor::Tipo::Decimal ? v.toDecimal().toSQL() : v.toTexto().trimmed());
+            a << (v.tipo() == TValor::Tipo::Decimal   ? v.toDecimal().toSQL()
+                  : v.tipo() == TValor::Tipo::Logico ? (v.toLogico() ? QStringLiteral("T") : QStringLiteral("F"))
+                                                     : v.toTexto().trimmed());
         }
     }
     return a.join(u'\x1f');
@@ -63,8 +70,9 @@ void TMantCobraUnaParteMesa::agruparLineasIguales()
 {
     const int nGranel = oMemTicketOrigen.fieldPos(QStringLiteral("sacogranel"));
     const int nTrans = oMemTicketOrigen.fieldPos(QStringLiteral("transaccion"));
-    const int nCant = oMemTicketOrigen.fieldPos(kCantidad), nT = oMemTicketOrigen.fieldPos(kTlinea),
-              nTii = oMemTicketOrigen.fieldPos(kTlineaii);
+    QList<int> aSumas{oMemTicketOrigen.fieldPos(kCantidad)};
+    for (const QString& c : kProrrateo)
+        aSumas << oMemTicketOrigen.fieldPos(c);
     for (int i = 1; i <= oMemTicketOrigen.RecCount(); ++i) {
         // A weighed line is its own weighing: never joined.
         auto pesada = [&](int n) {
@@ -78,7 +86,7 @@ void TMantCobraUnaParteMesa::agruparLineasIguales()
             if (pesada(j) || claveLinea(oMemTicketOrigen, j) != cClave)
                 continue;
             oMemTicketOrigen.goTo(i);
-            for (int c : {nCant, nT, nTii})
+            for (int c : aSumas)
                 if (c > 0)
                     oMemTicketOrigen.fieldPut(c, oMemTicketOrigen.fieldGetFromRecno(c, i).toDecimal() +
                                                      oMemTicketOrigen.fieldGetFromRecno(c, j).toDecimal());
@@ -93,11 +101,12 @@ void TMantCobraUnaParteMesa::mover(TMarrayDataSet& de, int nDe, TMarrayDataSet& 
     const TDecimal nTiene = de.fieldGetFromRecno(nCant, nDe).toDecimal();
     de.goTo(nDe);
     a.goTo(nA);
-    for (const QString& c : {kTlinea, kTlineaii}) {
+    for (const QString& c : kProrrateo) {
         const int k = de.fieldPos(c);
         if (k <= 0)
             continue;
-        const TDecimal nParte = parte(de.fieldGetFromRecno(k, nDe).toDecimal(), n, nTiene);
+        // Each part is stored with the column's decimals (kilos keep three).
+        const TDecimal nParte = parte(de.fieldGetFromRecno(k, nDe).toDecimal(), n, nTiene, c == u"tkilos" ? 3 : 6);
         de.fieldPut(k, de.fieldGetFromRecno(k, nDe).toDecimal() - nParte);
         a.fieldPut(k, a.fieldGetFromRecno(k, nA).toDecimal() + nParte);
     }
@@ -120,7 +129,7 @@ bool TMantCobraUnaParteMesa::addOne(int nFila, const TDecimal& nPedido)
         oMemTicketDestino.appendRow(f);
         nA = oMemTicketDestino.RecCount();
         oMemTicketDestino.goTo(nA);
-        for (const QString& c : {kCantidad, kTlinea, kTlineaii})
+        for (const QString& c : QStringList{kCantidad} + kProrrateo)
             if (oMemTicketDestino.FieldExist(c))
                 oMemTicketDestino.set(c, TDecimal(0));
         aOrigen_ << nFila;

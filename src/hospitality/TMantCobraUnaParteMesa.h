@@ -5,10 +5,11 @@
 // account numbered from 901 upwards, all in one transaction.
 //
 // Lines of one article are shown as one only when they are the same sale
-// (description, prices, discount and VAT alike, none weighed): lines at
-// different prices stay apart, so no amount is lost. A moved part takes its
-// share of the line's totals and the rest keeps the remainder, so the two
-// sides always add up to the table's total.
+// (description, prices, discount, VAT, warehouse and batch alike, the comanda
+// in the same state, none weighed): lines at different prices stay apart, so
+// no amount is lost. A moved part takes its share of the line's totals, boxes,
+// units and kilos, and the rest keeps the remainder, so the two sides always
+// add up to the whole.
 #include "db/TMarrayDataSet.h"
 
 #include <QList>

@@ -91,8 +91,12 @@ TMantMesas::TCambio TMantMesas::cambiarMesa(qint64 nOrigen, qint64 nDestino)
     if (lUnir && !MSGNOYES(preguntaUnir(nOrigen, nDestino), TIT_ELIJA_CUIDADOSAMENTE))
         return TCambio::Cancelada;
 
+    if (bAntesDeGrabar)
+        bAntesDeGrabar();
+
     TPGconnection& c = *oCon_;
     bool lBloqueada = false;
+    QString cCambiada;
     {
         TSinAlertas oSinAlertas(c);
         c.BeginTrans();
@@ -102,6 +106,30 @@ TMantMesas::TCambio TMantMesas::cambiarMesa(qint64 nOrigen, qint64 nDestino)
         if (!lOk || bloqueadas(c, {nOrigen, nDestino})) {
             lBloqueada = true;
             lOk = false;
+        }
+        // What was seen before the question may have changed on another
+        // terminal (charged, moved, opened): seen again with both headers
+        // locked, and nothing is done on the old picture.
+        if (lOk) {
+            TQuery q(&c);
+            lOk = q.Query(QStringLiteral("SELECT numfac FROM faccli WHERE tipodoc='TA' AND seriefac='' AND numfac IN ($1, $2) "
+                                         "ORDER BY id FOR UPDATE"),
+                          {TValor(nOrigen), TValor(nDestino)});
+            if (!lOk) {
+                c.AddError(q.nError(), q.cError());
+            } else {
+                bool lHayOrigen = false, lHayDestino = false;
+                for (int i = 0; i < q.nRows(); ++i) {
+                    const qint64 n = q.valor(i, 0).toDecimal().toLongLong();
+                    lHayOrigen = lHayOrigen || n == nOrigen;
+                    lHayDestino = lHayDestino || n == nDestino;
+                }
+                if (!lHayOrigen)
+                    cCambiada = MSG_MESA_NO_EXISTE.arg(nOrigen);
+                else if (lHayDestino != lUnir)
+                    cCambiada = MSG_MESA_CAMBIADA.arg(nDestino);
+                lOk = cCambiada.isEmpty();
+            }
         }
         const TClaveDoc de{QStringLiteral("TA"), QString(), nOrigen}, a{QStringLiteral("TA"), QString(), nDestino};
         TRecodificaDoc r(c);
@@ -122,6 +150,10 @@ TMantMesas::TCambio TMantMesas::cambiarMesa(qint64 nOrigen, qint64 nDestino)
             if (lBloqueada) {
                 MSGSTOP(TSQLlock::MSG_NO_EDITAR, TSQLlock::TITULO_CONCURRENCIA);
                 return TCambio::Bloqueada;
+            }
+            if (!cCambiada.isEmpty()) {
+                MSGSTOP(cCambiada, TIT_ATENCION_MESAS);
+                return TCambio::Cambiada;
             }
             c.ShowErrores();
             return TCambio::Fallida;

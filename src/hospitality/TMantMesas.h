@@ -18,6 +18,8 @@ inline const QString MSG_MESA_DESTINO_EXISTE = QStringLiteral("Mesa destino ya e
 inline const QString TIT_ELIJA_CUIDADOSAMENTE = QStringLiteral("Elija cuidadosamente");
 inline const QString MSG_MISMA_MESA = QStringLiteral("La mesa / cuenta de destino es la misma que la de origen");
 inline const QString MSG_MESA_NO_EXISTE = QStringLiteral("La mesa / cuenta %1 ya no está abierta");
+inline const QString MSG_MESA_CAMBIADA =
+    QStringLiteral("La mesa / cuenta %1 ha cambiado en otro terminal. Vuelva a intentarlo.");
 
 class TMantMesas {
 public:
@@ -29,7 +31,7 @@ public:
     static qint64 siguienteCuenta(const TMarrayDataSet& oCuentas);
     bool existe(qint64 nMesa) const;
 
-    enum class TCambio { Movida, Unida, Cancelada, Misma, Bloqueada, Fallida };
+    enum class TCambio { Movida, Unida, Cancelada, Misma, Bloqueada, Cambiada, Fallida };
     // Table nOrigen becomes nDestino; when nDestino is open the waiter is
     // asked, and its lines join nDestino's. Messages are shown here.
     TCambio cambiarMesa(qint64 nOrigen, qint64 nDestino);
@@ -42,6 +44,8 @@ public:
 
     // Tests make the work fail after the header moved.
     std::function<bool()> bTrasCabecera;
+    // Tests act as another terminal between the question and the transaction.
+    std::function<void()> bAntesDeGrabar;
 
 private:
     TPGconnection* oCon_;

@@ -188,8 +188,13 @@ void TMantInfTactil::elegirCierres(const QList<TCierreTPV>& aLista, int nDesde, 
 {
     aCierresSelect.clear();
     cierresSelect.clear();
+    // The labels always tell the closes chosen (none: no labels).
+    cDesdeLabel.clear();
+    cHastaLabel.clear();
     if (nDesde < 1 || nHasta < 1 || nDesde > aLista.size() || nHasta > aLista.size())
         return;
+    cDesdeLabel = TXT_DESDE_CIERRE + aLista.at(nDesde - 1).etiqueta();
+    cHastaLabel = TXT_HASTA_CIERRE + aLista.at(nHasta - 1).etiqueta();
     QStringList aCodigos;
     for (int n = qMin(nDesde, nHasta); n <= qMax(nDesde, nHasta); ++n) {
         aCierresSelect << aLista.at(n - 1);

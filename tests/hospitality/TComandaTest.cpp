@@ -6,6 +6,7 @@
 #include "HosteleriaPrueba.h"
 
 #include "devices/THardware.h"
+#include "devices/THardwareImpresoras.h"
 #include "hospitality/TMantComandaBorra.h"
 #include "devices/TRasterEscPos.h"
 #include "fakes/ImpresoraFalsa.h"
@@ -26,6 +27,15 @@ protected:
         ASSERT_TRUE(h->ok());
     }
     void TearDown() override { h.reset(); }
+    // Messages shown (dialogs left out).
+    QStringList mensajes() const
+    {
+        QStringList a;
+        for (const TMensajeVisto& v : ui.vistos())
+            if (v.tipo != u"dialogo")
+                a << v.texto;
+        return a;
+    }
     int nSinEnviar(qint64 nMesa) const
     {
         return h->valor(QStringLiteral("SELECT count(*) FROM lineasdoc WHERE tipodoc='TA' AND seriefac='' AND numfac=$1 "
@@ -225,6 +235,74 @@ TEST_F(ComandaPG, UnaImpresoraQueNoRespondeDejaLasLineasPendientes)
     ASSERT_TRUE(h->mesa(5));
     EXPECT_TRUE(h->c->pendiente());
     EXPECT_EQ(h->filas(), QStringList{"1|CAFE||BARRA"});
+}
+
+// The kitchen's printer is off, the bar's is not: the bar's lines are done
+// and never print again; the kitchen's wait, and go alone once it is back.
+TEST_F(ComandaPG, UnaImpresoraCaidaSoloDejaPendientesLasLineasDeSuLugar)
+{
+    TBackendInformesQt oBackend;
+    setBackendInformes(&oBackend);
+    ImpresoraFalsa oBarra;
+    int nPuerto = 0;
+    {
+        ImpresoraFalsa t;
+        nPuerto = t.puerto();
+    }
+    THardware& w = h->hw();
+    w.setImpComanda(1, oBarra.nombre());
+    w.setLugarPrepImp(1, "BARRA");
+    w.setImpComanda(2, QStringLiteral("socket://127.0.0.1:%1").arg(nPuerto));
+    w.setLugarPrepImp(2, "COCINA");
+    w.setOpcionPC("1");
+    ASSERT_TRUE(h->mesa(5));
+    for (const char* a : {"CAFE", "BOCATA", "CARNE"})
+        ASSERT_TRUE(h->m->ClickBtnImage(QString::fromLatin1(a)));
+    ASSERT_TRUE(h->m->cerrarMesas());
+    EXPECT_EQ(oBarra.trabajos(1).size(), 1);
+    EXPECT_TRUE(ui.vio(QStringLiteral("No se ha podido imprimir la comanda en la impresora 2")));
+    EXPECT_EQ(nSinEnviar(5), 2);
+    EXPECT_EQ(h->valor("SELECT count(*) FROM lineasdoc WHERE tipodoc='TA' AND numfac=5 AND codart='CAFE' "
+                       "AND comandacerrada").toDecimal().toInt(), 1);
+
+    // Opened again: only the kitchen's lines wait; with its printer back they go alone.
+    ASSERT_TRUE(h->mesa(5));
+    EXPECT_EQ(h->filas(), (QStringList{"1|BOCATA||cocina", "1|CARNE||COCINA"}));
+    const QString cCocina = h->dir.filePath("cocina.prn");
+    w.setImpComanda(2, cCocina);
+    ui.olvidar();
+    ASSERT_TRUE(h->m->cerrarMesas());
+    setBackendInformes(nullptr);
+    EXPECT_TRUE(QFile::exists(cCocina));
+    EXPECT_EQ(oBarra.conexiones(), 1) << "the bar's comanda is not printed twice";
+    EXPECT_EQ(nSinEnviar(5), 0);
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'|').toStdString();
+}
+
+// A buzzer that cannot be reached after its comanda printed is said once.
+TEST_F(ComandaPG, UnAvisoQueNoLlegaSeDiceUnaVez)
+{
+    TBackendInformesQt oBackend;
+    setBackendInformes(&oBackend);
+    THardware& w = h->hw();
+    w.setImpComanda(1, h->dir.filePath("barra.prn"));
+    w.setLugarPrepImp(1, "BARRA");
+    w.setCodEscBuzzer(1, "7,999"); // not bytes: nothing can be sent
+    w.setImpComanda(2, h->dir.filePath("barra2.prn"));
+    w.setLugarPrepImp(2, "BARRA");
+    w.setCodEscBuzzer(2, "7,300");
+    w.setOpcionPC("2");
+    ASSERT_TRUE(h->mesa(5));
+    ASSERT_TRUE(h->m->ClickBtnImage("CAFE"));
+    ASSERT_TRUE(h->m->cerrarMesas());
+    setBackendInformes(nullptr);
+    const QStringList a = mensajes();
+    ASSERT_EQ(a.size(), 1) << a.join(u'|').toStdString();
+    EXPECT_TRUE(a.front().startsWith(MSG_AVISO_COMANDA.arg(1).arg(THardwareImpresoras::ERROR_CODIGOS + "7,999")))
+        << a.front().toStdString();
+    EXPECT_TRUE(a.front().contains(MSG_AVISO_COMANDA.arg(2).arg(THardwareImpresoras::ERROR_CODIGOS + "7,300")));
+    // The comanda itself is on paper: its line is sent.
+    EXPECT_EQ(nSinEnviar(5), 0);
 }
 
 TEST_F(ComandaPG, PreguntaDondeImprimirYLaVentaRapidaNoTieneComandas)

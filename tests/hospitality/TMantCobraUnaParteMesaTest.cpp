@@ -164,3 +164,44 @@ TEST_F(DividirPG, UnFalloOUnaMesaBloqueadaNoCambianNada)
     EXPECT_EQ(idsLineas(5), cAntes);
     EXPECT_EQ(NUMEROSMESAS(c.get()), "5");
 }
+
+// Lines whose comanda went and lines still to send, or of different
+// batches, are never one line; a part split off takes its share of the
+// boxes, units and kilos, and both sides add up to the line.
+TEST_F(DividirPG, LaComandaElLoteYLasCajasSiguenALaParte)
+{
+    ASSERT_TRUE(ABRIRMESA(c.get(), 5, {{"CAFE", "1", "1.2"}, {"CAFE", "1", "1.2"}, {"CARNE", "1", "18.75"},
+                                       {"CARNE", "1", "18.75"}, {"BOCATA", "12", "3.5"}}));
+    TQuery q(c.get());
+    ASSERT_TRUE(q.Query("UPDATE lineasdoc SET comandacerrada = (linea = 1), numlotei = CASE linea WHEN 3 THEN 'L1' "
+                        "WHEN 4 THEN 'L2' ELSE '' END, cajas = CASE linea WHEN 5 THEN 4 ELSE 0 END, "
+                        "unidades = CASE linea WHEN 5 THEN 12 ELSE 0 END, tkilos = CASE linea WHEN 5 THEN 6 ELSE 0 END "
+                        "WHERE tipodoc='TA' AND numfac=5"));
+    TMantCobraUnaParteMesa d(c.get(), 5);
+    ASSERT_TRUE(d.cargar());
+    EXPECT_EQ(filas(d.oMemTicketOrigen), (QStringList{"1xCAFE", "1xCAFE", "1xCARNE", "1xCARNE", "12xBOCATA"}));
+    ASSERT_TRUE(d.addOne(5, TDecimal(5)));
+    const auto v = [](const TMarrayDataSet& m, int n, const char* c) {
+        return m.fieldGetFromRecno(m.fieldPos(QString::fromLatin1(c)), n).toDecimal();
+    };
+    EXPECT_EQ(v(d.oMemTicketDestino, 1, "unidades"), TDecimal(5));
+    EXPECT_EQ(v(d.oMemTicketDestino, 1, "cajas"), D("1.666667"));
+    EXPECT_EQ(v(d.oMemTicketDestino, 1, "tkilos"), D("2.5"));
+    EXPECT_EQ(v(d.oMemTicketOrigen, 5, "unidades"), TDecimal(7));
+    EXPECT_EQ(v(d.oMemTicketOrigen, 5, "cajas") + v(d.oMemTicketDestino, 1, "cajas"), TDecimal(4));
+    ASSERT_TRUE(d.addOne(2)); // the coffee still to send
+    const qint64 nCuenta = d.grabar();
+    ASSERT_GE(nCuenta, 901);
+    TQuery s(c.get());
+    ASSERT_TRUE(s.Query("SELECT sum(cajas), sum(unidades), sum(tkilos), count(*) FILTER (WHERE comandacerrada) "
+                        "FROM lineasdoc WHERE tipodoc='TA' AND numfac IN (5, $1)",
+                        {TValor(nCuenta)}));
+    EXPECT_EQ(s.valor(0, 0).toDecimal(), TDecimal(4));
+    EXPECT_EQ(s.valor(0, 1).toDecimal(), TDecimal(12));
+    EXPECT_EQ(s.valor(0, 2).toDecimal(), TDecimal(6));
+    EXPECT_EQ(s.valor(0, 3).toDecimal(), TDecimal(1));
+    ASSERT_TRUE(s.Query("SELECT comandacerrada FROM lineasdoc WHERE tipodoc='TA' AND numfac=$1 AND trim(codart)='CAFE'",
+                        {TValor(nCuenta)}));
+    ASSERT_EQ(s.nRows(), 1) << idsLineas(nCuenta).toStdString() << " / " << idsLineas(5).toStdString();
+    EXPECT_FALSE(s.valor(0, 0).toLogico()) << "the unsent coffee keeps its comanda to send";
+}

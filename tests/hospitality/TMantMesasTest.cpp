@@ -136,3 +136,55 @@ TEST_F(MesasPG, UnaMesaAbiertaEnOtroTerminalNoSeMueve)
     // Free again: the move goes through.
     EXPECT_EQ(TMantMesas(c.get()).cambiarMesa(5, 9), TMantMesas::TCambio::Movida);
 }
+
+// What the waiter saw before the question may change on another terminal
+// before the move is written: the target charged, the target opened, the
+// origin gone. Each is seen again inside the transaction and nothing moves.
+TEST_F(MesasPG, LoQueCambiaEnOtroTerminalAntesDeGrabarNoSeMueve)
+{
+    TPGconnection otro(bd.conninfo(), TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
+    ASSERT_TRUE(otro.Connect());
+    auto ejecutar = [&](const QString& cSql) {
+        for (const QString& c : cSql.split(u';')) {
+            TQuery q(&otro);
+            EXPECT_TRUE(q.Query(c)) << q.cError().toStdString();
+        }
+    };
+    const struct {
+        const char* cCaso;
+        qint64 nDestino;
+        const char* cOtro; // what the other terminal does meanwhile
+        QString cMensaje;
+        const char* cMesas; // open tables afterwards
+    } aCasos[] = {
+        {"destino cobrado", 8,
+         "UPDATE lineasdoc SET tipodoc='SV', seriefac='26' WHERE tipodoc='TA' AND numfac=8;"
+         "UPDATE faccli SET tipodoc='SV', seriefac='26' WHERE tipodoc='TA' AND numfac=8",
+         MSG_MESA_CAMBIADA.arg(8), "5"},
+        {"destino abierto", 9, "INSERT INTO faccli (tipodoc, seriefac, numfac) VALUES ('TA', '', 9)",
+         MSG_MESA_CAMBIADA.arg(9), "5,9"},
+        {"origen cerrado", 9,
+         "DELETE FROM lineasdoc WHERE tipodoc='TA' AND numfac=5; DELETE FROM faccli WHERE tipodoc='TA' AND numfac=5",
+         MSG_MESA_NO_EXISTE.arg(5), ""},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cCaso);
+        ASSERT_TRUE(bd.ejecutar("SET search_path TO empresa_empresa; DELETE FROM lineasdoc; DELETE FROM faccli"));
+        ASSERT_TRUE(ABRIRMESA(c.get(), 5, {{"CAFE", "2", "1.2"}}, "Cliente Uno"));
+        if (k.nDestino == 8) {
+            ASSERT_TRUE(ABRIRMESA(c.get(), 8, {{"BOCATA", "1", "3.5"}}));
+            ui.responder(true); // the merge is asked while 8 is still open
+        }
+        const int nLineas5 = lineas(5);
+        ui.olvidar();
+        TMantMesas m(c.get());
+        m.bAntesDeGrabar = [&] { ejecutar(QString::fromLatin1(k.cOtro)); };
+        EXPECT_EQ(m.cambiarMesa(5, k.nDestino), TMantMesas::TCambio::Cambiada);
+        EXPECT_TRUE(ui.vio(k.cMensaje)) << ui.textos().join(u'|').toStdString();
+        EXPECT_EQ(NUMEROSMESAS(c.get()), QString::fromLatin1(k.cMesas));
+        // The origin's lines stay where they were, under their header.
+        EXPECT_EQ(lineas(5), QString::fromLatin1(k.cMesas).startsWith(u'5') ? nLineas5 : 0);
+        EXPECT_EQ(lineas(k.nDestino), 0);
+        EXPECT_TRUE(ui.sinRespuestasPendientes());
+    }
+}

@@ -7,6 +7,7 @@
 #include "hospitality/TMantComanda.h"
 #include "hospitality/TMantComandaBorra.h"
 #include "hospitality/TMantNotas.h"
+#include "db/TSQLlock.h"
 
 namespace {
 
@@ -76,6 +77,55 @@ TEST_F(NotasPG, GuardarQuitaLineasVaciasYRechazaNombresMalos)
     EXPECT_TRUE(m.eliminar("CAFES"));
     EXPECT_TRUE(ui.vio(TMantNotas::preguntaEliminar("CAFES")));
     EXPECT_EQ(m.nombres(), QStringList{"CARNES"});
+}
+
+// Another user changing the lists holds them: a rename or a delete waits a
+// moment, then says so and changes nothing; a list deleted meanwhile is
+// said, and a delete that cannot be done is never silent.
+TEST_F(NotasPG, OtroUsuarioModificandoLasNotasLasRetiene)
+{
+    const int nEsperaAntes = TSQLlock::nMsEspera;
+    TSQLlock::nMsEspera = 200;
+    TPGconnection otro(bd.conninfo(), TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
+    ASSERT_TRUE(otro.Connect());
+    TMantNotas m(c.get());
+    const struct {
+        const char* cCaso;
+        const char* cOtro; // what the other session holds
+    } aCasos[] = {
+        {"otro terminal guardando", nullptr},
+        {"fila retenida", "SELECT id FROM notas WHERE nombre='CARNES' FOR UPDATE"},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cCaso);
+        otro.BeginTrans();
+        if (k.cOtro) {
+            TQuery q(&otro);
+            ASSERT_TRUE(q.Query(QString::fromLatin1(k.cOtro)));
+        } else {
+            ASSERT_TRUE(otro.bloquearClave(QStringLiteral("notas|") + otro.cDatabase()));
+        }
+        ui.olvidar();
+        EXPECT_FALSE(m.guardar("CARNES", "CARNE", "POCO HECHO"));
+        ui.responder(true);
+        EXPECT_FALSE(m.eliminar("CARNES"));
+        EXPECT_EQ(ui.textos().count(MSG_NOTA_BLOQUEADA), 2) << ui.textos().join(u'|').toStdString();
+        otro.TerminarTrans(false, otro.aErrores().size());
+        EXPECT_EQ(m.nombres(), (QStringList{"CAFES", "CARNES"}));
+        EXPECT_EQ(listaDe("CARNE"), "CARNES");
+    }
+    // Gone meanwhile: said, for a change and for a delete.
+    ASSERT_TRUE(bd.ejecutar("SET search_path TO empresa_empresa; DELETE FROM notas WHERE nombre='CAFES'"));
+    ui.olvidar();
+    EXPECT_FALSE(m.guardar("CAFES", "CAFE", "SACARINA"));
+    ui.responder(true);
+    EXPECT_FALSE(m.eliminar("CAFES"));
+    EXPECT_EQ(ui.textos().count(MSG_NOTA_ELIMINADA), 2) << ui.textos().join(u'|').toStdString();
+    // Free again: the delete goes through.
+    ui.responder(true);
+    EXPECT_TRUE(m.eliminar("CARNES"));
+    EXPECT_TRUE(m.nombres().isEmpty());
+    TSQLlock::nMsEspera = nEsperaAntes;
 }
 
 TEST(NotasComanda, AnotarUnasUnidadesDeUnaFilaDeLaComanda)

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 TEST(PantallasHosteleria, CadaPantallaA1024x768)
@@ -44,6 +45,16 @@ TEST(PantallasHosteleria, CadaPantallaA1024x768)
         EXPECT_TRUE(f.cambiar(12, 20));
         EXPECT_EQ(NUMEROSMESAS(h.con()), "3,7,20");
         EXPECT_FALSE(f.cambiar(20, 20));
+    }
+    {
+        // A scale terminal: the grid is as tall less the scale's strip, just below it.
+        TFormMesasDedo n(h.m, true), f(h.m, true);
+        abrir(n);
+        f.nFranjaBascula = 131;
+        abrir(f);
+        EXPECT_EQ(f.height(), n.height() - 131);
+        EXPECT_EQ(f.y() - f.screen()->geometry().top(), 131);
+        EXPECT_EQ(f.x(), n.x());
     }
     {
         TFormMesasDedo f(h.m, false);
@@ -188,4 +199,57 @@ TEST(PantallasHosteleria, NotasDeComandasDesdeLosMenusConLaLetraDeLaOpcion)
         EXPECT_TRUE(abre(w, &cVista));
         EXPECT_EQ(cVista, QString::fromLatin1(cLetra));
     }
+}
+
+// The grid's keys as the waiter presses them: "Cambiar de Mesa" with the new
+// number typed in its dialog moves the table in the database; "Partir" on the
+// split dialog over the sale screen writes both parts, saves the table's new
+// total and opens the new account, to the cent.
+TEST(PantallasHosteleria, CambiarDeMesaYPartirDeVerdad)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    GuionPrueba ui;
+    HosteleriaPrueba h(bd);
+    ASSERT_TRUE(h.ok());
+    ASSERT_TRUE(ABRIRMESA(h.con(), 3, {{"CAFE", "2", "1.2"}, {"CARNE", "1", "18.75"}}, "Cliente Uno"));
+    ASSERT_TRUE(ABRIRMESA(h.con(), 12, {{"TARTA", "1", "4"}}));
+    const TDecimal nTotal3 = TOTALMESA(h.con(), 3);
+    {
+        TFormMesasDedo f(h.m, true);
+        abrir(f);
+        f.oCards->setCurrentRow(1); // table 12
+        auto lTecleado = ALABRIRMODAL([](QWidget* d) {
+            auto* n = qobject_cast<TFormNumMesa*>(d);
+            ASSERT_NE(n, nullptr);
+            n->oDestino->setText("20");
+            n->oBtnAceptar->click();
+        });
+        f.oBtnCambiar->click();
+        EXPECT_TRUE(*lTecleado);
+        EXPECT_EQ(f.nMesa, 20);
+        EXPECT_EQ(f.result(), IDOK);
+        EXPECT_EQ(NUMEROSMESAS(h.con()), "3,20");
+        EXPECT_EQ(TOTALMESA(h.con(), 20), D("4"));
+    }
+    {
+        // The table is on the sale screen when the waiter splits it.
+        ASSERT_TRUE(h.mesa(3));
+        TFormCobraUnaParteMesa f(h.m, 3);
+        ASSERT_TRUE(f.lCargada);
+        abrir(f);
+        f.oOrigen->selectRow(0); // the coffees
+        f.oBtnMasUno->click();
+        EXPECT_FALSE(f.oTotalDestino->text().isEmpty());
+        f.oBtnPartir->click();
+        EXPECT_EQ(f.nNueva, 901);
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_EQ(h.vista.nMesa, 901) << "the new account is open on the sale screen";
+    EXPECT_EQ(NUMEROSMESAS(h.con()), "3,20,901");
+    EXPECT_EQ(TOTALMESA(h.con(), 901), D("1.2"));
+    EXPECT_EQ(TOTALMESA(h.con(), 3) + TOTALMESA(h.con(), 901), nTotal3);
+    // The table's header was saved with its new total.
+    EXPECT_EQ(h.valor("SELECT tfaccl FROM faccli WHERE tipodoc='TA' AND seriefac='' AND numfac=3").toDecimal().round(2),
+              (nTotal3 - D("1.2")).round(2));
 }

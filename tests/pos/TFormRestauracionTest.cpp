@@ -26,6 +26,7 @@
 #include "shell/forms/TImagenesMenu.h"
 #include "support/GuionPrueba.h"
 #include "ui/AyudaUI.h"
+#include "ui/TInterfazQt.h"
 #include "ui/TBrowse.h"
 #include "ui/TEdit.h"
 
@@ -203,7 +204,7 @@ TEST_P(VentaPorModos, VentaCompletaConLasTeclas)
         EXPECT_EQ(f.oBrwLineas->nLen(), 2);
         EXPECT_EQ(f.oLblTotal->text(), "27.32 €");
         if (nVenta == 1 && k.nModo == 1) {
-            fotografiar(f, 1024, 759, "tpvtactil");
+            fotografiar(f, 1024, 768, "tpvtactil");
             fotografiar(f, 1920, 1080, "tpvtactil");
             f.resize(1024, 759);
         }
@@ -413,7 +414,7 @@ TEST(TFormRestauracion, PantallaDeLosMenusTactiles)
     // Without a scale the quantity is drawn as the grid draws it; the line total in navy.
     EXPECT_TRUE(f.oMant->setColorCantidad(1).cTexto.isEmpty());
     EXPECT_EQ(f.oLineas->getColByNameField("tlineaii")->nColortxt, RGBCOLOR(0, 0, 128));
-    fotografiar(f, 1015, 759, "tpvtactil_menus");
+    fotografiar(f, 1024, 768, "tpvtactil_menus");
     CLIC(f.oBtnPapelera);
     EXPECT_TRUE(f.oMant->isEmptyLineas()) << ui.textos().join('|').toStdString();
     f.reject();
@@ -565,7 +566,17 @@ TEST(TFormRestauracion, ColumnaEYCantidadesDeLaBascula)
     EXPECT_EQ(celda(f, 0, "cantidad", Qt::DisplayRole).toString(), NULO_CANTIDAD);
     EXPECT_EQ(colorDe(celda(f, 0, "cantidad", Qt::ForegroundRole)), cRojo);
     EXPECT_FALSE(celda(f, 0, "cantidad", Qt::BackgroundRole).isValid());
-    fotografiar(f, 1024, 759, "tpvtactil_bascula");
+    // The arrow column below the strip: arrows at the ends of the lines, the
+    // bin centred between them, none over another.
+    const QRect rB = f.oBrwLineas->geometry(), rA = f.oBtnLinAnt->geometry(), rP = f.oBtnPapelera->geometry(),
+                rS = f.oBtnLinSig->geometry();
+    EXPECT_GT(rB.top(), 114 + 100) << "below the scale's strip";
+    EXPECT_NEAR(rA.top(), rB.top(), 2);
+    EXPECT_NEAR(rS.bottom(), rB.bottom(), 2);
+    EXPECT_LT(rA.bottom(), rP.top());
+    EXPECT_LT(rP.bottom(), rS.top());
+    EXPECT_NEAR(rP.center().y(), (rA.bottom() + rS.top()) / 2, 2);
+    fotografiar(f, 1024, 768, "tpvtactil_bascula");
     f.oMant->cerrarMesas();
 }
 
@@ -677,5 +688,130 @@ TEST(TFormRestauracion, PanelDeMantenimiento)
         EXPECT_TRUE(oPantalla.save(cFichero)) << cFichero.toStdString();
         CLIC(p.oBtnSalir);
         EXPECT_EQ(p.result(), IDOK);
+    }
+}
+
+// The price for this weighing only and for this label only: the weighing
+// and label dialogs ask it through the port (answered here), and the
+// terminal shows the touch price dialog with its own title.
+TEST(TFormRestauracion, PrecioDeUnaPesadaYDeUnaEtiqueta)
+{
+    GuionPrueba ui;
+    REGISTRARCOMPANEROSTPV();
+    ASSERT_TRUE(TFormPesadaTPV::bDialogoPrecio);
+    ASSERT_TRUE(TMantEtiquetaTACTIL::bDialogoPrecio);
+    ui.responderDialogo(DLG_PVP_PESADA, [](QVariantMap& d) {
+        EXPECT_EQ(d.value("precio").value<TDecimal>(), D("8.40"));
+        d.insert("precio", QVariant::fromValue(D("7.95")));
+        return IDOK;
+    });
+    TDecimal n = D("8.40");
+    EXPECT_TRUE(TFormPesadaTPV::bDialogoPrecio(n, nullptr));
+    EXPECT_EQ(n, D("7.95"));
+    ui.responderDialogo(DLG_PVP_ETIQUETA, [](QVariantMap&) { return IDCANCEL; });
+    EXPECT_FALSE(TMantEtiquetaTACTIL::bDialogoPrecio(n));
+    EXPECT_EQ(n, D("7.95"));
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+
+    const struct {
+        QString cDialogo;
+        const char* cTitulo;
+        const char* cTecleado;
+        int nResultado;
+        const char* cPrecio;
+    } aCasos[] = {
+        {DLG_PVP_PESADA, "Cambio de Precio de Artículo antes de la pesada, SÓLO para esta venta", "6.5", IDOK, "6.5"},
+        {DLG_PVP_ETIQUETA, "Cambio de Precio de Artículo SÓLO para esta etiqueta", "12", IDOK, "12"},
+        {DLG_PVP_ETIQUETA, "Cambio de Precio de Artículo SÓLO para esta etiqueta", "", IDCANCEL, "3"},
+    };
+    TInterfazQt oQt;
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cTitulo);
+        QString cTitulo;
+        auto lHecho = ALABRIRMODAL([&](QWidget* w) {
+            auto* f = qobject_cast<TFormCambiaPvpTACTIL*>(w);
+            ASSERT_NE(f, nullptr);
+            cTitulo = f->windowTitle();
+            f->oGetPrecio->setText(QString::fromLatin1(k.cTecleado));
+            f->accept();
+        });
+        QVariantMap d{{"precio", QVariant::fromValue(D("3"))}, {"descripcion", "QUESO"}};
+        EXPECT_EQ(oQt.dialogo(k.cDialogo, d), k.nResultado);
+        EXPECT_TRUE(*lHecho);
+        EXPECT_EQ(cTitulo, QString::fromUtf8(k.cTitulo));
+        EXPECT_EQ(d.value("precio").value<TDecimal>(), D(k.cPrecio));
+    }
+    TFormPesadaTPV::bDialogoPrecio = nullptr;
+    TMantEtiquetaTACTIL::bDialogoPrecio = nullptr;
+}
+
+// While the maintenance panel is open "Otros" rests, whatever the controller
+// asks of it meanwhile; closing the panel gives the key back.
+TEST(TFormRestauracion, OtrosDescansaConElPanelDeMantenimiento)
+{
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    SalaPrueba s(1);
+    REQUIERE_BD(s.c.bd);
+    ASSERT_TRUE(s.ok);
+    REGISTRARCOMPANEROSTPV();
+    TFormRestauracion f(true);
+    ASSERT_TRUE(f.lOk);
+    f.resize(1024, 759);
+    ACTIVAR(&f);
+    ASSERT_TRUE(f.oBtnOtros->isEnabled());
+    bool lDurante = true, lTrasPedirla = true, lCerrado = false;
+    auto cerrarPanel = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TFormPanelIzqPVP*>(w); p && p->isVisible()) {
+                lCerrado = true;
+                CLIC(p->oBtnSalir);
+            }
+    };
+    QTimer::singleShot(50, &f, [&] {
+        lDurante = f.oBtnOtros->isEnabled();
+        CLIC(f.oBtnOtros); // does nothing
+        f.activarTecla(TECLA_OTROS, true);
+        lTrasPedirla = f.oBtnOtros->isEnabled();
+        cerrarPanel();
+    });
+    QTimer::singleShot(3000, &f, cerrarPanel); // never left open
+    TInterfazQt oQt;
+    QVariantMap d{{"titulo", MSG_MODO_MANTENIMIENTO}, {"salir", "&Salir"}, {"modo", 1}};
+    oQt.dialogo(DLG_PANEL_PVP, d);
+    EXPECT_TRUE(lCerrado);
+    EXPECT_FALSE(lDurante);
+    EXPECT_FALSE(lTrasPedirla);
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
+    EXPECT_TRUE(f.oBtnOtros->isEnabled());
+    f.oMant->cerrarMesas();
+}
+
+// The pictures of the sale keys are the program's own, shipped with it, and
+// each screen's keys carry theirs.
+TEST(TFormRestauracion, LasTeclasLlevanSusDibujos)
+{
+    ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
+    QFile q(QStringLiteral(VANTORA_SOURCE_DIR "/resources/vantora.qrc"));
+    ASSERT_TRUE(q.open(QIODevice::ReadOnly));
+    const QString cQrc = QString::fromUtf8(q.readAll());
+    for (const char* c : {"Cobrar", "nota_32", "Cantidad_32", "mas", "ImprimirTicket", "Cobrar_fondo_gris_32",
+                          "Cuentas_fondo_gris_32", "abrecajon_fondo_gris_32", "Otros_flecha_fondo_gris_32bmp",
+                          "print_fondo_gris_32", "24BolaVerde", "bolaverde16", "16_Exportar"}) {
+        EXPECT_TRUE(EXISTEIMAGENMENU(QString::fromLatin1(c))) << c;
+        EXPECT_TRUE(cQrc.contains(QStringLiteral("alias=\"%1.png\"").arg(QString::fromLatin1(c)))) << c;
+    }
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    SalaPrueba s(1);
+    REQUIERE_BD(s.c.bd);
+    ASSERT_TRUE(s.ok);
+    for (bool l3 : {true, false}) {
+        SCOPED_TRACE(l3);
+        TFormRestauracion f(l3);
+        ASSERT_TRUE(f.lOk);
+        for (QPushButton* b : {f.oBtnCobro, f.oBtnMesas, f.oBtnCajon, f.oBtnImprimir, f.oBtnOtros, f.oBtnBarra})
+            EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+        f.reject();
     }
 }

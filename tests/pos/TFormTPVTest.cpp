@@ -319,3 +319,93 @@ TEST(TFormTPV, DialogosDeCantidadYBusqueda)
     EXPECT_EQ(q.valor(0, 0).toDecimal(), TDecimal(2));
     CAPTURAR(s, QStringLiteral("TFormScanTPV"));
 }
+
+namespace {
+
+// A drawer that counts its openings.
+struct CajonContado : TCajon {
+    std::shared_ptr<int> n = std::make_shared<int>(0);
+    bool abreCajon() override
+    {
+        ++*n;
+        return true;
+    }
+};
+
+} // namespace
+
+// The function keys as the user presses them on the screen, on a ticket
+// without lines and with one: what each opens, or that it opens nothing.
+TEST(TFormTPV, TeclasDeFuncion)
+{
+    PantallaTPV t;
+    ASSERT_NE(t.f, nullptr);
+    TFormTPV& f = *t.f;
+    GuionPrueba& ui = t.ui;
+    auto* oCajon = new CajonContado;
+    const std::shared_ptr<int> nCajon = oCajon->n;
+    t.c.p->oHardware->oCajon.reset(oCajon);
+    QString cStock;
+    TPublic::bShowStockAlmacenesPrograma = [&](const QString& c) { cStock = c; };
+    t.oPagina->OpcionNueva();
+    ASSERT_TRUE(t.oPagina->lEditando());
+    const int nPaginas = t.w->oFolderProcesos->count();
+    auto pulsar = [&](int nTecla) {
+        f.oBrwLineas->setFocus();
+        QWidget* w = QApplication::focusWidget();
+        TECLA(w && f.isAncestorOf(w) ? w : f.oBrwLineas, nTecla);
+    };
+    const struct {
+        int nTecla;
+        const char* cNombre;
+        bool lConLinea;
+        const char* cDialogo; // the dialog it opens, answered here
+        const char* cStock;   // the article whose stock is shown
+        int nCajones;         // drawer openings so far
+        int nFichas;          // article cards opened so far
+    } aCasos[] = {
+        {Qt::Key_F6, "F6 sin líneas", false, nullptr, "", 0, 0},
+        {Qt::Key_F7, "F7 sin líneas", false, nullptr, "", 0, 0},
+        {Qt::Key_F12, "F12 sin líneas", false, nullptr, "", 0, 0},
+        {Qt::Key_F11, "F11 sin líneas", false, nullptr, "", 1, 0},
+        {Qt::Key_F5, "F5", true, "DLG_CANTIDAD", "", 1, 0},
+        {Qt::Key_F6, "F6", true, "DLG_ULTPRECIOS", "", 1, 0},
+        {Qt::Key_F7, "F7", true, nullptr, "A2", 1, 0},
+        {Qt::Key_F11, "F11", true, nullptr, "A2", 2, 0},
+        {Qt::Key_F12, "F12", true, nullptr, "A2", 2, 1},
+    };
+    bool lLinea = false;
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cNombre);
+        if (k.lConLinea && !lLinea) {
+            ASSERT_TRUE(linea(f, "A2"));
+            f.oZorvLineas->goTo(1);
+            lLinea = true;
+        }
+        QStringList aPedidos;
+        if (k.cDialogo && QString::fromLatin1(k.cDialogo) == u"DLG_CANTIDAD")
+            ui.responderDialogo(DLG_CANTIDAD, [&](QVariantMap& d) {
+                aPedidos << DLG_CANTIDAD;
+                d["cantidad"] = QVariant::fromValue(TDecimal(2));
+                return 1;
+            });
+        if (k.cDialogo && QString::fromLatin1(k.cDialogo) == u"DLG_ULTPRECIOS")
+            ui.responderDialogo(DLG_ULTPRECIOS, [&](QVariantMap& d) {
+                aPedidos << d.value("codart").toString();
+                return 2;
+            });
+        ui.olvidar();
+        pulsar(k.nTecla);
+        EXPECT_TRUE(ui.sinRespuestasPendientes());
+        EXPECT_EQ(aPedidos.size(), k.cDialogo ? 1 : 0);
+        EXPECT_EQ(cStock, QString::fromLatin1(k.cStock));
+        EXPECT_EQ(*nCajon, k.nCajones);
+        EXPECT_EQ(t.w->oFolderProcesos->count(), nPaginas + k.nFichas);
+        if (k.nTecla == Qt::Key_F5) {
+            EXPECT_EQ(f.oZorvLineas->getValueColByFila("cantidad", 1).toDecimal(), TDecimal(2));
+        }
+    }
+    TPublic::bShowStockAlmacenesPrograma = nullptr;
+    ui.responder(true); // leaving the ticket unsaved
+    t.oPagina->OpcionCancelar();
+}

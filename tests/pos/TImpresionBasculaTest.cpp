@@ -14,12 +14,14 @@
 #include "documents/TDocVenta.h"
 #include "fakes/BasculasFalsas.h"
 #include "pos/TMantCierreCaja.h"
+#include "pos/forms/TFormInfTactil.h"
 #include "reports/ApoyoInformes.h"
 #include "reports/TInformeSQL.h"
 #include "shell/TcheckIntall.h"
 #include "support/GuionPrueba.h"
 
 #include <QImage>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,4 +122,37 @@ TEST(ImpresionBascula, CierreYTicketComoImagen)
     const QString cTexto = PDFTEXTO(e.backend.aImpresos[0]);
     EXPECT_TRUE(cTexto.contains(QStringLiteral("CIERRE DE CAJA (Z)"))) << cTexto.toStdString();
     EXPECT_TRUE(cTexto.contains(QStringLiteral("570,00"))) << cTexto.toStdString();
+}
+
+// The touch sales report on a Dibal terminal that prints: its second layout
+// as a picture with the report's own data, the scale's currency symbol
+// first, as every print on the scale; nothing on the ticket printer.
+TEST(ImpresionBascula, VentasPorProductosComoImagen)
+{
+    TEntornoPrueba e;
+    e.backend.aImpresoras = {"TICKET"};
+    ContextoTPV c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.ok);
+    GuionPrueba ui;
+    for (const char* f : {"inftactil_Ventas por productos.lst", "inftactil_Ventas por productos (bascula Dibal).lst",
+                          "inftactil_Ventas por productos (bascula Kubrix).lst"})
+        ASSERT_TRUE(instalar(c, f));
+    ASSERT_TRUE(c.bd.ejecutar("SET search_path TO empresa_empresa;"
+                              "INSERT INTO articu (codart, descart, familia, lugarpreparacion) VALUES ('A1','CAFE','01','BARRA');"
+                              "INSERT INTO faccli (tipodoc, seriefac, numfac, modulo, seriecierre, numcierre) VALUES "
+                              "('SV','A',1,'TPV','',0);"
+                              "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, codart, concepto, cantidad, tlineaii) VALUES "
+                              "('SV','A',1,'A1','CAFE',2,2.40)"));
+    c.p->oHardware->setImpTicket(QStringLiteral("TICKET"));
+    const QString cFichero = RUTADATOS(QStringLiteral("impreso.bmp"));
+    BasculaQueImprime b;
+    TFormInfTactil f;
+    f.oBtnCalcular->click();
+    ASSERT_EQ(f.oMant.aFilas.size(), 1);
+    f.oBtnImprimir->click();
+    EXPECT_EQ(b.s.textos(), (QStringList{"#SC#", "#LP#" + cFichero + "#", "#LF#", "#LF#"}));
+    EXPECT_GT(QImage(cFichero).height(), 100);
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
+    EXPECT_TRUE(e.backend.aImpresos.isEmpty());
 }

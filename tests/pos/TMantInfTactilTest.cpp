@@ -292,3 +292,38 @@ TEST(TFormInfTactil, ImprimeLosValoresConSuFormato)
     for (const char* t : {"Ventas por productos", "Lugar: BARRA", "CAFE", "AGUA", "Total unidades: 3"})
         EXPECT_TRUE(cTexto.contains(QString::fromUtf8(t))) << t << "\n" << cTexto.toStdString();
 }
+
+// Esc on the closes dialog keeps what was chosen before: the report's labels
+// and the closes it counts always go together.
+TEST(TFormInfTactil, EscEnLosCierresNoCambiaNada)
+{
+    ContextoTPV c;
+    ASSERT_TRUE(c.ok);
+    ASSERT_TRUE(datos(*c.p));
+    GuionPrueba ui;
+    TFormInfTactil f;
+    bool lEsc = false;
+    f.bElegirCierres = [&](TFormInfTactil& w) {
+        TFormEligeCierres d(w.oMant, &w);
+        abrir(d);
+        EXPECT_TRUE(d.elegirDesde(3));
+        if (!lEsc) {
+            d.salir();
+            return;
+        }
+        EXPECT_TRUE(d.elegirDesde(2));
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&d, &e);
+        EXPECT_FALSE(d.isVisible());
+    };
+    abrir(f);
+    f.oSlider->setValue(1);
+    const QString cSelect = f.cierresSelect, cDesde = f.oLblDesde->text();
+    EXPECT_EQ(cSelect, QStringLiteral("('026','0113','025')"));
+    f.oSlider->setValue(0);
+    lEsc = true;
+    f.oSlider->setValue(1);
+    EXPECT_EQ(f.cierresSelect, cSelect);
+    EXPECT_EQ(f.oLblDesde->text(), cDesde);
+    EXPECT_EQ(f.oMant.memCabecera().fieldGetByName(QStringLiteral("desdeCierre")).toTexto(), cDesde);
+}

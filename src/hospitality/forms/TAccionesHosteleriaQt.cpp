@@ -80,11 +80,8 @@ void INSTALARHOSTELERIAQT()
         if (!f.hayCuentas())
             return IDCANCEL;
         // A scale terminal keeps the scale's display strip free at the top.
-        if (m && m->isDibal() && !m->lisPDA) {
-            const int n = ALTOVISORBASCULA();
-            f.setMaximumHeight(qMax(200, 768 - n));
-            f.move(f.x(), n);
-        }
+        if (m && m->isDibal() && !m->lisPDA)
+            f.nFranjaBascula = ALTOVISORBASCULA();
         const int r = f.Activate();
         if (r == IDOK)
             d.insert(QStringLiteral("mesa"), f.nMesa);

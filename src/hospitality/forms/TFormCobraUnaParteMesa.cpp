@@ -54,9 +54,9 @@ TFormCobraUnaParteMesa::TFormCobraUnaParteMesa(TMantRestauracion* oMantTPV_, qin
         l->setFont(FUENTE(QStringLiteral("Arial"), 14, true));
     }
     oBtnMasUno = Colocar(new QPushButton(QStringLiteral("  +1")), 440, 54, 120, 64);
-    oBtnLineaDerecha = Colocar(new QPushButton(QStringLiteral("Línea >>")), 440, 126, 120, 64);
+    oBtnLineaDerecha = Colocar(new QPushButton(QStringLiteral("Línea")), 440, 126, 120, 64);
     oBtnMenosUno = Colocar(new QPushButton(QStringLiteral("-1")), 440, 230, 120, 64);
-    oBtnLineaIzquierda = Colocar(new QPushButton(QStringLiteral("<< Línea")), 440, 302, 120, 64);
+    oBtnLineaIzquierda = Colocar(new QPushButton(QStringLiteral("Línea")), 440, 302, 120, 64);
     auto* bArrIzq = Colocar(new QPushButton(QStringLiteral("▲")), 10, 624, 80, 64);
     auto* bAbaIzq = Colocar(new QPushButton(QStringLiteral("▼")), 96, 624, 80, 64);
     auto* bArrDer = Colocar(new QPushButton(QStringLiteral("▲")), 824, 624, 80, 64);

@@ -9,7 +9,9 @@
 #include "ui/TFuentes.h"
 #include "ui/TTeclados.h"
 
+#include <QGuiApplication>
 #include <QIntValidator>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -106,6 +108,18 @@ void TFormMesasDedo::cargar()
     }
     if (oCards->count() > 0)
         oCards->setCurrentRow(0);
+}
+
+void TFormMesasDedo::showEvent(QShowEvent* e)
+{
+    // The form places itself on the screen first; then it leaves the strip free.
+    TForm::showEvent(e);
+    if (nFranjaBascula <= 0)
+        return;
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int nArriba = s ? s->geometry().top() : 0;
+    resize(width(), qMax(200, height() - nFranjaBascula));
+    move(x(), nArriba + nFranjaBascula);
 }
 
 qint64 TFormMesasDedo::seleccionada() const

@@ -53,4 +53,10 @@ public:
     // Asks the move or merge of origin to target, through the sale controller; true when done.
     bool cambiar(qint64 nOrigen, qint64 nDestino);
     int porPagina() const;
+    // Pixels the scale's display strip takes at the top of a scale terminal:
+    // the grid is shortened by them and placed below the strip when shown.
+    int nFranjaBascula = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };

@@ -6,6 +6,7 @@
 #include "base/TRutas.h"
 #include "devices/TBascula.h"
 #include "devices/THardware.h"
+#include "documents/TDocVenta.h"
 #include "masterdata/TDialogosMaestros.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TXgrafica.h"
@@ -115,10 +116,9 @@ bool TFormEligeCierres::elegir(int nFila, bool lDesde)
 
 void TFormEligeCierres::mostrarEtiquetas()
 {
-    oMant.cDesdeLabel = idDesde > 0 ? TXT_DESDE_CIERRE + aLista.at(idDesde - 1).etiqueta() : QString();
-    oMant.cHastaLabel = idHasta > 0 ? TXT_HASTA_CIERRE + aLista.at(idHasta - 1).etiqueta() : QString();
-    oLblDesde->setText(oMant.cDesdeLabel);
-    oLblHasta->setText(oMant.cHastaLabel);
+    // The report's labels change with its closes, on "SALIR" only.
+    oLblDesde->setText(idDesde > 0 ? TXT_DESDE_CIERRE + aLista.at(idDesde - 1).etiqueta() : QString());
+    oLblHasta->setText(idHasta > 0 ? TXT_HASTA_CIERRE + aLista.at(idHasta - 1).etiqueta() : QString());
 }
 
 void TFormEligeCierres::salir()
@@ -326,25 +326,9 @@ void TFormInfTactil::imprimir()
     const TMarrayDataSet oDatos = oMant.memBrowse();
     const QString cImpresora = oP && oP->oHardware ? oP->oHardware->getImpTicket().trimmed() : QString();
     TInformeSQL oInf(TMantInfTactil::INFORME);
-    if (confi("lbasculadibalcs1100") && confi("lbasculaimp")) {
-        // The scale prints a picture of the report.
-        const QString cCarpeta = RUTADATOS(QStringLiteral("temp"));
-        const QString cFichero = cCarpeta + QStringLiteral("/impreso.bmp");
-        QDir().mkpath(cCarpeta);
-        QFile::remove(cFichero);
-        if (oInf.loadInforme(2)) {
-            oInf.oLL.lExportPicture = true;
-            oInf.oLL.exportFilePath = cCarpeta;
-            oInf.oLL.exportFileName = QStringLiteral("impreso.bmp");
-            oInf.oLL.exportTypePicture = QStringLiteral("PICTURE_BMP");
-            oInf.oLL.run(TLlabel::MODO_IMPRIMIR, &oDatos, &oCab);
-        }
-        if (!QFile::exists(cFichero)) {
-            MSGINFO(MSG_NO_CREADO_FICHERO + QStringLiteral("\r\n") + cFichero);
-            return;
-        }
-        if (oP && oP->oHardware && oP->oHardware->oDibal)
-            oP->oHardware->oDibal->f_imprimir(cFichero);
+    // A Dibal scale that prints tickets gets the report as a picture.
+    if (BASCULAIMPRIMEDIBAL()) {
+        IMPRIMIRENBASCULA(oInf, 2, &oDatos, &oCab);
         return;
     }
     oInf.run(confi("lbasculakubrix") ? 3 : 1, cImpresora, &oDatos, &oCab);

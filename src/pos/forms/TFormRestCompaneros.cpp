@@ -342,11 +342,16 @@ void REGISTRARCOMPANEROSTPV()
         QPointer<TFormPanelIzqPVP> p(f);
         QEventLoop oBucle;
         QObject::connect(f, &QDialog::finished, &oBucle, &QEventLoop::quit);
+        QPointer<TFormRestauracion> oPantalla = TFormRestauracion::oActiva;
+        if (oPantalla)
+            oPantalla->panelMantenimiento(true);
         f->show();
         // Over the lines, at the left of the sale screen, leaving the buttons free.
         if (QWidget* w = f->parentWidget())
             f->move(w->mapToGlobal(QPoint(0, w->height() / 6)));
         oBucle.exec();
+        if (oPantalla)
+            oPantalla->panelMantenimiento(false);
         if (TFormRestauracion* s = TFormRestauracion::oActiva)
             s->marcarArticulo(QString(), false);
         if (TFormRestauracion* s = TFormRestauracion::oActiva; s && s->oMant)
@@ -367,6 +372,30 @@ void REGISTRARCOMPANEROSTPV()
             return IDCANCEL;
         return CAMBIAPVPARTICULO(empresa(), c, f.nuevoPrecio()) ? IDOK : IDCANCEL;
     });
+    // The touch price dialog for one weighing or one label; an empty box changes nothing.
+    for (const auto& [cDialogo, nUso] : {std::pair{DLG_PVP_PESADA, TFormCambiaPvpTACTIL::Uso::Pesada},
+                                         std::pair{DLG_PVP_ETIQUETA, TFormCambiaPvpTACTIL::Uso::Etiqueta}}) {
+        const TFormCambiaPvpTACTIL::Uso u = nUso;
+        REGISTRARDIALOGO(cDialogo, [u](QVariantMap& d) {
+            TFormCambiaPvpTACTIL f(u, d.value(QStringLiteral("descripcion")).toString(),
+                                   d.value(QStringLiteral("precio")).value<TDecimal>(), padre());
+            if (f.Activate() != IDOK || f.oGetPrecio->text().trimmed().isEmpty())
+                return IDCANCEL;
+            d.insert(QStringLiteral("precio"), QVariant::fromValue(f.nuevoPrecio()));
+            return IDOK;
+        });
+    }
+    // The weighing and label dialogs ask their price through the port, so
+    // that the terminal shows its touch dialog and tests can answer it.
+    auto precio = [](const QString& cDialogo, TDecimal& n) {
+        QVariantMap d{{QStringLiteral("precio"), QVariant::fromValue(n)}};
+        if (UI().dialogo(cDialogo, d) != IDOK)
+            return false;
+        n = d.value(QStringLiteral("precio")).value<TDecimal>();
+        return true;
+    };
+    TFormPesadaTPV::bDialogoPrecio = [precio](TDecimal& n, QWidget*) { return precio(DLG_PVP_PESADA, n); };
+    TMantEtiquetaTACTIL::bDialogoPrecio = [precio](TDecimal& n) { return precio(DLG_PVP_ETIQUETA, n); };
     REGISTRARDIALOGO(DLG_SCANCLI_TACTIL, [](QVariantMap& d) {
         TFormScanCliTACTIL f(padre());
         if (QScreen* s = QGuiApplication::primaryScreen())

@@ -76,6 +76,11 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
 };
 
+// The price dialog for this weighing only and for this label only, by name:
+// in and out "precio", in "descripcion".
+inline const QString DLG_PVP_PESADA = QStringLiteral("TFormCambiaPvpTACTIL.pesada");
+inline const QString DLG_PVP_ETIQUETA = QStringLiteral("TFormCambiaPvpTACTIL.etiqueta");
+
 // "CAMBIO DE PRECIOS": the new price typed on the touch keypad.
 class TFormCambiaPvpTACTIL : public TForm {
     Q_OBJECT

@@ -156,7 +156,7 @@ QPushButton* TFormRestauracion::tecla(const QString& cTexto, const QString& cIma
     b->setFocusPolicy(Qt::NoFocus);
     b->setStyleSheet(estiloTecla(kGrisTecla));
     // The program's own pictures when it has them; the keys read well without.
-    if (!cImagen.isEmpty() && QFile::exists(QStringLiteral(":/imagenes/") + cImagen + QStringLiteral(".png"))) {
+    if (!cImagen.isEmpty() && EXISTEIMAGENMENU(cImagen)) {
         b->setIcon(ICONOMENU(cImagen));
         b->setIconSize(QSize(28, 28));
     }
@@ -383,7 +383,10 @@ void TFormRestauracion::crearPantalla()
         else
             oMant->imprimeTicketSinCobrar();
     });
-    conectar(oBtnOtros, [this] { clickOtros(); });
+    conectar(oBtnOtros, [this] {
+        if (!lPanelMantenimiento)
+            clickOtros();
+    });
     conectar(oBtnNota, [this] { clickNota(); });
     conectar(oBtnCliente, [this] { oMant->asignaClienteAcuenta(); });
     conectar(oBtnSeguridad, [this] { oMant->conmutaSeguridad(); });
@@ -528,19 +531,19 @@ void TFormRestauracion::ajustarBascula()
         if (c)
             Colocar(w, c->rect().x(), c->rect().y() + nAlto, c->rect().width(), c->rect().height());
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{oBrwLineas, oBtnLinAnt, oBtnLinSig}) {
-        const auto c = TControl::de(w);
-        if (!c)
-            continue;
-        const QRect r = c->rect();
-        const bool lPrimero = w == oBrwLineas || w == oBtnLinAnt;
-        const int nArriba = lPrimero ? nAlto : 0;
-        Colocar(w, r.x(), r.y() + nArriba, r.width(), qMax(20, r.height() - nAlto / (w == oBrwLineas ? 1 : 2)));
-    }
-    // The bin stays centred between the arrows.
-    if (const auto a = TControl::de(oBtnLinAnt), s = TControl::de(oBtnLinSig), p = TControl::de(oBtnPapelera); a && s && p) {
-        const int nCentro = (a->rect().bottom() + s->rect().top()) / 2;
-        Colocar(oBtnPapelera, p->rect().x(), nCentro - p->rect().height() / 2, p->rect().width(), p->rect().height());
+    // The lines and their arrow column shrink by it: the arrows at both ends
+    // of the lines, the bin centred between them, nothing over anything.
+    const auto b = TControl::de(oBrwLineas), a = TControl::de(oBtnLinAnt), s = TControl::de(oBtnLinSig),
+               p = TControl::de(oBtnPapelera);
+    if (b && a && s && p) {
+        const QRect rB = b->rect(), rA = a->rect(), rS = s->rect(), rP = p->rect();
+        const int nArriba = rB.y() + nAlto, nAltoCol = qMax(80, rB.height() - nAlto);
+        const int nFlecha = qMax(20, rA.height() * nAltoCol / qMax(1, rB.height()));
+        const int nBin = qMax(16, qMin(rP.height(), nAltoCol - 2 * nFlecha - 8));
+        Colocar(oBrwLineas, rB.x(), nArriba, rB.width(), nAltoCol);
+        Colocar(oBtnLinAnt, rA.x(), nArriba, rA.width(), nFlecha);
+        Colocar(oBtnLinSig, rS.x(), nArriba + nAltoCol - nFlecha, rS.width(), nFlecha);
+        Colocar(oBtnPapelera, rP.x(), nArriba + (nAltoCol - nBin) / 2, rP.width(), nBin);
     }
     oLblVersion->setText(oMant->isKubrix() ? QStringLiteral("Versión 1.2 Rel 02200716 - Kubrix Grammeta")
                                            : QStringLiteral("Versión 1.2 Rel 02200716 - Dibal CS1100"));
@@ -580,8 +583,21 @@ void TFormRestauracion::fecha(const QString& cTexto)
 
 void TFormRestauracion::activarTecla(const QString& cTecla, bool lActiva)
 {
-    if (QPushButton* b = aTeclas.value(cTecla))
-        b->setEnabled(lActiva);
+    QPushButton* b = aTeclas.value(cTecla);
+    if (!b)
+        return;
+    if (b == oBtnOtros) {
+        lOtrosActiva_ = lActiva;
+        lActiva = lActiva && !lPanelMantenimiento;
+    }
+    b->setEnabled(lActiva);
+}
+
+void TFormRestauracion::panelMantenimiento(bool lAbierto)
+{
+    lPanelMantenimiento = lAbierto;
+    if (oBtnOtros)
+        oBtnOtros->setEnabled(!lAbierto && lOtrosActiva_);
 }
 
 void TFormRestauracion::textoTecla(const QString& cTecla, const QString& cTexto)

@@ -103,6 +103,11 @@ public:
 
     // The screen in force (the maintenance panel and the button order reach it).
     static inline QPointer<TFormRestauracion> oActiva;
+    // While the maintenance panel is open "Otros" rests: its options would
+    // start another mode over the one in force. The controller's wish for
+    // the key is kept and comes back when the panel closes.
+    void panelMantenimiento(bool lAbierto);
+    bool lPanelMantenimiento = false;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -129,6 +134,7 @@ private:
     std::unique_ptr<TZoomForm> oZoom_;
     QString cMarcado_;
     bool lCerrando_ = false;
+    bool lOtrosActiva_ = true;
 };
 
 // A caption broken into lines that fit the width (each of its own lines too).
