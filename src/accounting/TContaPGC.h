@@ -6,6 +6,7 @@
 // chart. Groups are the rows of 1 to 4 characters; accounts have the ledger
 // level's length.
 #include "db/TMarrayDataSet.h"
+#include "shell/TElegirCuenta.h"
 
 #include <QHash>
 #include <QString>
@@ -75,10 +76,6 @@ public:
     // "modo" ("N" new, "M" change), "cuenta", "nombre", "nivel"; it gives back
     // "cuenta" and "nombre" on 1.
     inline static const QString DLG_MANT_CUENTAS = QStringLiteral("TFormContaMantCuentas");
-    // The picker of one ledger account, for screens of lower layers (the
-    // expense accounts of purchases): data "busca" (the typed text); it gives
-    // back "cuenta" on 1.
-    inline static const QString DLG_ELEGIR_CUENTA = QStringLiteral("TFormContaPGC");
     inline static const QString MSG_BORRAR = QStringLiteral("Está seguro de borrar la cuenta \r\n");
     inline static const QString TITULO_BORRAR = QStringLiteral("Decida con cuidado");
     inline static const QString MSG_BORRAR_GRUPO = QStringLiteral("No se puede borrar un Grupo del Plan Contable");

@@ -254,7 +254,7 @@ bool TMantDiarioAsientos::validCC(TColLineas* /*oCol*/, TValor& uCuenta)
     QString cElegida = c;
     if (!cNombre) {
         QVariantMap d{{QStringLiteral("busca"), uCuenta.toTexto().trimmed()}};
-        if (UI().dialogo(TContaPGC::DLG_ELEGIR_CUENTA, d) != 1)
+        if (UI().dialogo(DLG_ELEGIR_CUENTA, d) != 1)
             return false;
         cElegida = d.value(QStringLiteral("cuenta")).toString().trimmed();
         cNombre = conta().pgc().nombreGrabado(cElegida);

@@ -153,11 +153,15 @@ bool TMantTPV::OnPresaveLfaccli(TMySQLdataset& oLinea)
     oLinea.set(QStringLiteral("seriefac"), cab(QStringLiteral("seriefac")));
     oLinea.set(QStringLiteral("numfac"), cab(QStringLiteral("numfac")));
     oLinea.set(QStringLiteral("lineafra"), oLinea.nLineaProcesaBrowse);
-    if (lNuevoGrabando_ || oLinea.get(QStringLiteral("numalb")).toDecimal().isZero()) {
+    const bool lDeAlbaran = !oLinea.get(QStringLiteral("numalb")).toDecimal().isZero();
+    if (lNuevoGrabando_ || !lDeAlbaran) {
         oLinea.set(QStringLiteral("fechamov"), cab(QStringLiteral("ffaccl")));
         oLinea.set(QStringLiteral("codigoclipro"), cab(QStringLiteral("codigoc")));
     }
-    if (generaPartes() && bGeneraFabricacionLinea)
+    // A delivery note's line keeps the stock parts its note made (they stay
+    // when the invoice's own are deleted): making them again would count
+    // the stock twice.
+    if (!lDeAlbaran && generaPartes() && bGeneraFabricacionLinea)
         return bGeneraFabricacionLinea(*conexion(), oLinea);
     return true;
 }

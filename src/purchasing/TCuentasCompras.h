@@ -9,6 +9,7 @@
 // the amounts of each VAT rate add up to its base. The screen is
 // TFormCuentasCompras; this is its logic.
 #include "base/TDecimal.h"
+#include "shell/TElegirCuenta.h"
 
 #include <QMetaType>
 #include <QString>
@@ -22,9 +23,6 @@ inline const QString MSG_LONGITUD_CUENTA = QStringLiteral("Alguna cuenta contabl
 inline const QString TIT_RECTIFIQUE_POR_FAVOR = QStringLiteral("Rectifique, por favor");
 inline const QString MSG_IVAS_GASTO = QStringLiteral("Tipos de Ivas de gasto, no suman el mismo importe que las líneas");
 inline const QString TIT_RECTIFIQUE_SIN_COMA = QStringLiteral("Rectifique por favor");
-// The chart-of-accounts picker (installed by the accounting screens): in
-// "busca", out "cuenta".
-inline const QString DLG_CUENTA_PGC = QStringLiteral("TFormContaPGC");
 // This dialog, opened by the invoice's final check: in "cuentas" (the
 // TCuentasCompras*), 1 when accepted.
 inline const QString DLG_CUENTASCOMPRAS = QStringLiteral("TFormCuentasCompras");

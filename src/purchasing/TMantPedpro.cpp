@@ -140,7 +140,8 @@ bool TMantPedpro::duplicarPedpro(const QString& cSerie, qint64 nNumero)
         TSinAlertas oSinAlertas(*oCon);
         oCon->BeginTrans();
         const qsizetype nErrores = oCon->aErrores().size();
-        // The header as it is, under its new number, dated today and pending.
+        // The header as it is, under its new number, dated today and pending,
+        // with nothing paid on account of it.
         r = oNum.asignar([&](qint64 n) {
             const bool lEscrita = COPIAFILAS(*oCon, QStringLiteral("pedpro"),
                                              QStringLiteral("tipodoc = 'PP' AND seriepre = $1 AND numpre = $2"),
@@ -148,6 +149,7 @@ bool TMantPedpro::duplicarPedpro(const QString& cSerie, qint64 nNumero)
                                               {QStringLiteral("ffacpr"), QStringLiteral("$4::date")},
                                               {QStringLiteral("freg"), QStringLiteral("$4::date")},
                                               {QStringLiteral("marcapre"), QStringLiteral("'P'")},
+                                              {QStringLiteral("acuenta"), QStringLiteral("0")},
                                               {QStringLiteral("testigo"), QStringLiteral("NULL")}},
                                              {TValor(cSerie), TValor(nNumero), TValor(n), TValor(TReloj::hoy())});
             if (lEscrita)

@@ -81,8 +81,11 @@ bool TEnlacesAlbaran::desenlazaFraDeAlbaranes(const QString& cSerie, qint64 nNum
                                   "l.tipodoc = $1 AND l.seriefac = $2 AND l.numfac = $3 "
                                   "AND l.numalb > 0 AND l.seriealb = "
                                   "a.seriealb AND l.numalb = a.numalb)"),
+             // The comment lines and any line typed on the invoice itself are
+             // the invoice's own: they go with it (else they would stay as
+             // lines of no document, taking stock).
              QStringLiteral("DELETE FROM lineasdoc WHERE tipodoc = $1 AND seriefac "
-                            "= $2 AND numfac = $3 AND linea = -999"),
+                            "= $2 AND numfac = $3 AND (linea = -999 OR coalesce(numalb, 0) = 0)"),
              QStringLiteral("UPDATE lineasdoc SET seriefac = '', numfac = 0, "
                             "lineafra = 0 WHERE tipodoc = $1 AND "
                             "seriefac = $2 AND numfac = $3"),

@@ -59,6 +59,8 @@ bool TGenAlbcli::crearAlbaran(const QString& cTipo, const QString& cSerie, qint6
         TSinAlertas oSinAlertas(*oCon_);
         if (lPedido)
             lOk = albaranDePedido(cSerie.trimmed(), nNumero, &lSinOrigen);
+        else
+            lOk = haySalidas(cTipo.trimmed(), cSerie.trimmed(), nNumero);
         TMantPartesAuto oPartes(oCon_);
         oPartes.lGeneraDesdeOrdenFabricacion = !lPedido;
         lOk = lOk
@@ -86,6 +88,19 @@ bool TGenAlbcli::crearAlbaran(const QString& cTipo, const QString& cSerie, qint6
         MSGINFO(lCommit ? (lPedido ? MSG_FIN_ALBARAN_PEDIDO : MSG_FIN_PARTES) : MSG_NO_FINALIZADO, TITULO_ATENCION);
     }
     return lCommit;
+}
+
+bool TGenAlbcli::haySalidas(const QString& cTipo, const QString& cSerie, qint64 nNumero)
+{
+    // A manufacturing order with nothing served is not finished.
+    TQuery q(oCon_);
+    if (!q.Query(QStringLiteral("SELECT 1 FROM lineasdocfabricatemp WHERE tipodoc = $1 AND seriepre = $2 "
+                                "AND numpre = $3 AND upper(tipomov) = 'LIN' LIMIT 1"),
+                 {cTipo, cSerie, TValor(nNumero)})) {
+        oCon_->AddError(q.nError(), q.cError());
+        return false;
+    }
+    return q.nRows() > 0;
 }
 
 bool TGenAlbcli::albaranDePedido(const QString& cSerie, qint64 nNumero, bool* lSinOrigen)

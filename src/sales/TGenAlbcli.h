@@ -25,6 +25,7 @@ public:
     bool lMostrar = true;
 
 private:
+    bool haySalidas(const QString& cTipo, const QString& cSerie, qint64 nNumero);
     bool albaranDePedido(const QString& cSerie, qint64 nNumero, bool* lSinOrigen);
     TPGconnection* oCon_;
 };

@@ -201,9 +201,13 @@ qint64 TGenFaccli::sigNumFraConHueco(const QString& cSerie, qint64 nDesde, bool 
 {
     const qint64 nSig = SigNumFraVenta(cSerie);
     nDesde = qMax<qint64>(1, nDesde);
-    if (nSig <= 0 || nDesde >= nSig)
+    if (nSig > 0 && nDesde >= nSig)
         return nDesde;
     const qint64 nLibre = oCon_->valor(SQL_LIBRE, {cSerie.trimmed(), TValor(nDesde)}).toDecimal().toLongLong();
+    // A series used up to the last number: only a free number inside it is
+    // left, else none (0).
+    if (nSig <= 0)
+        return nLibre >= 1 && nLibre <= 999998 ? nLibre : 0;
     if (nLibre <= 0 || nLibre >= nSig)
         return nSig;
     if (lPregunta && !MSGYESNO(MSG_RELLENAR_HUECO, TIT_ELIJA_HUECO))
@@ -289,8 +293,11 @@ TResultadoGenFra TGenFaccli::facturar(const QList<TClaveAlb>& aSeleccion)
     TResultadoGenFra res;
     aAvisos.clear();
     const QString cDestino = o.cSerieDestino.trimmed();
-    if (!cDestino.isEmpty() && o.nNumFra > SigNumFraVenta(cDestino) && !MSGYESNO(MSG_NUMERO_MAYOR, TITULO_ATENCION))
+    const qint64 nSigDestino = cDestino.isEmpty() ? 0 : SigNumFraVenta(cDestino);
+    if (nSigDestino > 0 && o.nNumFra > nSigDestino && !MSGYESNO(MSG_NUMERO_MAYOR, TITULO_ATENCION)) {
+        res.lCancelado = true;
         return res;
+    }
     if (aSeleccion.isEmpty()) {
         if (lMostrar)
             MSGALERT(MSG_SIN_SELECCION, TITULO_ATENCION);

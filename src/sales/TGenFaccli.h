@@ -85,6 +85,7 @@ struct TFraGenerada {
 
 struct TResultadoGenFra {
     bool lCommit = false;
+    bool lCancelado = false; // the user stopped it before it began
     QList<TFraGenerada> aFras; // only when committed
     int nGruposSaltados = 0; // more VAT rates than an invoice holds
 };
@@ -104,10 +105,16 @@ public:
     // Numbering of the invoices of a series ("SV" in faccli, tickets included).
     qint64 SigNumFraVenta(const QString& cSerie);
     // The lowest free number from nDesde (nDesde itself beyond the end of
-    // the series); lPreguntar asks before filling a gap (No: the end).
+    // the series); lPreguntar asks before filling a gap (No: the end). A
+    // series used up to the last number gives its free number from nDesde,
+    // or 0 when it has none.
     qint64 sigNumFraConHueco(const QString& cSerie, qint64 nDesde = 1, bool lPregunta = true);
     // Every free number from 1 to the highest in use.
     QList<qint64> huecos(const QString& cSerie);
+    // The series mask that takes only that series (a note's or an order's
+    // own, for F8): the series padded with blanks, never "?", so that the
+    // mask of "A" does not take the notes of "AB".
+    static QString mascaraSerie(const QString& cSerie) { return cSerie.trimmed().leftJustified(2, u' ', true); }
     // Copy mode.
     bool isPlantilla() const { return !o.lMarcarFacturado; }
     // The reference mask names a work of the one customer of the range.

@@ -175,9 +175,11 @@ bool TMantPrecli::duplicarPrecli()
         return false;
     const QDate dHoy = TReloj::hoy();
     qint64 nNuevo = 0;
-    // A copy is a new quote: no scale terminal has claimed it.
+    // A copy is a new quote: no scale terminal has claimed it, and nothing
+    // has been paid on account of it.
     if (!duplicarDocumento({{QStringLiteral("ffaccl"), TValor(dHoy)},
                             {QStringLiteral("marcapre"), TValor(QStringLiteral("P"))},
+                            {QStringLiteral("acuenta"), TValor(TDecimal(0))},
                             {QStringLiteral("estadofab"), TValor(QString())},
                             {QStringLiteral("nseriepc"), TValor(QString())}},
                            {{QStringLiteral("servido"), TValor(TDecimal(0))},

@@ -242,7 +242,7 @@ TEST(DiarioAsientos, CeldasYCabecera)
     // Not in the chart: the picker, searching for what was typed.
     f.g->add();
     QString cBuscado;
-    ui.responderDialogo(TContaPGC::DLG_ELEGIR_CUENTA, [&](QVariantMap& d) {
+    ui.responderDialogo(DLG_ELEGIR_CUENTA, [&](QVariantMap& d) {
         cBuscado = d.value("busca").toString();
         d.insert("cuenta", "700000000");
         return 1;
@@ -251,7 +251,7 @@ TEST(DiarioAsientos, CeldasYCabecera)
     EXPECT_EQ(cBuscado, "43.9");
     EXPECT_EQ(f.g->get("cconta").toTexto().trimmed(), "700000000");
     EXPECT_EQ(f.g->get("desconta").toTexto().trimmed(), "Ventas");
-    ui.responderDialogo(TContaPGC::DLG_ELEGIR_CUENTA, [](QVariantMap&) { return 2; });
+    ui.responderDialogo(DLG_ELEGIR_CUENTA, [](QVariantMap&) { return 2; });
     f.teclear(2, COL_CUENTA, TValor(QString("8.1")));
     EXPECT_EQ(f.g->get("cconta").toTexto().trimmed(), "700000000");
     // The concept of the line above.

@@ -145,9 +145,12 @@ TEST(DocumentosCompra, GuardasDelPedido)
     f.mant->duplicarPedpro();
     EXPECT_TRUE(ui.vio(MSG_NO_DUPLICAR_EDITANDO));
     f.mant->cancelar();
-    ASSERT_TRUE(bd.ejecutar("UPDATE empresa_empresa.lineasdoc SET servido = 3"));
+    ASSERT_TRUE(bd.ejecutar("UPDATE empresa_empresa.lineasdoc SET servido = 3;"
+                            "UPDATE empresa_empresa.pedpro SET acuenta = 12.5"));
     ui.responder(true);
     ASSERT_TRUE(f.mant->duplicarPedpro());
+    // What was paid on account of the source is not paid on account of the copy.
+    EXPECT_EQ(S(f.texto("SELECT acuenta::float8 FROM pedpro WHERE numpre = 2")), "0");
     EXPECT_TRUE(ui.vio(MSG_DUPLICADO + f.mant->cab("seriepre").toTexto().trimmed() + "/2"));
     EXPECT_EQ(S(f.texto("SELECT marcapre || ffacpr::text FROM pedpro WHERE numpre = 2")), "P2026-03-10");
     EXPECT_EQ(S(f.texto("SELECT codart || cantidad::float8 || servido::float8 FROM lineasdoc WHERE numpre = 2")),

@@ -13,12 +13,16 @@
 #include "purchasing/forms/TFormScanCompras.h"
 #include "purchasing/forms/TFormSelecAlbPro.h"
 #include "shell/TCatalogoMenu.h"
+#include "ui/TBrowse.h"
+#include "ui/TBusca.h"
 #include "ui/TComboBox.h"
 #include "ui/TEdit.h"
 #include "ui/TfrmPadreFicha2.h"
 #include "shell/forms/TFormMenuGestion.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -216,6 +220,9 @@ TEST(PantallasCompras, PedidoAlbaranYFacturaDesdeLosMenus)
         EXPECT_TRUE(f.cargar());
         f.seleccionar(true);
         EXPECT_TRUE(f.oSelec->text().contains("(1)"));
+        // Amounts with the company's picture of document amounts.
+        EXPECT_EQ(S(f.oBrwSelect->item(0, 7)->text()), "60.50");
+        EXPECT_EQ(f.oBrwSelect->item(0, 7)->text(), TRANSFORMNUM(D("60.5"), EMPRESADOC().DevMasc(7)).trimmed());
         CAPTURAR(f, QStringLiteral("seleccion_albaranes_compra"));
         f.facturar();
         d.insert("ejecutado", f.lEjecutado);
@@ -250,14 +257,25 @@ TEST(PantallasCompras, DialogosDeCompras)
         EXPECT_EQ(S(f.oEditCgasto[0]->text()), "629000000");
         CAPTURAR(f, QStringLiteral("cuentas_compras"));
         // 99 of 100: refused, the dialog stays.
-        f.oEditImpg[0]->setText(QStringLiteral("99"));
+        f.oEditImpg[0]->setValor(D("99"));
         EXPECT_FALSE(f.aceptar());
         EXPECT_TRUE(ui.vio(MSG_IMPORTES_NO_CORRESPONDEN));
         // A typed "." fills the account when the field is left.
-        f.oEditImpg[0]->setText(QStringLiteral("100"));
+        f.oEditImpg[0]->setValor(D("100"));
         f.oEditCgasto[0]->setText(QStringLiteral("6.1"));
         EXPECT_TRUE(f.aceptar());
         EXPECT_EQ(S(o.aFilas[0].cuenta), "600000001");
+    }
+    {
+        // The amounts show with the company's picture of document amounts.
+        TCuentasCompras o2(9, QStringLiteral("600000000"));
+        o2.aBases[0] = D("1234.5");
+        o2.aIvas[0] = D("21");
+        o2.loadImportes(QStringLiteral("S"));
+        TFormCuentasCompras f(&o2);
+        EXPECT_EQ(S(f.oEditImpg[0]->text().trimmed()), "1,234.50");
+        EXPECT_TRUE(f.aceptar());
+        EXPECT_EQ(o2.aFilas[0].importe, D("1234.5"));
     }
     for (const QString& cDlg : {DLG_SCANPEDPRO, DLG_SCANALBPRO, DLG_SCANFACPRO}) {
         std::unique_ptr<TFormScanCompra> f;
@@ -268,5 +286,99 @@ TEST(PantallasCompras, DialogosDeCompras)
         else
             f = std::make_unique<TFormScanFacPro>(c.p->oMySQL.get());
         CAPTURAR(*f, cDlg);
+    }
+}
+
+// The order's state combo: "A" is the notes' to set. Picking it is refused
+// and the order keeps the state it holds, so an order the notes made "A"
+// stays "A" when it is picked again; the grids show the lines' batch, tare
+// and transaction columns; the searches show the states in words.
+TEST(PantallasCompras, EstadoDelPedidoColumnasYBusquedas)
+{
+    PREPARACOMPRAS(bd);
+    Contexto c(bd);
+    ASSERT_TRUE(c.lOk);
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_empresa.pedpro (tipodoc, seriepre, numpre, marcapre, codigop, "
+                            "ffacpr) VALUES ('PP', '', 1, 'A', 'P1', '2026-03-01'), "
+                            "('PP', '', 2, 'P', 'P1', '2026-03-02');"
+                            "INSERT INTO empresa_empresa.albpro (tipodoc, seriealb, numalb, marcafac, codigop, "
+                            "ffacpr) VALUES ('EC', '', 1, 'F', 'P1', '2026-03-01'), "
+                            "('EC', '', 2, 'P', 'P1', '2026-03-02')"));
+    TFormMenuGestion w;
+    w.setMenu(c.modulos(QStringLiteral("REDARURIZU")));
+    w.ejecutar(QStringLiteral("FPedidoCompra"));
+    TfrmPadreFicha2* pg = nullptr;
+    auto* fp = panel<TFormPedpro>(w, &pg);
+    ASSERT_NE(fp, nullptr);
+    fp->oMant->bImprimir = nullptr;
+
+    const struct {
+        int nPedido;
+        const char* cEsperado;
+    } aCasos[] = {{1, "A"}, {2, "P"}};
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.nPedido);
+        const qint64 nId =
+            bd.valor(QStringLiteral("SELECT id FROM empresa_empresa.pedpro WHERE numpre = %1").arg(k.nPedido))
+                .toLongLong();
+        ASSERT_GT(nId, 0);
+        ui.responderDialogo(DLG_SCANPEDPRO, [nId](QVariantMap& d) {
+            d.insert("id", nId);
+            return 1;
+        });
+        pg->OpcionBuscar();
+        ASSERT_TRUE(pg->lConsulta());
+        pg->OpcionModificar();
+        ASSERT_TRUE(pg->lEditando());
+        ui.olvidar();
+        fp->oEstadoCombo->setCurrentIndex(1);
+        emit fp->oEstadoCombo->activated(1);
+        EXPECT_TRUE(ui.vio(MSG_MARCAR_ALBARANADO));
+        EXPECT_TRUE(fp->oEstadoCombo->currentText().startsWith(QString::fromLatin1(k.cEsperado)));
+        ASSERT_TRUE(pg->EditaGrabar()) << S(ui.textos().join('|'));
+        EXPECT_EQ(S(bd.valor(QStringLiteral("SELECT marcapre FROM empresa_empresa.pedpro WHERE numpre = %1")
+                                 .arg(k.nPedido))),
+                  k.cEsperado);
+    }
+
+    // The lines grids of the order and the invoice.
+    auto columnas = [](TBrowse* b) {
+        QStringList a;
+        for (const TColumnaBrowse& x : b->aCols())
+            a << x.cCargo;
+        return S(a.join(u','));
+    };
+    EXPECT_EQ(columnas(fp->oBrwLineas),
+              "codart,alm,concepto,cantidad,servido,dto,precio,precioii,iva,tlineaii,tlinea,seriefac,numfac,lineafra,"
+              "sacogranel,tipotara,pesotara,transaccion,numlotei,numlotep,fcaduca,unidades");
+    w.ejecutar(QStringLiteral("FFacturaCompra"));
+    auto* ff = panel<TFormFacpro>(w);
+    ASSERT_NE(ff, nullptr);
+    EXPECT_EQ(columnas(ff->oBrwLineas),
+              "codart,alm,concepto,cantidad,servido,dto,precio,precioii,iva,tlineaii,tlinea,seriealb,numalb,linea,"
+              "sacogranel,tipotara,pesotara,transaccion,numlotei,numlotep,fcaduca,fechamov,codigoclipro,unidades");
+
+    // The searches: the state in words.
+    const struct {
+        const char* cDlg;
+        const char* cPalabras;
+    } aBusquedas[] = {{"ped", "Albaranado (Recibido)|Pedido Pendiente"}, {"alb", "Facturado|Pendiente"}};
+    for (const auto& k : aBusquedas) {
+        SCOPED_TRACE(k.cDlg);
+        std::unique_ptr<TFormScanCompra> f;
+        if (QString::fromLatin1(k.cDlg) == u"ped")
+            f = std::make_unique<TFormScanPedPro>(c.p->oMySQL.get());
+        else
+            f = std::make_unique<TFormScanAlbPro>(c.p->oMySQL.get());
+        f->show();
+        QApplication::processEvents();
+        f->busca()->Buscar();
+        ASSERT_EQ(f->oBrowse->nLen(), 2);
+        const int nCol = int(f->oBrowse->aCols().size()) - 1;
+        EXPECT_EQ(S(f->oBrowse->aCols().at(nCol).cHeader), "Estado");
+        QStringList a;
+        for (int i = 0; i < 2; ++i)
+            a << f->oBrowse->valorCelda(i, nCol).toString();
+        EXPECT_EQ(S(a.join(u'|')), k.cPalabras);
     }
 }

@@ -5,6 +5,7 @@
 #include "PruebaVentas.h"
 
 #include "db/TNumerador.h"
+#include "documents/TMantPartesAuto.h"
 #include "reports/ApoyoInformes.h"
 #include "reports/TEntornoInformes.h"
 #include "reports/TInformeSQL.h"
@@ -225,8 +226,8 @@ TEST(TMantPrecli, DuplicarPedido)
 {
     PREPARA(bd);
     ASSERT_TRUE(bd.ejecutar("SET search_path TO empresa_empresa;"
-                            "INSERT INTO precli (tipodoc, seriepre, numpre, marcapre, codigoc, ffaccl, estadofab, nseriepc) "
-                            "VALUES ('PC', 'P', 4, 'L', 'C1', '2026-01-05', 'B', 'TERM9');"
+                            "INSERT INTO precli (tipodoc, seriepre, numpre, marcapre, codigoc, ffaccl, estadofab, nseriepc, "
+                            "acuenta) VALUES ('PC', 'P', 4, 'L', 'C1', '2026-01-05', 'B', 'TERM9', 12.5);"
                             "INSERT INTO lineasdoc (tipodoc, seriepre, numpre, linea, codart, cantidad, servido, seriealb, "
                             "numalb) VALUES ('PC', 'P', 4, 1, 'A1', 3, 3, 'A', 8), ('PC', 'P', 4, 2, 'A2', 1, 1, 'A', 8)"));
     auto f = FORMULARIO<TMantPrecli>(bd.conninfo(), "precli");
@@ -249,6 +250,8 @@ TEST(TMantPrecli, DuplicarPedido)
                        "numpre = 5")
                   .toTexto(),
               "5P2026-03-10[]");
+    // What was paid on account of the source is not paid on account of the copy.
+    EXPECT_EQ(f->valor("SELECT acuenta::float8 FROM precli WHERE numpre = 5").toTexto(), "0");
     EXPECT_EQ(f->valor("SELECT string_agg(linea || ':' || cantidad::float8 || ':' || servido::float8 || ':' || numalb, "
                        "',' ORDER BY linea) FROM lineasdoc WHERE numpre = 5")
                   .toTexto(),
@@ -436,6 +439,55 @@ TEST(TMantFaccli, GuardasDeLaFactura)
     ui.olvidar();
     EXPECT_FALSE(m.borrar());
     EXPECT_EQ(S(ui.textos().join('|')), "No puede eliminar una factura que está declarada en Hacienda por el SII");
+}
+
+// An invoice made from a note is saved again with its lines changed (by the
+// technician): its own typed lines make their stock parts again, the note's
+// line keeps the parts its note made, never a second set.
+TEST(TMantFaccli, GrabarDeNuevoNoRehaceLosPartesDelAlbaran)
+{
+    PREPARA(bd);
+    INSTALARPARTESAUTO();
+    QString cError;
+    ASSERT_TRUE(bd.ejecutar("SET search_path TO empresa_empresa;"
+                            "INSERT INTO articu (codart, descart, iva, fabri, umedida, pmpini, stockini) VALUES "
+                            "('HAMB', 'Hamburguesa', 10, 'S', 'KG', 0, 0), ('CARNE', 'Carne', 10, 'N', 'KG', 5, 100);"
+                            "INSERT INTO escanda (escanda, ficha, descart, tkilos) VALUES ('HAMB', 1, 'H', 10);"
+                            "INSERT INTO linesc (escanda, ficha, linea, codart, descart, cantidad) VALUES "
+                            "('HAMB', 1, 1, 'CARNE', 'Carne', 6);"
+                            "INSERT INTO albcli (tipodoc, seriealb, numalb, codigoc, marcafac, ffaccl) VALUES "
+                            "('SV', 'A', 1, 'C2', 'F', '2026-03-01');"
+                            "INSERT INTO faccli (tipodoc, seriefac, numfac, codigoc, modulo, tfaccl, ffaccl, fpago) "
+                            "VALUES ('SV', 'F', 1, 'C2', '', 27.5, '2026-03-02', '1');"
+                            "INSERT INTO lineasdoc (tipodoc, seriealb, numalb, linea, seriefac, numfac, lineafra, "
+                            "codart, cantidad, precio, iva, tlinea, sacogranel, fechamov) VALUES "
+                            "('SV', 'A', 1, 1, 'F', 1, 1, 'HAMB', 2.5, 10, 10, 25, 'K', '2026-03-01');"
+                            "INSERT INTO linmovstock (e_s, tipomov, numparte, lineaparte, tipodoc, seriealb, numalb, "
+                            "seriefac, numfac, linea, codart, cantidad) VALUES "
+                            "('E', 'FAB', 1, 1, 'SV', 'A', 1, 'F', 1, 1, 'HAMB', 2.5), "
+                            "('S', 'FAB', 2, 1, 'SV', 'A', 1, 'F', 1, 1, 'CARNE', 1.5)",
+                            &cError))
+        << S(cError);
+    auto f = FORMULARIO<TMantFaccli>(bd.conninfo(), "faccli", true);
+    ASSERT_TRUE(f->lOk);
+    auto& m = static_cast<TMantFaccli&>(*f->mant);
+    f->p->bContaFraVenta = [](const QString&, int, bool) { return true; };
+    f->p->lTecnico = true;
+    f->cab->GoTop();
+    ASSERT_TRUE(m.editar());
+    ASSERT_TRUE(f->linea("HAMB", TDecimal(1)));
+    ui.responder(false); // the due dates are made again
+    ASSERT_TRUE(m.grabar()) << S(ui.textos().join('|'));
+    EXPECT_EQ(S(f->valor("SELECT string_agg(e_s || ':' || trim(codart) || ':' || cantidad::float8, ',' "
+                         "ORDER BY e_s, codart) FROM linmovstock WHERE numalb = 1")
+                    .toTexto()),
+              "E:HAMB:2.5,S:CARNE:1.5");
+    EXPECT_EQ(S(f->valor("SELECT string_agg(e_s || ':' || trim(codart) || ':' || cantidad::float8, ',' "
+                         "ORDER BY e_s, codart) FROM linmovstock WHERE numalb = 0 AND seriefac = 'F' AND "
+                         "numfac = 1")
+                    .toTexto())
+                  .substr(0, 17),
+              "E:HAMB:1,S:CARNE:");
 }
 
 // The final check of an invoice: a new one whose due dates do not add up

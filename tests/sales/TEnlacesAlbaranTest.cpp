@@ -74,6 +74,9 @@ TEST(TEnlacesAlbaran, BorrarFacturaDeAlbaranes)
     for (const auto& a : g.setFilter())
         aSel << TClaveAlb{a.seriealb, a.numalb};
     ASSERT_TRUE(g.facturar(aSel).lCommit);
+    // A line typed on the invoice itself (by the technician).
+    ASSERT_TRUE(ctx.ejecutar("INSERT INTO lineasdoc (tipodoc, seriefac, numfac, lineafra, codart, cantidad) VALUES "
+                             "('SV', 'F', 1, 99, 'A2', 1)"));
     TEnlacesAlbaran e(ctx.con());
     EXPECT_TRUE(e.isFacturado("F", 1));
     EXPECT_FALSE(e.isFacturado("F", 2));
@@ -100,6 +103,10 @@ TEST(TEnlacesAlbaran, BorrarFacturaDeAlbaranes)
     EXPECT_EQ(S(ctx.texto("SELECT string_agg(marcafac, '' ORDER BY numalb) FROM albcli")), "PPP");
     EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdoc WHERE linea = -999"), 0);
     EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdoc WHERE seriealb = 'A' AND numalb > 0"), 3);
+    // The typed line went with its invoice: no line of no document is left.
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdoc WHERE tipodoc = 'SV' AND coalesce(numalb, 0) = 0 AND "
+                         "coalesce(numfac, 0) = 0"),
+              0);
     EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdoc WHERE coalesce(seriefac, '') <> '' OR numfac <> 0 OR "
                          "lineafra <> 0"),
               0);

@@ -9,6 +9,7 @@
 #include "ui/TDateEdit.h"
 #include "ui/TEdit.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -76,4 +77,55 @@ TEST(TFormGenFaccli, LetraYHuecos)
     ASSERT_EQ(aFilas.size(), 2);
     EXPECT_EQ(S(aFilas[1].toList().value(1).toString()), "5");
     EXPECT_EQ(S(f.oEditNuevoNumFra->text()), "5");
+}
+
+// "Nº. Fra. a generar:" out of range becomes 1 and is refused: no run with
+// a number the user did not choose. "No" to the question on a number above
+// the series' next one stops the run and leaves the grid and its selection.
+TEST(TFormGenFaccli, NumeroFueraDeRangoYRespuestaNo)
+{
+    PREPARA_VENTAS(bd);
+    for (int n = 1; n <= 2; ++n)
+        ASSERT_TRUE(ESCRIBENOTA(ctx, {"A", n, "C1", QDate(2026, 3, n)}));
+    ASSERT_TRUE(ESCRIBEFACTURAS(ctx, "F", {1, 2}));
+    TFormGenFaccli f(ctx.con());
+    f.filtrar();
+    ASSERT_EQ(f.oBrw->rowCount(), 2);
+    bool lLista = false;
+    auto lHecho = ALABRIRMODAL([&](QWidget* w) {
+        lLista = qobject_cast<TFormListaFrasVentaGeneradas*>(w) != nullptr;
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+    });
+
+    for (const char* c : {"0", "999999", "abc"}) {
+        SCOPED_TRACE(c);
+        f.seleccionar(true);
+        f.oEditNuevoNumFra->setText(QString::fromLatin1(c));
+        EXPECT_FALSE(f.validNumFra());
+        EXPECT_EQ(S(f.oEditNuevoNumFra->text()), "1");
+        f.oEditNuevoNumFra->setText(QString::fromLatin1(c));
+        f.facturar();
+        EXPECT_EQ(ctx.numero("SELECT count(*) FROM faccli WHERE tipodoc = 'SV' AND seriefac = 'A'"), 0);
+        EXPECT_FALSE(lLista);
+        EXPECT_EQ(S(f.oEditNuevoNumFra->text()), "1");
+    }
+    f.oEditNuevoNumFra->setText("999998");
+    EXPECT_TRUE(f.validNumFra());
+
+    // 15 in series F, whose next number is 3: "No" stops.
+    f.seleccionar(true);
+    f.oSerieFraGenerada->setText("F");
+    f.oEditNuevoNumFra->setText("15");
+    ui.olvidar();
+    ui.responder(false);
+    f.facturar();
+    EXPECT_TRUE(ui.vio(MSG_NUMERO_MAYOR));
+    EXPECT_FALSE(ui.vio(MSG_NINGUNA_FACTURA));
+    EXPECT_FALSE(lLista);
+    EXPECT_EQ(f.oBrw->rowCount(), 2);
+    EXPECT_EQ(f.oBrw->selectionModel()->selectedRows().size(), 2);
+    EXPECT_EQ(S(f.oEditNuevoNumFra->text()), "15");
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM faccli WHERE seriefac = 'F'"), 2);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
 }

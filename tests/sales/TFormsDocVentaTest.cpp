@@ -17,11 +17,13 @@
 #include "ui/AyudaUI.h"
 #include "ui/TBrowse.h"
 #include "ui/TBusca.h"
+#include "ui/TComboBox.h"
 #include "ui/TfrmPadreFicha2.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -186,6 +188,12 @@ TEST(TFormsDocVenta, PantallasYUnPedidoDesdeElMenu)
     CAPTURAR(*v.w, QStringLiteral("TFormFaccli"));
     static_cast<TFormFaccli*>(pf->oPanel)->oFolder->setCurrentIndex(2);
     CAPTURAR(*v.w, QStringLiteral("TFormFaccli_vencimientos"));
+    // Back at the start menu the entries of the last invoice go too.
+    auto* ff = static_cast<TFormFaccli*>(pf->oPanel);
+    ff->mostrarAsientos({TFilaAsiento{TFilaAsiento::Tipo::Cabecera, "Asiento: 1", {}, {}, {}, {}}, TFilaAsiento{}});
+    ASSERT_EQ(ff->oAsientos->rowCount(), 2);
+    pf->ConMutaMenuInicio();
+    EXPECT_EQ(ff->oAsientos->rowCount(), 0);
 
     // The search dialogs.
     for (const auto& [cTabla, cNombre] : {std::pair{"precli", "TFormScanPrecli"}, std::pair{"albcli", "TFormScanAlbcli"},
@@ -214,4 +222,49 @@ TEST(TFormsDocVenta, BusquedaDePedidosPorSituacion)
     EXPECT_EQ(S(d.oBrowse->valorCelda(0, nCol).toString()), "Albaranado (Entregado)");
     d.filtrarEstado(QString());
     EXPECT_EQ(d.oBrowse->nLen(), 3);
+}
+
+// "L" is the notes' to set: picking it is refused and the order keeps the
+// state it holds; an order already "L" stays "L" when it is picked again.
+TEST(TFormsDocVenta, EstadoDelPedidoAlElegirAlbaranado)
+{
+    PREPARA_VENTAS(bd);
+    ctx.p->loadSeries();
+    INSTALARMODULOSQT();
+    ASSERT_TRUE(ctx.ejecutar("INSERT INTO precli (tipodoc, seriepre, numpre, marcapre, codigoc, ffaccl) VALUES "
+                             "('PC', 'P', 1, 'L', 'C1', '2026-03-01'), ('PC', 'P', 2, 'T', 'C1', '2026-03-02')"));
+    Ventana v(*ctx.p, QStringLiteral("REDARURIZU"));
+    TfrmPadreFicha2* p = v.abrir("FPedidoVenta");
+    ASSERT_TRUE(PANELDE(p, "FPedidoVenta"));
+    auto* f = static_cast<TFormPrecli*>(p->oPanel);
+    f->oTmant()->lImprimirAlGrabar = false;
+    // The payment kinds in words, from the global context.
+    ASSERT_NE(f->lista("fpago"), nullptr);
+    EXPECT_EQ(S(f->lista("fpago")->itemText(2)), "3. Aplazado");
+    TComboBox* c = f->lista("marcapre");
+    ASSERT_NE(c, nullptr);
+    int nL = -1;
+    for (int i = 0; i < c->count(); ++i)
+        if (c->itemText(i).startsWith(u'L'))
+            nL = i;
+    ASSERT_GT(nL, 0);
+    for (const auto& [nPedido, cEstado] : {std::pair{1, "L"}, std::pair{2, "T"}}) {
+        SCOPED_TRACE(nPedido);
+        const qint64 nId = ctx.numero(QStringLiteral("SELECT id FROM precli WHERE numpre = %1").arg(nPedido));
+        ui.responderDialogo(DLG_SCANPRECLI, [&](QVariantMap& d) {
+            d["id"] = nId;
+            return 1;
+        });
+        p->OpcionBuscar();
+        ASSERT_TRUE(p->lConsulta());
+        p->OpcionModificar();
+        ASSERT_TRUE(p->lEditando());
+        ui.olvidar();
+        c->setCurrentIndex(nL);
+        emit c->activated(nL);
+        EXPECT_TRUE(ui.vio(MSG_MARCAR_ALBARANADO));
+        EXPECT_TRUE(c->currentText().startsWith(QString::fromLatin1(cEstado))) << S(c->currentText());
+        ASSERT_TRUE(p->EditaGrabar()) << S(ui.textos().join('|'));
+        EXPECT_EQ(S(ctx.texto(QStringLiteral("SELECT marcapre FROM precli WHERE numpre = %1").arg(nPedido))), cEstado);
+    }
 }

@@ -267,6 +267,15 @@ TEST(TGenFaccli, NumeracionConHuecos)
     ui.responder(false);
     EXPECT_EQ(g.sigNumFraConHueco("F", 1, true), 10);
     EXPECT_EQ(g.sigNumFraConHueco("F", 5, false), 10);
+
+    // A series used up to the last number proposes a free number inside it,
+    // never a used one; none left from there gives 0.
+    ASSERT_TRUE(ESCRIBEFACTURAS(ctx, "G", {1, 2, 3, 999998}));
+    EXPECT_EQ(g.SigNumFraVenta("G"), 0);
+    EXPECT_EQ(g.sigNumFraConHueco("G", 1, false), 4);
+    EXPECT_EQ(g.sigNumFraConHueco("G", 2, true), 4);
+    EXPECT_EQ(g.sigNumFraConHueco("G", 999998, false), 0);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 
 // The selection is pairs: note 3 of series "12" never brings note 23 of
@@ -379,4 +388,24 @@ TEST(TGenFaccli, RunYTicketsALaVezEnUnaSerie)
     EXPECT_EQ(ctx.numero("SELECT count(DISTINCT numfac) FROM faccli"), ctx.numero("SELECT count(*) FROM faccli"));
     EXPECT_EQ(ctx.numero("SELECT max(numfac) FROM faccli"), ctx.numero("SELECT count(*) FROM faccli"));
     EXPECT_EQ(ctx.numero("SELECT count(*) FROM albcli WHERE marcafac = 'F'"), 40);
+}
+
+// F8 of a note or an order: the mask of its series takes that series only
+// (the notes of "AB" are not taken with those of "A").
+TEST(TGenFaccli, MascaraDeUnaSerie)
+{
+    PREPARA_VENTAS(bd);
+    for (const char* c : {"A", "AB", "BA"})
+        ASSERT_TRUE(ESCRIBENOTA(ctx, {c, 5, "C1", QDate(2026, 3, 2)}));
+    TGenFaccli g(ctx.con());
+    g.o.dDesde = QDate(2026, 3, 1);
+    g.o.nDesdeNum = g.o.nHastaNum = 5;
+    g.o.cDesdeCli = g.o.cHastaCli = "C1";
+    for (const char* c : {"A", "AB", "BA"}) {
+        SCOPED_TRACE(c);
+        g.o.cMascSerie = TGenFaccli::mascaraSerie(c);
+        const QList<TAlbaranPendiente> a = g.setFilter();
+        ASSERT_EQ(a.size(), 1);
+        EXPECT_EQ(S(a[0].seriealb), c);
+    }
 }

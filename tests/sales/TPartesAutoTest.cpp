@@ -233,6 +233,20 @@ TEST(TGenAlbcli, OrdenDeFabricacionYFallo)
                           "|| numpre || ':' || numalb, ',' ORDER BY e_s) FROM linmovstock")),
         "E:HAMB:10:A5:0,S:CARNE:6:A5:0");
 
+    // A manufacturing order with nothing served is not finished: no parts,
+    // its state stays.
+    ASSERT_TRUE(ctx.ejecutar("INSERT INTO precli (tipodoc, seriepre, numpre, marcapre, "
+                             "ffaccl) VALUES ('OF', 'A', 6, 'O', '2026-03-01');"
+                             "INSERT INTO lineasdocfabricatemp (tipodoc, seriepre, "
+                             "numpre, linea, numfac, codart, servido, tipomov, "
+                             "numlotep) VALUES ('OF', 'A', 6, 1, 1, 'CARNE', 6, 'FAB', '')"));
+    ui.olvidar();
+    EXPECT_FALSE(g.crearAlbaran("OF", "A", 6));
+    EXPECT_TRUE(ui.vio(MSG_NO_FINALIZADO));
+    EXPECT_FALSE(ui.vio(MSG_FIN_PARTES));
+    EXPECT_EQ(S(ctx.texto("SELECT marcapre FROM precli WHERE numpre = 6")), "O");
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM linmovstock WHERE numpre = 6"), 0);
+
     // A customer order whose parts cannot be written (the table is gone for
     // this session): no note, no state change, the serving rows stay.
     ASSERT_TRUE(ctx.ejecutar("INSERT INTO precli (tipodoc, seriepre, numpre, marcapre, "

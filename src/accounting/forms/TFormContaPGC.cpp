@@ -404,7 +404,7 @@ void INSTALARPLANCONTABLEQT()
         f.setPermiso(m.cPermiso());
         f.Activate();
     });
-    REGISTRARDIALOGO(TContaPGC::DLG_ELEGIR_CUENTA, [](QVariantMap& datos) {
+    REGISTRARDIALOGO(DLG_ELEGIR_CUENTA, [](QVariantMap& datos) {
         if (!oP || !oP->oMySQL || !oP->oDatosEmp)
             return IDCANCEL;
         TFormContaPGC f(oP->oMySQL.get(), *oP->oDatosEmp, true, datos.value(QStringLiteral("busca")).toString(),

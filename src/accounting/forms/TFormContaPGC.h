@@ -100,5 +100,5 @@ public:
 };
 
 // The menu action "FplanContable" and the account picker reached through the
-// user-interface port (TContaPGC::DLG_ELEGIR_CUENTA).
+// user-interface port (DLG_ELEGIR_CUENTA).
 void INSTALARPLANCONTABLEQT();

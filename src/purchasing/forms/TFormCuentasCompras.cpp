@@ -1,6 +1,7 @@
 #include "purchasing/forms/TFormCuentasCompras.h"
 
 #include "base/TInterfaz.h"
+#include "documents/TEmpresaDoc.h"
 #include "ui/TEdit.h"
 
 #include <QKeyEvent>
@@ -30,6 +31,8 @@ TFormCuentasCompras::TFormCuentasCompras(TCuentasCompras* oCuentas_, QWidget* oP
         b->setText(QStringLiteral("..."));
         connect(b, &QToolButton::clicked, this, [this, i] { buscarCuenta(i); });
         oEditImpg[size_t(i)] = Colocar(new TEdit, 220, y, 140, 28);
+        oEditImpg[size_t(i)]->setPicture(EMPRESADOC().DevMasc(7));
+        oEditImpg[size_t(i)]->setNumerico(true);
         oEditIvacgasto[size_t(i)] = Colocar(new TEdit, 380, y, 80, 28);
     }
     auto* ok = BotonAceptar(300, 290, 100, 32);
@@ -47,7 +50,7 @@ void TFormCuentasCompras::mostrar()
     for (size_t i = 0; i < 6; ++i) {
         const TFilaGasto& g = oCuentas->aFilas[i];
         oEditCgasto[i]->setText(g.cuenta);
-        oEditImpg[i]->setText(g.importe.round(2).toSQL());
+        oEditImpg[i]->setValor(g.importe.round(2));
         oEditIvacgasto[i]->setText(g.iva.isZero() ? QString() : g.iva.round(1).toSQL());
     }
 }
@@ -57,7 +60,7 @@ void TFormCuentasCompras::leer()
     for (size_t i = 0; i < 6; ++i) {
         TFilaGasto& g = oCuentas->aFilas[i];
         g.cuenta = TCuentasCompras::expandeCuenta(oEditCgasto[i]->text(), oCuentas->nNivel);
-        g.importe = TDecimal::val(oEditImpg[i]->text().trimmed().replace(u',', u'.'));
+        g.importe = oEditImpg[i]->valor();
         g.iva = TDecimal::val(oEditIvacgasto[i]->text().trimmed().replace(u',', u'.'));
     }
 }
@@ -78,7 +81,7 @@ bool TFormCuentasCompras::aceptar()
 void TFormCuentasCompras::buscarCuenta(int nFila)
 {
     QVariantMap d{{QStringLiteral("busca"), oEditCgasto[size_t(nFila)]->text().trimmed()}};
-    if (UI().dialogo(DLG_CUENTA_PGC, d) == IDOK)
+    if (UI().dialogo(DLG_ELEGIR_CUENTA, d) == IDOK)
         oEditCgasto[size_t(nFila)]->setText(d.value(QStringLiteral("cuenta")).toString().trimmed());
 }
 

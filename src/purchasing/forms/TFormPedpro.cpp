@@ -33,7 +33,16 @@ void TFormPedpro::CreateForm()
                  {"iva", QStringLiteral("IVA"), 50, true},
                  {"tlineaii", QStringLiteral("Total II"), 90, false},
                  {"tlinea", QStringLiteral("Total"), 90, false},
+                 {"seriefac", QStringLiteral("S.Fra"), 44, false},
+                 {"numfac", QStringLiteral("Nº Fra"), 60, false},
+                 {"lineafra", QStringLiteral("L.Fra"), 50, false},
+                 {"sacogranel", QStringLiteral("Granel"), 50, false},
+                 {"tipotara", QStringLiteral("T.Tara"), 50, false},
+                 {"pesotara", QStringLiteral("Peso Tara"), 70, false},
+                 {"transaccion", QStringLiteral("Transacción"), 120, false},
                  {"numlotei", QStringLiteral("Lote"), 100, false},
+                 {"numlotep", QStringLiteral("Lote Prov."), 100, false},
+                 {"fcaduca", QStringLiteral("Caducidad"), 90, false},
                  {"unidades", QStringLiteral("Uds."), 60, true}},
                 240);
     oBtnBajoMinimos = boton(QStringLiteral("Captura\nBajo Mínimos"), 4, 160);
@@ -44,10 +53,19 @@ void TFormPedpro::CreateForm()
     connect(oBtnBajoMinimos, &QPushButton::clicked, this, [this] { oMant->CapturaBajoMinimos(); });
     connect(oBtnDuplicar, &QPushButton::clicked, this, [this] { oMant->duplicarPedpro(); });
     connect(oBtnImprimir, &QPushButton::clicked, this, [this] { oMant->imprimirPed(); });
-    // "A" is the notes' business.
+    // "A" is the notes' business: a refused pick puts back the state the
+    // order holds (an order the notes made "A" stays "A").
     connect(oEstadoCombo, &QComboBox::activated, this, [this](int n) {
-        if (oDs->lEdit && !oMant->validMarcapre(oEstadoCombo->itemText(n)))
-            oEstadoCombo->setCurrentIndex(0);
+        if (!oDs->lEdit || oMant->validMarcapre(oEstadoCombo->itemText(n)))
+            return;
+        const QString cAntes =
+            oDs->lAppend ? QString()
+                         : oDs->oMemDataOrig.fieldGetByName(QStringLiteral("marcapre")).toTexto().trimmed().toUpper();
+        int nAntes = 0;
+        for (int i = 0; i < oEstadoCombo->count(); ++i)
+            if (!cAntes.isEmpty() && oEstadoCombo->itemText(i).startsWith(cAntes))
+                nAntes = i;
+        oEstadoCombo->Select(nAntes + 1);
     });
     oMant->OnSkip();
 }

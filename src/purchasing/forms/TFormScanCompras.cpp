@@ -9,6 +9,20 @@
 
 #include <QLabel>
 
+namespace {
+
+// The state as the searches show it: the column holds its letter (an
+// order or note with none is pending).
+QString estadoEnPalabras(const QString& cCampo, const QString& cLetra)
+{
+    const QString c = cLetra.trimmed().toUpper();
+    if (cCampo == u"marcapre")
+        return c == u"A" ? QStringLiteral("Albaranado (Recibido)") : QStringLiteral("Pedido Pendiente");
+    return c == u"F" ? QStringLiteral("Facturado") : QStringLiteral("Pendiente");
+}
+
+} // namespace
+
 TFormScanCompra::TFormScanCompra(TPGconnection* oCon, const QString& cTabla, const QString& cTipo,
                                  const QString& cSerie, const QString& cNumero, const QString& cCaption,
                                  const QString& cCabecera, const QString& cEtiquetaNumero,
@@ -37,8 +51,13 @@ TFormScanCompra::TFormScanCompra(TPGconnection* oCon, const QString& cTabla, con
     oBrowse->AddColumn(QStringLiteral("Razón Social"), QStringLiteral("rsocialp"), 260);
     oBrowse->AddColumn(QStringLiteral("Nº Prov."), QStringLiteral("nfacpr"), 100);
     oBrowse->AddColumn(QStringLiteral("Total"), QStringLiteral("tfacpro"), 100);
-    if (!cCampoEstado.isEmpty())
-        oBrowse->AddColumn(QStringLiteral("Estado"), cCampoEstado, 60);
+    if (!cCampoEstado.isEmpty()) {
+        // Column 8 holds the letter, column 9 shows it in words.
+        oBrowse->AddColumn(QStringLiteral("Letra"), cCampoEstado, 20).lVisible = false;
+        oBrowse->AddColumn(QStringLiteral("Estado"), cCampoEstado, 150).bData = [this](int nFila) {
+            return QVariant(estadoEnPalabras(cCampoEstado_, oBrowse->valorCelda(nFila, 8).toString()));
+        };
+    }
     crearBusca(QStringLiteral("tipodoc,") + cSerie + u',' + cNumero, {}, {cNumero});
     if (busca())
         busca()->bCondicion = [this, cTipo](QList<TValor>& aParams) {

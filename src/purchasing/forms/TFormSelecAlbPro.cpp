@@ -2,6 +2,7 @@
 
 #include "base/TCadenas.h"
 #include "base/TFechas.h"
+#include "documents/TEmpresaDoc.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -9,9 +10,10 @@
 #include <QTableWidget>
 
 namespace {
+// Amounts with the company's picture of document amounts.
 QString importe(const TDecimal& n)
 {
-    return TRANSFORMNUM(n.round(2), QStringLiteral("@E 999,999,999.99")).trimmed();
+    return TRANSFORMNUM(n, EMPRESADOC().DevMasc(7)).trimmed();
 }
 } // namespace
 

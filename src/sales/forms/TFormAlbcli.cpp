@@ -76,7 +76,7 @@ void TFormAlbcli::facturar()
         TFormGenFaccli f(oP->oMySQL.get(), oPadre->cPermiso, QApplication::activeWindow());
         TOpcionesGenFra& o = f.oGen->o;
         o.cDesdeCli = o.cHastaCli = cCliente;
-        o.cMascSerie = m->cab(QStringLiteral("seriealb")).toTexto().trimmed().leftJustified(2, u'?');
+        o.cMascSerie = TGenFaccli::mascaraSerie(m->cab(QStringLiteral("seriealb")).toTexto());
         o.nDesdeNum = o.nHastaNum = m->cab(QStringLiteral("numalb")).toDecimal().toLongLong();
         o.dDesde = o.dHasta = d;
         const QString cRef = m->cab(QStringLiteral("refer")).toTexto().trimmed();

@@ -116,8 +116,10 @@ void TFormDocVenta::crearCabecera(QWidget* g)
 void TFormDocVenta::crearDatos(QWidget* oPag)
 {
     auto* gCab = Colocar(new QGroupBox(QStringLiteral("Condiciones")), 4, 4, 200, 124, oPag);
-    combo(gCab, QStringLiteral("FPago"), QStringLiteral("fpago"), {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 6, 22,
-          50, 60);
+    // The payment kinds of the global context ("3. Aplazado"); the letter is stored.
+    combo(gCab, QStringLiteral("FPago"), QStringLiteral("fpago"),
+          oP ? oP->getFpagos() : QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, 6, 22, 50,
+          134);
     combo(gCab, QStringLiteral("Tarifa"), QStringLiteral("tarifa"), {"1", "2", "3"}, 6, 54, 50, 60);
     combo(gCab, QStringLiteral("Dto"), QStringLiteral("dtoart"), {"0", "1", "2", "3"}, 6, 86, 50, 60);
 

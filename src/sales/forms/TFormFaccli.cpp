@@ -63,6 +63,13 @@ void TFormFaccli::crearBotones()
     oTmant()->bMostrarPagos = [this] { mostrarPagos(); };
 }
 
+bool TFormFaccli::OnMenuInicio(TfrmPadreFicha2* p, QTabWidget* f)
+{
+    TFormDocVenta::OnMenuInicio(p, f);
+    oTmant()->limpiaTextoSkip();
+    return true;
+}
+
 void TFormFaccli::mostrarAsientos(const QList<TFilaAsiento>& a)
 {
     oAsientos->setRowCount(int(a.size()));

@@ -17,6 +17,8 @@ public:
     // The page "&5. Asientos": the invoice's journal entries.
     QTableWidget* oAsientos = nullptr;
     void mostrarAsientos(const QList<TFilaAsiento>& a);
+    // Back at the start menu the banner, the pending line and the entries go.
+    bool OnMenuInicio(TfrmPadreFicha2* p, QTabWidget* f) override;
 
 protected:
     TMantDoc* crearMant() override;

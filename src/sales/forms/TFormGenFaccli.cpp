@@ -97,6 +97,7 @@ TFormGenFaccli::TFormGenFaccli(TPGconnection* oCon, const QString& cPermiso, QWi
     oHastaCli->setMaxLength(9);
     oSerieFraGenerada->installEventFilter(this);
     connect(oSerieFraGenerada, &QLineEdit::editingFinished, this, [this] { salirSerie(); });
+    connect(oEditNuevoNumFra, &QLineEdit::editingFinished, this, [this] { validNumFra(); });
 
     // The advanced choices.
     oGrupoAvanzado = Colocar(new QWidget(), 10, 200, 980, 150);
@@ -267,10 +268,28 @@ void TFormGenFaccli::refrescarSeleccion()
     oPie->setText(QStringLiteral("Neto: ") + importe(nNeto) + QStringLiteral("    Total: ") + importe(nTotal));
 }
 
+bool TFormGenFaccli::validNumFra()
+{
+    bool lNumero = false;
+    const qint64 n = oEditNuevoNumFra->text().trimmed().toLongLong(&lNumero);
+    if (lNumero && n >= 1 && n <= 999998)
+        return true;
+    oEditNuevoNumFra->setText(QStringLiteral("1"));
+    oEditNuevoNumFra->setFocus();
+    return false;
+}
+
 void TFormGenFaccli::facturar()
 {
+    // A number out of range is refused: nothing runs with a number the
+    // user did not choose.
+    if (!validNumFra())
+        return;
     leerOpciones();
     const TResultadoGenFra r = oGen->facturar(seleccion());
+    // Stopped at the question: the grid and its selection stay as they are.
+    if (r.lCancelado)
+        return;
     if (r.lCommit && !r.aFras.isEmpty()) {
         TFormListaFrasVentaGeneradas l(r.aFras, this);
         l.Activate();
@@ -316,7 +335,12 @@ void TFormGenFaccli::salirSerie()
     }
     oSerieFraGenerada->setText(cSerie.trimmed());
     oGen->o.cSerieDestino = cSerie.trimmed();
-    oEditNuevoNumFra->setText(QString::number(oGen->sigNumFraConHueco(cSerie.trimmed(), 1, true)));
+    const qint64 n = oGen->sigNumFraConHueco(cSerie.trimmed(), 1, true);
+    if (n <= 0) {
+        MSGALERT(MSG_SERIE_AGOTADA.arg(cSerie.trimmed()).arg(999998), TITULO_ATENCION);
+        return;
+    }
+    oEditNuevoNumFra->setText(QString::number(n));
 }
 
 bool TFormGenFaccli::eventFilter(QObject* o, QEvent* e)

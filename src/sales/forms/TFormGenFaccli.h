@@ -42,6 +42,9 @@ public:
     void seleccionar(bool lTodos);
     void facturar();
     void verHuecos();
+    // Leaving "Nº. Fra. a generar:": a number below 1 or above 999998
+    // becomes 1 and the field is refused (the focus stays).
+    bool validNumFra();
     // Leaving the target series: a number is proposed.
     void salirSerie();
     void refrescarSeleccion();

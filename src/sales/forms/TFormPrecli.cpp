@@ -63,17 +63,20 @@ void TFormPrecli::crearBotones()
 void TFormPrecli::enlazarEventos()
 {
     TFormDocVenta::enlazarEventos();
-    // An order is delivered by its notes, never by hand.
+    // An order is delivered by its notes, never by hand: a refused pick puts
+    // back the state the order holds (an order its notes made "L" stays "L").
     if (TComboBox* c = lista(QStringLiteral("marcapre")))
         connect(c, &TComboBox::activated, this, [this, c](int) {
             if (!lEditando() || oTmant()->validMarcaPre(c->currentText()))
                 return;
-            const QString cAntes = oDsCab->oMemDataOrig.fieldGetByName(QStringLiteral("marcapre")).toTexto().trimmed();
+            const QString cAntes =
+                lAlta() ? QString()
+                        : oDsCab->oMemDataOrig.fieldGetByName(QStringLiteral("marcapre")).toTexto().trimmed().toUpper();
             int n = 0;
             for (int i = 0; i < c->count(); ++i)
                 if (!cAntes.isEmpty() && c->itemText(i).startsWith(cAntes))
                     n = i;
-            c->setCurrentIndex(lAlta() || cAntes.toUpper() == u"L" ? 0 : n);
+            c->Select(n + 1);
         });
 }
 
@@ -98,7 +101,7 @@ void TFormPrecli::facturar()
     const QDate d = oTmant()->cab(QStringLiteral("ffaccl")).toFecha();
     TOpcionesGenFra& o = f.oGen->o;
     o.cDesdeCli = o.cHastaCli = cCliente;
-    o.cMascSerie = oTmant()->cab(QStringLiteral("seriepre")).toTexto().trimmed().leftJustified(2, u'?');
+    o.cMascSerie = TGenFaccli::mascaraSerie(oTmant()->cab(QStringLiteral("seriepre")).toTexto());
     o.dDesde = o.dHasta = d;
     o.nDesdeNum = o.nHastaNum = oTmant()->cab(QStringLiteral("numpre")).toDecimal().toLongLong();
     o.dFactura = TReloj::hoy();
