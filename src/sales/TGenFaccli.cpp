@@ -3,6 +3,7 @@
 #include "base/TCadenas.h"
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
+#include "base/TLog.h"
 #include "db/TNumerador.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
@@ -102,6 +103,13 @@ QString PATRONMASCARA(const QString& cMascara)
     return ESCAPALIKE(cMascara).replace(u'?', u'_');
 }
 
+// A technician also gets the selection and free-number statements in Log.txt.
+void trazaTecnico(const QString& cSql)
+{
+    if (oP && oP->lTecnico)
+        LOGTXT(cSql);
+}
+
 // The free number from nDesde on: nDesde itself, or the first number after
 // a run of used ones that starts there (the index walks that run once).
 const QString SQL_LIBRE = QStringLiteral("SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM faccli WHERE "
@@ -168,6 +176,7 @@ QList<TAlbaranPendiente> TGenFaccli::setFilter()
         cSql += QStringLiteral(" AND $9 IN (b.diapago1, b.diapago2, b.diapago3)");
     }
     cSql += QStringLiteral(" ORDER BY a.ffaccl, a.seriealb, a.numalb");
+    trazaTecnico(cSql);
     TQuery q(oCon_);
     if (!q.Query(cSql, p))
         return a;
@@ -203,6 +212,7 @@ qint64 TGenFaccli::sigNumFraConHueco(const QString& cSerie, qint64 nDesde, bool 
     nDesde = qMax<qint64>(1, nDesde);
     if (nSig > 0 && nDesde >= nSig)
         return nDesde;
+    trazaTecnico(SQL_LIBRE);
     const qint64 nLibre = oCon_->valor(SQL_LIBRE, {cSerie.trimmed(), TValor(nDesde)}).toDecimal().toLongLong();
     // A series used up to the last number: only a free number inside it is
     // left, else none (0).
@@ -252,6 +262,7 @@ qint64 TGenFaccli::getNumFraGenerar(const QString& cSerie)
     if (!bloquearSerie(cSerie))
         return 0;
     const qint64 nDesde = aCursor_.value(cSerie, qMax<qint64>(1, o.nNumFra));
+    trazaTecnico(SQL_LIBRE);
     const qint64 nNum = oCon_->valor(SQL_LIBRE, {cSerie, TValor(nDesde)}).toDecimal().toLongLong();
     if (nNum <= 0) {
         oCon_->AddError(oCon_->query().nError(), oCon_->query().cError());

@@ -6,6 +6,8 @@
 #include "db/TNumerador.h"
 #include "sales/TGenFaccli.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -407,5 +409,33 @@ TEST(TGenFaccli, MascaraDeUnaSerie)
         const QList<TAlbaranPendiente> a = g.setFilter();
         ASSERT_EQ(a.size(), 1);
         EXPECT_EQ(S(a[0].seriealb), c);
+    }
+}
+
+// A technician finds the selection and the free-number statements in
+// Log.txt; anyone else finds nothing written there.
+TEST(TGenFaccli, TecnicoVeLasSentenciasEnElLog)
+{
+    for (const bool lTecnico : {false, true}) {
+        SCOPED_TRACE(lTecnico ? "técnico" : "usuario");
+        PREPARA_VENTAS(bd);
+        QTemporaryDir dir;
+        const QByteArray cAntes = qgetenv("VANTORA_HOME");
+        qputenv("VANTORA_HOME", dir.path().toUtf8());
+        oP->lTecnico = lTecnico;
+        ASSERT_TRUE(ESCRIBENOTA(ctx, {"1", 3, "C1", QDate(2026, 3, 1)}));
+        // Invoice F/5 leaves 1-4 free: the free-number statement runs.
+        ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_empresa.faccli (tipodoc, seriefac, numfac) VALUES ('SV', 'F', 5)"));
+        TGenFaccli g(ctx.con());
+        g.o.dDesde = QDate(2026, 3, 1);
+        g.o.dHasta = QDate(2026, 3, 31);
+        EXPECT_EQ(g.setFilter().size(), 1);
+        EXPECT_EQ(g.sigNumFraConHueco("F", 1, false), 1);
+        oP->lTecnico = false;
+        qputenv("VANTORA_HOME", cAntes);
+        QFile f(dir.filePath("Log.txt"));
+        const QString cLog = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        EXPECT_EQ(cLog.contains("FROM albcli a LEFT JOIN cliente b"), lTecnico) << S(cLog);
+        EXPECT_EQ(cLog.contains("SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM faccli"), lTecnico) << S(cLog);
     }
 }
