@@ -13,6 +13,24 @@ TMantBalances::TMantBalances(TPGconnection* oCon, int nNivel) : oCon_(oCon), nNi
     dHasta = QDate(nAnio, 12, 31);
 }
 
+bool TMantBalances::consulta(TQuery& q, const QString& cSql, const QList<TValor>& aParams)
+{
+    if (!oCon_) {
+        cError = TQuery::TEXTO_SIN_CONEXION;
+        return false;
+    }
+    bool lOk;
+    {
+        TSinAlertas s(*oCon_);
+        lOk = q.Query(cSql, aParams);
+    }
+    if (!lOk) {
+        cError = q.cError();
+        oCon_->AddError(q.nError(), q.cError());
+    }
+    return lOk;
+}
+
 QString TMantBalances::getLIKE(const QString& cMascara)
 {
     QString c;
@@ -58,21 +76,18 @@ void TMantBalances::sumarGrupos(QList<TFilaBalance>& aFilas, int nNivel)
 
 bool TMantBalances::calcSaldos()
 {
-    if (!oCon_)
-        return false;
+    cError.clear();
     QList<TValor> aParams{dDesde, dHasta, getLIKE(cMascara)};
     const QString cTipos = lSaldoInicial ? QString() : QStringLiteral(" AND s.tipoasi = '1'");
     TQuery q(oCon_);
-    if (!q.Query(QStringLiteral("SELECT rtrim(c.cconta), c.desconta, COALESCE(t.d, 0), COALESCE(t.h, 0) FROM cuentas c "
+    if (!consulta(q, QStringLiteral("SELECT rtrim(c.cconta), c.desconta, COALESCE(t.d, 0), COALESCE(t.h, 0) FROM cuentas c "
                                 "LEFT JOIN (SELECT rtrim(a.cconta) AS cconta, sum(a.impd) AS d, sum(a.imph) AS h FROM "
                                 "apunte a JOIN asiento s ON s.ejercicio = a.ejercicio AND s.tipoasi = a.tipoasi AND "
                                 "s.nasi = a.nasi WHERE s.fasi BETWEEN $1 AND $2 AND s.docasi LIKE $3") +
                      cTipos +
                      QStringLiteral(" GROUP BY 1) t ON t.cconta = rtrim(c.cconta) ORDER BY c.cconta"),
-                 aParams)) {
-        oCon_->AddError(q.nError(), q.cError());
+                 aParams))
         return false;
-    }
     if (q.nRows() == 0)
         return false;
     QList<TFilaBalance> a;
@@ -249,7 +264,7 @@ QList<TFilaEstado> TMantBalances::calculaBalanceSituacion(const QList<TLineaPlan
         const bool lSegun = l.cSegunsal.trimmed().toUpper() == u"S";
         auto valor = [&](const TTermino&, const TFilaBalance& f) {
             TDecimal v = f.nSaldo;
-            if (f.cCuenta.startsWith(QStringLiteral("551")) || f.cCuenta.startsWith(QStringLiteral("552")))
+            if (esCuentaDosLados(f.cCuenta))
                 v = lActivo ? f.nDebe : -f.nHaber;
             return lSegun ? v : -v;
         };
@@ -268,13 +283,22 @@ QList<TFilaEstado> TMantBalances::calculaBalanceSituacion(const QList<TLineaPlan
     return a;
 }
 
+bool TMantBalances::esCuentaDosLados(const QString& cCuenta)
+{
+    for (const QString& c : CUENTAS_DOS_LADOS)
+        if (cCuenta.startsWith(c))
+            return true;
+    return false;
+}
+
 // ------------------------------------------------------------------ ledger
 
 QList<TFilaMayor> TMantBalances::mayor(const QString& cCuenta, bool lAgrupar)
 {
     QList<TFilaMayor> a;
+    cError.clear();
     const QString c = cCuenta.trimmed();
-    if (!oCon_ || c.size() != nNivel_)
+    if (c.size() != nNivel_)
         return a;
     QList<TValor> aParams{c, dDesde, dHasta};
     QString cFiltro = QStringLiteral("a.cconta = $1 AND s.fasi BETWEEN $2 AND $3");
@@ -298,11 +322,8 @@ QList<TFilaMayor> TMantBalances::mayor(const QString& cCuenta, bool lAgrupar)
                        "WHERE ") +
         cFiltro + QStringLiteral(" ORDER BY s.fasi, s.tipoasi, s.nasi, a.napu");
     TQuery q(oCon_);
-    if (!q.Query(cSql, aParams)) {
-        oCon_->AddError(q.nError(), q.cError());
+    if (!consulta(q, cSql, aParams))
         return a;
-    }
-    QList<TFilaMayor> aSueltas, aCli, aPro;
     for (int i = 0; i < q.nRows(); ++i) {
         TFilaMayor f{q.valor(i, 0).toFecha(),
                      q.valor(i, 1).toTexto().trimmed(),
@@ -360,12 +381,10 @@ QList<TFilaMayor> TMantBalances::mayor(const QString& cCuenta, bool lAgrupar)
 QList<TLineaPlantilla> TMantBalances::loadPlantilla(const QString& cSql, int nPrograma)
 {
     QList<TLineaPlantilla> a;
+    cError.clear();
     TQuery q(oCon_);
-    if (!oCon_ || !q.Query(cSql, {QString::number(nPrograma)})) {
-        if (oCon_)
-            oCon_->AddError(q.nError(), q.cError());
+    if (!consulta(q, cSql, {QString::number(nPrograma)}))
         return a;
-    }
     for (int i = 0; i < q.nRows(); ++i)
         a << TLineaPlantilla{q.valor(i, 0).toTexto().trimmed(), q.valor(i, 1).toTexto().trimmed(),
                              q.valor(i, 2).toTexto().trimmed(), q.valor(i, 3).toTexto().trimmed(),
@@ -393,7 +412,8 @@ bool TMantBalances::iniTabla(const QString& cTabla, const QList<TFilaPlantilla>&
         return false;
     TQuery q(oCon_);
     // The table name is one of the two program constants below.
-    if (!q.Query(QStringLiteral("SELECT 1 FROM ") + cTabla + QStringLiteral(" LIMIT 1")) || q.nRows() > 0)
+    cError.clear();
+    if (!consulta(q, QStringLiteral("SELECT 1 FROM ") + cTabla + QStringLiteral(" LIMIT 1")) || q.nRows() > 0)
         return false;
     const bool lExplota = cTabla == u"xexplota";
     const QString cSql =
@@ -410,8 +430,7 @@ bool TMantBalances::iniTabla(const QString& cTabla, const QList<TFilaPlantilla>&
                                      f.cSegunsal, f.cCuentas, TValor(f.nLinea), f.cDesglose}
                      : QList<TValor>{QString::number(f.nPrograma), f.cGrupo, f.cAp, f.cDescribe, f.cSegunsal,
                                      f.cCuentas, f.cDesglose};
-        if (!q.Query(cSql, aParams)) {
-            oCon_->AddError(q.nError(), q.cError());
+        if (!consulta(q, cSql, aParams)) {
             lOk = false;
             break;
         }

@@ -19,6 +19,8 @@
 #include <QStringList>
 
 class TPGconnection;
+class TQuery;
+class TValor;
 
 struct TFilaBalance {
     QString cCuenta;
@@ -142,6 +144,19 @@ public:
         "Se han creado por primera vez en la empresa, las programaciones de Explotación contables");
     inline static const QString TITULO_INFORMACION = QStringLiteral("Información");
 
+    // Current accounts whose balance may fall on either side (the owner,
+    // partners, group companies, joint ventures): in the balance sheet their
+    // total debit counts on an assets line and their total credit on a
+    // liabilities line, so a template puts them on both sides.
+    inline static const QStringList CUENTAS_DOS_LADOS{QStringLiteral("550"), QStringLiteral("551"),
+                                                      QStringLiteral("552"), QStringLiteral("554")};
+    static bool esCuentaDosLados(const QString& cCuenta);
+
+    // The server's error of the last computation, empty when it ran: a
+    // failed statement is told apart from a result without rows.
+    QString cError;
+    inline static const QString MSG_ERROR_CONSULTA = QStringLiteral("Error en la consulta:\r\n");
+
     // Template lines found referring to themselves, as "grupo: a > b > a".
     QStringList aCiclos;
 
@@ -153,6 +168,9 @@ public:
 
 private:
     TPGconnection* oCon_;
+    // Runs a statement with the connection's own error boxes off; a failure
+    // is kept in cError, to be said once by the screen.
+    bool consulta(TQuery& q, const QString& cSql, const QList<TValor>& aParams = {});
     bool iniTabla(const QString& cTabla, const QList<TFilaPlantilla>& aFilas);
     QList<TLineaPlantilla> loadPlantilla(const QString& cSql, int nPrograma);
     int nNivel_;

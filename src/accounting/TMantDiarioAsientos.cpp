@@ -81,12 +81,14 @@ void TMantDiarioAsientos::create()
         return;
     g->setMetodo(QStringLiteral("validCC"), [this](TColLineas& c, TValor& v) { return validCC(&c, v); });
     g->setMetodo(QStringLiteral("validConcepto"), [this](TColLineas& c, TValor& v) { return validConcepto(&c, v); });
-    // Typing a debit clears the credit of the line, and the reverse.
-    g->bPostModiLinea = [this](TZorvLineas& l, const QString& cCampo, const TValor& v) {
+    // Typing a debit clears the credit of the line, and the reverse, even
+    // when what is typed is 0: a line is on one side only. A cancelled or
+    // refused edit leaves the line as it was.
+    g->bPostModiLinea = [this](TZorvLineas& l, const QString& cCampo, const TValor&) {
         const QString c = cCampo.toLower();
-        if (c == kDebe && !v.toDecimal().isZero())
+        if (l.lEdicionAceptada && c == kDebe)
             l.set(kHaber, TValor(TDecimal(0)));
-        else if (c == kHaber && !v.toDecimal().isZero())
+        else if (l.lEdicionAceptada && c == kHaber)
             l.set(kDebe, TValor(TDecimal(0)));
         recalcTotales();
         return true;

@@ -334,6 +334,7 @@ const QString& TContaPGC::cPlanTexto()
 449   Deudores por operaciones en común|
 46    PERSONAL|
 460   Anticipos de remuneraciones|
+464   Entregas para gastos a justificar|
 465   Remuneraciones pendientes de pago|
 466   Remuneraciones por aportación definida pendientes de pago|
 47    ADMINISTRACIONES PÚBLICAS|

@@ -6,8 +6,11 @@
 // A term counts its accounts' balance (debit less credit) on an assets line
 // and its opposite on a liabilities line, so the contra accounts of an asset
 // (amortisation, impairment: credit balances) are added, not subtracted, to
-// reduce it. 551 and 552 stand on both sides: their debits count as assets,
-// their credits as debts.
+// reduce it. The current accounts whose balance may fall on either side
+// (550 owner, 551 and 552 partners and group, 554 joint ventures) stand on
+// both sides: their debits count as assets, their credits as debts. Every
+// account of groups 1 to 5 of the general chart lands in one line of each
+// side it can take.
 #include "accounting/TMantBalances.h"
 
 namespace {
@@ -43,7 +46,7 @@ const TLineaExplota aExplotaPymes[] = {
     {"A10", "10. Excesos de provisiones", "+795", ""},
     {"A11", "11. Deterioro y resultado por enajenaciones del inmovilizado",
      "+670+671+672+690+691+692+770+771+772+790+791+792", ""},
-    {"A12", "12. Otros resultados", "+678+778", ""},
+    {"A12", "12. Otros resultados", "+678+774+778", ""},
     {"A13", "A) RESULTADO DE EXPLOTACIÓN", "+A01+A02+A03+A04+A05+A06+A07+A08+A09+A10+A11+A12", "N"},
     {"A14", "13. Ingresos financieros", "+760+761+762+767+769", ""},
     {"A15", "14. Gastos financieros", "+660+661+662+664+665+669", ""},
@@ -67,14 +70,18 @@ struct TLineaBalance {
 };
 
 const TLineaBalance aBalanceResumido[] = {
-    {"A1", "A", "ACTIVO NO CORRIENTE", "S", "+2", ""},
+    {"A1", "A", "ACTIVO NO CORRIENTE", "S", "+2+474", ""},
     {"A2", "A", "ACTIVO CORRIENTE", "S",
-     "+3+43+44+460+470+471+472+473+474+480+490+493+53+54+59+551+552+565+566+567+57", ""},
+     "+3+407+43-438+44+46-465-466+470+471+472+473+480+490+493+53+54+550+551+552+5531+5533+554+5580+5590+5593+565+"
+     "566+567+57+580+581+582+583+584+59",
+     ""},
     {"A3", "A", "TOTAL ACTIVO", "S", "+A1+A2", "N"},
-    {"P1", "P", "PATRIMONIO NETO", "N", "+10+11+120+121+129+13", ""},
-    {"P2", "P", "PASIVO NO CORRIENTE", "N", "+14+15+16+17+18", ""},
+    {"P1", "P", "PATRIMONIO NETO", "N", "+10+11+120+121+129+13+557", ""},
+    {"P2", "P", "PASIVO NO CORRIENTE", "N", "+14+15+16+17+18+479", ""},
     {"P3", "P", "PASIVO CORRIENTE", "N",
-     "+40+41+438+465+466+475+476+477+479+499+50+51+52+551+552+555+560+561+562+563+564+568+569-407", ""},
+     "+19+40-407+41+438+465+466+475+476+477+485+499+50+51+52+550+551+552+5530+5532+554+555+556+5585+5595+5598+560+"
+     "561+568+569+585+586+587+588+589",
+     ""},
     {"P4", "P", "TOTAL PATRIMONIO NETO Y PASIVO", "N", "+P1+P2+P3", "N"},
 };
 
@@ -85,27 +92,34 @@ const TLineaBalance aBalancePymes[] = {
     {"A04", "A", "III. Inversiones inmobiliarias", "S", "+22+282+292", ""},
     {"A05", "A", "IV. Inversiones financieras a largo plazo", "S", "+24+25+26+293+294+295+296+297+298", ""},
     {"A06", "A", "V. Activos por impuesto diferido", "S", "+474", ""},
-    {"A07", "A", "B) ACTIVO CORRIENTE", "S", "+A08+A09+A10+A11+A12", "N"},
-    {"A08", "A", "I. Existencias", "S", "+30+31+32+33+34+35+36+407+39", ""},
-    {"A09", "A", "II. Deudores comerciales y otras cuentas a cobrar", "S", "+43+44+460+470+471+472+473+490+493", ""},
-    {"A10", "A", "III. Inversiones financieras a corto plazo", "S", "+53+54+59+551+552+565+566", ""},
-    {"A11", "A", "IV. Periodificaciones a corto plazo", "S", "+480+567", ""},
-    {"A12", "A", "V. Efectivo y otros activos líquidos equivalentes", "S", "+57", ""},
-    {"A13", "A", "TOTAL ACTIVO (A + B)", "S", "+A01+A07", "N"},
+    {"A07", "A", "B) ACTIVO CORRIENTE", "S", "+A08+A09+A10+A11+A12+A13", "N"},
+    {"A08", "A", "I. Activos no corrientes mantenidos para la venta", "S", "+580+581+582+583+584+599", ""},
+    {"A09", "A", "II. Existencias", "S", "+30+31+32+33+34+35+36+407+39", ""},
+    {"A10", "A", "III. Deudores comerciales y otras cuentas a cobrar", "S",
+     "+43-438+44+46-465-466+470+471+472+473+490+493+550+5531+5533+5580", ""},
+    {"A11", "A", "IV. Inversiones financieras a corto plazo", "S",
+     "+53+54+551+552+554+5590+5593+565+566+59-599", ""},
+    {"A12", "A", "V. Periodificaciones a corto plazo", "S", "+480+567", ""},
+    {"A13", "A", "VI. Efectivo y otros activos líquidos equivalentes", "S", "+57", ""},
+    {"A14", "A", "TOTAL ACTIVO (A + B)", "S", "+A01+A07", "N"},
     {"P01", "P", "A) PATRIMONIO NETO", "N", "+P02+P03+P04", "N"},
-    {"P02", "P", "I. Capital y reservas", "N", "+10+11+120+121", ""},
+    {"P02", "P", "I. Capital y reservas", "N", "+10+11+120+121+557", ""},
     {"P03", "P", "II. Resultado del ejercicio", "N", "+129", ""},
     {"P04", "P", "III. Subvenciones, donaciones y legados recibidos", "N", "+13", ""},
     {"P05", "P", "B) PASIVO NO CORRIENTE", "N", "+P06+P07", "N"},
     {"P06", "P", "I. Provisiones a largo plazo", "N", "+14", ""},
     {"P07", "P", "II. Deudas a largo plazo", "N", "+15+16+17+18+479", ""},
-    {"P08", "P", "C) PASIVO CORRIENTE", "N", "+P09+P10+P11", "N"},
-    {"P09", "P", "I. Provisiones a corto plazo", "N", "+499+529", ""},
-    {"P10", "P", "II. Deudas a corto plazo", "N",
-     "+50+51+520+521+522+523+524+525+526+527+528+551+552+555+560+561+562+563+564+568+569", ""},
-    {"P11", "P", "III. Acreedores comerciales y otras cuentas a pagar", "N",
-     "+40+41+438+465+466+475+476+477-407", ""},
-    {"P12", "P", "TOTAL PATRIMONIO NETO Y PASIVO (A + B + C)", "N", "+P01+P05+P08", "N"},
+    {"P08", "P", "C) PASIVO CORRIENTE", "N", "+P09+P10+P11+P12+P13", "N"},
+    {"P09", "P", "I. Pasivos vinculados con activos no corrientes mantenidos para la venta", "N",
+     "+585+586+587+588+589", ""},
+    {"P10", "P", "II. Provisiones a corto plazo", "N", "+499+529", ""},
+    {"P11", "P", "III. Deudas a corto plazo", "N",
+     "+19+50+51+520+521+522+523+524+525+526+527+528+550+551+552+5530+5532+554+555+556+5585+5595+5598+560+561+569",
+     ""},
+    {"P12", "P", "IV. Acreedores comerciales y otras cuentas a pagar", "N",
+     "+40-407+41+438+465+466+475+476+477", ""},
+    {"P13", "P", "V. Periodificaciones a corto plazo", "N", "+485+568", ""},
+    {"P14", "P", "TOTAL PATRIMONIO NETO Y PASIVO (A + B + C)", "N", "+P01+P05+P08", "N"},
 };
 
 } // namespace

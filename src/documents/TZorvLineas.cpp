@@ -505,8 +505,11 @@ bool TZorvLineas::terminaEdicion(const TValor& uValor)
     if (nFila >= 1 && nFila <= aFilas_.size()) {
         ponerCelda(nFila, c->nCampo, u.esNulo() ? c->blank() : u);
         avisarFila(nFila);
-        if (lEvalPostedit && bPostModiLinea)
+        if (lEvalPostedit && bPostModiLinea) {
+            lEdicionAceptada = true;
             bPostModiLinea(*this, c->cName, u);
+            lEdicionAceptada = false;
+        }
     }
     nAt_ = qMin(nVolver, int(aFilas_.size()));
     GoRight();

@@ -234,6 +234,9 @@ public:
     bool lDisableSaltaLineaInADD = false;
     TMySQLdataset* oDatasetPadre = nullptr;
     bool lEvalPostedit = true;
+    // True only while bPostModiLinea runs for an edit that was accepted and
+    // written (not refused, cancelled or skipped).
+    bool lEdicionAceptada = false;
     TPGconnection* oSQLConfigLineas = nullptr; // configuration connection (the program's by default)
     QStringList aColsConfiguradas;
     bool lShowNumLinea = false;

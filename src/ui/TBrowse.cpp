@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 QVariant TFuenteArray::valor(int nFila, const QString& cCampo) const
 {
@@ -111,6 +112,22 @@ bool esNumero(const QVariant& u)
     }
 }
 
+// Draws a selected cell's text in the colour its column gives for the
+// selected row, when it gives one.
+class TDelegadoBrowse : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        const QVariant c = i.data(ROL_TEXTO_SELECCION);
+        if (c.isValid() && c.canConvert<QColor>())
+            o->palette.setColor(QPalette::HighlightedText, c.value<QColor>());
+    }
+};
+
 } // namespace
 
 int TModeloBrowse::rowCount(const QModelIndex& p) const
@@ -164,6 +181,7 @@ TBrowse::TBrowse(QWidget* oPadre) : QTableView(oPadre), oModelo(new TModeloBrows
 {
     oModelo->setParent(this);
     setModel(oModelo);
+    setItemDelegate(new TDelegadoBrowse(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -46,6 +46,10 @@ private:
     QList<QVariantList> aFilas_;
 };
 
+// The role a column's bRol answers with the text colour of the cell when its
+// row is the selected one (the selection's own text colour otherwise).
+inline constexpr int ROL_TEXTO_SELECCION = Qt::UserRole + 40;
+
 struct TColumnaBrowse {
     QString cHeader;
     QString cCargo;   // field shown (the column's name for sizing and binding)

@@ -238,6 +238,19 @@ TEST(DiarioAsientos, CeldasYCabecera)
     EXPECT_EQ(f.g->get("imph").toDecimal(), DEC("0"));
     EXPECT_EQ(f.mant->totalDebe(), DEC("100"));
     EXPECT_EQ(f.mant->totalHaber(), DEC("0"));
+    // 0 typed in HABER clears the DEBE all the same: the line is empty of amounts.
+    ASSERT_TRUE(f.teclear(1, COL_HABER, TValor(DEC("0"))));
+    EXPECT_EQ(f.g->get("impd").toDecimal(), DEC("0"));
+    EXPECT_EQ(f.g->get("imph").toDecimal(), DEC("0"));
+    EXPECT_EQ(f.mant->totalDebe(), DEC("0"));
+    ASSERT_TRUE(f.teclear(1, COL_DEBE, TValor(DEC("100"))));
+    EXPECT_EQ(f.mant->totalDebe(), DEC("100"));
+    // Leaving the HABER cell with Esc changes nothing.
+    f.g->goCelda(1, COL_HABER);
+    ASSERT_TRUE(f.g->iniciaEdicion());
+    f.g->cancelaEdicion();
+    EXPECT_EQ(f.g->get("impd").toDecimal(), DEC("100"));
+    EXPECT_EQ(f.mant->totalDebe(), DEC("100"));
 
     // Not in the chart: the picker, searching for what was typed.
     f.g->add();

@@ -5,7 +5,10 @@
 // balance-sheet line and the year's result entering 129.
 #include "ContaPrueba.h"
 
+#include "accounting/TContaPGC.h"
 #include "accounting/TMantBalances.h"
+
+#include <QSet>
 
 namespace {
 
@@ -221,4 +224,101 @@ TEST(Balances, MayorDeUnaCuenta)
     EXPECT_TRUE(b.mayor("430000001", false).isEmpty());
     EXPECT_EQ(b.mayor("430000001", true).size(), 2);
     EXPECT_TRUE(b.mayor("430", false).isEmpty());
+}
+
+// The program's templates against the general chart: every account of
+// groups 1 to 5 lands in exactly one balance-sheet line (the current
+// accounts of either side in one line of each side), every account of
+// groups 6 and 7 in one profit-and-loss line, and every code a template
+// names is in the chart. On a balanced journal touching every account the
+// assets then equal equity plus liabilities in each programme.
+TEST(Balances, PlantillasCubrenElPlanGeneral)
+{
+    const QList<QPair<QString, QString>> aPlan = TContaPGC::gruposPlan();
+    QSet<QString> aCodigos;
+    for (const auto& g : aPlan)
+        aCodigos.insert(g.first);
+    // The deepest codes of the chart: the groups under which accounts are opened.
+    QStringList aHojas;
+    for (const auto& g : aPlan) {
+        bool lHoja = true;
+        for (const auto& o : aPlan)
+            if (o.first != g.first && o.first.startsWith(g.first))
+                lHoja = false;
+        if (lHoja && g.first.size() > 1)
+            aHojas << g.first;
+    }
+    ASSERT_GT(aHojas.size(), 400);
+    auto lineas = [](const QList<TFilaPlantilla>& a, int nPrograma) {
+        QList<TLineaPlantilla> r;
+        for (const TFilaPlantilla& f : a)
+            if (f.nPrograma == nPrograma)
+                r << TLineaPlantilla{f.cGrupo, f.cDescribe, f.cCuentas, f.cAp, f.cSegunsal, f.cDesglose};
+        return r;
+    };
+
+    // A balanced journal: every account with its own debit and credit, the
+    // difference to the bank.
+    QList<TFilaBalance> aFilas;
+    TDecimal nDiferencia, nResultado;
+    int k = 0;
+    for (const auto& g : aPlan)
+        aFilas << TFilaBalance{g.first, g.second, 0, 0, 0};
+    for (const QString& h : aHojas) {
+        ++k;
+        const TDecimal d((k * 37) % 500 + 1), n((k * 53) % 450 + 1);
+        aFilas << TFilaBalance{h.leftJustified(9, u'0'), h, d, n, 0};
+        nDiferencia += d - n;
+        if (h.startsWith(u'6') || h.startsWith(u'7'))
+            nResultado -= d - n;
+    }
+    aFilas << TFilaBalance{QStringLiteral("572999999"), QStringLiteral("Cuadre"), 0, nDiferencia, 0};
+    for (TFilaBalance& f : aFilas)
+        f.nSaldo = f.nDebe - f.nHaber;
+    TMantBalances b(nullptr, 9);
+    b.setDatos(aFilas);
+
+    for (int nPrograma : {1, 2, 3}) {
+        SCOPED_TRACE(nPrograma);
+        const QList<TLineaPlantilla> aBalance = lineas(TMantBalances::plantillaBalance(), nPrograma);
+        const QList<TLineaPlantilla> aExplota = lineas(TMantBalances::plantillaExplota(), nPrograma);
+        ASSERT_FALSE(aBalance.isEmpty());
+        ASSERT_FALSE(aExplota.isEmpty());
+        for (const TLineaPlantilla& l : aBalance + aExplota)
+            for (const auto& t : TMantBalances::interpretaFormula(l.cFormula))
+                if (t.lCodigo) {
+                    EXPECT_TRUE(aCodigos.contains(t.cTermino)) << l.cGrupo.toStdString() << " " << t.cTermino.toStdString();
+                }
+        for (const QString& h : aHojas) {
+            const bool lBalance = h.at(0) <= u'5';
+            // Each line's share of the account: the signs of the terms it falls under.
+            QStringList aDonde;
+            for (const TLineaPlantilla& l : lBalance ? aBalance : aExplota) {
+                int n = 0;
+                for (const auto& t : TMantBalances::interpretaFormula(l.cFormula))
+                    if (t.lCodigo && h.startsWith(t.cTermino))
+                        n += t.nSigno;
+                if (n != 0)
+                    aDonde << (n == 1 ? QString() : QStringLiteral("%1 veces ").arg(n)) + l.cAp + l.cGrupo;
+            }
+            QStringList aEsperado{QStringLiteral("*")};
+            if (lBalance && TMantBalances::esCuentaDosLados(h))
+                aEsperado = {QStringLiteral("A*"), QStringLiteral("P*")};
+            bool lBien = aDonde.size() == aEsperado.size();
+            for (int i = 0; lBien && i < aDonde.size(); ++i)
+                lBien = !aDonde.at(i).contains(u' ') && (aEsperado.at(i) == u"*" || aDonde.at(i).startsWith(aEsperado.at(i).at(0)));
+            EXPECT_TRUE(lBien) << h.toStdString() << ": " << aDonde.join(u',').toStdString();
+        }
+
+        const QList<TFilaEstado> p = b.calculaExplota(aExplota, 1);
+        ASSERT_FALSE(p.isEmpty());
+        EXPECT_EQ(p.last().nImporte, nResultado);
+        TDecimal nActivo, nPasivo;
+        for (const TFilaEstado& x : b.calculaBalanceSituacion(aBalance, 1, p.last().nImporte))
+            if (x.cDescribe.startsWith(QStringLiteral("TOTAL")))
+                (x.cAp == u"A" ? nActivo : nPasivo) = x.nImporte;
+        EXPECT_FALSE(nActivo.isZero());
+        EXPECT_EQ(nActivo, nPasivo);
+        EXPECT_TRUE(b.aCiclos.isEmpty());
+    }
 }

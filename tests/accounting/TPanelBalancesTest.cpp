@@ -7,6 +7,8 @@
 #include "ContaPrueba.h"
 
 #include "accounting/TMantDiarioAsientos.h"
+#include "base/TFechas.h"
+#include "app/TAplicacion.h"
 #include "accounting/forms/TAccionesContabilidadQt.h"
 #include "accounting/forms/TFormBalances.h"
 #include "accounting/forms/TFormContaPGC.h"
@@ -18,6 +20,7 @@
 #include "reports/TEntornoInformes.h"
 #include "reports/TInformeSQL.h"
 #include "reports/TMantInformes.h"
+#include "reports/forms/TFormInformes.h"
 #include "shell/TCatalogoMenu.h"
 #include "support/GuionPrueba.h"
 #include "ui/TBrowse.h"
@@ -25,7 +28,9 @@
 #include "ui/TDateEdit.h"
 #include "ui/TEdit.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -96,6 +101,29 @@ TDecimal importe(TBrowse* b, const QString& cCodigo)
     return TDecimal(-999999);
 }
 
+// Whether some pixel of a grid cell, as drawn, passes the test.
+bool pintaCelda(TBrowse* b, int nFila, int nCol, const std::function<bool(const QColor&)>& bEs)
+{
+    QApplication::processEvents();
+    const QRect r = b->visualRect(b->model()->index(nFila, nCol));
+    const QImage i = b->viewport()->grab(r).toImage();
+    for (int y = 0; y < i.height(); ++y)
+        for (int x = 0; x < i.width(); ++x)
+            if (bEs(i.pixelColor(x, y)))
+                return true;
+    return false;
+}
+
+bool amarillo(const QColor& c)
+{
+    return c.red() > 200 && c.green() > 200 && c.blue() < 100;
+}
+
+bool rojo(const QColor& c)
+{
+    return c.red() > 150 && c.green() < c.red() - 90 && c.blue() < c.red() - 90;
+}
+
 struct Ventana {
     std::shared_ptr<TModulos> m;
     TFormMenuGestion w;
@@ -125,10 +153,13 @@ struct EntornoInformes {
     ~EntornoInformes() { ENTORNOINFORMES() = TEntornoInformes(); }
 };
 
-bool cargarDisenos(ContextoConta& c)
+bool cargarDisenos(ContextoConta& c,
+                   const QList<const char*>& aFicheros = {"xsumassaldos_Balance de Sumas y Saldos.lst",
+                                                          "xmayor_Mayor de la cuenta.lst",
+                                                          "xexplota_Cuenta de perdidas y ganancias.lst",
+                                                          "xbalance_Balance de situacion.lst"})
 {
-    for (const char* cFichero : {"xsumassaldos_Balance de Sumas y Saldos.lst", "xmayor_Mayor de la cuenta.lst",
-                                 "xexplota_Cuenta de perdidas y ganancias.lst", "xbalance_Balance de situacion.lst"}) {
+    for (const char* cFichero : aFicheros) {
         QFile f(DISENOSINICIALES(QString::fromUtf8(cFichero)));
         if (!f.open(QIODevice::ReadOnly))
             return false;
@@ -276,8 +307,107 @@ TEST(PanelBalances, BalanceConCuentasCompensadoras)
     // Programmes 2 and 3: the machine net of its amortisation, the customer
     // net of its impairment.
     EXPECT_EQ(importe(f->oBrwBalance, "A03"), DEC("500"));
-    EXPECT_EQ(importe(f->oBrwBalance, "A09"), DEC("450"));
-    EXPECT_EQ(importe(f->oBrwBalance, "A10"), DEC("280"));
+    EXPECT_EQ(importe(f->oBrwBalance, "A10"), DEC("450"));
+    EXPECT_EQ(importe(f->oBrwBalance, "A11"), DEC("280"));
+}
+
+// The journal reports of the accounting menus print through their starter
+// layouts in every edition whose menu has them: the journal by entry number
+// with each entry's sums, and the entries whose lines do not balance.
+TEST(PanelBalances, InformesDelDiarioDesdeElMenu)
+{
+    PREPARA_CONTA(c);
+    struct Reloj {
+        Reloj() { TReloj::fijar(QDateTime(QDate(2026, 6, 1), QTime(10, 0))); }
+        ~Reloj() { TReloj::fijar(QDateTime()); }
+    } oReloj;
+    TEntornoPrueba e;
+    e.backend.aImpresoras = {"PRUEBA"};
+    GuionPrueba ui;
+    EntornoInformes oEntorno(c);
+    INSTALARMODULOSQT();
+    ASSERT_TRUE(cargarDisenos(c, {"diarion_Diario por numero de asiento.lst", "descuad_Asientos descuadrados.lst"}));
+    diario(c);
+    asiento(c, QDate(2026, 5, 2), "MAL", {{"D", "572000001", "100"}, {"H", "700000000", "90"}});
+    asiento(c, QDate(2025, 5, 2), "OTRO", {{"D", "572000001", "7"}, {"H", "700000000", "3"}});
+    const QMap<QString, QStringList> aEsperados{
+        {"inf_diarion",
+         {"Diario por número de asiento", "Ejercicio 26", "(Apertura)", "(General)", "FC00000012", "430000001",
+          "Asiento cuadrado", "Descuadre 10,00", "4.004,00", "3.994,00"}},
+        {"inf_asientosdesc", {"Asientos descuadrados", "Ejercicio 26", "MAL", "100,00", "90,00", "10,00",
+                              "Asientos descuadrados: 1"}}};
+    int nImpresos = 0;
+    for (const TEdicion& ed : EDICIONES()) {
+        QList<TGrupoMenu> aGrupos;
+        if (!GRUPOSEDICION(ed.cCodigo, false, &aGrupos))
+            continue;
+        QStringList aEnMenu;
+        for (const TGrupoMenu& g : aGrupos)
+            for (const TEntradaMenu& x : g)
+                if (aEsperados.contains(x.cAccion) && !aEnMenu.contains(x.cAccion))
+                    aEnMenu << x.cAccion;
+        if (aEnMenu.isEmpty())
+            continue;
+        Ventana v(c.p, ed.cCodigo);
+        for (const QString& a : aEnMenu) {
+            SCOPED_TRACE((ed.cCodigo + u' ' + a).toStdString());
+            ui.olvidar();
+            ASSERT_TRUE(v.w.ejecutar(a));
+            auto* p = qobject_cast<TFormInformes*>(v.w.oFolderProcesos->currentWidget());
+            ASSERT_NE(p, nullptr);
+            const qsizetype n = e.backend.aImpresos.size();
+            p->imprimir();
+            ASSERT_EQ(e.backend.aImpresos.size(), n + 1) << ui.textos().join(u'\n').toStdString();
+            EXPECT_FALSE(ui.vio(TInformeSQL::MSG_NO_ENCONTRADO));
+            const QString cTexto = PDFTEXTO(e.backend.aImpresos.back());
+            for (const QString& t : aEsperados.value(a))
+                EXPECT_TRUE(cTexto.contains(t)) << t.toStdString() << "\n" << cTexto.toStdString();
+            EXPECT_FALSE(cTexto.contains("OTRO"));
+            if (a == u"inf_asientosdesc") {
+                EXPECT_FALSE(cTexto.contains("FC00000012"));
+            }
+            p->salir();
+            ++nImpresos;
+        }
+    }
+    EXPECT_GE(nImpresos, 14);
+}
+
+// A statement the server refuses is said once, with the server's words,
+// and never as "no data": the trial balance, the ledger and a statement.
+TEST(PanelBalances, UnErrorDeConsultaSeDiceUnaVez)
+{
+    PREPARA_CONTA(c);
+    GuionPrueba ui;
+    diario(c);
+    c.con()->lShowMsgErroresInternos = true; // as in the program
+    Ventana v(c.p, QStringLiteral("ZEREZU"));
+    ASSERT_TRUE(v.w.ejecutar(QStringLiteral("FpanelBalances")));
+    auto* f = qobject_cast<TFormBalances*>(v.w.oFolderProcesos->currentWidget());
+    ASSERT_NE(f, nullptr);
+    f->oDesde->setFecha(QDate(2026, 1, 1));
+    f->oHasta->setFecha(QDate(2026, 12, 31));
+    ASSERT_TRUE(f->calcSaldos());
+    ASSERT_TRUE(SEEKONARRAYCC(f->oBrwSumas, "572000001"));
+    auto unaVez = [&ui](const char* cQue) {
+        SCOPED_TRACE(cQue);
+        ASSERT_EQ(ui.vistos().size(), 1u) << ui.textos().join(" | ").toStdString();
+        EXPECT_TRUE(ui.vistos().front().texto.startsWith(TMantBalances::MSG_ERROR_CONSULTA));
+        EXPECT_TRUE(ui.vistos().front().texto.contains("xexplota") || ui.vistos().front().texto.contains("apunte"))
+            << ui.vistos().front().texto.toStdString();
+        EXPECT_FALSE(ui.vio(TMantBalances::MSG_SIN_DATOS));
+        ui.olvidar();
+    };
+    ASSERT_TRUE(c.sql("ALTER TABLE xexplota RENAME TO xexplota_fuera"));
+    ui.olvidar();
+    f->oPrograma->setCurrentIndex(1);
+    unaVez("estados");
+    EXPECT_FALSE(ui.vio(TMantBalances::MSG_SIN_EXPLOTA));
+    ASSERT_TRUE(c.sql("ALTER TABLE apunte RENAME TO apunte_fuera"));
+    EXPECT_FALSE(f->mayor());
+    unaVez("mayor");
+    f->oBtnCalcular->click();
+    unaVez("sumas y saldos");
 }
 
 // Every tab printed through its starter layout: the title, the filters and
@@ -360,6 +490,14 @@ TEST(PanelBalances, DiarioYPanelDesdeElMenuEnSuPantalla)
     b->oDesde->setFecha(QDate(2026, 1, 1));
     b->oHasta->setFecha(QDate(2026, 12, 31));
     b->oBtnCalcular->click();
+    // A negative amount in red; on the selected row in yellow.
+    b->oBrwSumas->GoTo(1);
+    ASSERT_LT(b->aSumas.at(0).nSaldo, TDecimal(0));
+    ASSERT_LT(b->aSumas.at(1).nSaldo, TDecimal(0));
+    EXPECT_TRUE(pintaCelda(b->oBrwSumas, 0, 4, amarillo));
+    EXPECT_FALSE(pintaCelda(b->oBrwSumas, 0, 4, rojo));
+    EXPECT_TRUE(pintaCelda(b->oBrwSumas, 1, 4, rojo));
+    EXPECT_FALSE(pintaCelda(b->oBrwSumas, 1, 4, amarillo));
     CAPTURAR(v.w, QStringLiteral("panel_balances"));
     b->oCapas->setCurrentIndex(TFormBalances::BALANCE);
     CAPTURAR(v.w, QStringLiteral("panel_balances_situacion"));

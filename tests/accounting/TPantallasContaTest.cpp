@@ -14,6 +14,7 @@
 #include "ui/TBrowse.h"
 #include "app/TAplicacion.h"
 #include "menus/MenusPrueba.h"
+#include "shell/TCatalogoMenu.h"
 #include "shell/TDatosemp.h"
 #include "shell/forms/TFormMenuGestion.h"
 #include "ui/TDateEdit.h"
@@ -21,6 +22,7 @@
 #include "ui/AyudaUI.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -154,6 +156,10 @@ TEST(PantallasConta, CierreDelEjercicio)
     EXPECT_EQ(f.oFecha->fecha(), QDate(2026, 12, 31));
     EXPECT_EQ(f.oEjercicio->text(), "EJERCICIO 26");
     foto(&f, "cierre_ejercicio_1024x768");
+    // Fixed in size, without close, minimise or maximise boxes.
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_EQ(f.size(), f.maximumSize());
+    EXPECT_FALSE(f.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
 
     f.oBtnRegularizar->click();
     ASSERT_EQ(ui.vistos().size(), 1u);
@@ -180,8 +186,9 @@ TEST(PantallasConta, CierreDelEjercicio)
         ASSERT_EQ(ui.vistos().size(), 1u);
         EXPECT_EQ(ui.vistos().back().tipo, k.cTipo);
         EXPECT_TRUE(ui.vistos().back().texto.startsWith(k.cTexto)) << ui.vistos().back().texto.toStdString();
-        if (QString(k.cTipo) == u"stop")
+        if (QString(k.cTipo) == u"stop") {
             EXPECT_EQ(ui.vistos().back().titulo, TITULO_ATENCION);
+        }
     }
     EXPECT_EQ(c.valor("SELECT string_agg(tipoasi || '/' || ejercicio, ',' ORDER BY tipoasi) FROM asiento"),
               "0/27,1/26,2/26,3/26");
@@ -250,6 +257,56 @@ TEST(PantallasConta, PlanContableYSelectorDeCuentas)
     const int nFila = f.oBrw->nAt();
     EXPECT_EQ(TEXTOCELDA(f.oBrw->valorCelda(nFila - 1, 4), "@Z 999,999,999.99").trimmed(), "-300.00");
 
+    // Rows by the length of their code: level 1 white on black, level 2
+    // white on grey, groups of 3 and 4 characters in the groups' font, an
+    // account's name in slate (amber when selected); a negative balance in
+    // red (amber when selected), any other in steel blue; the codes in the
+    // accounts' font.
+    auto rol = [&f](const QString& cCuenta, int nCol, int nRol) {
+        for (int i = 0; i < f.oBrw->nLen(); ++i)
+            if (f.oBrw->fuente()->valor(i, "cconta").toString().trimmed() == cCuenta)
+                return f.oBrw->model()->data(f.oBrw->model()->index(i, nCol), nRol);
+        return QVariant();
+    };
+    struct Color {
+        const char* cCuenta;
+        int nCol;
+        int nRol;
+        QColor c;
+    };
+    for (const Color& k : {Color{"1", 1, Qt::BackgroundRole, QColor(0, 0, 0)},
+                           Color{"1", 0, Qt::ForegroundRole, QColor(255, 255, 255)},
+                           Color{"57", 1, Qt::BackgroundRole, QColor(128, 128, 128)},
+                           Color{"57", 1, Qt::ForegroundRole, QColor(255, 255, 255)},
+                           Color{"570000000", 1, Qt::ForegroundRole, QColor(108, 116, 125)},
+                           Color{"570000000", 1, ROL_TEXTO_SELECCION, QColor(255, 193, 7)},
+                           Color{"570000000", 4, Qt::ForegroundRole, QColor(79, 121, 151)},
+                           Color{"700000000", 4, Qt::ForegroundRole, QColor(255, 0, 0)},
+                           Color{"700000000", 4, ROL_TEXTO_SELECCION, QColor(255, 193, 7)},
+                           Color{"700", 4, Qt::ForegroundRole, QColor(255, 0, 0)}}) {
+        SCOPED_TRACE(std::string(k.cCuenta) + " " + std::to_string(k.nCol) + " " + std::to_string(k.nRol));
+        EXPECT_EQ(rol(k.cCuenta, k.nCol, k.nRol).value<QColor>(), k.c);
+    }
+    EXPECT_FALSE(rol("570", 1, Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(rol("570000000", 4, ROL_TEXTO_SELECCION).isValid());
+    EXPECT_EQ(rol("570", 1, Qt::FontRole).value<QFont>(), f.oFontGrupos);
+    EXPECT_EQ(rol("570000000", 1, Qt::FontRole).value<QFont>(), f.oFontLineas);
+    ASSERT_TRUE(f.oBrw->aCols().at(0).oFuente.has_value());
+    EXPECT_EQ(f.oBrw->aCols().at(0).oFuente->family(), f.oFontCuentas.family());
+    EXPECT_NE(f.oFontGrupos, f.oFontLineas);
+
+    // The balance columns hidden and shown again: the grid's layout kept meanwhile.
+    f.showSaldos(false);
+    ASSERT_EQ(f.stateObrw.size(), 5);
+    EXPECT_TRUE(f.stateObrw.at(4).lVisible);
+    EXPECT_FALSE(f.oBrw->aCols().at(4).lVisible);
+    f.showSaldos(true);
+    EXPECT_TRUE(f.oBrw->aCols().at(4).lVisible);
+    f.teclear("\b");
+    for (QChar ch : QString("700000000"))
+        f.teclear(QString(ch));
+    ASSERT_EQ(f.cuentaActual(), "700000000");
+
     for (const char* cLetra : {"C", "M", "N", ""}) {
         f.setPermiso(cLetra);
         const QString l = cLetra;
@@ -304,8 +361,9 @@ TEST(PantallasConta, PlanContableYSelectorDeCuentas)
     EXPECT_EQ(p.cBusca, "570000000");
 }
 
-// The year end and the chart open from the menu; a user with "C" on the
-// option gets them with their writing buttons off.
+// The year end and the chart open from the menu of every edition that has
+// them; a user with "C" on the option gets them with their writing buttons
+// off.
 TEST(PantallasConta, CierreYPlanContableDesdeElMenu)
 {
     ContextoMenus c;
@@ -315,35 +373,44 @@ TEST(PantallasConta, CierreYPlanContableDesdeElMenu)
     c.p.oDatosEmp->Load(c.p.oMySQL.get());
     INSTALARMODULOSQT();
     c.usuario("LUIS", "VANTORA");
-    c.restringir("LUIS", false, "B", "(2-8)", "C");
-    c.restringir("LUIS", false, "B", "(2-2)", "C");
-    struct Caso {
-        const char* cAccion;
-        const char* cUsuario;
-        QString cTitulo;
-        bool lEscribe;
-    };
-    for (const Caso& k : {Caso{"Fcierre", "ADMIN", TFormCierre::TITULO, true},
-                          Caso{"Fcierre", "LUIS", TFormCierre::TITULO, false},
-                          Caso{"FplanContable", "ADMIN", TFormContaPGC::TITULO, true},
-                          Caso{"FplanContable", "LUIS", TFormContaPGC::TITULO, false}}) {
-        SCOPED_TRACE(std::string(k.cAccion) + " " + k.cUsuario);
-        TFormMenuGestion w;
-        w.setMenu(c.modulos("ZEREZU", QString::fromUtf8(k.cUsuario)));
-        QString cTitulo;
-        bool lEscribe = false;
-        auto lHecho = ALABRIRMODAL([&](QWidget* d) {
-            cTitulo = d->windowTitle();
-            if (auto* f = qobject_cast<TFormCierre*>(d))
-                lEscribe = f->oBtnRegularizar->isEnabled() && f->oBtnCerrar->isEnabled();
-            else if (auto* p = qobject_cast<TFormContaPGC*>(d))
-                lEscribe = p->oBtnNueva->isEnabled() && p->oBtnBorrar->isEnabled();
-            static_cast<TForm*>(d)->done(IDCANCEL);
-        });
-        EXPECT_TRUE(w.ejecutar(k.cAccion));
-        EXPECT_TRUE(*lHecho);
-        EXPECT_EQ(cTitulo, k.cTitulo);
-        EXPECT_EQ(lEscribe, k.lEscribe);
+    // The editions whose menu has the entries, and the options they sit on.
+    QList<QPair<QString, QString>> aEntradas; // edition, action
+    QStringList aOpciones;
+    for (const TEdicion& e : EDICIONES()) {
+        const auto m = c.modulos(e.cCodigo);
+        for (const TEntradaMenu& x : m->aMenu) {
+            if (x.cAccion != u"Fcierre" && x.cAccion != u"FplanContable")
+                continue;
+            if (!aEntradas.contains({e.cCodigo, x.cAccion}))
+                aEntradas.append({e.cCodigo, x.cAccion});
+            if (!aOpciones.contains(x.cId))
+                aOpciones << x.cId;
+        }
     }
-    EXPECT_TRUE(ui.vistos().empty());
+    ASSERT_GE(aEntradas.size(), 14);
+    for (const QString& cId : aOpciones)
+        c.restringir("LUIS", false, "B", cId, "C");
+    for (const auto& [cEdicion, cAccion] : aEntradas) {
+        for (const char* cUsuario : {"ADMIN", "LUIS"}) {
+            SCOPED_TRACE((cEdicion + u' ' + cAccion + u' ' + QString::fromUtf8(cUsuario)).toStdString());
+            const bool lEsperado = QString::fromUtf8(cUsuario) == u"ADMIN";
+            TFormMenuGestion w;
+            w.setMenu(c.modulos(cEdicion, QString::fromUtf8(cUsuario)));
+            QString cTitulo;
+            bool lEscribe = false;
+            auto lHecho = ALABRIRMODAL([&](QWidget* d) {
+                cTitulo = d->windowTitle();
+                if (auto* f = qobject_cast<TFormCierre*>(d))
+                    lEscribe = f->oBtnRegularizar->isEnabled() && f->oBtnCerrar->isEnabled();
+                else if (auto* p = qobject_cast<TFormContaPGC*>(d))
+                    lEscribe = p->oBtnNueva->isEnabled() && p->oBtnBorrar->isEnabled();
+                static_cast<TForm*>(d)->done(IDCANCEL);
+            });
+            EXPECT_TRUE(w.ejecutar(cAccion));
+            EXPECT_TRUE(*lHecho);
+            EXPECT_EQ(cTitulo, cAccion == u"Fcierre" ? TFormCierre::TITULO : TFormContaPGC::TITULO);
+            EXPECT_EQ(lEscribe, lEsperado);
+        }
+    }
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(" | ").toStdString();
 }

@@ -39,15 +39,15 @@ TDecimal decDe(const QVariant& v)
     return v.value<TDecimal>();
 }
 
-// Negative amounts in red.
+// Negative amounts in red, yellow on the selected row.
 std::function<QVariant(int, int)> rojoSiNegativo(TBrowse* b, const QString& cCampo)
 {
     return [b, cCampo](int nFila, int nRol) -> QVariant {
         TFuenteBrowse* f = b->fuente();
-        if (nRol != Qt::ForegroundRole)
+        if (nRol != Qt::ForegroundRole && nRol != ROL_TEXTO_SELECCION)
             return {};
         if (f && decDe(f->valor(nFila, cCampo)) < TDecimal(0))
-            return QColor(255, 0, 0);
+            return nRol == Qt::ForegroundRole ? QColor(255, 0, 0) : QColor(255, 255, 0);
         return {};
     };
 }
@@ -224,7 +224,8 @@ void TFormBalances::CreateForm()
         if (oMant.aDatosOriginales.isEmpty())
             return;
         calculaExplota();
-        calculaBalanceSituacion();
+        if (oMant.cError.isEmpty())
+            calculaBalanceSituacion();
     });
     connect(oBtnImprimir, &QPushButton::clicked, this, &TFormBalances::imprimir);
     connect(oBtnSalir, &QPushButton::clicked, this, [this] { Close(); });
@@ -232,8 +233,20 @@ void TFormBalances::CreateForm()
     // A company without templates gets the program's ones.
     if (oMant.iniTablaBalance())
         MSGINFO(TMantBalances::MSG_CREADAS_BALANCE, TMantBalances::TITULO_INFORMACION);
+    else if (errorConsulta())
+        return;
     if (oMant.iniTablaExplota())
         MSGINFO(TMantBalances::MSG_CREADAS_EXPLOTA, TMantBalances::TITULO_INFORMACION);
+    else
+        errorConsulta();
+}
+
+bool TFormBalances::errorConsulta()
+{
+    if (oMant.cError.isEmpty())
+        return false;
+    MSGSTOP(TMantBalances::MSG_ERROR_CONSULTA + oMant.cError, TITULO_ATENCION);
+    return true;
 }
 
 void TFormBalances::tomarFiltros()
@@ -253,14 +266,17 @@ bool TFormBalances::calcSaldos()
 {
     tomarFiltros();
     if (!oMant.calcSaldos()) {
-        MSGINFO(TMantBalances::MSG_SIN_DATOS, TITULO_ATENCION);
+        if (!errorConsulta())
+            MSGINFO(TMantBalances::MSG_SIN_DATOS, TITULO_ATENCION);
         return false;
     }
     refrescarSumas();
     oNivelExplota->button(3)->setChecked(true);
     oNivelBalance->button(3)->setChecked(true);
     calculaExplota();
-    calculaBalanceSituacion();
+    // A failed statement is said once.
+    if (oMant.cError.isEmpty())
+        calculaBalanceSituacion();
     return true;
 }
 
@@ -299,7 +315,8 @@ bool TFormBalances::mayor()
     QList<TFilaMayor> a = oMant.mayor(f.cCuenta, oAgrupar->isChecked());
     WAITOFF();
     if (a.isEmpty()) {
-        MSGINFO(TMantBalances::MSG_SIN_DATOS, TITULO_ATENCION);
+        if (!errorConsulta())
+            MSGINFO(TMantBalances::MSG_SIN_DATOS, TITULO_ATENCION);
         return false;
     }
     aMayor = a;
@@ -343,7 +360,8 @@ void TFormBalances::calculaExplota()
 {
     const QList<TLineaPlantilla> l = oMant.loadExplota(oPrograma->currentIndex() + 1);
     if (l.isEmpty()) {
-        MSGINFO(TMantBalances::MSG_SIN_EXPLOTA, TITULO_ATENCION);
+        if (!errorConsulta())
+            MSGINFO(TMantBalances::MSG_SIN_EXPLOTA, TITULO_ATENCION);
         return;
     }
     oMant.aCiclos.clear();
@@ -357,7 +375,8 @@ void TFormBalances::calculaBalanceSituacion()
 {
     const QList<TLineaPlantilla> l = oMant.loadBalanceSituacion(oPrograma->currentIndex() + 1);
     if (l.isEmpty()) {
-        MSGINFO(TMantBalances::MSG_SIN_BALANCE, TITULO_ATENCION);
+        if (!errorConsulta())
+            MSGINFO(TMantBalances::MSG_SIN_BALANCE, TITULO_ATENCION);
         return;
     }
     // The year's result: the last line of the profit and loss account.

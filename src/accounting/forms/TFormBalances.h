@@ -99,6 +99,8 @@ private:
     TPGconnection* oCon_;
     QString cTexto_;
     void tomarFiltros();
+    // The last computation's statement failed: said once; true.
+    bool errorConsulta();
     void llenarEstado(TBrowse* oBrw, const QList<TFilaEstado>& a);
     QString textoNivel(QButtonGroup* g) const;
 };

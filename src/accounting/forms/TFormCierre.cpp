@@ -40,7 +40,8 @@ QString partirLineas(const QString& cTexto, const QFontMetrics& fm, int nAncho)
 TFormCierre::TFormCierre(TPGconnection* oCon, const TDatosemp& oEmp, QWidget* oPadre)
     : TForm(oPadre, TITULO, 680, 640), oCon_(oCon)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setSizeGripEnabled(false);
     setFont(FUENTE(QStringLiteral("Segoe UI"), 10));
     auto* oTitulo = new Ttitulo(this, TITULO, 50);
     oTitulo->setPane(QColor(79, 121, 151));
@@ -90,6 +91,12 @@ TFormCierre::TFormCierre(TPGconnection* oCon, const TDatosemp& oEmp, QWidget* oP
     connect(oFecha, &QLineEdit::editingFinished, this, [this] { refrescarEjercicio(); });
     connect(oBtnRegularizar, &QPushButton::clicked, this, &TFormCierre::regularizar);
     connect(oBtnCerrar, &QPushButton::clicked, this, &TFormCierre::cerrar);
+}
+
+void TFormCierre::showEvent(QShowEvent* e)
+{
+    TForm::showEvent(e);
+    setFixedSize(size());
 }
 
 TFormCierre::~TFormCierre()

@@ -47,6 +47,10 @@ public:
         "siguientes asientos:\n\n- Asiento de cierre saldando todas las cuentas.\n- Asiento de apertura con los "
         "saldos iniciales de las cuentas en el siguiente ejercicio.");
 
+protected:
+    // Fixed at the size it opens with (the base form's scale for the screen).
+    void showEvent(QShowEvent* e) override;
+
 private:
     TPGconnection* oCon_;
     void mostrar(TContaCierre::TResultado r);

@@ -75,6 +75,10 @@ TFormContaPGC::TFormContaPGC(TPGconnection* oCon, const TDatosemp& oEmp, bool lB
     oBrw->AddColumn(QStringLiteral("Total DEBE"), QStringLiteral("tdebe"), 110, PICTURE, Qt::AlignRight | Qt::AlignVCenter);
     oBrw->AddColumn(QStringLiteral("Total HABER"), QStringLiteral("thaber"), 110, PICTURE, Qt::AlignRight | Qt::AlignVCenter);
     oBrw->AddColumn(QStringLiteral("SALDO"), QStringLiteral("tsaldo"), 110, PICTURE, Qt::AlignRight | Qt::AlignVCenter);
+    oFontGrupos = FUENTE(QStringLiteral("Segoe UI Semibold"), 10);
+    oFontLineas = FUENTE(QStringLiteral("Segoe UI"), 10);
+    oFontCuentas = FUENTE(QStringLiteral("Trebuchet MS"), 10);
+    pintarFilas();
     oBrw->installEventFilter(this);
     connect(oBrw, &QAbstractItemView::doubleClicked, this, [this] { selectCuenta(); });
 
@@ -172,6 +176,51 @@ void TFormContaPGC::llenar()
                    aFilas);
 }
 
+void TFormContaPGC::pintarFilas()
+{
+    const int nNivel = oConta.p_nivelc > 0 ? oConta.p_nivelc : 9;
+    auto codigo = [this](int nFila) {
+        return oBrw->fuente() ? oBrw->fuente()->valor(nFila, QStringLiteral("cconta")).toString().trimmed() : QString();
+    };
+    for (int nCol = 0; nCol < oBrw->aCols().size(); ++nCol) {
+        const QString cCargo = oBrw->aCols().at(nCol).cCargo;
+        oBrw->aCols()[nCol].bRol = [this, codigo, nNivel, cCargo](int nFila, int nRol) -> QVariant {
+            const qsizetype n = codigo(nFila).size();
+            // Level 1 white on black, level 2 white on grey, every column.
+            if (n == 1 || n == 2) {
+                if (nRol == Qt::BackgroundRole)
+                    return n == 1 ? QColor(0, 0, 0) : QColor(128, 128, 128);
+                if (nRol == Qt::ForegroundRole && !(cCargo == u"tsaldo" && saldoNegativo(nFila)))
+                    return QColor(255, 255, 255);
+            }
+            // The code column keeps the accounts' font, the balance its own.
+            if (nRol == Qt::FontRole && cCargo != u"cconta" && cCargo != u"tsaldo")
+                return n == 3 || n == 4 ? oFontGrupos : oFontLineas;
+            if (cCargo == u"desconta" && n == nNivel) {
+                if (nRol == Qt::ForegroundRole)
+                    return QColor(108, 116, 125);
+                if (nRol == ROL_TEXTO_SELECCION)
+                    return QColor(255, 193, 7);
+            }
+            if (cCargo == u"tsaldo") {
+                const bool lNegativo = saldoNegativo(nFila);
+                if (nRol == Qt::ForegroundRole && n > 2)
+                    return lNegativo ? QColor(255, 0, 0) : QColor(79, 121, 151);
+                if (nRol == Qt::ForegroundRole && lNegativo)
+                    return QColor(255, 0, 0);
+                if (nRol == ROL_TEXTO_SELECCION && lNegativo)
+                    return QColor(255, 193, 7);
+            }
+            return {};
+        };
+    }
+}
+
+bool TFormContaPGC::saldoNegativo(int nFila) const
+{
+    return oBrw->fuente() && oBrw->fuente()->valor(nFila, QStringLiteral("tsaldo")).value<TDecimal>() < TDecimal(0);
+}
+
 void TFormContaPGC::reloadBrowse()
 {
     llenar();
@@ -185,6 +234,10 @@ void TFormContaPGC::showSaldos(bool l)
     if (l == lSaldos_)
         return;
     lSaldos_ = l;
+    if (l && !stateObrw.isEmpty())
+        oBrw->aCols() = stateObrw;
+    else if (!l)
+        stateObrw = oBrw->aCols();
     for (int i = 2; i < 5; ++i)
         oBrw->aCols()[i].lVisible = l;
     cargar(l);
@@ -194,6 +247,11 @@ void TFormContaPGC::showSaldos(bool l)
         ADJUSTBROWSECOBPAG(oBrw, {QStringLiteral("cconta"), QStringLiteral("tsaldo")});
     else
         ADJUSTBROWSECOBPAG(oBrw, {QStringLiteral("cconta")}, {{QStringLiteral("cconta"), 150}});
+    // The codes in the accounts' font, bold as the sizing made them.
+    QFont f = oFontCuentas;
+    f.setBold(true);
+    oBrw->aCols()[0].oFuente = f;
+    oBrw->viewport()->update();
 }
 
 void TFormContaPGC::showSoloCC(bool l)

@@ -9,14 +9,16 @@
 // account or group.
 #include "accounting/TConta.h"
 #include "accounting/TContaSaldoMes.h"
+#include "ui/TBrowse.h"
 #include "ui/TForm.h"
+
+#include <QFont>
 
 #include <memory>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class TBrowse;
 class TDatosemp;
 class TMarrayDataSet;
 class TPGconnection;
@@ -38,6 +40,10 @@ public:
     QString cBusca; // the caller's search text; the chosen account on 1
 
     TBrowse* oBrw = nullptr;
+    // Codes of 3 and 4 characters, the other rows, the code column.
+    QFont oFontGrupos, oFontLineas, oFontCuentas;
+    // The grid's columns as they were before the balances were hidden.
+    QList<TColumnaBrowse> stateObrw;
     QLabel* oBuscando = nullptr;
     QPushButton* oBtnNueva = nullptr;
     QPushButton* oBtnModificar = nullptr;
@@ -77,6 +83,9 @@ private:
     QString cPermiso_;
     QString cTexto_;
     void cargar(bool lConSaldos);
+    // Colours and fonts of the rows by the length of their code.
+    void pintarFilas();
+    bool saldoNegativo(int nFila) const;
     void llenar();
     void colocarEn(const QString& cCuenta);
 };
