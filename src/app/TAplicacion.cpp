@@ -11,6 +11,7 @@
 #include "pos/forms/TAccionesCajaQt.h"
 #include "pos/forms/TAccionesTPVQt.h"
 #include "pos/forms/TBasculasQt.h"
+#include "production/forms/TAccionesFabricaQt.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
 #include "purchasing/forms/TAccionesComprasQt.h"
@@ -74,6 +75,7 @@ void INSTALARMODULOSQT()
     INSTALARCAJAQT();
     INSTALARVENTASQT();
     INSTALARCOMPRASQT();
+    INSTALARFABRICAQT();
     INSTALARBASCULASQT();
     INSTALARCLINICAQT();
     INSTALARUTILIDADESQT();

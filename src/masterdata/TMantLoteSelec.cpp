@@ -174,6 +174,8 @@ void TMantLoteSelec::clickCreaLoteTemporal()
 
 void TMantLoteSelec::ponerLote(const QString& cLote, const QDate& dCaduca)
 {
+    cLoteElegido = cLote;
+    dCaducaElegida = dCaduca;
     if (!oLineas)
         return;
     oLineas->set(kNumlotei, TValor(cLote));
@@ -223,6 +225,8 @@ bool TMantLoteSelec::seleccionaLote(int nFila)
     const TDecimal q = f.stock;
     ponerLote(f.numlotei, f.fcaduca);
     if (lisMprima) {
+        nTomado = q;
+        lParcial = true;
         if (oLineas) {
             // The served quantity before the batch is kept in "largo".
             oLineas->set(QStringLiteral("largo"), oLineas->get(kServido));

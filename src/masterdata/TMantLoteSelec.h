@@ -62,6 +62,13 @@ public:
     QList<int> aMostradas;               // the rows shown (indexes into aArrayDataOriginal)
     bool lSoloDisponibles = true;
     TDecimal tStock;                     // footer: total stock of the rows shown
+    // The last batch taken, also without a lines grid (callers that keep
+    // their lines elsewhere read it here); a raw material that the batch
+    // covers only in part takes nTomado of it.
+    QString cLoteElegido;
+    QDate dCaducaElegida;
+    TDecimal nTomado;
+    bool lParcial = false;
 
     // Loads and corrects the list; false (with its message) when the dialog must not open.
     bool create();

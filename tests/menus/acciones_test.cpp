@@ -89,6 +89,8 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    // point of sale
                                    "util_configtpv", "FCobrosPendientesTPV", "FTicketsTPV", "FCierreCaja", "FMovCaja",
                                    "Ftpvtactilrest",
+                                   // production
+                                   "Ffabricar", "Fordenfab",
                                    // hospitality
                                    "FNotasComanda",
                                    // customer documents
@@ -172,17 +174,23 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     oP->bEjecutarAccion = nullptr;
     oP->lTecnico = false;
 
-    // The scale window: its sale key runs the touch-sale action; the
-    // publicity list and the viewer come later.
+    // The scale window: its sale key runs the touch-sale action, its
+    // "Fabricar" key the order-serving screen; the publicity list and the
+    // viewer come later.
     TFormMenuTACTILbalanza b;
+    ACTIVAR(&b);
     ui.olvidar();
     lTactil = false;
     b.oFlatBtn2->click();
     b.oFlatBtn1->click();
-    b.oFlatBtn4->click();
+    {
+        AccionFalsa aFabricar("Ffabricar");
+        b.oFlatBtn4->click();
+        EXPECT_EQ(aFabricar.nVeces, 1);
+    }
     b.oSwitch2->setChecked(true);
     EXPECT_TRUE(lTactil);
-    EXPECT_EQ(noDisponibles(ui), 3);
+    EXPECT_EQ(noDisponibles(ui), 2);
     EXPECT_FALSE(b.oSwitch2->isChecked());
     EXPECT_EQ(b.oSwitch2->text(), TFormMenuTACTILbalanza::TEXTO_PUBLI_OFF);
     EXPECT_EQ(b.oVisorPubli, nullptr);

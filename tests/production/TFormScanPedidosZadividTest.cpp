@@ -1,0 +1,167 @@
+// The serving screen driven offscreen through one whole order at a Dibal
+// scale (the scale service fake on loopback): the list, taking the order, a
+// weighed line at the scale, the rest of it from a batch label, a unit line
+// on the keypad, the finish into a delivery note with its stock parts; the
+// pictures at 1024 x 768.
+#include "PruebaFabrica.h"
+
+#include "devices/BasculaPrueba.h"
+#include "devices/TConfigBasculas.h"
+#include "fakes/BasculasFalsas.h"
+#include "masterdata/TCodigoBarras.h"
+#include "pos/CapturaPantalla.h"
+#include "pos/TZadividPesar.h"
+#include "pos/forms/TBasculasQt.h"
+#include "pos/forms/TFormPesadas.h"
+#include "production/TDialogosFabrica.h"
+#include "production/forms/TFormScanPedidosZadivid.h"
+#include "production/forms/TFormsFabrica.h"
+#include "sales/TGenAlbcli.h"
+#include "ui/TInterfazQt.h"
+#include "ui/TPintados.h"
+#include "ui/TTeclados.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace {
+
+// A real dialog of the program answered by f, through the scripted port.
+void REAL(GuionPrueba& ui, TInterfazQt& q, const QString& cNombre, std::function<void(QWidget*)> f)
+{
+    ui.responderDialogo(cNombre, [&q, cNombre, f](QVariantMap& d) {
+        auto lHecho = ALABRIRMODAL(f);
+        const int r = q.dialogo(cNombre, d);
+        EXPECT_TRUE(*lHecho) << S(cNombre);
+        return r;
+    });
+}
+
+int FILA(QTableWidget* g, int nCol, const QString& c)
+{
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, nCol) && g->item(r, nCol)->text() == c)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+TEST(FormScanPedidosZadivid, UnPedidoEnteroEnLaBascula)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    ScaleConnectorFalso s;
+    s.nPeso = 1250;
+    GanchosBascula g;
+    ctx.p->oConfiTPV = {{"lbasculadibalcs1100", true}, {"lbasculakubrix", false}, {"cbasculaip", "127.0.0.1"},
+        {"nbasculaport", QVariant::fromValue(TDecimal(s.puerto()))}};
+    TConfigBasculas::setActual(TConfigBasculas());
+    INSTALARBASCULASQT();
+    REGISTRARDIALOGOSFABRICA();
+    TInterfazQt q;
+    {
+        TFormScanPedidosZadivid f(ctx.con(), "T1", true);
+        ASSERT_TRUE(f.oMant->lConBascula);
+        abrir(f);
+        ASSERT_EQ(f.oBrwPedidos->rowCount(), 2);
+        EXPECT_TRUE(f.oBrwPedidos->isVisible());
+        captura(f, QStringLiteral("TFormScanPedidosZadivid_pedidos"));
+        f.oBrwPedidos->setCurrentCell(FILA(f.oBrwPedidos, 3, "PC"), 2);
+        f.oBtnServirPedido->click();
+        ASSERT_TRUE(f.oMant->lSirviendo);
+        EXPECT_FALSE(f.lPantallaShowPedidos);
+        EXPECT_TRUE(f.oBrwLineas->isVisible());
+        EXPECT_EQ(S(f.oTitulo->text()), "Sirviendo Pedido: A-5 Fecha: 01/03/2026 Cliente: Cliente Uno");
+        EXPECT_EQ(S(ctx.texto("SELECT nseriepc FROM precli WHERE numpre = 5")), "T1");
+        ASSERT_EQ(f.oBrwLineas->rowCount(), 3);
+        EXPECT_EQ(f.oBrwMP->rowCount(), 2);
+        captura(f, QStringLiteral("TFormScanPedidosZadivid_sirviendo"));
+
+        // The weighed line on the scale: 1.250 kg from batch LH1.
+        f.oBrwLineas->setCurrentCell(FILA(f.oBrwLineas, 3, "HAMB"), 3);
+        REAL(ui, q, DLG_FABRICA_ELIGE, [](QWidget* w) {
+            auto* e = qobject_cast<TFormFabricaEligeCbarras*>(w);
+            ASSERT_NE(e, nullptr);
+            e->oBtnServir->click();
+        });
+        REAL(ui, q, TPesadaBascula::DIALOGO_FABRICA, [](QWidget* w) {
+            auto* p = qobject_cast<TFormPesadaBase*>(w);
+            ASSERT_NE(p, nullptr);
+            esperar(50);
+            p->oBtnAceptar->click();
+        });
+        ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE("LH1"));
+        f.oBtnServirStock->click();
+        EXPECT_TRUE(s.codigos().contains("WE")) << S(s.codigos().join(','));
+        EXPECT_EQ(S(ctx.texto("SELECT servido::float8 || '/' || trim(numlotei) FROM lineasdocfabricatemp WHERE "
+                              "tipomov = 'LIN' AND codart = 'HAMB'")),
+            "1.25/LH1");
+        EXPECT_EQ(S(f.oBrwMP->item(0, 4)->text()), S(TRANSFORMNUM(D("0.75"), MASCARACANTIDADFAB()).trimmed()));
+
+        // The rest on a new sub-line, from a printed batch label.
+        f.oBtnNuevaLinea->click();
+        ASSERT_EQ(f.oBrwLineas->rowCount(), 4);
+        TCodigoBarras cb;
+        cb.codart = TValor("HAMB");
+        cb.lote = TValor("LH1");
+        cb.fcaduca = TValor(QDate(2026, 4, 1));
+        cb.peso = TValor(D("2.000"));
+        const QString cEtiqueta = cb.generaCbarras();
+        REAL(ui, q, DLG_FABRICA_ELIGE, [](QWidget* w) {
+            qobject_cast<TFormFabricaEligeCbarras*>(w)->oBtnEscanear->click();
+        });
+        REAL(ui, q, DLG_FABRICA_LOTE_CBARRAS, [cEtiqueta](QWidget* w) {
+            auto* e = qobject_cast<TFormFabricaLoteCbarras*>(w);
+            ASSERT_NE(e, nullptr);
+            e->oGetCbarras->setText(cEtiqueta);
+            e->leerCampo();
+            e->oBtnAceptar->click();
+        });
+        f.oBtnServirStock->click();
+        EXPECT_EQ(S(ctx.texto("SELECT string_agg(numfac || ':' || servido::float8 || '/' || trim(numlotei), ',' ORDER "
+                              "BY numfac) FROM lineasdocfabricatemp WHERE tipomov = 'LIN' AND codart = 'HAMB'")),
+            "1:1.25/LH1,2:2/LH1");
+
+        // The unit line on the keypad.
+        f.oBrwLineas->setCurrentCell(FILA(f.oBrwLineas, 3, "A1"), 3);
+        REAL(ui, q, DLG_CANTIDAD_TACTIL, [](QWidget* w) {
+            auto* c = qobject_cast<TFormCantidadTACTIL*>(w);
+            ASSERT_NE(c, nullptr);
+            c->oTeclado->tecla("3")->click();
+            c->oBtnAceptar->click();
+        });
+        ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE("LA1"));
+        f.oBtnServirStock->click();
+
+        // Back to the list: the order is free with something served.
+        f.oBtnVolver->click();
+        EXPECT_TRUE(f.lPantallaShowPedidos);
+        EXPECT_EQ(S(ctx.texto("SELECT marcapre || '|' || nseriepc || '|' || estadofab FROM precli WHERE numpre = 5")),
+            "F||B");
+
+        // The finish review, then the delivery note.
+        f.oBrwPedidos->setCurrentCell(FILA(f.oBrwPedidos, 3, "PC"), 2);
+        REAL(ui, q, DLG_FIN_FABRICA, [](QWidget* w) {
+            auto* e = qobject_cast<TFormFinFabrica*>(w);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->oBrw->rowCount(), 4);
+            captura(*e, QStringLiteral("TFormFinFabrica_pedido"));
+            e->oBtnFin->click();
+        });
+        ui.olvidar();
+        f.oBtnFinPedido->click();
+        EXPECT_TRUE(ui.vio(MSG_FIN_ALBARAN_PEDIDO)) << S(ui.textos().join('|'));
+        EXPECT_EQ(f.oBrwPedidos->rowCount(), 1);
+        EXPECT_TRUE(ui.sinRespuestasPendientes());
+    }
+    EXPECT_EQ(S(ctx.texto("SELECT string_agg(linea || ':' || trim(codart) || '=' || cantidad::float8 || '/' || "
+                          "trim(numlotei), ',' ORDER BY linea) FROM lineasdoc WHERE tipodoc = 'SV'")),
+        "1:HAMB=1.25/LH1,2:HAMB=2/LH1,3:A1=3/LA1");
+    EXPECT_EQ(S(ctx.texto("SELECT marcapre || '|' || nseriepc || '|' || estadofab FROM precli WHERE numpre = 5")),
+        "L||");
+    // Served from stock: made before, no parts now.
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM linmovstock WHERE tipomov = 'FAB'"), 0);
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdocfabricatemp WHERE tipodoc = 'PC'"), 0);
+    TConfigBasculas::olvidar();
+}

@@ -1,0 +1,518 @@
+// Serving orders at the scale, the rules against the real PostgreSQL: the
+// raw materials a served quantity consumes, the list and the working copy,
+// the claim of an order by one terminal (a race of two, a dead terminal),
+// the sub-lines of a line, the finish into a delivery note, packing labels
+// and a prepared line with its raw-material batches.
+#include "PruebaFabrica.h"
+
+#include "db/TCatalogo.h"
+#include "masterdata/TCodigoBarras.h"
+#include "production/TDialogosFabrica.h"
+#include "production/TEtiquetaFabrica.h"
+#include "sales/TGenAlbcli.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+TFilaFab FILA(const char* sacogranel, const char* codart, const char* cantidad, const char* tkilos)
+{
+    TFilaFab f;
+    f.sacogranel = sacogranel;
+    f.codart = codart;
+    f.cantidad = D(cantidad);
+    f.tkilos = D(tkilos);
+    f.numlotei = "LOTE";
+    f.numlotep = "PROV";
+    f.fcaduca = QDate(2026, 4, 1);
+    f.numfac = 1;
+    return f;
+}
+
+// The messages shown (not the dialogs opened).
+QStringList MENSAJES(const GuionPrueba& ui)
+{
+    QStringList a;
+    for (const TMensajeVisto& v : ui.vistos())
+        if (v.tipo != u"dialogo")
+            a << v.texto;
+    return a;
+}
+
+QString WORKING(const ContextoVentas& c, const char* cTipo = "PC")
+{
+    return c.texto(QString("SELECT string_agg(upper(tipomov) || ':' || linea || '.' || numfac || '.' || lineapre || '.' "
+                           "|| coalesce(numalb, 0) || ':' || trim(codart) || '=' || coalesce(servido, 0)::float8 || '/' || "
+                           "trim(coalesce(numlotei, '')), ',' "
+                           "ORDER BY upper(tipomov) DESC, linea, numfac, lineapre, numalb) FROM lineasdocfabricatemp "
+                           "WHERE tipodoc = '%1'")
+                       .arg(cTipo));
+}
+
+// This terminal's controller with the list loaded and the order selected.
+struct Terminal {
+    TMantScanPedidosZadivid m;
+    Terminal(TPGconnection* c, const char* cTerminal, const char* cTipo = "PC", qint64 n = 5)
+        : m(c, cTerminal)
+    {
+        m.loadPedidosFabricar();
+        m.nPedido = PEDIDO(m, cTipo, n);
+    }
+};
+
+} // namespace
+
+// A line served s: every raw material takes its share of the recipe, the
+// same explosion the counter's sales use (a line by weight shares out the
+// recipe's total; a line by units takes the recipe once a unit), whatever
+// the raw material is counted in. A recipe without a total consumes nothing
+// and its batch goes.
+TEST(TMantScanPedidosZadivid, MateriasPrimasDeLaReceta)
+{
+    struct Caso {
+        const char *linea, *mp, *cantidad, *tkilos, *servido, *esperado;
+    };
+    for (const Caso& k : std::vector<Caso>{{"K", "K", "6", "10", "2.5", "1.5"}, {"K", "U", "4", "10", "2.5", "1"},
+             {"U", "K", "0.2", "1", "3", "0.6"}, {"U", "U", "2", "1", "3", "6"}, {"K", "K", "6", "0", "2.5", "0"},
+             {"U", "U", "2", "0", "3", "0"}}) {
+        SCOPED_TRACE(std::string(k.linea) + k.mp + " " + k.cantidad + "/" + k.tkilos + " x " + k.servido);
+        TMantScanPedidosZadivid m(nullptr, "T1");
+        m.aLineas = {FILA(k.linea, "HAMB", "4", "0")};
+        m.nLinea = 0;
+        m.aMP = {FILA(k.mp, "CARNE", k.cantidad, k.tkilos)};
+        m.calcMateriaPrima(D(k.servido), 2);
+        EXPECT_EQ(m.aMP[0].servido, D(k.esperado));
+        EXPECT_EQ(m.aMP[0].numfac, 2);
+        EXPECT_EQ(m.aMP[0].numlotei.isEmpty(), D(k.esperado).isZero());
+        EXPECT_EQ(m.aMP[0].fcaduca.isValid(), !D(k.esperado).isZero());
+    }
+}
+
+// The list frees what this terminal held (also for the order screen), the
+// working copies of deleted orders go, and orders with nothing served get a
+// fresh copy of their lines.
+TEST(TMantScanPedidosZadivid, ListaYCopiaDeTrabajo)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    ASSERT_TRUE(ctx.ejecutar("UPDATE precli SET nseriepc = 'T1', marcapre = 'O' WHERE tipodoc = 'OF';"
+                             "INSERT INTO lineasdocfabricatemp (tipodoc, seriepre, numpre, linea, tipomov) VALUES "
+                             "('PC', 'Z', 9, 1, 'LIN')"));
+    TMantScanPedidosZadivid m(ctx.con(), "T1");
+    ASSERT_TRUE(m.onInitServir());
+    EXPECT_EQ(S(ctx.texto("SELECT marcapre || '|' || nseriepc FROM precli WHERE tipodoc = 'OF'")), "F|");
+    ASSERT_EQ(m.aPedidos.size(), 2);
+    EXPECT_EQ(S(m.aPedidos[0].tipodoc + m.aPedidos[0].ordenante), "PCCliente Uno");
+    EXPECT_EQ(S(m.aPedidos[1].ordenante), "FABRICACION PROPIA");
+    EXPECT_EQ(S(m.aPedidos[1].codigoc), "");
+    EXPECT_EQ(S(WORKING(ctx)), "LIN:1.1.1.0:HAMB=0/,LIN:2.1.2.0:A1=0/,LIN:3.1.3.0:=0/");
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdocfabricatemp WHERE seriepre = 'Z'"), 0);
+    // Nothing pending.
+    ASSERT_TRUE(ctx.ejecutar("UPDATE precli SET marcapre = 'L'"));
+    ui.olvidar();
+    EXPECT_TRUE(m.loadPedidosFabricar());
+    EXPECT_TRUE(m.aPedidos.isEmpty());
+    EXPECT_TRUE(ui.vio(TMantScanPedidosZadivid::MSG_SIN_PEDIDOS));
+}
+
+// Two terminals on their own connections take the same orders at the same
+// moment: each order goes to exactly one. The loser of a claim is told and
+// sees the list again; the claim of a terminal whose session died can be
+// freed by an administrator, that of a live one cannot.
+TEST(TMantScanPedidosZadivid, UnSoloTerminalPorPedido)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    ASSERT_TRUE(ctx.ejecutar("INSERT INTO precli (tipodoc, seriepre, numpre, marcapre, ffaccl, codigoc, estadofab, "
+                             "nseriepc) SELECT 'PC', 'B', n, 'F', '2026-03-05', 'C1', '', '' FROM generate_series(1, 30) n"));
+    const QString cEsquema = TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO);
+    TPGconnection c1(bd.conninfo(), cEsquema), c2(bd.conninfo(), cEsquema);
+    ASSERT_TRUE(c1.Connect());
+    ASSERT_TRUE(c2.Connect());
+    {
+        TMantScanPedidosZadivid t1(&c1, "T1"), t2(&c2, "T2");
+        ASSERT_TRUE(t1.loadPedidosFabricar());
+        ASSERT_TRUE(t2.loadPedidosFabricar());
+        const QList<TPedidoFab> aPedidos = t1.aPedidos;
+        ASSERT_EQ(aPedidos.size(), 32);
+        std::vector<int> a1(size_t(aPedidos.size())), a2(size_t(aPedidos.size()));
+        std::atomic<int> nListos{0};
+        // A claim keeps the order until released: here both try before either releases.
+        auto correrSinSoltar = [&](TMantScanPedidosZadivid& t, std::vector<int>& a) {
+            ++nListos;
+            while (nListos < 2) {
+            }
+            for (int i = 0; i < aPedidos.size(); ++i)
+                a[size_t(i)] = t.reclamar(aPedidos[i]) ? 1 : 0;
+        };
+        std::thread h1([&] { correrSinSoltar(t1, a1); });
+        std::thread h2([&] { correrSinSoltar(t2, a2); });
+        h1.join();
+        h2.join();
+        for (int i = 0; i < aPedidos.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(a1[size_t(i)] + a2[size_t(i)], 1);
+            EXPECT_EQ(S(ctx.texto(QString("SELECT trim(nseriepc) || marcapre || estadofab FROM precli WHERE id = %1")
+                                      .arg(aPedidos[i].id))),
+                a1[size_t(i)] ? "T1OB" : "T2OB");
+        }
+        // Each terminal frees only its own when it lists again.
+        ASSERT_TRUE(t1.loadPedidosFabricar());
+        EXPECT_EQ(ctx.numero("SELECT count(*) FROM precli WHERE nseriepc = 'T1'"), 0);
+        EXPECT_GT(ctx.numero("SELECT count(*) FROM precli WHERE nseriepc = 'T2'"), 0);
+        ASSERT_TRUE(t2.loadPedidosFabricar());
+        EXPECT_EQ(ctx.numero("SELECT count(*) FROM precli WHERE marcapre = 'O' OR nseriepc <> ''"), 0);
+    }
+
+    // The second terminal presses "Servir Pedido" on the order the first one serves.
+    auto t1 = std::make_unique<Terminal>(&c1, "T1");
+    ASSERT_TRUE(t1->m.clickBtnServirPedido());
+    Terminal t2(&c2, "T2");
+    ui.olvidar();
+    EXPECT_FALSE(t2.m.clickBtnServirPedido());
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(S(ui.vistos()[0].texto), S(TMantScanPedidosZadivid::MSG_OTRO_USUARIO));
+    EXPECT_EQ(S(ui.vistos()[0].titulo), "Acción no permitida");
+    EXPECT_EQ(S(t2.m.aPedidos[PEDIDO(t2.m, "PC", 5)].nseriepc), "T1");
+    // While the first terminal lives its claim stays.
+    t2.m.nPedido = PEDIDO(t2.m, "PC", 5);
+    ctx.p->bPideClave = [](const QString&, const QString&) { return true; };
+    ui.olvidar();
+    EXPECT_FALSE(t2.m.liberarPedidoAdmin());
+    EXPECT_TRUE(ui.vio(TMantScanPedidosZadivid::MSG_LIBERAR_VIVO));
+    EXPECT_EQ(S(ctx.texto("SELECT nseriepc FROM precli WHERE tipodoc = 'PC' AND numpre = 5")), "T1");
+    // The first terminal's session dies without releasing.
+    t1->m.lSoltarAlTerminar = false;
+    c1.Disconnect();
+    t1.reset();
+    t2.m.loadPedidosFabricar();
+    t2.m.nPedido = PEDIDO(t2.m, "PC", 5);
+    // The administrator's code is asked; a wrong one frees nothing.
+    ctx.p->bPideClave = [](const QString&, const QString&) { return false; };
+    EXPECT_FALSE(t2.m.liberarPedidoAdmin());
+    ctx.p->bPideClave = [](const QString&, const QString&) { return true; };
+    ui.olvidar();
+    EXPECT_TRUE(t2.m.liberarPedidoAdmin());
+    EXPECT_TRUE(ui.vio(TMantScanPedidosZadivid::MSG_LIBERADO));
+    EXPECT_EQ(S(ctx.texto("SELECT marcapre || '|' || nseriepc || '|' || estadofab FROM precli WHERE tipodoc = 'PC' "
+                          "AND numpre = 5")),
+        "F||B");
+    t2.m.nPedido = PEDIDO(t2.m, "PC", 5);
+    EXPECT_TRUE(t2.m.clickBtnServirPedido());
+    ctx.p->bPideClave = nullptr;
+}
+
+// The life of the sub-lines of a line, step by step: what each key does and
+// what it refuses. Without a PC scale the weight is typed on the keypad.
+TEST(TMantScanPedidosZadivid, SublineasDeUnaLinea)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    Terminal t(ctx.con(), "T1");
+    TMantScanPedidosZadivid& m = t.m;
+    ASSERT_TRUE(m.clickBtnServirPedido());
+    EXPECT_EQ(S(m.cTitulo), "Sirviendo Pedido: A-5 Fecha: 01/03/2026 Cliente: Cliente Uno");
+    ASSERT_EQ(m.aLineas.size(), 3);
+    EXPECT_EQ(S(m.aLineas[0].sacogranel), "K");
+    EXPECT_EQ(m.aLineas[0].pesotara, D("0.15"));
+    EXPECT_EQ(S(m.aLineas[1].sacogranel), "U");
+    // The recipe's raw materials are copied the first time the line is shown.
+    EXPECT_EQ(m.aMP.size(), 2);
+    EXPECT_EQ(S(m.cTituloMP), "Materias Primas");
+
+    auto sirve = [&](const char* cPeso, const char* cLote) {
+        ui.responderDialogo(DLG_FABRICA_ELIGE, [](QVariantMap& d) {
+            d.insert("nResult", 1);
+            return 1;
+        });
+        ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD(cPeso));
+        ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE(cLote));
+        return m.servirPesarLinea();
+    };
+    auto elige = [&](int nLinea, int nSub) {
+        for (int i = 0; i < m.aLineas.size(); ++i)
+            if (m.aLineas[i].linea == nLinea && m.aLineas[i].numfac == nSub)
+                m.selectLinea(i);
+    };
+    struct Paso {
+        const char* cQue;
+        std::function<bool()> f;
+        bool lOk;
+        QString cMensaje;
+        const char* cCopia;
+    };
+    const std::vector<Paso> aPasos = {
+        {"servir 1.5", [&] { return sirve("1.5", "LH1"); }, true, {},
+            "LIN:1.1.1.0:HAMB=1.5/LH1,LIN:2.1.2.0:A1=0/,LIN:3.1.3.0:=0/,FAB:1.1.1.1:CARNE=0.9/,FAB:1.1.2.1:GRASA=0.6/"},
+        {"otra vez", [&] { return m.servirPesarLinea(); }, false, TMantScanPedidosZadivid::MSG_YA_SERVIDA, nullptr},
+        {"nueva", [&] { return m.NewLineaPendienteServir(); }, true, {},
+            "LIN:1.1.1.0:HAMB=1.5/LH1,LIN:1.2.1.0:HAMB=0/,LIN:2.1.2.0:A1=0/,LIN:3.1.3.0:=0/,FAB:1.1.1.1:CARNE=0.9/,"
+            "FAB:1.1.2.1:GRASA=0.6/,FAB:1.2.1.1:CARNE=0/,FAB:1.2.2.1:GRASA=0/"},
+        {"nueva sin servir", [&] { return m.NewLineaPendienteServir(); }, false,
+            TMantScanPedidosZadivid::MSG_SIRVA_PRIMERO, nullptr},
+        {"nueva no última", [&] { elige(1, 1); return m.NewLineaPendienteServir(); }, false,
+            TMantScanPedidosZadivid::MSG_NO_ULTIMA, nullptr},
+        {"deshacer no última", [&] { return m.deshacerLineaPesada(); }, false,
+            TMantScanPedidosZadivid::MSG_DESHACER_NO_ULTIMA, nullptr},
+        // A cancelled batch choice undoes the sub-line: a split-off one goes.
+        {"lote cancelado", [&] {
+             elige(1, 2);
+             ui.responderDialogo(DLG_FABRICA_ELIGE, [](QVariantMap& d) { d.insert("nResult", 1); return 1; });
+             ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD("2"));
+             ui.responderDialogo(DLG_LOTESELEC, [](QVariantMap&) { return 2; });
+             return m.servirPesarLinea();
+         }, false, {}, "LIN:1.1.1.0:HAMB=1.5/LH1,LIN:2.1.2.0:A1=0/,LIN:3.1.3.0:=0/,FAB:1.1.1.1:CARNE=0.9/,"
+                       "FAB:1.1.2.1:GRASA=0.6/"},
+        {"nueva otra vez", [&] { return m.NewLineaPendienteServir(); }, true, {}, nullptr},
+        {"servir la segunda", [&] { return sirve("2.5", "LH1"); }, true, {},
+            "LIN:1.1.1.0:HAMB=1.5/LH1,LIN:1.2.1.0:HAMB=2.5/LH1,LIN:2.1.2.0:A1=0/,LIN:3.1.3.0:=0/,"
+            "FAB:1.1.1.1:CARNE=0.9/,FAB:1.1.2.1:GRASA=0.6/,FAB:1.2.1.1:CARNE=1.5/,FAB:1.2.2.1:GRASA=1/"},
+        {"deshacer la segunda", [&] { return m.deshacerLineaPesada(); }, true, {},
+            "LIN:1.1.1.0:HAMB=1.5/LH1,LIN:2.1.2.0:A1=0/,LIN:3.1.3.0:=0/,FAB:1.1.1.1:CARNE=0.9/,FAB:1.1.2.1:GRASA=0.6/"},
+        {"deshacer la primera", [&] { elige(1, 1); return m.deshacerLineaPesada(); }, true, {},
+            "LIN:1.1.1.0:HAMB=0/,LIN:2.1.2.0:A1=0/,LIN:3.1.3.0:=0/,FAB:1.1.1.1:CARNE=0/,FAB:1.1.2.1:GRASA=0/"},
+        {"unidades servidas todas", [&] {
+             elige(2, 1);
+             ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD("3"));
+             ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE("LA1"));
+             return m.servirPesarLinea();
+         }, true, {}, nullptr},
+        {"nueva con todo servido", [&] { return m.NewLineaPendienteServir(); }, false,
+            TMantScanPedidosZadivid::MSG_TODO_SERVIDO, nullptr},
+        {"unidades", [&] { ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD("2")); return m.setUnidades(); }, true, {},
+            nullptr},
+        {"nota", [&] { elige(3, 1); return m.servirPesarLinea(); }, false, TMantScanPedidosZadivid::MSG_ARTICULO_VACIO,
+            nullptr},
+    };
+    for (const Paso& p : aPasos) {
+        SCOPED_TRACE(p.cQue);
+        ui.olvidar();
+        EXPECT_EQ(p.f(), p.lOk);
+        const QStringList aMensajes = MENSAJES(ui);
+        if (p.cMensaje.isEmpty()) {
+            EXPECT_TRUE(aMensajes.isEmpty()) << S(aMensajes.join('|'));
+        } else {
+            ASSERT_EQ(aMensajes.size(), 1) << S(aMensajes.join('|'));
+            EXPECT_EQ(S(aMensajes[0]), S(p.cMensaje));
+        }
+        if (p.cCopia) {
+            EXPECT_EQ(S(WORKING(ctx)), p.cCopia);
+        }
+        EXPECT_TRUE(ui.sinRespuestasPendientes());
+    }
+    // The stock batch only: no maker's batch, so no entry part for it later.
+    EXPECT_EQ(S(ctx.texto("SELECT unidades::float8 || '|' || servido::float8 || '|' || trim(numlotei) || '|' || "
+                          "trim(coalesce(numlotep, '')) FROM lineasdocfabricatemp WHERE codart = 'A1'")),
+        "2|3|LA1|");
+}
+
+// The finish: the review, the rows that stay out, the delivery note and
+// the order's state; a note that cannot be made leaves the order free with
+// what was served; nothing served frees it too.
+TEST(TMantScanPedidosZadivid, FinDelPedido)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    auto fin = [&](int nResultado) {
+        ui.responderDialogo(DLG_FIN_FABRICA, [&, nResultado](QVariantMap& d) {
+            EXPECT_EQ(S(d.value("titulo").toString()), "FIN Pedido: A-5 Fecha: 01/03/2026 Cliente: Cliente Uno");
+            EXPECT_EQ(d.value("lineas").toList().size(), 3);
+            return nResultado;
+        });
+    };
+    {
+        Terminal t(ctx.con(), "T1");
+        // Nothing served: the order is free again and keeps its copy.
+        fin(1);
+        EXPECT_FALSE(t.m.clickBtnFinPedido());
+        EXPECT_EQ(S(ctx.texto("SELECT marcapre || '|' || nseriepc || '|' || estadofab FROM precli WHERE numpre = 5")),
+            "F||");
+        ASSERT_TRUE(t.m.clickBtnServirPedido());
+        ui.responderDialogo(DLG_FABRICA_ELIGE, [](QVariantMap& d) { d.insert("nResult", 1); return 1; });
+        ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD("1.5"));
+        ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE("LH1"));
+        ASSERT_TRUE(t.m.servirPesarLinea());
+        ASSERT_TRUE(t.m.clickBtnFinServirPedido());
+        EXPECT_EQ(S(ctx.texto("SELECT marcapre || '|' || nseriepc || '|' || estadofab FROM precli WHERE numpre = 5")),
+            "F||B");
+        // "Cancelar y Rectificar".
+        t.m.nPedido = PEDIDO(t.m, "PC", 5);
+        fin(2);
+        EXPECT_FALSE(t.m.clickBtnFinPedido());
+        EXPECT_EQ(S(ctx.texto("SELECT marcapre || nseriepc FROM precli WHERE numpre = 5")), "F");
+        // The note cannot be written (its table is hidden for this session).
+        ASSERT_TRUE(ctx.ejecutar("CREATE TEMP TABLE albcli (id int)"));
+        t.m.nPedido = PEDIDO(t.m, "PC", 5);
+        fin(1);
+        ui.olvidar();
+        EXPECT_FALSE(t.m.clickBtnFinPedido());
+        EXPECT_TRUE(ui.vio(MSG_NO_FINALIZADO));
+        ASSERT_TRUE(ctx.ejecutar("DROP TABLE pg_temp.albcli"));
+        EXPECT_EQ(ctx.numero("SELECT count(*) FROM albcli"), 0);
+        EXPECT_EQ(S(ctx.texto("SELECT marcapre || '|' || nseriepc || '|' || estadofab FROM precli WHERE numpre = 5")),
+            "F||B");
+        // The working copy is whole: the unserved lines can still be served.
+        EXPECT_EQ(S(WORKING(ctx)), "LIN:1.1.1.0:HAMB=1.5/LH1,LIN:2.1.2.0:A1=0/,LIN:3.1.3.0:=0/,"
+                                   "FAB:1.1.1.1:CARNE=0.9/,FAB:1.1.2.1:GRASA=0.6/");
+        // Now it goes through.
+        t.m.nPedido = PEDIDO(t.m, "PC", 5);
+        ui.responderDialogo(DLG_FIN_FABRICA, [](QVariantMap&) { return 1; });
+        ui.olvidar();
+        ASSERT_TRUE(t.m.clickBtnFinPedido()) << S(ui.textos().join('|'));
+        EXPECT_TRUE(ui.vio(MSG_FIN_ALBARAN_PEDIDO));
+        EXPECT_EQ(S(t.m.cSerieAlb), "A");
+        EXPECT_EQ(t.m.nNumAlb, 1);
+    }
+    EXPECT_EQ(S(ctx.texto("SELECT marcapre || '|' || nseriepc || '|' || estadofab FROM precli WHERE numpre = 5")),
+        "L||");
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdocfabricatemp WHERE tipodoc = 'PC'"), 0);
+    EXPECT_EQ(S(ctx.texto("SELECT string_agg(trim(codart) || '=' || cantidad::float8 || '/' || trim(numlotei), ',') "
+                          "FROM lineasdoc WHERE tipodoc = 'SV'")),
+        "HAMB=1.5/LH1");
+    // Served from stock: it was made before, so neither an entry part nor its
+    // raw materials are written now.
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM linmovstock WHERE tipomov = 'FAB'"), 0);
+}
+
+// Packing: one label a package, its price the unit price times the
+// package's own weight, the label barcode of the batch, and the meat data of
+// the purchase the batch came from; a weight of 0 ends.
+TEST(TMantScanPedidosZadivid, EtiquetasDeEnvasado)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    ASSERT_TRUE(ctx.ejecutar(
+        "INSERT INTO albpro (tipodoc, seriealb, numalb, codigop, rsocialp) VALUES ('EC', 'A', 1, 'P1', 'Matadero');"
+        "INSERT INTO lineasdoc (tipodoc, seriealb, numalb, linea, codart, cantidad, numlotei, numlotep, fcaduca, "
+        "numetiq) VALUES ('EC', 'A', 1, 1, 'HAMB', 30, 'LH1', 'ORIG-9', '2026-04-01', 7);"
+        "INSERT INTO etiqtesmora (numetiq, tcrotal, tpaisnace, craza) VALUES (7, 'ES0123', 'España', 'Avileña')"));
+    Terminal t(ctx.con(), "T1");
+    TMantScanPedidosZadivid& m = t.m;
+    QList<QVariantMap> aImpresas;
+    m.bImprimirEtiqueta = [&](const QVariantMap& a) {
+        aImpresas << a;
+        return true;
+    };
+    ASSERT_TRUE(m.clickBtnServirPedido());
+    // Nothing served yet.
+    ui.olvidar();
+    EXPECT_FALSE(m.clickBtnEnvasar());
+    EXPECT_TRUE(ui.vio(TMantScanPedidosZadivid::MSG_ENVASE_SIN_LOTE));
+    ui.responderDialogo(DLG_FABRICA_ELIGE, [](QVariantMap& d) { d.insert("nResult", 1); return 1; });
+    ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD("4"));
+    ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE("LH1"));
+    ASSERT_TRUE(m.servirPesarLinea());
+    ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD("0.750"));
+    ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD("1.2"));
+    ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD("0"));
+    ui.olvidar();
+    EXPECT_TRUE(m.clickBtnEnvasar());
+    EXPECT_TRUE(ui.vio(TMantScanPedidosZadivid::MSG_FIN_ENVASADO));
+    ASSERT_EQ(aImpresas.size(), 2);
+    const QVariantMap& e = aImpresas[0];
+    EXPECT_EQ(e.value("pvpEtiq").value<TDecimal>(), D("9"));
+    EXPECT_EQ(e.value("peso").value<TDecimal>(), D("0.75"));
+    EXPECT_EQ(aImpresas[1].value("pvpEtiq").value<TDecimal>(), D("14.4"));
+    EXPECT_EQ(S(e.value("cLote").toString()), "LH1");
+    EXPECT_EQ(S(e.value("cLoteprov").toString()), "");
+    EXPECT_EQ(e.value("diascad").toInt(), 22);
+    EXPECT_FALSE(e.value(",lUnitario").toBool());
+    EXPECT_EQ(S(e.value("numseriebalanza").toString()), "000000");
+    EXPECT_EQ(S(e.value("etiq_tcrotal").toString()), "ES0123");
+    EXPECT_EQ(S(e.value("etiq_craza").toString()), "Avileña");
+    EXPECT_EQ(S(e.value("numloteorigen").toString()), "ORIG-9");
+    TCodigoBarras cb;
+    cb.leeCbarras(e.value("cbarrascarne").toString());
+    EXPECT_EQ(S(cb.codart.toTexto()), "HAMB");
+    EXPECT_EQ(S(cb.lote.toTexto()), "LH1");
+    EXPECT_EQ(cb.peso.toDecimal(), D("0.75"));
+    for (const QString& c : CAMPOS_ETIQUETA_FAB)
+        EXPECT_TRUE(e.contains(c)) << S(c);
+    // "ETIQUETA": one label of what was served.
+    EXPECT_TRUE(m.clickBtnImprimirEtiq());
+    EXPECT_EQ(aImpresas.last().value("peso").value<TDecimal>(), D("4"));
+    EXPECT_EQ(aImpresas.last().value("pvpEtiq").value<TDecimal>(), D("48"));
+    // Packing only from the list: an order with something served, without taking it.
+    ASSERT_TRUE(m.clickBtnFinServirPedido());
+    m.nPedido = PEDIDO(m, "OF", 2);
+    ui.olvidar();
+    EXPECT_FALSE(m.clickBtnEnvasarMulti());
+    EXPECT_TRUE(ui.vio(TMantScanPedidosZadivid::MSG_NADA_PARA_ENVASAR));
+    m.nPedido = PEDIDO(m, "PC", 5);
+    EXPECT_TRUE(m.clickBtnEnvasarMulti());
+    EXPECT_FALSE(m.lSirviendo);
+    EXPECT_EQ(S(ctx.texto("SELECT nseriepc FROM precli WHERE numpre = 5")), "");
+    EXPECT_FALSE(m.servirPesarLinea());
+}
+
+// A manufacturing order: only a subproduct line is served from stock; a
+// line is prepared now, its raw materials get their batches (one split over
+// two batches), and the new batch of what was made goes to the line.
+TEST(TMantScanPedidosZadivid, PrepararOrdenDeFabricacion)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    ASSERT_TRUE(ctx.ejecutar("UPDATE lineasdoc SET cantidad = 20 WHERE tipodoc = 'OF'"));
+    Terminal t(ctx.con(), "T1", "OF", 2);
+    TMantScanPedidosZadivid& m = t.m;
+    ASSERT_TRUE(m.clickBtnServirPedido());
+    EXPECT_EQ(S(m.cTitulo), "Orden de Fabricación: A-2 Fecha: 02/03/2026");
+    ui.olvidar();
+    EXPECT_FALSE(m.servirPesarLinea());
+    EXPECT_TRUE(ui.vio(TMantScanPedidosZadivid::MSG_ORDEN_NO_SERVIBLE));
+    ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD("20"));
+    ui.olvidar();
+    ASSERT_TRUE(m.servirPrepararLinea());
+    EXPECT_TRUE(ui.vio(TMantScanPedidosZadivid::MSG_INGRESAR_LOTES_MP));
+    EXPECT_TRUE(m.lMPfull);
+    EXPECT_EQ(S(WORKING(ctx, "OF")), "LIN:1.1.1.0:HAMB=20/,FAB:1.1.1.1:CARNE=12/,FAB:1.1.2.1:GRASA=8/");
+    // No batches yet: told, and the line stays when the user goes on.
+    ui.responder(false);
+    ui.olvidar();
+    EXPECT_FALSE(m.FinLoteMP());
+    EXPECT_TRUE(ui.vio(TMantScanPedidosZadivid::MSG_FALTA_LOTE_MP + "CARNE"));
+    EXPECT_TRUE(ui.vio(TMantScanPedidosZadivid::MSG_SALIR_DESHACER));
+    // CARNE: 10 from LC1, the rest from LC2 on a row of its own.
+    m.nMP = 0;
+    ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE("LC1"));
+    ASSERT_TRUE(m.elegirLoteMP());
+    EXPECT_EQ(S(WORKING(ctx, "OF")),
+        "LIN:1.1.1.0:HAMB=20/,FAB:1.1.1.1:CARNE=10/LC1,FAB:1.1.1.2:CARNE=2/,FAB:1.1.2.1:GRASA=8/");
+    ui.olvidar();
+    m.nMP = 0;
+    EXPECT_FALSE(m.deshacerServidoMP());
+    EXPECT_TRUE(ui.vio(TMantScanPedidosZadivid::MSG_DESHACER_NO_ULTIMA_MP));
+    m.nMP = 1;
+    ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE("LC2"));
+    ASSERT_TRUE(m.elegirLoteMP());
+    m.nMP = 2;
+    ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE("LG1"));
+    ASSERT_TRUE(m.elegirLoteMP());
+    // The new batch of what was made.
+    ui.responderDialogo(DLG_FABRICA_LOTE, [](QVariantMap& d) {
+        auto* o = d.value("mant").value<TNuevoLoteFabrica*>();
+        o->nDias = 10;
+        return 1;
+    });
+    ASSERT_TRUE(m.FinLoteMP());
+    EXPECT_FALSE(m.lMPfull);
+    EXPECT_EQ(S(ctx.texto("SELECT trim(numlotei) || '|' || trim(numlotep) || '|' || fcaduca FROM lineasdocfabricatemp "
+                          "WHERE tipomov = 'LIN' AND tipodoc = 'OF'")),
+        "260310|26031036930|2026-03-20");
+    EXPECT_EQ(S(ctx.texto("SELECT string_agg(DISTINCT trim(numlotep), ',') FROM lineasdocfabricatemp WHERE tipomov = "
+                          "'FAB' AND tipodoc = 'OF'")),
+        "26031036930");
+    // Finished: the parts of the order.
+    ASSERT_TRUE(m.clickBtnFinServirPedido());
+    m.nPedido = PEDIDO(m, "OF", 2);
+    ui.responderDialogo(DLG_FIN_FABRICA, [](QVariantMap& d) {
+        EXPECT_TRUE(d.value("lOrden").toBool());
+        return 1;
+    });
+    ASSERT_TRUE(m.clickBtnFinPedido());
+    EXPECT_EQ(S(ctx.texto("SELECT marcapre FROM precli WHERE tipodoc = 'OF'")), "T");
+    EXPECT_EQ(S(ctx.texto("SELECT string_agg(e_s || ':' || trim(codart) || ':' || cantidad::float8 || ':' || "
+                          "trim(numlotei), ',' ORDER BY e_s, codart, numlotei) FROM linmovstock WHERE tipomov = 'FAB'")),
+        "E:HAMB:20:260310,S:CARNE:10:LC1,S:CARNE:2:LC2,S:GRASA:8:LG1");
+}
