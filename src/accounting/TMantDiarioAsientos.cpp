@@ -40,17 +40,9 @@ TMantDiarioAsientos::~TMantDiarioAsientos() = default;
 
 TDefDoc TMantDiarioAsientos::defDoc() const
 {
-    TDefDoc d;
-    d.cTablaCab = QStringLiteral("asiento");
-    d.cCampoTipo = kTipo;
     // An entry is numbered per fiscal year and type: the year stands in the series' place.
-    d.cCampoSerie = kEjercicio;
-    d.cCampoNumero = kNasi;
-    d.cSerieDetalle = kEjercicio;
-    d.cNumeroDetalle = kNasi;
-    d.cTipoDetalle = kTipo;
-    d.cOrdenLineas = QStringLiteral("napu, id");
-    d.cFichero = FICHERO;
+    TDefDoc d = TDefDoc::de(QStringLiteral("asiento"), kEjercicio, kNasi, QStringLiteral("napu, id"), FICHERO);
+    d.cCampoTipo = d.cTipoDetalle = kTipo;
     return d;
 }
 

@@ -197,30 +197,25 @@ TNumerador::TResultado TNumerador::asignar(const std::function<TEscritura(qint64
         nPropuesto = 0;
         if (n == 0)
             return TResultado::Agotado;
+        // A writer without errors needs no savepoint: each try is undone by itself.
         const QString cSp = lEscrituraSinError ? QString() : oCon_->Savepoint();
-        if (cSp.isEmpty() && !lEscrituraSinError)
+        if (!lEscrituraSinError && cSp.isEmpty())
             return TResultado::Fallo;
         const TEscritura r = bEscribir(n);
-        if (lEscrituraSinError) {
-            if (r == TEscritura::Escrita) {
-                nNumero_ = n;
-                return TResultado::Asignado;
-            }
-            if (r == TEscritura::Fallida)
-                return TResultado::Fallo;
-            continue; // nothing was written: the next number
-        }
         if (r == TEscritura::Escrita) {
-            oCon_->ReleaseSavepoint(cSp);
+            if (!cSp.isEmpty())
+                oCon_->ReleaseSavepoint(cSp);
             nNumero_ = n;
             return TResultado::Asignado;
         }
         if (r == TEscritura::Fallida) {
-            oCon_->RollbackToSavepoint(cSp);
+            if (!cSp.isEmpty())
+                oCon_->RollbackToSavepoint(cSp);
             return TResultado::Fallo;
         }
         // Taken by a writer outside the lock: that try never happened.
-        oCon_->DeshacerHastaSavepoint(cSp);
+        if (!cSp.isEmpty())
+            oCon_->DeshacerHastaSavepoint(cSp);
     }
     oCon_->AddError(TQuery::NERROR_DUPLICADO, MSG_SIN_NUMERO_LIBRE.arg(oSerie_.cTabla.toLower()));
     return TResultado::Fallo;

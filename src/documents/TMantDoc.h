@@ -89,6 +89,20 @@ struct TDefDoc {
     QString cOrdenLineas = QStringLiteral("lineafra, id");
     // The document's name in the message of a refused series lock.
     QString cFichero = QStringLiteral("TICKETS-FACTURAS");
+
+    // A document whose header and details hold its series and number in the
+    // same two columns.
+    static TDefDoc de(const QString& cTabla, const QString& cSerie, const QString& cNumero,
+                      const QString& cOrdenLineas, const QString& cFichero)
+    {
+        TDefDoc d;
+        d.cTablaCab = cTabla;
+        d.cCampoSerie = d.cSerieDetalle = cSerie;
+        d.cCampoNumero = d.cNumeroDetalle = cNumero;
+        d.cOrdenLineas = cOrdenLineas;
+        d.cFichero = cFichero;
+        return d;
+    }
 };
 
 class TMantDoc {

@@ -36,16 +36,10 @@ TMantMovAlmacen::TMantMovAlmacen(TFormDoc* oForm_) : TMantDoc(oForm_)
 
 TDefDoc TMantMovAlmacen::defDoc() const
 {
-    TDefDoc d;
-    d.cTablaCab = QStringLiteral("movalmacenes");
-    d.cCampoTipo = QStringLiteral("tipomov");
     // A transfer has no series: its kind stands in the series' place.
-    d.cCampoSerie = QStringLiteral("tipomov");
-    d.cCampoNumero = kNumparte;
-    d.cSerieDetalle = QStringLiteral("tipomov");
-    d.cNumeroDetalle = kNumparte;
-    d.cOrdenLineas = QStringLiteral("lineaparte, id");
-    d.cFichero = FICHERO_MOV_ALMACEN;
+    TDefDoc d = TDefDoc::de(QStringLiteral("movalmacenes"), QStringLiteral("tipomov"), kNumparte,
+                            QStringLiteral("lineaparte, id"), FICHERO_MOV_ALMACEN);
+    d.cCampoTipo = QStringLiteral("tipomov");
     return d;
 }
 

@@ -18,13 +18,8 @@ TMantOrdenFab::TMantOrdenFab(TFormDoc* oForm_, TVistaBases* oBrwBases)
 
 TDefDoc TMantOrdenFab::defDoc() const
 {
-    TDefDoc d;
-    d.cTablaCab = QStringLiteral("precli");
-    d.cCampoSerie = d.cSerieDetalle = QStringLiteral("seriepre");
-    d.cCampoNumero = d.cNumeroDetalle = QStringLiteral("numpre");
-    d.cOrdenLineas = QStringLiteral("linea, id");
-    d.cFichero = FICHERO_ORDENFAB;
-    return d;
+    return TDefDoc::de(QStringLiteral("precli"), QStringLiteral("seriepre"), QStringLiteral("numpre"),
+                       QStringLiteral("linea, id"), FICHERO_ORDENFAB);
 }
 
 std::unique_ptr<TCalculo> TMantOrdenFab::crearCalculo()

@@ -26,15 +26,7 @@ TMantAlbpro::~TMantAlbpro()
 
 TDefDoc TMantAlbpro::defDoc() const
 {
-    TDefDoc d;
-    d.cTablaCab = QStringLiteral("albpro");
-    d.cCampoSerie = kSerie;
-    d.cCampoNumero = kNumero;
-    d.cSerieDetalle = kSerie;
-    d.cNumeroDetalle = kNumero;
-    d.cOrdenLineas = QStringLiteral("linea, id");
-    d.cFichero = FICHERO_ALBPRO;
-    return d;
+    return TDefDoc::de(QStringLiteral("albpro"), kSerie, kNumero, QStringLiteral("linea, id"), FICHERO_ALBPRO);
 }
 
 void TMantAlbpro::create()

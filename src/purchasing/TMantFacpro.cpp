@@ -36,15 +36,7 @@ TMantFacpro::~TMantFacpro()
 
 TDefDoc TMantFacpro::defDoc() const
 {
-    TDefDoc d;
-    d.cTablaCab = QStringLiteral("facpro");
-    d.cCampoSerie = kSerie;
-    d.cCampoNumero = kNumero;
-    d.cSerieDetalle = kSerie;
-    d.cNumeroDetalle = kNumero;
-    d.cOrdenLineas = QStringLiteral("lineafra, id");
-    d.cFichero = FICHERO_FACPRO;
-    return d;
+    return TDefDoc::de(QStringLiteral("facpro"), kSerie, kNumero, QStringLiteral("lineafra, id"), FICHERO_FACPRO);
 }
 
 void TMantFacpro::create()

@@ -20,15 +20,7 @@ TMantPedpro::TMantPedpro(TFormDoc* oForm_) : TMantCompra(oForm_) {}
 
 TDefDoc TMantPedpro::defDoc() const
 {
-    TDefDoc d;
-    d.cTablaCab = QStringLiteral("pedpro");
-    d.cCampoSerie = kSerie;
-    d.cCampoNumero = kNumero;
-    d.cSerieDetalle = kSerie;
-    d.cNumeroDetalle = kNumero;
-    d.cOrdenLineas = QStringLiteral("linea, id");
-    d.cFichero = FICHERO_PEDPRO;
-    return d;
+    return TDefDoc::de(QStringLiteral("pedpro"), kSerie, kNumero, QStringLiteral("linea, id"), FICHERO_PEDPRO);
 }
 
 qint64 TMantPedpro::SigNumDoc()

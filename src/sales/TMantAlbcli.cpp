@@ -24,13 +24,8 @@ TMantAlbcli::TMantAlbcli(TFormDoc* oForm_, TVistaBases* oBrwBases) : TMantTPV(oF
 
 TDefDoc TMantAlbcli::defDoc() const
 {
-    TDefDoc d;
-    d.cTablaCab = QStringLiteral("albcli");
-    d.cCampoSerie = d.cSerieDetalle = QStringLiteral("seriealb");
-    d.cCampoNumero = d.cNumeroDetalle = QStringLiteral("numalb");
-    d.cOrdenLineas = QStringLiteral("linea, id");
-    d.cFichero = FICHERO_ALBCLI;
-    return d;
+    return TDefDoc::de(QStringLiteral("albcli"), QStringLiteral("seriealb"), QStringLiteral("numalb"),
+                       QStringLiteral("linea, id"), FICHERO_ALBCLI);
 }
 
 std::unique_ptr<TCalculo> TMantAlbcli::crearCalculo()

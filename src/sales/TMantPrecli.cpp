@@ -28,13 +28,8 @@ TMantPrecli::TMantPrecli(TFormDoc* oForm_, TVistaBases* oBrwBases) : TMantTPV(oF
 
 TDefDoc TMantPrecli::defDoc() const
 {
-    TDefDoc d;
-    d.cTablaCab = QStringLiteral("precli");
-    d.cCampoSerie = d.cSerieDetalle = QStringLiteral("seriepre");
-    d.cCampoNumero = d.cNumeroDetalle = QStringLiteral("numpre");
-    d.cOrdenLineas = QStringLiteral("linea, id");
-    d.cFichero = FICHERO_PRECLI;
-    return d;
+    return TDefDoc::de(QStringLiteral("precli"), QStringLiteral("seriepre"), QStringLiteral("numpre"),
+                       QStringLiteral("linea, id"), FICHERO_PRECLI);
 }
 
 std::unique_ptr<TCalculo> TMantPrecli::crearCalculo()
