@@ -93,7 +93,7 @@ TEST(TProcesoHijoTest, FallosYTiempoAgotado)
     EXPECT_FALSE(nada.cError.isEmpty());
 
     TProcesoHijo lento(python(), {QStringLiteral("-c"), QStringLiteral("import time; print('ya', flush=True); time.sleep(60)")});
-    lento.nTimeoutMs = 3000; // room for the interpreter to start on a busy machine
+    lento.nTimeoutMs = 8000; // room for the interpreter to start on a busy machine
     EXPECT_FALSE(lento.ejecutar());
     EXPECT_TRUE(lento.lTimeout);
     EXPECT_FALSE(lento.cError.isEmpty());

@@ -23,9 +23,12 @@ const QStringList kAcciones{QStringLiteral("FArticuMini"), QStringLiteral("FFami
                             QStringLiteral("FAlmacenesmov"), QStringLiteral("util_import_txt"), QStringLiteral("FTallas")};
 
 // Runs the action on the window; a modal dialog it opens is looked at and closed.
+// The watch lasts as long as the action: a busy machine may take a while to
+// open the dialog, and a watch left behind must not catch the next action's.
 bool abre(TFormMenuGestion& w, const QString& cAccion, QString* cPermiso = nullptr)
 {
     bool lModal = false;
+    QPointer<QTimer> oVigia;
     auto lAbierto = ALABRIRMODAL(
         [&](QWidget* d) {
             lModal = true;
@@ -34,9 +37,10 @@ bool abre(TFormMenuGestion& w, const QString& cAccion, QString* cPermiso = nullp
                                                       : (f->oBtnModificar->isEnabled() ? QStringLiteral("M") : QStringLiteral("C"));
             d->close();
         },
-        300);
+        120000, &oVigia);
     const int nAntes = w.oFolderProcesos->count();
     w.ejecutar(cAccion);
+    delete oVigia.data();
     if (lModal)
         return true;
     if (w.oFolderProcesos->count() != nAntes + 1)

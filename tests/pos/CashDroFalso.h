@@ -13,18 +13,28 @@
 
 class CashDroFalso {
 public:
-    explicit CashDroFalso(const QJsonObject& oEscenario)
+    // lOtraClave: a machine with a certificate of its own; otherwise every
+    // machine of the test program shares one key pair (making a 2048-bit key
+    // takes seconds on a busy machine).
+    explicit CashDroFalso(const QJsonObject& oEscenario, bool lOtraClave = false)
     {
         const QString k = dir_.filePath("k.pem"), c = dir_.filePath("c.pem");
-        if (!genera(k, c))
-            return;
+        if (lOtraClave) {
+            if (!genera(k, c))
+                return;
+        } else {
+            static const QTemporaryDir claves;
+            static const bool lClaves = genera(claves.filePath("k.pem"), claves.filePath("c.pem"));
+            if (!lClaves || !QFile::copy(claves.filePath("k.pem"), k) || !QFile::copy(claves.filePath("c.pem"), c))
+                return;
+        }
         QFile f(dir_.filePath("escenario.json"));
         f.open(QIODevice::WriteOnly);
         f.write(QJsonDocument(oEscenario).toJson());
         f.close();
         p_.start(QStringLiteral("python3"), {QStringLiteral(VANTORA_TESTS_DIR "/fakes/cashdro_falso.py"), c, k,
                                              f.fileName(), dir_.filePath("log.jsonl")});
-        if (p_.waitForReadyRead(10000))
+        if (p_.waitForReadyRead(30000))
             nPuerto = QString::fromLatin1(p_.readLine()).trimmed().toInt();
     }
     ~CashDroFalso() { para(); }

@@ -136,7 +136,7 @@ TEST(TCajonCashDro, CertificadoFijado)
     EXPECT_EQ(c.getDescError(), QStringLiteral("Usuario/Password Erróneos"));
 
     // Another machine answering at that address.
-    CashDroFalso otra(escenario({}));
+    CashDroFalso otra(escenario({}), true);
     ASSERT_TRUE(otra.ok());
     c.p_ip = otra.ip();
     c.checkConectado();

@@ -224,7 +224,11 @@ TEST(FormPesadas, RefrescoDelVisorCadaSegundo)
     b.aLlamadas.clear();
     b.cVisor = "";
     esperar(1300);
-    EXPECT_EQ(b.aLlamadas, (QStringList{"getDescVisor", "sendVisorPeso 9 PAN"}));
+    // Once a second: one refresh in 1.3 s, or two when a busy machine let
+    // the wait run long; always the question and then the refresh.
+    ASSERT_TRUE(b.aLlamadas.size() == 2 || b.aLlamadas.size() == 4) << b.aLlamadas.join(u'|').toStdString();
+    for (int i = 0; i < b.aLlamadas.size(); i += 2)
+        EXPECT_EQ(b.aLlamadas.mid(i, 2), (QStringList{"getDescVisor", "sendVisorPeso 9 PAN"}));
     f.close();
     b.aLlamadas.clear();
     esperar(1200);

@@ -3,14 +3,18 @@
 // input as the window system sends it, and the check that nothing is cut off.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 // Runs f on the next modal window that opens (polled every 10 ms, for at most
-// nEsperaMs); a modal that never opens leaves the flag false.
-inline std::shared_ptr<bool> ALABRIRMODAL(std::function<void(QWidget*)> f, int nEsperaMs = 5000)
+// nEsperaMs); a modal that never opens leaves the flag false. With pReloj the
+// caller may stop the watch earlier (delete the timer), e.g. once the action
+// that might have opened a modal has returned without one.
+inline std::shared_ptr<bool> ALABRIRMODAL(std::function<void(QWidget*)> f, int nEsperaMs = 5000,
+                                          QPointer<QTimer>* pReloj = nullptr)
 {
     auto lHecho = std::make_shared<bool>(false);
     auto* oReloj = new QTimer;
@@ -29,6 +33,8 @@ inline std::shared_ptr<bool> ALABRIRMODAL(std::function<void(QWidget*)> f, int n
         }
     });
     oReloj->start(10);
+    if (pReloj)
+        *pReloj = oReloj;
     return lHecho;
 }
 
