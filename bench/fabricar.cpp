@@ -27,6 +27,7 @@
 
 #include "db/TCatalogo.h"
 #include "db/TPGconnection.h"
+#include "db/TQuery.h"
 #include "masterdata/TCodigoBarras.h"
 #include "production/TDialogosFabrica.h"
 #include "production/TMantScanPedidosZadivid.h"

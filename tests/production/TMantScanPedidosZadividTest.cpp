@@ -141,16 +141,20 @@ TEST(TMantScanPedidosZadivid, UnSoloTerminalPorPedido)
         ASSERT_EQ(aPedidos.size(), 32);
         std::vector<int> a1(size_t(aPedidos.size())), a2(size_t(aPedidos.size()));
         std::atomic<int> nListos{0};
-        // A claim keeps the order until released: here both try before either releases.
-        auto correrSinSoltar = [&](TMantScanPedidosZadivid& t, std::vector<int>& a) {
+        // A claim keeps the order until released: here both try before either
+        // releases, from opposite ends of the list (so that each wins some
+        // however the machine schedules them), meeting in the middle.
+        auto correrSinSoltar = [&](TMantScanPedidosZadivid& t, std::vector<int>& a, bool lAlReves) {
             ++nListos;
             while (nListos < 2) {
             }
-            for (int i = 0; i < aPedidos.size(); ++i)
+            for (int j = 0; j < aPedidos.size(); ++j) {
+                const int i = lAlReves ? int(aPedidos.size()) - 1 - j : j;
                 a[size_t(i)] = t.reclamar(aPedidos[i]) ? 1 : 0;
+            }
         };
-        std::thread h1([&] { correrSinSoltar(t1, a1); });
-        std::thread h2([&] { correrSinSoltar(t2, a2); });
+        std::thread h1([&] { correrSinSoltar(t1, a1, false); });
+        std::thread h2([&] { correrSinSoltar(t2, a2, true); });
         h1.join();
         h2.join();
         for (int i = 0; i < aPedidos.size(); ++i) {
