@@ -19,10 +19,11 @@ const QString SQL_COLUMNAS = QStringLiteral(
 
 // Indexes other than the primary key and those that back a constraint.
 const QString SQL_INDICES = QStringLiteral(
-    "SELECT t.relname, i.relname, x.indisunique, (x.indexprs IS NOT NULL OR x.indpred IS NOT NULL),"
-    " COALESCE((SELECT string_agg(a.attname::text, ',' ORDER BY k.o)"
+    "SELECT t.relname, i.relname, x.indisunique, x.indpred IS NOT NULL,"
+    " COALESCE((SELECT string_agg(CASE WHEN k.n = 0 THEN pg_catalog.pg_get_indexdef(x.indexrelid, k.o::int, false)"
+    "   ELSE a.attname::text END, ',' ORDER BY k.o)"
     "  FROM unnest(x.indkey::int2[]) WITH ORDINALITY AS k(n, o)"
-    "  JOIN pg_catalog.pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.n), '')"
+    "  LEFT JOIN pg_catalog.pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.n), '')"
     " FROM pg_catalog.pg_index x JOIN pg_catalog.pg_class i ON i.oid = x.indexrelid"
     " JOIN pg_catalog.pg_class t ON t.oid = x.indrelid JOIN pg_catalog.pg_namespace n ON n.oid = t.relnamespace"
     " WHERE n.nspname = $1 AND NOT x.indisprimary AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_constraint k"

@@ -11,7 +11,7 @@
 struct TIndiceLeido {
     TDefIndice oDef;     // name, columns (lower case, key order), unique
     QString cTabla;      // lower case
-    bool lEspecial = false; // expressions or a predicate: not a plain column index
+    bool lEspecial = false; // a predicate: not a plain index (expressions are read as the server writes them)
 };
 
 struct TEstadoEsquema {

@@ -49,6 +49,11 @@ TLecturaLotes::Resultado TLecturaLotes::seekCodBar(const QString& cTexto)
     }
     if (oCon_->query().valor(0, 0).toDecimal() <= TDecimal(0))
         return Resultado::SinStock;
+    // A label without a weight says nothing of how much it serves.
+    if (o.peso.tipo() != TValor::Tipo::Decimal || o.peso.toDecimal() <= TDecimal(0)) {
+        MSGSTOP(MSG_CBARRAS_SIN_PESO + u'\n' + c, TIT_ERROR_FAB);
+        return Resultado::SinPeso;
+    }
     const TEtiquetaServida e{cLote, dCad, o.peso.toDecimal(), o.timeStamp};
     if (aServido.contains(e)) {
         MSGSTOP(MSG_CBARRAS_YA_SERVIDO + u'\n' + c, TIT_ERROR_FAB);
@@ -92,10 +97,12 @@ TNuevoLoteFabrica::TNuevoLoteFabrica(const QDateTime& momento)
 
 // ------------------------------------------------------------ finish review
 
-EstadoLineaFab ESTADOLINEAFAB(const QString& codart, const TDecimal& cantidad, const TDecimal& servido)
+EstadoLineaFab ESTADOLINEAFAB(const QString& codart, const TDecimal& cantidad, const TDecimal& servido, bool lPartida)
 {
     if (codart.trimmed().isEmpty())
         return EstadoLineaFab::Nota;
+    if (cantidad.isZero() && lPartida)
+        return servido.isZero() ? EstadoLineaFab::NoServida : EstadoLineaFab::Servida;
     if (cantidad.isZero())
         return EstadoLineaFab::NoPedida;
     if (cantidad > TDecimal(0) && servido.isZero())
@@ -122,14 +129,19 @@ TColorEstadoFab COLORESTADOFAB(EstadoLineaFab e)
     return {};
 }
 
+EstadoLineaFab ESTADOFILAFAB(const QVariantMap& m)
+{
+    return ESTADOLINEAFAB(m.value(QStringLiteral("codart")).toString(),
+        m.value(QStringLiteral("cantidad")).value<TDecimal>(), m.value(QStringLiteral("servido")).value<TDecimal>(),
+        m.value(QStringLiteral("numfac")).toInt() > 1);
+}
+
 QVariantList ESTADOSFILAS(const QVariantList& aLineas, bool* lExistenLineas)
 {
     QVariantList a;
     bool lAlguna = false;
     for (const QVariant& v : aLineas) {
-        const QVariantMap m = v.toMap();
-        const bool l = SECONSERVA(ESTADOLINEAFAB(m.value(QStringLiteral("codart")).toString(),
-            m.value(QStringLiteral("cantidad")).value<TDecimal>(), m.value(QStringLiteral("servido")).value<TDecimal>()));
+        const bool l = SECONSERVA(ESTADOFILAFAB(v.toMap()));
         lAlguna = lAlguna || l;
         a << l;
     }

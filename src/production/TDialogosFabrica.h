@@ -46,6 +46,8 @@ inline const QString MSG_CBARRAS_ERRONEO = QStringLiteral("Código de Barras ERR
 inline const QString MSG_CBARRAS_NO_PEDIDO = QStringLiteral("Código de producto no es el pedido ");
 inline const QString MSG_CBARRAS_NO_EXISTE = QStringLiteral("No existe el código de barras ");
 inline const QString MSG_CBARRAS_YA_SERVIDO = QStringLiteral("Código de Barras ya servido ");
+inline const QString MSG_CBARRAS_SIN_PESO
+    = QStringLiteral("La etiqueta no lleva peso: no se puede servir por código de barras; pese el producto ");
 inline const QString MSG_NADA_SERVIDO_FIN = QStringLiteral("No se puede terminar porque no existe nada servido.");
 inline const QString TIT_ERROR_FAB = QStringLiteral("Error");
 
@@ -64,7 +66,7 @@ public:
     TLecturaLotes(TPGconnection* oCon, const QString& codart, const QString& descripcion, const TDecimal& nCantidad,
         const TDecimal& unidades);
 
-    enum class Resultado { Leida, Erronea, OtroArticulo, NoExiste, SinStock, Repetida };
+    enum class Resultado { Leida, Erronea, OtroArticulo, NoExiste, SinStock, Repetida, SinPeso };
 
     QString codart;
     QString descripcion;
@@ -111,7 +113,13 @@ public:
 
 // The state of an order line in the finish review.
 enum class EstadoLineaFab { Nota, NoPedida, NoServida, Parcial, Servida };
-EstadoLineaFab ESTADOLINEAFAB(const QString& codart, const TDecimal& cantidad, const TDecimal& servido);
+// lPartida: a sub-line split off an ordered line to serve its rest; it was
+// ordered even when nothing of the order was left for it (labels scanned
+// beyond the quantity ordered).
+EstadoLineaFab ESTADOLINEAFAB(
+    const QString& codart, const TDecimal& cantidad, const TDecimal& servido, bool lPartida = false);
+// The same of a line of the review (codart, cantidad, servido, numfac).
+EstadoLineaFab ESTADOFILAFAB(const QVariantMap& m);
 // A line goes into the delivery note unless it is a note, was not ordered or
 // was not served.
 inline bool SECONSERVA(EstadoLineaFab e) { return e == EstadoLineaFab::Parcial || e == EstadoLineaFab::Servida; }

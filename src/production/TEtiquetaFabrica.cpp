@@ -1,6 +1,7 @@
 #include "production/TEtiquetaFabrica.h"
 
 #include "base/TFechas.h"
+#include "base/TLog.h"
 #include "base/TValor.h"
 #include "db/TMarrayDataSet.h"
 #include "db/TPGconnection.h"
@@ -36,21 +37,25 @@ QVariant variante(const TValor& v)
     }
 }
 
-bool buscarCarne(TPGconnection* oCon, const QString& codart, const QString& numlotei, const QDate& fcaduca,
+bool leerCarne(TPGconnection* oCon, const QString& codart, const QString& numlotei, const QDate& fcaduca,
     QVariantMap& m)
 {
-    if (!oCon || codart.isEmpty() || numlotei.isEmpty())
-        return false;
     QStringList aSel;
     for (const QString& c : CAMPOS_CARNE)
         aSel << QStringLiteral("e.") + c;
+    // The purchase movement of the batch: a line of a supplier's delivery
+    // note with its meat label, the first one by date. The rows of the batch
+    // ledger (vextractotraza) that are purchases, read from their table: the
+    // ledger view would add up the stock of every batch of every article
+    // for each label, while this finds the batch through its index.
     // The batch texts come from labels and typing: bound, never pasted.
     if (!oCon->exec(QStringLiteral("SELECT ") + aSel.join(u',')
-                + QStringLiteral(", trim(l.numlotep) FROM vextractotraza v JOIN lineasdoc l ON (l.tipodoc = 'EC' "
-                                 "AND l.seriealb = v.seriealb AND l.numalb = v.numalb AND l.linea = v.linea "
-                                 "AND l.numetiq > 0) JOIN etiqtesmora e ON (e.numetiq = l.numetiq) "
-                                 "WHERE v.tipodoc = 'EC' AND trim(v.numlotei) = $1 AND trim(v.codart) = $2 "
-                                 "AND v.fcaduca IS NOT DISTINCT FROM $3 ORDER BY v.fecha LIMIT 1"),
+                + QStringLiteral(", trim(l.numlotep) FROM lineasdoc l JOIN albpro b ON (b.seriealb = l.seriealb "
+                                 "AND b.numalb = l.numalb) JOIN articu c ON (c.codart = l.codart) "
+                                 "JOIN etiqtesmora e ON (e.numetiq = l.numetiq) "
+                                 "WHERE l.tipodoc = 'EC' AND l.numalb <> 0 AND l.numetiq > 0 "
+                                 "AND trim(l.numlotei) = $1 AND trim(l.codart) = $2 "
+                                 "AND l.fcaduca IS NOT DISTINCT FROM $3 ORDER BY l.fechamov, l.id LIMIT 1"),
             {TValor(numlotei), TValor(codart), fcaduca.isValid() ? TValor(fcaduca) : TValor()}))
         return false;
     const TQuery& q = oCon->query();
@@ -60,6 +65,20 @@ bool buscarCarne(TPGconnection* oCon, const QString& codart, const QString& numl
         m.insert(QStringLiteral("etiq_") + CAMPOS_CARNE[i], variante(q.valor(0, i)));
     m.insert(QStringLiteral("numloteorigen"), q.valor(0, int(CAMPOS_CARNE.size())).toTexto().trimmed());
     return true;
+}
+
+bool buscarCarne(TPGconnection* oCon, const QString& codart, const QString& numlotei, const QDate& fcaduca,
+    QVariantMap& m)
+{
+    if (!oCon || codart.isEmpty() || numlotei.isEmpty())
+        return false;
+    const bool lHallada = leerCarne(oCon, codart, numlotei, fcaduca, m);
+    // A technician follows each search in the log.
+    if (oP && oP->lTecnico)
+        LOGTXT(QStringLiteral("Etiqueta de carne: artículo ") + codart + QStringLiteral(" lote ") + numlotei
+            + QStringLiteral(" caducidad ") + (fcaduca.isValid() ? DTOC(fcaduca) : QStringLiteral("-"))
+            + (lHallada ? QStringLiteral(": encontrada") : QStringLiteral(": no encontrada")));
+    return lHallada;
 }
 
 } // namespace
@@ -83,13 +102,13 @@ QVariantMap ETIQUETACARNE(TPGconnection* oCon, const TFilaFab& l, const QList<TF
     for (const TFilaFab& r : aMP)
         if (!r.codart.isEmpty() && !r.numlotei.isEmpty() && r.fcaduca.isValid())
             aConLote << &r;
+    // One raw material with its batch (however many others the recipe has):
+    // the meat came with that batch; else the line's own batch.
     bool lHallada = false;
-    if (aMP.size() == 1 && aConLote.size() == 1)
+    if (aConLote.size() == 1)
         lHallada = buscarCarne(oCon, aConLote[0]->codart, aConLote[0]->numlotei, aConLote[0]->fcaduca, m);
     if (!lHallada)
-        lHallada = buscarCarne(oCon, l.codart, l.numlotei, l.fcaduca, m);
-    if (oP && oP->lTecnico)
-        qInfo().noquote() << "Etiqueta de carne" << l.codart << l.numlotei << (lHallada ? "encontrada" : "no encontrada");
+        buscarCarne(oCon, l.codart, l.numlotei, l.fcaduca, m);
     return m;
 }
 

@@ -35,9 +35,23 @@ bool TMantOrdenFab::onPreNew()
     return true;
 }
 
+QString TMantOrdenFab::estadoGuardado() const
+{
+    // The scale terminals change the state behind this screen's back: what
+    // counts is the row as it is stored now.
+    TMySQLdataset* oCab = oSQLcab();
+    TPGconnection* oCon = conexion();
+    if (!oCab || !oCon || oCab->Recno() <= 0)
+        return cab(QStringLiteral("marcapre")).toTexto().trimmed().toUpper();
+    return oCon->valor(QStringLiteral("SELECT upper(trim(coalesce(marcapre, ''))) FROM precli WHERE id = $1"),
+                   {TValor(oCab->Recno())})
+        .toTexto()
+        .trimmed();
+}
+
 bool TMantOrdenFab::onPreEditOrdenFab()
 {
-    const QString cEstado = cab(QStringLiteral("marcapre")).toTexto().trimmed().toUpper();
+    const QString cEstado = estadoGuardado();
     if (cEstado == u"O") {
         MSGSTOP(MSG_ORDEN_MODI_OCUPADA, TITULO_ATENCION);
         return false;
@@ -52,7 +66,7 @@ bool TMantOrdenFab::onPreEditOrdenFab()
 bool TMantOrdenFab::onPreDeleteOrdenFab()
 {
     lBorrarPartes_ = false;
-    const QString cEstado = cab(QStringLiteral("marcapre")).toTexto().trimmed().toUpper();
+    const QString cEstado = estadoGuardado();
     if (cEstado == u"O") {
         MSGSTOP(MSG_ORDEN_BORRAR_OCUPADA, TITULO_ATENCION);
         return false;
@@ -61,6 +75,29 @@ bool TMantOrdenFab::onPreDeleteOrdenFab()
         if (!MSGNOYES(MSG_ORDEN_BORRAR_FABRICADA, TITULO_ATENCION))
             return false;
         lBorrarPartes_ = true;
+    }
+    return true;
+}
+
+bool TMantOrdenFab::onCabeceraGuardada(const QList<TValor>& aFila, const QStringList& aCampos, bool lBorrar)
+{
+    if (!TMantTPV::onCabeceraGuardada(aFila, aCampos, lBorrar))
+        return false;
+    // The row read again and held inside the transaction: a terminal that
+    // took or finished the order meanwhile wins, and nothing is changed.
+    const QString cEstado = aFila.value(aCampos.indexOf(QStringLiteral("marcapre"))).toTexto().trimmed().toUpper();
+    if (cEstado == u"O") {
+        setRechazo(lBorrar ? MSG_ORDEN_BORRAR_OCUPADA : MSG_ORDEN_MODI_OCUPADA);
+        return false;
+    }
+    if (cEstado == u"T" && !lBorrar) {
+        setRechazo(MSG_ORDEN_MODI_FABRICADA);
+        return false;
+    }
+    if (cEstado == u"T" && !lBorrarPartes_) {
+        // Made since the question was (not) asked: its parts are not deleted unasked.
+        setRechazo(MSG_ORDEN_FABRICADA_ENTRETANTO);
+        return false;
     }
     return true;
 }

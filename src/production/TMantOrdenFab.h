@@ -22,6 +22,8 @@ inline const QString MSG_ORDEN_BORRAR_OCUPADA
     = QStringLiteral("No puede borrar una orden de fabricación OCUPADO SIRVIENDO");
 inline const QString MSG_ORDEN_BORRAR_FABRICADA
     = QStringLiteral("Tenga en cuenta que se van a borrar los partes de fabricación.\n\n¿ Está usted seguro ?");
+inline const QString MSG_ORDEN_FABRICADA_ENTRETANTO = QStringLiteral(
+    "La orden se ha terminado de fabricar mientras tanto.\n\nVuelva a borrarla si quiere deshacer la fabricación.");
 inline const QString INFORME_ORDENFAB = QStringLiteral("ordenfabextracto");
 
 class TMantOrdenFab : public TMantTPV {
@@ -54,7 +56,10 @@ protected:
     bool onPresaveRelations() override { return onPresaveRelationsFaccli(); }
     bool onPostSave() override { return true; }
     bool onBorrando(TPGconnection& oCon) override;
+    bool onCabeceraGuardada(const QList<TValor>& aFila, const QStringList& aCampos, bool lBorrar) override;
 
 private:
+    // marcapre as stored now (upper case).
+    QString estadoGuardado() const;
     bool lBorrarPartes_ = false;
 };

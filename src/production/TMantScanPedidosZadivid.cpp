@@ -16,8 +16,13 @@
 
 namespace {
 
-// The class of the session locks of orders being served.
-constexpr int CLASE_BLOQUEO = 0x46414231; // "FAB1"
+// The session lock of an order being served: a 64-bit key of its own name,
+// made as the program makes every named advisory lock (whatever the size of
+// the order's id, and apart from the locks of other tables).
+long long claveBloqueo(qint64 nId)
+{
+    return TPGconnection::claveAsesor(QStringLiteral("fabricar.precli.") + QString::number(nId));
+}
 
 const QString COLUMNAS = QStringLiteral(
     "id, upper(trim(tipomov)), linea, numfac, lineapre, numalb, trim(codart), trim(concepto), alm, "
@@ -56,6 +61,14 @@ TFilaFab filaDe(const QList<TValor>& r)
     f.iva = n();
     f.tipotara = t();
     return f;
+}
+
+// What is left of the order for a sub-line split off l: never below zero
+// (labels may weigh more than was ordered).
+TDecimal restoPedido(const TFilaFab& l)
+{
+    const TDecimal n = l.cantidad - l.servido;
+    return n < TDecimal(0) ? TDecimal(0) : n;
 }
 
 TValor fecha(const QDate& d)
@@ -102,6 +115,8 @@ bool TMantScanPedidosZadivid::onInitServir()
 
 int TMantScanPedidosZadivid::limpiaHuerfanos()
 {
+    if (lConsulta)
+        return 0;
     if (!oCon_->exec(QStringLiteral("DELETE FROM lineasdocfabricatemp t WHERE NOT EXISTS (SELECT 1 FROM precli p "
                                     "WHERE p.tipodoc = t.tipodoc AND p.seriepre = t.seriepre AND p.numpre = t.numpre)")))
         return 0;
@@ -112,9 +127,10 @@ bool TMantScanPedidosZadivid::loadPedidosFabricar()
 {
     // What this terminal held is free again, for every terminal and for the
     // manufacturing-order screen.
-    oCon_->exec(QStringLiteral("UPDATE precli SET nseriepc = '', marcapre = 'F' WHERE trim(nseriepc) = $1 "
-                               "AND marcapre IN ('F', 'O')"),
-        {TValor(cTerminal_)});
+    if (!lConsulta)
+        oCon_->exec(QStringLiteral("UPDATE precli SET nseriepc = '', marcapre = 'F' WHERE trim(nseriepc) = $1 "
+                                   "AND marcapre IN ('F', 'O')"),
+            {TValor(cTerminal_)});
     soltarSesion();
     lSirviendo = false;
     nIdSirviendo_ = 0;
@@ -147,14 +163,14 @@ bool TMantScanPedidosZadivid::loadPedidosFabricar()
         return true;
     }
     for (const TPedidoFab& p : aPedidos)
-        if (p.estadofab.isEmpty() && !copiaTrabajo(p))
+        if (!lConsulta && p.estadofab.isEmpty() && !copiaTrabajo(p))
             return false;
     if (nPedido < 0 || nPedido >= aPedidos.size())
         nPedido = 0;
     return true;
 }
 
-bool TMantScanPedidosZadivid::copiaTrabajo(const TPedidoFab& p)
+bool TMantScanPedidosZadivid::copiaTrabajo(const TPedidoFab& p, bool lTomado)
 {
     if (cColumnas_.isEmpty()) {
         const TValor c = oCon_->valor(QStringLiteral(
@@ -169,6 +185,21 @@ bool TMantScanPedidosZadivid::copiaTrabajo(const TPedidoFab& p)
     const QList<TValor> k = {TValor(p.tipodoc), TValor(p.seriepre), TValor(p.numpre)};
     oCon_->BeginTrans();
     const qsizetype nErrores = oCon_->aErrores().size();
+    // The list was read before: the order is held and looked at again here, so
+    // that a copy that another terminal took meanwhile (and may be serving)
+    // is never rebuilt under it. Held by this terminal it is ours to rebuild.
+    if (!oCon_->exec(lTomado ? QStringLiteral("SELECT 1 FROM precli WHERE id = $1 AND trim(coalesce(nseriepc, '')) = $2 "
+                                              "FOR UPDATE")
+                             : QStringLiteral("SELECT 1 FROM precli WHERE id = $1 AND coalesce(estadofab, '') = '' "
+                                              "AND trim(coalesce(nseriepc, '')) IN ('', $2) FOR UPDATE"),
+            {TValor(p.id), TValor(cTerminal_)})) {
+        oCon_->TerminarTrans(false, nErrores);
+        return false;
+    }
+    if (oCon_->query().nRows() == 0) {
+        oCon_->TerminarTrans(true, nErrores);
+        return !lTomado;
+    }
     const bool lOk
         = oCon_->exec(QStringLiteral("DELETE FROM lineasdocfabricatemp WHERE tipodoc = $1 AND seriepre = $2 "
                                      "AND numpre = $3"),
@@ -191,8 +222,8 @@ bool TMantScanPedidosZadivid::bloqueoSesion(qint64 nId)
     if (nIdBloqueo_ == nId)
         return true;
     soltarSesion();
-    const TValor v = oCon_->valor(QStringLiteral("SELECT pg_try_advisory_lock($1::int, $2::int)"),
-        {TValor(CLASE_BLOQUEO), TValor(nId)});
+    const TValor v = oCon_->valor(QStringLiteral("SELECT pg_try_advisory_lock($1::bigint)"),
+        {TValor(claveBloqueo(nId))});
     if (!v.toLogico())
         return false;
     nIdBloqueo_ = nId;
@@ -203,13 +234,14 @@ void TMantScanPedidosZadivid::soltarSesion()
 {
     if (nIdBloqueo_ == 0)
         return;
-    oCon_->valor(QStringLiteral("SELECT pg_advisory_unlock($1::int, $2::int)"),
-        {TValor(CLASE_BLOQUEO), TValor(nIdBloqueo_)});
+    oCon_->valor(QStringLiteral("SELECT pg_advisory_unlock($1::bigint)"), {TValor(claveBloqueo(nIdBloqueo_))});
     nIdBloqueo_ = 0;
 }
 
 bool TMantScanPedidosZadivid::claim(const TPedidoFab& p, bool lMostrar)
 {
+    if (lConsulta)
+        return false;
     // One statement decides: it changes the row only while no terminal holds it.
     bool lTomado = bloqueoSesion(p.id)
         && oCon_->exec(QStringLiteral("UPDATE precli SET estadofab = 'B', nseriepc = $1, marcapre = 'O' "
@@ -324,7 +356,7 @@ bool TMantScanPedidosZadivid::clickBtnFinServirPedido()
 bool TMantScanPedidosZadivid::liberarPedidoAdmin()
 {
     const TPedidoFab* p = pedido();
-    if (!p || p->nseriepc.isEmpty())
+    if (lConsulta || !p || p->nseriepc.isEmpty())
         return false;
     if (oP && !oP->checkClave())
         return false;
@@ -358,7 +390,7 @@ bool TMantScanPedidosZadivid::deshacerPedido()
     // Taken while its copy is rebuilt, so that no other terminal serves it meanwhile.
     if (!claim(q, true))
         return false;
-    const bool lOk = copiaTrabajo(q);
+    const bool lOk = copiaTrabajo(q, true);
     unLockPedido();
     loadPedidosFabricar();
     return lOk;
@@ -378,7 +410,8 @@ bool TMantScanPedidosZadivid::clickBtnFinPedido()
             {QStringLiteral("unidades"), QVariant::fromValue(l.unidades)},
             {QStringLiteral("cantidad"), QVariant::fromValue(l.cantidad)},
             {QStringLiteral("sacogranel"), l.sacogranel}, {QStringLiteral("servido"), QVariant::fromValue(l.servido)},
-            {QStringLiteral("numlotei"), l.numlotei}, {QStringLiteral("fcaduca"), l.fcaduca}});
+            {QStringLiteral("numlotei"), l.numlotei}, {QStringLiteral("fcaduca"), l.fcaduca},
+            {QStringLiteral("numfac"), l.numfac}});
     QVariantMap d{{QStringLiteral("titulo"),
                       (oActual.isOrden() ? QStringLiteral("FIN Orden: ") : QStringLiteral("FIN Pedido: "))
                           + identificacion()},
@@ -649,6 +682,9 @@ bool TMantScanPedidosZadivid::servirPesarLinea()
         MSGSTOP(MSG_ARTICULO_VACIO, TIT_ERROR_FAB);
         return false;
     }
+    // A served line is refused before anything is asked or rebuilt.
+    if (!comprobarServible(l))
+        return false;
     if (oActual.isOrden()) {
         if (codartSubproducto.isEmpty()) {
             MSGALERT(MSG_ORDEN_NO_SERVIBLE, TITULO_ATENCION);
@@ -664,8 +700,6 @@ bool TMantScanPedidosZadivid::servirPesarLinea()
         showMateriaPrima();
         return servirPrepararLinea();
     }
-    if (!comprobarServible(l))
-        return false;
     TDecimal s;
     if (l.isPesado()) {
         QVariantMap d;
@@ -723,7 +757,7 @@ bool TMantScanPedidosZadivid::servirEscaneando(const TFilaFab& l)
         if (i > 0) {
             // Every further label is a sub-line of its own, whatever is left of the order.
             TFilaFab n = f;
-            n.cantidad = f.cantidad - f.servido;
+            n.cantidad = restoPedido(f);
             n.servido = TDecimal(0);
             n.numlotei.clear();
             n.numlotep.clear();
@@ -840,7 +874,7 @@ bool TMantScanPedidosZadivid::NewLineaPendienteServir()
         return false;
     }
     TFilaFab n = l;
-    n.cantidad = l.cantidad - l.servido;
+    n.cantidad = restoPedido(l);
     n.servido = TDecimal(0);
     n.numlotei.clear();
     n.numlotep.clear();

@@ -64,6 +64,9 @@ public:
     bool lConBascula = false;
     // Ending gives back the order held (false: as a terminal that dies).
     bool lSoltarAlTerminar = true;
+    // Looking only (the option's letter C): the list is read as it stands,
+    // nothing is freed, rebuilt, taken or written.
+    bool lConsulta = false;
 
     QList<TPedidoFab> aPedidos;
     TPedidoFab oActual;        // the order whose lines are on screen
@@ -87,8 +90,10 @@ public:
     // the working copy of those that nothing was served of.
     bool loadPedidosFabricar();
     const TPedidoFab* pedido() const { return nPedido >= 0 && nPedido < aPedidos.size() ? &aPedidos[nPedido] : nullptr; }
-    // The working copy of one order, new from its stored lines.
-    bool copiaTrabajo(const TPedidoFab& p);
+    // The working copy of one order, new from its stored lines: of an order
+    // nobody serves nor served (skipped, with true, when it is no longer so),
+    // or with lTomado of the order this terminal holds.
+    bool copiaTrabajo(const TPedidoFab& p, bool lTomado = false);
 
     // ------------------------------------------------------- taking orders
     // "Servir Pedido": takes the selected order and shows its lines.

@@ -15,26 +15,38 @@ std::string S(const QString& c) { return c.toStdString(); }
 }
 #include "shell/forms/TFormMenuGestion.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
-// Runs "Ffabricar" from the window's dispatcher; the screen it opens is
-// built as the action builds it (shown, not modal), with the option's
-// letter; the state of its keys.
+// Runs "Ffabricar" from the window's dispatcher: the screen opens modal,
+// as at the shop, and is closed by its "SALIR" key once its keys were read
+// (with the option's letter).
 QList<bool> ABRIR(TFormMenuGestion& w, bool* lAbierta)
 {
     QList<bool> a;
-    AccionFalsa oAccion(QStringLiteral("Ffabricar"));
-    oAccion.bAdemas = [&a](TFmenus& m) {
-        TFormScanPedidosZadivid f(oP->oMySQL.get(), QStringLiteral("T1"), false);
-        f.cPermiso = m.cPermiso();
-        f.show();
-        f.refrescarBotones();
-        a << f.oBtnServirPedido->isEnabled() << f.oBtnFinPedido->isEnabled() << f.oBtnRefrescar->isEnabled();
-    };
+    // The screen is the application's modal window once its event loop
+    // runs; polled, at most 10 s.
+    auto* oReloj = new QTimer;
+    QElapsedTimer t;
+    t.start();
+    QObject::connect(oReloj, &QTimer::timeout, [&a, oReloj, &t] {
+        auto* f = qobject_cast<TFormScanPedidosZadivid*>(QApplication::activeModalWidget());
+        if (!f && t.elapsed() < 10000)
+            return;
+        oReloj->stop();
+        oReloj->deleteLater();
+        if (!f)
+            return;
+        a << f->oBtnServirPedido->isEnabled() << f->oBtnFinPedido->isEnabled() << f->oBtnRefrescar->isEnabled();
+        f->oBtnSalir->click();
+    });
+    oReloj->start(10);
     w.ejecutar(QStringLiteral("Ffabricar"));
-    *lAbierta = oAccion.nVeces == 1;
+    *lAbierta = a.size() == 3;
     return a;
 }
 
@@ -48,14 +60,23 @@ TEST(MenuFabricar, SeAbreEnCadaEdicionConSuLetra)
     INSTALARMODULOSQT();
     c.sql("SET search_path TO empresa_empresa; INSERT INTO precli (tipodoc, seriepre, numpre, marcapre, ffaccl, "
           "estadofab, nseriepc) VALUES ('PC', 'A', 1, 'F', '2026-03-01', '', '')");
+    // A working copy left by an order that is gone: opening the screen clears it, unless only looking.
+    auto huerfana = [&c](bool lCrear) {
+        if (lCrear)
+            c.sql("SET search_path TO empresa_empresa; INSERT INTO lineasdocfabricatemp (tipodoc, seriepre, numpre, "
+                  "linea, tipomov) VALUES ('PC', 'Z', 9, 1, 'LIN')");
+        return oP->oMySQL->valor("SELECT count(*) FROM lineasdocfabricatemp WHERE seriepre = 'Z'").toDecimal().toLongLong();
+    };
     for (const char* cEdicion : {"DURUROVAVUZBAS", "DURUROVAVUZ", "REDARURIZU", "DODEDODAZIZ"}) {
         SCOPED_TRACE(cEdicion);
         TFormMenuGestion w;
         w.setMenu(c.modulos(QString::fromLatin1(cEdicion)));
         bool lAbierta = false;
+        huerfana(true);
         EXPECT_EQ(ABRIR(w, &lAbierta), (QList<bool>{true, true, true}));
         EXPECT_TRUE(lAbierta);
         EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
+        EXPECT_EQ(huerfana(false), 0);
     }
     // Consult only: nothing that serves or finishes.
     c.usuario("PEPE", "CAJA");
@@ -63,8 +84,11 @@ TEST(MenuFabricar, SeAbreEnCadaEdicionConSuLetra)
     TFormMenuGestion w;
     w.setMenu(c.modulos(QStringLiteral("REDARURIZU"), QStringLiteral("PEPE")));
     bool lAbierta = false;
+    huerfana(true);
     EXPECT_EQ(ABRIR(w, &lAbierta), (QList<bool>{false, false, true}));
     EXPECT_TRUE(lAbierta);
+    // Nothing written: the leftover copy is still there.
+    EXPECT_EQ(huerfana(false), 1);
 }
 
 // Manufacturing orders: a record page in the process folder from each

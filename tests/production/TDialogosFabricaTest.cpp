@@ -23,7 +23,8 @@ QString ETIQUETA(const QString& cArt, const QString& cLote, const QDate& d, cons
     o.codart = TValor(cArt);
     o.lote = TValor(cLote);
     o.fcaduca = TValor(d);
-    o.peso = TValor(D(cPeso));
+    if (cPeso)
+        o.peso = TValor(D(cPeso));
     return o.generaCbarras();
 }
 
@@ -31,7 +32,8 @@ QString ETIQUETA(const QString& cArt, const QString& cLote, const QDate& d, cons
 
 // Every road of a label: read, malformed, another article, unknown batch,
 // a batch without stock (silent), the same label twice, the same batch with
-// another weight; undo forgets them all. A quote in the batch reaches the
+// another weight, a label without a weight (refused: it would serve
+// nothing); undo forgets them all. A quote in the batch reaches the
 // database as a value.
 TEST(TLecturaLotes, SeekCodBar)
 {
@@ -65,6 +67,9 @@ TEST(TLecturaLotes, SeekCodBar)
         {ETIQUETA("A1", "NADA", dCad, "1", t1), R::NoExiste, MSG_CBARRAS_NO_EXISTE, "3.25"},
         {ETIQUETA("A1", "L1", QDate(2026, 5, 1), "1", t1), R::NoExiste, MSG_CBARRAS_NO_EXISTE, "3.25"},
         {ETIQUETA("A1", "L0", dCad, "1", t1), R::SinStock, {}, "3.25"},
+        {ETIQUETA("A1", "L1", dCad, nullptr, t1), R::SinPeso, MSG_CBARRAS_SIN_PESO, "3.25"},
+        {ETIQUETA("A1", "L1", dCad, "0", QDateTime(QDate(2026, 3, 5), QTime(9, 0, 2))), R::SinPeso,
+            MSG_CBARRAS_SIN_PESO, "3.25"},
         {cQ, R::Leida, {}, "3.75"},
     };
     for (const Caso& k : aCasos) {
@@ -119,13 +124,19 @@ TEST(EstadoLineaFab, TablaDeEstados)
         const char *codart, *cantidad, *servido;
         E eEsperado;
         int nFondo;
+        bool lPartida = false;
     };
     for (const Caso& k : std::vector<Caso>{{"", "3", "3", E::Nota, -1}, {"A1", "0", "2", E::NoPedida, 185},
              {"A1", "3", "0", E::NoServida, 185}, {"A1", "3", "1.5", E::Parcial, 508415},
              {"A1", "3", "3", E::Servida, 32768}, {"A1", "3", "3.2", E::Servida, 32768},
-             {"A1", "-2", "0", E::Servida, 32768}}) {
-        SCOPED_TRACE(std::string(k.codart) + " " + k.cantidad + " " + k.servido);
-        const E e = ESTADOLINEAFAB(k.codart, D(k.cantidad), D(k.servido));
+             {"A1", "-2", "0", E::Servida, 32768},
+             // A sub-line split off to serve the rest: ordered, even with nothing left of the order for it.
+             {"A1", "0", "2", E::Servida, 32768, true}, {"A1", "0", "0", E::NoServida, 185, true},
+             {"A1", "2", "1", E::Parcial, 508415, true}, {"", "0", "2", E::Nota, -1, true}}) {
+        SCOPED_TRACE(std::string(k.codart) + " " + k.cantidad + " " + k.servido + (k.lPartida ? " partida" : ""));
+        const E e = ESTADOLINEAFAB(k.codart, D(k.cantidad), D(k.servido), k.lPartida);
+        EXPECT_EQ(e, ESTADOFILAFAB({{"codart", k.codart}, {"cantidad", QVariant::fromValue(D(k.cantidad))},
+                         {"servido", QVariant::fromValue(D(k.servido))}, {"numfac", k.lPartida ? 2 : 1}}));
         EXPECT_EQ(e, k.eEsperado);
         EXPECT_EQ(COLORESTADOFAB(e).nFondo, k.nFondo);
         EXPECT_EQ(SECONSERVA(e), e == E::Parcial || e == E::Servida);

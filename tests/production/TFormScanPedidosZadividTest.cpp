@@ -22,6 +22,7 @@
 #include "ui/TTeclados.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace {
@@ -76,7 +77,19 @@ TEST(FormScanPedidosZadivid, UnPedidoEnteroEnLaBascula)
         EXPECT_EQ(S(ctx.texto("SELECT nseriepc FROM precli WHERE numpre = 5")), "T1");
         ASSERT_EQ(f.oBrwLineas->rowCount(), 3);
         EXPECT_EQ(f.oBrwMP->rowCount(), 2);
+        // The raw-material keys with their grid, under the lines and full screen.
+        const QList<QPushButton*> aTeclasMP
+            = {f.oBtnLoteMP, f.oBtnNuevaLineaMP, f.oBtnSustituto, f.oBtnDeshacerMP, f.oBtnVolverMP};
+        for (QPushButton* b : aTeclasMP)
+            EXPECT_TRUE(b->isVisible()) << S(b->text());
         captura(f, QStringLiteral("TFormScanPedidosZadivid_sirviendo"));
+        f.toggleMPfull();
+        EXPECT_FALSE(f.oBrwLineas->isVisible());
+        for (QPushButton* b : aTeclasMP)
+            EXPECT_TRUE(b->isVisible()) << S(b->text());
+        captura(f, QStringLiteral("TFormScanPedidosZadivid_materias"));
+        f.toggleMPfull();
+        EXPECT_TRUE(f.oBrwLineas->isVisible());
 
         // The weighed line on the scale: 1.250 kg from batch LH1.
         f.oBrwLineas->setCurrentCell(FILA(f.oBrwLineas, 3, "HAMB"), 3);

@@ -181,3 +181,64 @@ TEST(TMantOrdenFab, ImprimeLaOrdenConSusPartes)
     EXPECT_FALSE(aTextos.contains("Otra orden"));
     r = TEntornoInformes();
 }
+
+// The states as the scale terminals leave them in the database, not as the
+// screen loaded them: the guards read the row again, and a save or delete
+// reads it once more under its lock, so a terminal that takes the order
+// while it is being edited wins and nothing is changed.
+TEST(TMantOrdenFab, EstadosComoEstanGuardados)
+{
+    PREPARA(bd);
+    auto f = ORDENES(bd.conninfo());
+    ASSERT_TRUE(f->lOk);
+    auto& m = static_cast<TMantOrdenFab&>(*f->mant);
+    ASSERT_TRUE(f->p->oMySQL->exec(
+        "INSERT INTO precli (tipodoc, seriepre, numpre, marcapre, ffaccl) VALUES ('OF', 'A', 5, 'F', '2026-03-01');"
+        "INSERT INTO lineasdoc (tipodoc, seriepre, numpre, linea, codart, cantidad) VALUES ('OF', 'A', 5, 1, 'A2', 4)"));
+    f->cab->SetView();
+    f->cab->GoTop();
+    auto estado = [&](const char* c) {
+        ASSERT_TRUE(f->p->oMySQL->exec(QString("UPDATE precli SET marcapre = '%1'").arg(c)));
+    };
+    const struct {
+        const char *cCargado, *cGuardado;
+        bool lEditar;
+        const char* cMensaje;
+    } aCasos[] = {
+        {"F", "O", false, "No puede modificar una orden de fabricación OCUPADO FABRICANDO"},
+        {"F", "T", false, "No puede modificar una orden ya fabricada.\n\nSólo puede borrarla para deshacer la fabricación."},
+        {"O", "F", true, ""},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(std::string(k.cCargado) + " -> " + k.cGuardado);
+        estado(k.cCargado);
+        f->cab->LoadReg(f->cab->Recno());
+        estado(k.cGuardado);
+        ui.olvidar();
+        EXPECT_EQ(m.editar(), k.lEditar);
+        EXPECT_EQ(S(ui.textos().join('|')), k.cMensaje);
+        if (f->cab->lEdit)
+            m.cancelar();
+    }
+    // Loaded free, taken by a terminal before the delete: refused.
+    estado("F");
+    f->cab->LoadReg(f->cab->Recno());
+    estado("O");
+    ui.olvidar();
+    EXPECT_FALSE(m.borrar());
+    EXPECT_EQ(S(ui.textos().join('|')), "No puede borrar una orden de fabricación OCUPADO SIRVIENDO");
+    // Edited while free; a terminal takes it before the save: the save is
+    // refused and the stored lines stay.
+    estado("F");
+    f->cab->LoadReg(f->cab->Recno());
+    ASSERT_TRUE(m.editar());
+    ASSERT_TRUE(f->linea("A3", TDecimal(1)));
+    estado("O");
+    ui.olvidar();
+    EXPECT_FALSE(m.grabar());
+    EXPECT_TRUE(ui.vio(MSG_ORDEN_MODI_OCUPADA)) << S(ui.textos().join('|'));
+    EXPECT_EQ(f->valor("SELECT count(*) FROM lineasdoc").toDecimal(), TDecimal(1));
+    EXPECT_EQ(f->valor("SELECT marcapre FROM precli").toTexto().trimmed(), "O");
+    m.cancelar();
+    EXPECT_EQ(f->valor("SELECT count(*) FROM precli").toDecimal(), TDecimal(1));
+}

@@ -11,6 +11,9 @@
 #include "production/TEtiquetaFabrica.h"
 #include "sales/TGenAlbcli.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <atomic>
 #include <thread>
 
@@ -138,16 +141,20 @@ TEST(TMantScanPedidosZadivid, UnSoloTerminalPorPedido)
         ASSERT_EQ(aPedidos.size(), 32);
         std::vector<int> a1(size_t(aPedidos.size())), a2(size_t(aPedidos.size()));
         std::atomic<int> nListos{0};
-        // A claim keeps the order until released: here both try before either releases.
-        auto correrSinSoltar = [&](TMantScanPedidosZadivid& t, std::vector<int>& a) {
+        // A claim keeps the order until released: here both try before either
+        // releases, from opposite ends of the list (so that each wins some
+        // however the machine schedules them), meeting in the middle.
+        auto correrSinSoltar = [&](TMantScanPedidosZadivid& t, std::vector<int>& a, bool lAlReves) {
             ++nListos;
             while (nListos < 2) {
             }
-            for (int i = 0; i < aPedidos.size(); ++i)
+            for (int j = 0; j < aPedidos.size(); ++j) {
+                const int i = lAlReves ? int(aPedidos.size()) - 1 - j : j;
                 a[size_t(i)] = t.reclamar(aPedidos[i]) ? 1 : 0;
+            }
         };
-        std::thread h1([&] { correrSinSoltar(t1, a1); });
-        std::thread h2([&] { correrSinSoltar(t2, a2); });
+        std::thread h1([&] { correrSinSoltar(t1, a1, false); });
+        std::thread h2([&] { correrSinSoltar(t2, a2, true); });
         h1.join();
         h2.join();
         for (int i = 0; i < aPedidos.size(); ++i) {
@@ -515,4 +522,262 @@ TEST(TMantScanPedidosZadivid, PrepararOrdenDeFabricacion)
     EXPECT_EQ(S(ctx.texto("SELECT string_agg(e_s || ':' || trim(codart) || ':' || cantidad::float8 || ':' || "
                           "trim(numlotei), ',' ORDER BY e_s, codart, numlotei) FROM linmovstock WHERE tipomov = 'FAB'")),
         "E:HAMB:20:260310,S:CARNE:10:LC1,S:CARNE:2:LC2,S:GRASA:8:LG1");
+}
+
+namespace {
+
+// HAMBX is made of one HAMB, which has its own recipe: a subproduct.
+bool SUBPRODUCTO(const ContextoVentas& ctx)
+{
+    return ctx.ejecutar(
+        "INSERT INTO articu (codart, descart, iva, fabri, umedida, pmpini, stockini) VALUES "
+        "('HAMBX', 'Hamburguesa XL', 10, 'S', 'K', 0, 0);"
+        "INSERT INTO escanda (escanda, ficha, descart, tkilos) VALUES ('HAMBX', 1, 'Hamburguesa XL', 1);"
+        "INSERT INTO linesc (escanda, ficha, linea, codart, descart, cantidad) VALUES "
+        "('HAMBX', 1, 1, 'HAMB', 'Hamburguesa', 1);"
+        "UPDATE lineasdoc SET codart = 'HAMBX', concepto = 'Hamburguesa XL' WHERE tipodoc = 'OF'");
+}
+
+QString ETIQUETAHAMB(const char* cPeso, int nSegundo)
+{
+    TCodigoBarras cb;
+    cb.codart = TValor("HAMB");
+    cb.lote = TValor("LH1");
+    cb.fcaduca = TValor(QDate(2026, 4, 1));
+    cb.peso = TValor(D(cPeso));
+    cb.timeStamp = QString("2026030509000%1").arg(nSegundo);
+    return cb.generaCbarras();
+}
+
+TFilaFab MP(const char* codart, const char* cLote, const QDate& d)
+{
+    TFilaFab f;
+    f.tipomov = "FAB";
+    f.codart = codart;
+    f.numlotei = cLote;
+    f.fcaduca = d;
+    f.servido = D("1");
+    return f;
+}
+
+} // namespace
+
+// A line of a manufacturing order served by converting its subproduct: a
+// second press is refused before anything is asked, and its raw materials
+// stay as they were consumed.
+TEST(TMantScanPedidosZadivid, LineaServidaNoSeConvierteOtraVez)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    ASSERT_TRUE(SUBPRODUCTO(ctx));
+    Terminal t(ctx.con(), "T1", "OF", 2);
+    ASSERT_TRUE(t.m.clickBtnServirPedido());
+    EXPECT_EQ(S(t.m.cTituloMP), "Materias Primas subproducto [HAMB] Hamburguesa");
+    ui.responder(true);
+    ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD("5"));
+    ASSERT_TRUE(t.m.servirPesarLinea()) << S(ui.textos().join('|'));
+    const QString cCopia = WORKING(ctx, "OF");
+    EXPECT_EQ(S(cCopia), "LIN:1.1.1.0:HAMBX=5/,FAB:1.1.1.1:CARNE=3/,FAB:1.1.2.1:GRASA=2/");
+    ui.olvidar();
+    EXPECT_FALSE(t.m.servirPesarLinea());
+    EXPECT_EQ(S(MENSAJES(ui).join('|')), S(TMantScanPedidosZadivid::MSG_YA_SERVIDA));
+    EXPECT_EQ(S(WORKING(ctx, "OF")), S(cCopia));
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// The list is read before the copies are made: a copy is made again only
+// while its order is still free with nothing served (or is this
+// terminal's), as the order's row says under its lock at that moment; the
+// rows of an order another terminal took meanwhile are left alone.
+TEST(TMantScanPedidosZadivid, CopiaDeTrabajoSoloDeUnPedidoLibre)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    Terminal t(ctx.con(), "T1");
+    const TPedidoFab p = t.m.aPedidos[t.m.nPedido]; // read while it was free
+    ASSERT_TRUE(p.estadofab.isEmpty());
+    struct Caso {
+        const char *estadofab, *nseriepc;
+        bool lTomado, lOk, lRehecha;
+    };
+    for (const Caso& k : std::vector<Caso>{{"", "", false, true, true}, {"", "T1", false, true, true},
+             {"", "T2", false, true, false}, {"B", "T2", false, true, false}, {"B", "", false, true, false},
+             {"B", "T1", true, true, true}, {"B", "T2", true, false, false}}) {
+        SCOPED_TRACE(std::string(k.estadofab) + "|" + k.nseriepc + (k.lTomado ? " tomado" : ""));
+        ASSERT_TRUE(ctx.ejecutar(QString("UPDATE precli SET estadofab = '%1', nseriepc = '%2' WHERE tipodoc = 'PC';"
+                                         "UPDATE lineasdocfabricatemp SET servido = 9 WHERE tipodoc = 'PC'")
+                                     .arg(k.estadofab, k.nseriepc)));
+        EXPECT_EQ(t.m.copiaTrabajo(p, k.lTomado), k.lOk);
+        EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdocfabricatemp WHERE tipodoc = 'PC' AND servido = 9") == 0,
+            k.lRehecha);
+        EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdocfabricatemp WHERE tipodoc = 'PC'"), 3);
+    }
+    // A terminal that takes the order and serves while the other one lists.
+    ASSERT_TRUE(ctx.ejecutar("UPDATE precli SET estadofab = '', nseriepc = '' WHERE tipodoc = 'PC';"
+                             "UPDATE lineasdocfabricatemp SET servido = 0 WHERE tipodoc = 'PC'"));
+    Terminal t2(ctx.con(), "T2");
+    ASSERT_TRUE(t2.m.clickBtnServirPedido());
+    ui.responderDialogo(DLG_FABRICA_ELIGE, [](QVariantMap& d) { d.insert("nResult", 1); return 1; });
+    ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD("1.5"));
+    ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE("LH1"));
+    ASSERT_TRUE(t2.m.servirPesarLinea());
+    ASSERT_TRUE(t2.m.NewLineaPendienteServir());
+    const QString cCopia = WORKING(ctx);
+    EXPECT_TRUE(t.m.copiaTrabajo(p));
+    EXPECT_EQ(S(WORKING(ctx)), S(cCopia));
+}
+
+// The meat label of a package: the purchase of the one raw material that
+// has its batch, however many other raw materials the line has; with none
+// or several such, or without a purchase, the line's own batch. A
+// technician finds each search and its outcome in Log.txt.
+TEST(TMantScanPedidosZadivid, EtiquetaDeCarneDeLaMateriaPrimaConLote)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    ASSERT_TRUE(ctx.ejecutar(
+        "INSERT INTO albpro (tipodoc, seriealb, numalb, codigop, rsocialp) VALUES ('EC', 'A', 1, 'P1', 'Matadero');"
+        "INSERT INTO lineasdoc (tipodoc, seriealb, numalb, linea, codart, cantidad, numlotei, numlotep, fcaduca, "
+        "numetiq) VALUES ('EC', 'A', 1, 1, 'CARNE', 30, 'LC1', 'ORIG-C', '2026-03-20', 7), "
+        "('EC', 'A', 1, 2, 'HAMB', 30, 'LH1', 'ORIG-H', '2026-04-01', 8);"
+        "INSERT INTO etiqtesmora (numetiq, tcrotal) VALUES (7, 'ES-CARNE'), (8, 'ES-HAMB')"));
+    TFilaFab l = MP("HAMB", "LH1", QDate(2026, 4, 1));
+    l.tipomov = "LIN";
+    const TFilaFab oCarne = MP("CARNE", "LC1", QDate(2026, 3, 20));
+    const struct {
+        const char* cQue;
+        QList<TFilaFab> aMP;
+        const char *cCrotal, *cOrigen;
+    } aCasos[] = {
+        {"una con lote entre otras", {oCarne, MP("GRASA", "", QDate())}, "ES-CARNE", "ORIG-C"},
+        {"la única", {oCarne}, "ES-CARNE", "ORIG-C"},
+        {"dos con lote", {oCarne, MP("GRASA", "LG1", QDate(2026, 4, 20))}, "ES-HAMB", "ORIG-H"},
+        {"ninguna", {}, "ES-HAMB", "ORIG-H"},
+        {"sin compra", {MP("CARNE", "LC2", QDate(2026, 4, 20))}, "ES-HAMB", "ORIG-H"},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cQue);
+        const QVariantMap m = ETIQUETACARNE(ctx.con(), l, k.aMP);
+        EXPECT_EQ(S(m.value("etiq_tcrotal").toString()), k.cCrotal);
+        EXPECT_EQ(S(m.value("numloteorigen").toString()), k.cOrigen);
+    }
+    for (const bool lTecnico : {false, true}) {
+        SCOPED_TRACE(lTecnico ? "técnico" : "usuario");
+        QTemporaryDir dir;
+        const QByteArray cAntes = qgetenv("VANTORA_HOME");
+        qputenv("VANTORA_HOME", dir.path().toUtf8());
+        oP->lTecnico = lTecnico;
+        ETIQUETACARNE(ctx.con(), l, {MP("CARNE", "LC2", QDate(2026, 4, 20))});
+        oP->lTecnico = false;
+        qputenv("VANTORA_HOME", cAntes);
+        QFile f(dir.filePath("Log.txt"));
+        const QString cLog = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        EXPECT_EQ(cLog.contains("Etiqueta de carne: artículo CARNE lote LC2 caducidad 20/04/2026: no encontrada"),
+            lTecnico)
+            << S(cLog);
+        EXPECT_EQ(cLog.contains("Etiqueta de carne: artículo HAMB lote LH1 caducidad 01/04/2026: encontrada"), lTecnico)
+            << S(cLog);
+    }
+}
+
+// Labels that weigh more than the line ordered: every label is served on a
+// sub-line of its own, none orders below zero, and the finish puts them
+// all in the delivery note.
+TEST(TMantScanPedidosZadivid, EtiquetasQuePesanMasQueElPedido)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    Terminal t(ctx.con(), "T1");
+    ASSERT_TRUE(t.m.clickBtnServirPedido());
+    ui.responderDialogo(DLG_FABRICA_ELIGE, [](QVariantMap& d) { d.insert("nResult", 2); return 1; });
+    ui.responderDialogo(DLG_FABRICA_LOTE_CBARRAS, [](QVariantMap& d) {
+        auto* o = d.value("mant").value<TLecturaLotes*>();
+        EXPECT_EQ(o->seekCodBar(ETIQUETAHAMB("5", 1)), TLecturaLotes::Resultado::Leida);
+        EXPECT_EQ(o->seekCodBar(ETIQUETAHAMB("2", 2)), TLecturaLotes::Resultado::Leida);
+        return 1;
+    });
+    ASSERT_TRUE(t.m.servirPesarLinea()) << S(ui.textos().join('|'));
+    EXPECT_EQ(S(ctx.texto("SELECT string_agg(numfac || ':' || cantidad::float8 || '/' || servido::float8, ',' "
+                          "ORDER BY numfac) FROM lineasdocfabricatemp WHERE tipomov = 'LIN' AND codart = 'HAMB'")),
+        "1:4/5,2:0/2");
+    ASSERT_TRUE(t.m.clickBtnFinServirPedido());
+    t.m.nPedido = PEDIDO(t.m, "PC", 5);
+    ui.responderDialogo(DLG_FIN_FABRICA, [](QVariantMap&) { return 1; });
+    ASSERT_TRUE(t.m.clickBtnFinPedido()) << S(ui.textos().join('|'));
+    EXPECT_EQ(S(ctx.texto("SELECT string_agg(trim(codart) || '=' || cantidad::float8, ',' ORDER BY linea) "
+                          "FROM lineasdoc WHERE tipodoc = 'SV'")),
+        "HAMB=5,HAMB=2");
+}
+
+// Looking only (letter C): the list as it stands; nothing is freed, made
+// again, taken or released.
+TEST(TMantScanPedidosZadivid, SoloConsultaNoCambiaNada)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    ASSERT_TRUE(ctx.ejecutar("UPDATE precli SET nseriepc = 'T1', marcapre = 'O', estadofab = 'B' WHERE tipodoc = 'OF';"
+                             "INSERT INTO lineasdocfabricatemp (tipodoc, seriepre, numpre, linea, tipomov) VALUES "
+                             "('PC', 'Z', 9, 1, 'LIN')"));
+    auto estado = [&] {
+        return ctx.texto("SELECT (SELECT string_agg(tipodoc || marcapre || nseriepc || estadofab, ',' ORDER BY id) "
+                         "FROM precli) || '|' || (SELECT count(*) || ':' || coalesce(max(id), 0) "
+                         "FROM lineasdocfabricatemp)");
+    };
+    const QString cAntes = estado();
+    ctx.p->bPideClave = [](const QString&, const QString&) { return true; };
+    {
+        TMantScanPedidosZadivid m(ctx.con(), "T1");
+        m.lConsulta = true;
+        ASSERT_TRUE(m.onInitServir());
+        EXPECT_EQ(m.aPedidos.size(), 2);
+        m.nPedido = PEDIDO(m, "PC", 5);
+        ui.olvidar();
+        EXPECT_FALSE(m.clickBtnServirPedido());
+        EXPECT_FALSE(m.clickBtnFinPedido());
+        EXPECT_FALSE(m.deshacerPedido());
+        m.nPedido = PEDIDO(m, "OF", 2);
+        EXPECT_FALSE(m.liberarPedidoAdmin());
+        EXPECT_FALSE(m.clickBtnServirPedido());
+        EXPECT_TRUE(ui.vistos().empty()) << S(ui.textos().join('|'));
+    }
+    ctx.p->bPideClave = nullptr;
+    EXPECT_EQ(S(estado()), S(cAntes));
+}
+
+// Orders whose id needs more than 32 bits (a company whose ids are bigint):
+// claimed, held against another terminal and freed by the administrator
+// once their terminal is gone, like any other.
+TEST(TMantScanPedidosZadivid, PedidoConIdDeMasDe32Bits)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    QString cError;
+    ASSERT_TRUE(bd.ejecutar("SET search_path TO empresa_empresa; ALTER TABLE precli ALTER COLUMN id TYPE bigint; "
+                            "UPDATE precli SET id = 5000000001 WHERE tipodoc = 'PC'",
+        &cError))
+        << S(cError);
+    const QString cEsquema = TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO);
+    TPGconnection c1(bd.conninfo(), cEsquema), c2(bd.conninfo(), cEsquema);
+    ASSERT_TRUE(c1.Connect());
+    ASSERT_TRUE(c2.Connect());
+    auto t1 = std::make_unique<Terminal>(&c1, "T1");
+    ASSERT_EQ(t1->m.aPedidos[t1->m.nPedido].id, 5000000001LL);
+    ASSERT_TRUE(t1->m.clickBtnServirPedido()) << S(ui.textos().join('|'));
+    Terminal t2(&c2, "T2");
+    ctx.p->bPideClave = [](const QString&, const QString&) { return true; };
+    ui.olvidar();
+    EXPECT_FALSE(t2.m.liberarPedidoAdmin());
+    EXPECT_TRUE(ui.vio(TMantScanPedidosZadivid::MSG_LIBERAR_VIVO));
+    // The manufacturing order (a small id) is free for the second terminal meanwhile.
+    t2.m.nPedido = PEDIDO(t2.m, "OF", 2);
+    EXPECT_TRUE(t2.m.reclamar(t2.m.aPedidos[t2.m.nPedido]));
+    t1->m.lSoltarAlTerminar = false;
+    c1.Disconnect();
+    t1.reset();
+    t2.m.loadPedidosFabricar();
+    t2.m.nPedido = PEDIDO(t2.m, "PC", 5);
+    EXPECT_TRUE(t2.m.liberarPedidoAdmin());
+    t2.m.nPedido = PEDIDO(t2.m, "PC", 5);
+    EXPECT_TRUE(t2.m.clickBtnServirPedido());
+    ctx.p->bPideClave = nullptr;
 }

@@ -183,6 +183,9 @@ const TIndiceDef aLineasdocIdx[] = {
     // whole table.
     {"index_lineasdoc7", "tipodoc,seriepre,numpre,linea", false},
     {"index_lineasdoc8", "tipodoc,seriepre,numpre,lineapre", false},
+    // Batch look-ups compare trimmed batches (the meat label of a batch
+    // finds its purchase line by it). Written as the server writes it back.
+    {"index_lineasdoc9", "btrim((numlotei)::text)", false},
 };
 
 // Lines being served at the scale terminal (same columns as lineasdoc).

@@ -54,6 +54,9 @@ const TIndiceDef aLinmovstockIdx[] = {
     {"index_linmovstock", "e_s,tipomov,numparte,lineaparte", true},
     // The manufacturing-order trigger sums the entries of one order line.
     {"index_linmovstock2", "tipodoc,seriepre,numpre,linea", false},
+    // The stock of one batch (vstocklote read for an article, batch and
+    // expiry, as a scanned label asks it) goes to that batch's movements.
+    {"index_linmovstock3", "codart,numlotei", false},
 };
 
 // Meat traceability label data per label number.

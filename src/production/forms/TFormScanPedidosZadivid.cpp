@@ -228,7 +228,7 @@ void TFormScanPedidosZadivid::colocar()
     Colocar(oBrwPedidos, 8, 48, 836, 712);
     Colocar(oBrwLineas, 8, 48, 836, 414);
     Colocar(oTituloMP, 8, lFull ? 48 : 470, 836, 28);
-    Colocar(oBrwMP, 8, lFull ? 78 : 500, 836, lFull ? 682 : 260);
+    Colocar(oBrwMP, 8, lFull ? 78 : 500, 836, lFull ? 682 : 200);
     oBrwPedidos->setVisible(lLista);
     oBrwLineas->setVisible(!lLista && !lFull);
     oTituloMP->setVisible(!lLista);
@@ -249,10 +249,16 @@ void TFormScanPedidosZadivid::colocar()
         b->show();
         y += 66;
     }
-    // Raw-material keys beside their grid when it shares the screen.
     if (!lLista && !lFull) {
         Colocar(oBtnVolver, 852, y, 164, 60);
         oBtnVolver->show();
+        // The raw-material keys in a row under their grid when it shares the screen.
+        int x = 8;
+        for (QPushButton* b : aMP) {
+            Colocar(b, x, 706, 162, 54);
+            b->show();
+            x += 168;
+        }
     } else {
         oBtnVolver->hide();
     }
@@ -261,11 +267,6 @@ void TFormScanPedidosZadivid::colocar()
     Colocar(oBtnAbajo, 936, 624, 80, 62);
     Colocar(oBtnSalir, 852, 694, 164, 66);
     oBtnSalir->setVisible(lLista);
-    if (!lLista && !lFull) {
-        // The raw-material keys under the lines' keys would not fit: the
-        // title bar opens them full screen.
-        oBtnSalir->hide();
-    }
 }
 
 void TFormScanPedidosZadivid::showEvent(QShowEvent* e)
@@ -284,6 +285,7 @@ void TFormScanPedidosZadivid::resizeEvent(QResizeEvent* e)
 
 void TFormScanPedidosZadivid::onInitServir()
 {
+    oMant->lConsulta = cPermiso.trimmed().toUpper() == u"C";
     oMant->onInitServir();
     refrescar();
 }
@@ -417,6 +419,9 @@ int ABRIRFABRICAR(const QString& cPermiso, QWidget* oPadre)
     const QString cTerminal = oP->oHardware ? oP->oHardware->idUniqueTerminal : QString();
     TFormScanPedidosZadivid f(oP->oMySQL.get(), cTerminal, true, oPadre);
     f.cPermiso = cPermiso;
+    // Modal before it is first shown: shown first, it would stay an
+    // ordinary window while it runs, and the menu behind it would answer.
+    f.setWindowModality(Qt::ApplicationModal);
     MOSTRARMAXIMIZADA(&f);
     return f.Activate();
 }

@@ -295,7 +295,7 @@ TFormFinFabrica::TFormFinFabrica(const QString& cTitulo, bool lOrden, const QVar
                 it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             oBrw->setItem(i, c, it);
         }
-        const TColorEstadoFab k = COLORESTADOFAB(ESTADOLINEAFAB(m.value(QStringLiteral("codart")).toString(), nCant, nServ));
+        const TColorEstadoFab k = COLORESTADOFAB(ESTADOFILAFAB(m));
         if (k.nFondo >= 0) {
             oBrw->item(i, COL_SERVIDO)->setBackground(colorNumero(k.nFondo));
             oBrw->item(i, COL_SERVIDO)->setForeground(colorNumero(k.nTexto));
