@@ -183,6 +183,10 @@ const TIndiceDef aLineasdocIdx[] = {
     // whole table.
     {"index_lineasdoc7", "tipodoc,seriepre,numpre,linea", false},
     {"index_lineasdoc8", "tipodoc,seriepre,numpre,lineapre", false},
+    // Traceability: the lines of a batch of an article, and a search by
+    // supplier or manufacturing batch.
+    {"index_lineasdoc9", "codart,numlotei", false},
+    {"index_lineasdoc10", "numlotep", false},
 };
 
 // Lines being served at the scale terminal (same columns as lineasdoc).
