@@ -77,7 +77,6 @@ FROM generate_series(1, 20) i, generate_series(1, 5) v;
 INSERT INTO lineasdoc (tipodoc, codigoclipro, fechamov, seriepre, numpre, seriealb, numalb, seriefac, numfac, linea,
                        codart, cantidad, numlotei, numlotep, fcaduca)
 VALUES ('SV', '', '2026-03-28', '', 0, '', 0, 'TK', 100, 1, 'TBOC', 1, 'LB1', 'MT99', '2026-04-10');
-VACUUM ANALYZE;
 )SQL";
 
 // The same trace by one query over the tables: the batches reached, their
@@ -141,7 +140,7 @@ struct Entorno {
         if (!bd->ok())
             throw banco::Fallo("sin servidor de pruebas (VANTORA_TEST_PG*): " + bd->error().toStdString());
         plano = bd->conectar();
-        if (!banco::sql(plano, kDatos))
+        if (!banco::sql(plano, kDatos) || !banco::sql(plano, "VACUUM ANALYZE"))
             throw banco::Fallo("no se han podido escribir los movimientos");
         con = std::make_unique<TPGconnection>(bd->conninfo(), TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
         if (!con->Connect())

@@ -223,12 +223,18 @@ bool TMantPanelTraza::leer(const QString& cSql, const QList<TValor>& aParams, QL
     a.clear();
     if (!oCon)
         return false;
+    // The view stack is costly to estimate: the server would compile these
+    // few-row reads to machine code first, which takes far longer than the
+    // read itself. Off for this read only.
+    oCon->BeginTrans();
+    const qsizetype nErrores = oCon->aErrores().size();
     TQuery q(oCon);
-    if (!q.Query(cSql + (cOrden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + cOrden), aParams))
-        return false;
-    for (const QList<TValor>& f : q.aRes())
-        a << FILATRAZA(f);
-    return true;
+    const bool lOk = q.Query(QStringLiteral("SET LOCAL jit = off")) &&
+                     q.Query(cSql + (cOrden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + cOrden), aParams);
+    if (lOk)
+        for (const QList<TValor>& f : q.aRes())
+            a << FILATRAZA(f);
+    return oCon->TerminarTrans(lOk, nErrores) && lOk;
 }
 
 bool TMantPanelTraza::buscar(QList<TFilaTraza>& a)
