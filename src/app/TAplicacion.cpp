@@ -12,6 +12,7 @@
 #include "pos/forms/TAccionesTPVQt.h"
 #include "pos/forms/TBasculasQt.h"
 #include "production/forms/TAccionesFabricaQt.h"
+#include "production/forms/TAccionesTrazaQt.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
 #include "purchasing/forms/TAccionesComprasQt.h"
@@ -76,6 +77,7 @@ void INSTALARMODULOSQT()
     INSTALARVENTASQT();
     INSTALARCOMPRASQT();
     INSTALARFABRICAQT();
+    INSTALARTRAZAQT();
     INSTALARBASCULASQT();
     INSTALARCLINICAQT();
     INSTALARUTILIDADESQT();

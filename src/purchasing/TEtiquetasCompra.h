@@ -5,6 +5,8 @@
 // is installed the lines keep whatever label number they have and nothing
 // is stored anywhere.
 #include <QList>
+#include <QMetaType>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -15,9 +17,14 @@ public:
     virtual ~TTesmoraEtiq() = default;
     // The labels the note's lines refer to, read when the note is opened for editing.
     virtual void loadAllLinFromDisk(TPGconnection& /*oCon*/, const QList<qint64>& /*aNumEtiq*/) {}
-    // The label of a line stored again inside the save's transaction: the
-    // number under which it now lives (the one given when it has nothing).
-    virtual qint64 appendLinToDisk(TPGconnection& /*oCon*/, int /*nLinea*/, qint64 nNumEtiq) { return nNumEtiq; }
+    // The label of a line (of kind cTipoEtiq: "E", "T" or "C") stored again
+    // inside the save's transaction: the number under which it now lives (the
+    // one given when it has nothing; 0 when the line carries no label).
+    virtual qint64 appendLinToDisk(TPGconnection& /*oCon*/, int /*nLinea*/, qint64 nNumEtiq,
+                                   const QString& /*cTipoEtiq*/)
+    {
+        return nNumEtiq;
+    }
     // A line deleted: its temporary label goes.
     virtual bool del(qint64 /*nNumEtiq*/) { return true; }
     // The labels an existing note referred to when it was loaded, before
@@ -32,3 +39,5 @@ public:
         return bCrearPrograma ? bCrearPrograma() : std::make_unique<TTesmoraEtiq>();
     }
 };
+
+Q_DECLARE_METATYPE(TTesmoraEtiq*)

@@ -199,7 +199,9 @@ bool TMantAlbpro::onPresaveLinea(TMySQLdataset& oLinea, int nLinea)
     if (oEtiqueta)
         if (TPGconnection* oCon = conexion()) {
             const qint64 n = oLinea.get(QStringLiteral("numetiq")).toDecimal().toLongLong();
-            oLinea.set(QStringLiteral("numetiq"), TValor(oEtiqueta->appendLinToDisk(*oCon, nLinea, n)));
+            oLinea.set(QStringLiteral("numetiq"),
+                       TValor(oEtiqueta->appendLinToDisk(*oCon, nLinea, n,
+                                                         oLinea.get(QStringLiteral("tipoetiq")).toTexto().trimmed())));
         }
     return true;
 }
@@ -370,7 +372,9 @@ bool TMantAlbpro::entradaLote()
                   {QStringLiteral("numlotep"), g->get(QStringLiteral("numlotep")).toTexto()},
                   {QStringLiteral("fcaduca"), g->get(QStringLiteral("fcaduca")).toFecha()},
                   {QStringLiteral("numetiq"), g->get(QStringLiteral("numetiq")).toDecimal().toLongLong()},
-                  {QStringLiteral("tipoetiq"), g->get(QStringLiteral("tipoetiq")).toTexto()}};
+                  {QStringLiteral("tipoetiq"), g->get(QStringLiteral("tipoetiq")).toTexto()},
+                  // The note's labels: the dialog keeps the line's label among them.
+                  {QStringLiteral("etiquetas"), QVariant::fromValue(oEtiqueta.get())}};
     if (UI().dialogo(DLG_LOTEENTRADA, d) != 1)
         return false;
     g->set(QStringLiteral("numlotei"), d.value(QStringLiteral("numlotei")).toString());

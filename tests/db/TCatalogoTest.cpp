@@ -11,7 +11,8 @@ namespace {
 // Field and index counts of every table as the table list announces them: a
 // field lost or doubled while writing the catalogue down changes a count.
 // lineasdoc and LINMOVSTOCK carry two and one more indexes for the
-// served-quantity triggers, and one more each for the batch look-ups.
+// served-quantity triggers, one more each for the batch look-ups and more
+// for traceability; etiqtesmoradefecto one for its unique values.
 struct Cuenta {
     const char* tabla;
     int nCampos;
@@ -27,9 +28,9 @@ const Cuenta CUENTAS[] = {
     {"familias", 6, 2}, {"ldtofam", 8, 0}, {"pdtofam", 8, 0}, {"fotos", 3, 1}, {"textos", 3, 1},
     {"tallas", 2, 0}, {"notas", 2, 0}, {"ESCANDA", 18, 1}, {"LINESC", 10, 1}, {"ESCANDASUST", 3, 1},
     {"faccli", 98, 2}, {"precli", 91, 2}, {"albcli", 91, 2}, {"pedpro", 77, 2}, {"albpro", 77, 2},
-    {"facpro", 77, 2}, {"lineasdoc", 47, 9}, {"lineasdocfabricatemp", 47, 5}, {"comandas", 13, 0},
+    {"facpro", 77, 2}, {"lineasdoc", 47, 11}, {"lineasdocfabricatemp", 47, 5}, {"comandas", 13, 0},
     {"CIERRAC", 56, 1}, {"vencimientos", 19, 2}, {"histcobpag", 23, 2}, {"REMESA", 33, 1},
-    {"LINMOVSTOCK", 23, 3}, {"etiqtesmora", 16, 1}, {"etiqtesmoradefecto", 2, 1}, {"CUENTAS", 2, 1},
+    {"LINMOVSTOCK", 23, 4}, {"etiqtesmora", 16, 1}, {"etiqtesmoradefecto", 2, 2}, {"CUENTAS", 2, 1},
     {"ASIENTO", 8, 2}, {"APUNTE", 12, 1}, {"XBALANCE", 7, 1}, {"XEXPLOTA", 9, 1}, {"paciente", 16, 1},
     {"compania", 15, 1}, {"profesional", 13, 1}, {"tratamiento", 5, 1}, {"diagnostico", 12, 1},
     {"cita", 23, 2}, {"tareas", 14, 0}, {"tareasetiq", 1, 0}, {"pedido", 15, 0}, {"publicidad", 1, 0},

@@ -90,7 +90,7 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "util_configtpv", "FCobrosPendientesTPV", "FTicketsTPV", "FCierreCaja", "FMovCaja",
                                    "Ftpvtactilrest",
                                    // production
-                                   "Ffabricar", "Fordenfab",
+                                   "Ffabricar", "Fordenfab", "FnecesidadFabrica", "Fpaneltraza",
                                    // hospitality
                                    "FNotasComanda",
                                    // customer documents

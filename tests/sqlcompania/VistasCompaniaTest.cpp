@@ -135,8 +135,10 @@ const CasoVista CASOS[] = {
      {"FAB|LF1|10|Mezcla", "P1|L1|6|Pienso", "P1|L1|6|Pienso", "P2|L2|4|Abono"}},
     {"vextractotraza",
      "SELECT codart, tipodoc, codclipro, rsocial FROM vextractotraza ORDER BY codart, fecha, tipodoc, e_s",
+     // The counter ticket and the supplier invoice without a note are movements of their batches too.
      {"FAB|OF||", "FAB|SV|C1|Cliente Uno", "MP1|EC|PR1|Proveedor Uno", "MP1|OF||", "MP2|CI||", "MP2|OF||", "P1|CI||",
-      "P1|EC|PR1|Proveedor Uno", "P1|CI||", "P1|SV|C1|Cliente Uno", "P2|CI||"}},
+      "P1|EC|PR1|Proveedor Uno", "P1|CI||", "P1|SV|C1|Cliente Uno", "P1|SV||Contado", "P2|EC|PR1|Proveedor Uno",
+      "P2|CI||"}},
     // Costs.
     {"vpmp", "SELECT codart, trim_scale(round(pmp, 6)) FROM vpmp ORDER BY codart",
      {"FAB|0", "MP1|1", "MP2|2", "P1|3", "P2|3"}},

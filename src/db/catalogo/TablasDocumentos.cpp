@@ -186,6 +186,10 @@ const TIndiceDef aLineasdocIdx[] = {
     // Batch look-ups compare trimmed batches (the meat label of a batch
     // finds its purchase line by it). Written as the server writes it back.
     {"index_lineasdoc9", "btrim((numlotei)::text)", false},
+    // Traceability: the lines of a batch of an article, and a search by
+    // supplier or manufacturing batch.
+    {"index_lineasdoc10", "codart,numlotei", false},
+    {"index_lineasdoc11", "numlotep", false},
 };
 
 // Lines being served at the scale terminal (same columns as lineasdoc).

@@ -54,9 +54,11 @@ const TIndiceDef aLinmovstockIdx[] = {
     {"index_linmovstock", "e_s,tipomov,numparte,lineaparte", true},
     // The manufacturing-order trigger sums the entries of one order line.
     {"index_linmovstock2", "tipodoc,seriepre,numpre,linea", false},
-    // The stock of one batch (vstocklote read for an article, batch and
-    // expiry, as a scanned label asks it) goes to that batch's movements.
+    // Traceability: the movements of a batch of an article, and the
+    // manufacture a batch went into (numlotep of its raw-material exits
+    // and of the made entry).
     {"index_linmovstock3", "codart,numlotei", false},
+    {"index_linmovstock4", "numlotep", false},
 };
 
 // Meat traceability label data per label number.
@@ -67,7 +69,8 @@ const TCampoDef aEtiqtesmora[] = {
     C("tpaisdespiece", 25), C("tregsanitadespiece", 25),
 };
 const TIndiceDef aEtiqtesmoraIdx[] = {
-    {"index_etiqtesmora1", "numetiq", false},
+    // One label per number: a line never prints another animal's data.
+    {"index_etiqtesmora1", "numetiq", true},
 };
 
 // Default texts of the meat label fields.
@@ -76,6 +79,8 @@ const TCampoDef aEtiqtesmoradefecto[] = {
 };
 const TIndiceDef aEtiqtesmoradefectoIdx[] = {
     {"index_etiqtesmoradefecto1", "tipofield", false},
+    // A value is listed once per kind, also when two terminals add it at once.
+    {"index_etiqtesmoradefecto2", "tipofield,textodefecto", true},
 };
 
 // Chart of accounts.

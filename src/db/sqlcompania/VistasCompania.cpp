@@ -149,13 +149,14 @@ const QVector<TVistaSQL>& TSQLCompania::vistas()
   GROUP BY codart, fcaduca, numlotei
   ORDER BY codart, fcaduca ASC
 )SQL")},
-    // Quantities that open customer orders and manufacturing orders need, against stock.
+    // Quantities that open customer orders and manufacturing orders need, against stock. An order line
+    // belongs to its order by kind, series and number, each in its own column.
     {QStringLiteral("vstocknecesitafabricar"), QStringLiteral(R"SQL(
   SELECT x.codart,a.descart,(x.stock+x.stocknecesita) AS stock, x.stocknecesita, x.stock AS stockteorico, ( CASE WHEN x.stock<0 THEN ABS(x.stock) ELSE 0 END ) AS cantidadfalta
   FROM ( SELECT codart, sum(tentradas) AS tentradas, sum(tsalidas) AS tsalidas, sum(tentradas-tsalidas) AS stock, sum(stocknecesita) AS stocknecesita
     FROM ( SELECT codart, 0 AS tentradas, sum(cantidad) AS tsalidas, sum((0-cantidad)) AS stock, sum(cantidad) AS stocknecesita
       FROM lineasdoc
-      WHERE (tipodoc='PC' OR tipodoc='OF') AND seriepre||numpre IN(select seriepre||numpre
+      WHERE (tipodoc='PC' OR tipodoc='OF') AND (tipodoc,seriepre,numpre) IN(select tipodoc,seriepre,numpre
         FROM precli
         WHERE marcapre='F' OR marcapre='O')
       GROUP BY codart
@@ -163,18 +164,19 @@ const QVector<TVistaSQL>& TSQLCompania::vistas()
       FROM vstockarticu
       WHERE codart IN(SELECT codart
         FROM lineasdoc
-        WHERE (tipodoc='PC' OR tipodoc='OF') AND seriepre||numpre IN(select seriepre||numpre
+        WHERE (tipodoc='PC' OR tipodoc='OF') AND (tipodoc,seriepre,numpre) IN(select tipodoc,seriepre,numpre
           FROM precli
           WHERE marcapre='F' OR marcapre='O')
         GROUP BY codart) ) AS tmp
     GROUP BY codart ) AS x, articu AS a
   WHERE a.codart=x.codart
 )SQL")},
-    // Raw materials needed for those quantities through the compositions.
+    // Raw materials needed for those quantities through the compositions; a composition of 0 kg consumes
+    // nothing.
     {QStringLiteral("vstockmprimanecesitafabricar"), QStringLiteral(R"SQL(
   SELECT codart, descart, stock::numeric(19,6), stocknecesita::numeric(19,6), (stock-stocknecesita)::numeric(19,6) AS stockteorico, ( CASE WHEN (stock-stocknecesita)<0 THEN ABS(stock-stocknecesita) ELSE 0 END )::numeric(19,6) AS cantidadfalta
   FROM ( SELECT t.codart, t.descart, AVG(COALESCE(y.stock,0)) AS stock, sum(t.stocknecesita) AS stocknecesita
-    FROM ( SELECT COALESCE(e.codart,s.codart) AS codart ,COALESCE(e.descart,s.descart) AS descart, ( CASE WHEN s.stocknecesita>0 THEN ABS(s.stocknecesita) * COALESCE(e.cantidad,1) / COALESCE(e.tkilos,1) ELSE 0 END ) AS stocknecesita
+    FROM ( SELECT COALESCE(e.codart,s.codart) AS codart ,COALESCE(e.descart,s.descart) AS descart, ( CASE WHEN s.stocknecesita>0 AND COALESCE(e.tkilos,1)<>0 THEN ABS(s.stocknecesita) * COALESCE(e.cantidad,1) / COALESCE(e.tkilos,1) ELSE 0 END ) AS stocknecesita
       FROM vstocknecesitafabricar s
       LEFT JOIN vescandallo e ON(s.codart=e.escanda)
       WHERE NOT COALESCE(e.codart,'')='' ) AS t
@@ -313,20 +315,18 @@ const QVector<TVistaSQL>& TSQLCompania::vistas()
   LEFT JOIN vstocklote b ON(a.codart=b.codart AND a.numlotei=b.numlotei AND a.fcaduca IS NOT DISTINCT FROM b.fcaduca), articu c
   WHERE a.codart=c.codart
 )SQL")},
-    // Batch ledger with the customer or supplier of each movement (traceability).
+    // Batch ledger with the customer or supplier of each movement (traceability): manufacturing entries and
+    // exits, stock parts, sales (on delivery notes, and on tickets and invoices without a note) and purchases
+    // (on delivery notes, and on invoices without a note). The ledger is read once and each movement meets
+    // its document header; a movement whose header is missing still shows, with no customer or supplier.
     {QStringLiteral("vextractotraza"), QStringLiteral(R"SQL(
-  SELECT a.*, '' AS codclipro, '' AS rsocial, '' AS cif
+  SELECT a.*, COALESCE(CASE WHEN a.numalb<>0 AND a.tipodoc IN ('OF','SV') THEN ac.codigoc WHEN a.tipodoc='SV' THEN fc.codigoc WHEN a.numalb<>0 AND a.tipodoc='EC' THEN ap.codigop WHEN a.tipodoc='EC' THEN fp.codigop END,'') AS codclipro, COALESCE(CASE WHEN a.numalb<>0 AND a.tipodoc IN ('OF','SV') THEN ac.rsocialc WHEN a.tipodoc='SV' THEN fc.rsocialc WHEN a.numalb<>0 AND a.tipodoc='EC' THEN ap.rsocialp WHEN a.tipodoc='EC' THEN fp.rsocialp END,'') AS rsocial, COALESCE(CASE WHEN a.numalb<>0 AND a.tipodoc IN ('OF','SV') THEN ac.cifc WHEN a.tipodoc='SV' THEN fc.cifc WHEN a.numalb<>0 AND a.tipodoc='EC' THEN ap.cifp WHEN a.tipodoc='EC' THEN fp.cifp END,'') AS cif
   FROM vextractolote a
-  WHERE (a.tipodoc='OF' AND a.numalb=0) OR (a.tipodoc='CI' AND a.numalb=0)
-  UNION ALL SELECT a.*, b.codigoc AS codclipro, b.rsocialc AS rsocial, b.cifc AS cif
-  FROM vextractolote a, albcli b
-  WHERE a.tipodoc='OF' AND a.seriealb=b.seriealb AND a.numalb=b.numalb AND a.numalb<>0
-  UNION ALL SELECT a.*, b.codigoc AS codclipro, b.rsocialc AS rsocial, b.cifc AS cif
-  FROM vextractolote a, albcli b
-  WHERE a.tipodoc='SV' AND a.seriealb=b.seriealb AND a.numalb=b.numalb
-  UNION ALL SELECT a.*, b.codigop AS codclipro, b.rsocialp AS rsocial, b.cifp AS cif
-  FROM vextractolote a, albpro b
-  WHERE a.tipodoc='EC' AND a.seriealb=b.seriealb AND a.numalb=b.numalb
+  LEFT JOIN albcli ac ON(a.numalb<>0 AND a.tipodoc IN ('OF','SV') AND ac.seriealb=a.seriealb AND ac.numalb=a.numalb)
+  LEFT JOIN faccli fc ON(a.numalb=0 AND a.tipodoc='SV' AND fc.tipodoc='SV' AND fc.seriefac=a.seriefac AND fc.numfac=a.numfac)
+  LEFT JOIN albpro ap ON(a.numalb<>0 AND a.tipodoc='EC' AND ap.seriealb=a.seriealb AND ap.numalb=a.numalb)
+  LEFT JOIN facpro fp ON(a.numalb=0 AND a.tipodoc='EC' AND fp.tipodoc='EC' AND fp.seriefac=a.seriefac AND fp.numfac=a.numfac)
+  WHERE a.tipodoc IN ('OF','SV','EC') OR (a.tipodoc='CI' AND a.numalb=0)
 )SQL")},
     // Debit, credit and balance of every account per year and entry kind.
     {QStringLiteral("vcontasaldocuenta"), QStringLiteral(R"SQL(
