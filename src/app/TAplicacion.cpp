@@ -3,6 +3,7 @@
 #include "app/TAccionesBDQt.h"
 #include "app/TAccionesInformesQt.h"
 #include "accounting/forms/TAccionesContabilidadQt.h"
+#include "treasury/forms/TAccionesTesoreriaQt.h"
 #include "base/TRutas.h"
 #include "clinic/forms/TAccionesClinicaQt.h"
 #include "documents/forms/TAccionesDocumentosQt.h"
@@ -76,6 +77,7 @@ void INSTALARMODULOSQT()
     INSTALARVENTASQT();
     INSTALARCOMPRASQT();
     INSTALARFABRICAQT();
+    INSTALARTESORERIAQT();
     INSTALARBASCULASQT();
     INSTALARCLINICAQT();
     INSTALARUTILIDADESQT();
