@@ -96,6 +96,39 @@ QString TMantPadreCobPag::nombreTipo(const QString& cLetra)
     return QString();
 }
 
+QList<TMantPadreCobPag::TClientePendiente> TMantPadreCobPag::clientesPendientes(TPGconnection* oCon,
+                                                                              const QString& cCodigo,
+                                                                              const QString& cNombre)
+{
+    QStringList aWhere;
+    QList<TValor> aParams;
+    auto like = [](const QString& c) {
+        QString t = c.trimmed();
+        t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+        return u'%' + t + u'%';
+    };
+    if (!cCodigo.trimmed().isEmpty()) {
+        aParams << like(cCodigo);
+        aWhere << QStringLiteral("codigoc ILIKE $%1").arg(aParams.size());
+    }
+    if (!cNombre.trimmed().isEmpty()) {
+        aParams << like(cNombre);
+        aWhere << QStringLiteral("rsocialc ILIKE $%1").arg(aParams.size());
+    }
+    const QString cSql = QStringLiteral("select codigoc,rsocialc , sum(ptsvto) as tptsvto , sum(ptscobra) as tptscobra , "
+                                        "sum(ptspend) as tptspend\nfrom vvtospendcli v ") +
+                         (aWhere.isEmpty() ? QString() : QStringLiteral("WHERE ") + aWhere.join(QStringLiteral(" AND "))) +
+                         QStringLiteral("\ngroup by codigoc, rsocialc\norder by rsocialc");
+    QList<TClientePendiente> a;
+    TQuery q(oCon);
+    if (!q.Query(cSql, aParams))
+        return a;
+    for (int i = 0; i < q.nRows(); ++i)
+        a << TClientePendiente{q.valor(i, 0).toTexto().trimmed(), q.valor(i, 1).toTexto().trimmed(),
+                               q.valor(i, 2).toDecimal(), q.valor(i, 3).toDecimal(), q.valor(i, 4).toDecimal()};
+    return a;
+}
+
 QString TMantPadreCobPag::createQuery(QList<TValor>& aParams) const
 {
     aParams.clear();
@@ -334,8 +367,10 @@ bool TMantPadreCobPag::finTransaccion(bool lOk)
     if (!lOk)
         oCon_->RollBack();
     const bool lHecho = lOk ? oCon_->EndTrans() : false;
+    // What the postings refused (a closed year) or failed at, once.
     if (!oCon_->enTransaccion()) {
         oCon_->ShowErrores();
+        oCon_->ShowMsgs();
     }
     return lHecho;
 }

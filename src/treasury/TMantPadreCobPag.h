@@ -161,6 +161,16 @@ public:
     inline static const QString OBSERVA_PARTIDO = QStringLiteral("Vto Partido");
     inline static const QString MSG_CAMBIADO =
         QStringLiteral("El vencimiento ha cambiado mientras tanto (otro usuario).\r\nSe vuelve a cargar la lista.");
+    // Customers with their dues' totals (amount, collected, pending) for the
+    // point of sale's search of pending collections, filtered by code and
+    // name (parts of them, any case), by name.
+    struct TClientePendiente {
+        QString cCodigo, cNombre;
+        TDecimal nImporte, nCobrado, nPendiente;
+    };
+    static QList<TClientePendiente> clientesPendientes(TPGconnection* oCon, const QString& cCodigo,
+                                                       const QString& cNombre);
+
     // The six kinds: letter, ". ", name.
     static QStringList tiposCobPag();
     static QString nombreTipo(const QString& cLetra);

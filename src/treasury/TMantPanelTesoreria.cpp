@@ -37,7 +37,8 @@ QString uno(const QString& cSi, const QString& cNo)
 // v = customer dues) or payments to suppliers.
 QList<TRama> ramas(bool lPagos)
 {
-    const QString hist = lPagos ? QStringLiteral("vtesohistpag h") : QStringLiteral("vtesohistcob h");
+    // The account's collection or payment rows, read and joined once (see sentencia).
+    const QString hist = lPagos ? QStringLiteral("tesopag h") : QStringLiteral("tesocob h");
     const QString imp = lPagos ? QStringLiteral("h.ptspaga") : QStringLiteral("h.ptscobra");
     auto importes = [lPagos](const QString& c) {
         return lPagos ? QStringList{QStringLiteral("0"), c} : QStringList{c, QStringLiteral("0")};
@@ -126,7 +127,16 @@ QString TMantPanelTesoreria::sentencia(bool lConFecha, bool lAnteriores) const
                 s += QStringLiteral(" GROUP BY ") + r.cAgrupar;
             aRamas << s;
         }
-    QString s = QStringLiteral("SELECT * FROM ( ") + aRamas.join(QStringLiteral("\nUNION ALL ")) +
+    // The collection and payment rows of the account are read once each and
+    // shared by the branches that group or list them.
+    QString cFechaHist;
+    if (lConFecha)
+        cFechaHist = QStringLiteral(" AND fechacob >= $2 AND fechacob <= $3");
+    else if (lAnteriores)
+        cFechaHist = QStringLiteral(" AND fechacob < $2");
+    QString s = QStringLiteral("WITH tesocob AS (SELECT * FROM vtesohistcob WHERE ccaja = $1") + cFechaHist +
+                QStringLiteral("), tesopag AS (SELECT * FROM vtesohistpag WHERE ccaja = $1") + cFechaHist +
+                QStringLiteral(")\nSELECT * FROM ( ") + aRamas.join(QStringLiteral("\nUNION ALL ")) +
                 QStringLiteral(" ) as temp ");
     if (!lAnteriores) {
         if (nEstado == 2)
@@ -275,8 +285,10 @@ bool TMantPanelTesoreria::finTransaccion(bool lOk)
     if (!lOk)
         oCon_->RollBack();
     const bool lHecho = lOk && oCon_->EndTrans();
-    if (!oCon_->enTransaccion())
+    if (!oCon_->enTransaccion()) {
         oCon_->ShowErrores();
+        oCon_->ShowMsgs();
+    }
     return lHecho;
 }
 

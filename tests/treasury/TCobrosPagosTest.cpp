@@ -352,6 +352,16 @@ TEST(PanelCobros, GridFiltersBandsAndSeries)
     EXPECT_EQ(m.textoSeleccion(), QStringLiteral(" Seleccionado:0.00 €  (0)"));
     m.lTodasFechas = true;
     ASSERT_TRUE(m.loadBrowse());
+    // The point of sale's search of customers with pending collections.
+    ASSERT_TRUE(c.sql(sqlCobroT("SV", "A", 8, 1, 20)));
+    const auto aClientes = TMantPadreCobPag::clientesPendientes(c.con(), "", "");
+    QStringList aTextos;
+    for (const auto& r : aClientes)
+        aTextos << r.cCodigo + u' ' + r.nImporte.toString(2) + u'/' + r.nCobrado.toString(2) + u'/' +
+                       r.nPendiente.toString(2);
+    EXPECT_EQ(aTextos, (QStringList{"C2 50.00/20.00/30.00", "C1 600.00/0.00/600.00"}));
+    EXPECT_EQ(TMantPadreCobPag::clientesPendientes(c.con(), "", "uno").size(), 1);
+    EXPECT_EQ(TMantPadreCobPag::clientesPendientes(c.con(), "%", "").size(), 0);
     m.aSeleccion = {0, 1};
     EXPECT_EQ(m.textoSeleccion(), QStringLiteral(" Seleccionado:") + QStringLiteral("200.00 €  (2) ").rightJustified(25));
 }

@@ -238,6 +238,18 @@ TEST(PantallasTesoreria, PagesAndDialogsAt1024x768)
         EXPECT_TRUE(CAPTURA1024X768(&f, "tesoreria_desglose_1024x768").isEmpty());
     }
     {
+        TFormScanCliPendientes f(c.con());
+        f.show();
+        EXPECT_EQ(f.oBrw->nLen(), 2);
+        EXPECT_TRUE(CAPTURA1024X768(&f, "tesoreria_clientes_pendientes_1024x768").isEmpty());
+        f.oNombre->setText("dos");
+        f.oBtnBuscar->click();
+        ASSERT_EQ(f.oBrw->nLen(), 1);
+        QVariantMap r;
+        f.leer(r);
+        EXPECT_EQ(r.value("codigoc").toString(), QStringLiteral("C2"));
+    }
+    {
         TFormScanBancos f({{1, "572000001", "Banco del Pueblo"}, {2, "572000002", "Caja Rural"}});
         f.show();
         EXPECT_TRUE(CAPTURA1024X768(&f, "tesoreria_bancos_busca_1024x768").isEmpty());

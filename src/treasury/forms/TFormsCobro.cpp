@@ -3,8 +3,11 @@
 #include "base/TDecimal.h"
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
+#include "pos/TMantCobroTPVauto.h"
 #include "shell/TPublic.h"
 #include "treasury/TMantPadreCobPag.h"
+#include "ui/TAnchoColumnas.h"
+#include "ui/TBrowse.h"
 #include "ui/TDateEdit.h"
 #include "ui/TEdit.h"
 #include "ui/TFuentes.h"
@@ -213,8 +216,58 @@ void TFormImportePartir::leer(QVariantMap& d) const
     d[QStringLiteral("partir")] = QVariant::fromValue(oImporte->valor());
 }
 
+TFormScanCliPendientes::TFormScanCliPendientes(TPGconnection* oCon, QWidget* oPadre)
+    : TForm(oPadre, TITULO, 760, 480), oCon_(oCon)
+{
+    setFont(FUENTE(QStringLiteral("Segoe UI"), 10));
+    rotuloCobro(this, QStringLiteral("Código:"), 8, 10, 90);
+    oCodigo = Colocar(new QLineEdit, 104, 10, 120, 28);
+    rotuloCobro(this, QStringLiteral("Razón social:"), 232, 10, 110);
+    oNombre = Colocar(new QLineEdit, 348, 10, 280, 28);
+    oBtnBuscar = Colocar(new QPushButton(QStringLiteral("Buscar")), 640, 8, 112, 32);
+    oBrw = Colocar(new TBrowse, 8, 48, 744, 372);
+    const Qt::Alignment a = Qt::AlignRight | Qt::AlignVCenter;
+    oBrw->AddColumn(QStringLiteral("Código"), QStringLiteral("codigoc"), 80);
+    oBrw->AddColumn(QStringLiteral("Razón Social cliente"), QStringLiteral("rsocialc"), 250);
+    oBrw->AddColumn(QStringLiteral("Total importes venta"), QStringLiteral("tptsvto"), 130, kMascaraCobro, a);
+    oBrw->AddColumn(QStringLiteral("Total cobrado"), QStringLiteral("tptscobra"), 110, kMascaraCobro, a);
+    oBrw->AddColumn(QStringLiteral("Total pendiente"), QStringLiteral("tptspend"), 110, kMascaraCobro, a);
+    BotonAceptar(556, 432, 96, 32);
+    BotonCancelar(656, 432, 96, 32);
+    connect(oBtnBuscar, &QPushButton::clicked, this, &TFormScanCliPendientes::buscar);
+    connect(oBrw, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
+    buscar();
+}
+
+void TFormScanCliPendientes::buscar()
+{
+    aFilas = TMantPadreCobPag::clientesPendientes(oCon_, oCodigo->text(), oNombre->text());
+    QList<QVariantList> a;
+    for (const auto& r : aFilas)
+        a << QVariantList{r.cCodigo, r.cNombre, QVariant::fromValue(r.nImporte), QVariant::fromValue(r.nCobrado),
+                          QVariant::fromValue(r.nPendiente)};
+    oBrw->setArray({"codigoc", "rsocialc", "tptsvto", "tptscobra", "tptspend"}, a);
+    ADJUSTANCHOCOLS2(oBrw);
+}
+
+void TFormScanCliPendientes::leer(QVariantMap& d) const
+{
+    const int n = oBrw->nAt();
+    if (n <= 0 || n > aFilas.size())
+        return;
+    d[QStringLiteral("codigoc")] = aFilas.at(n - 1).cCodigo;
+    d[QStringLiteral("nombre")] = aFilas.at(n - 1).cNombre;
+}
+
 void REGISTRARDIALOGOSCOBRO()
 {
+    REGISTRARDIALOGO(DLG_SCANCLIPENDIENTES, [](QVariantMap& d) {
+        TFormScanCliPendientes f(oP ? oP->oMySQL.get() : nullptr, QApplication::activeWindow());
+        const int n = f.Activate();
+        if (n == IDOK)
+            f.leer(d);
+        return d.value(QStringLiteral("codigoc")).toString().isEmpty() ? IDCANCEL : n;
+    });
     REGISTRARDIALOGO(TMantPadreCobPag::DLG_COBRAR, [](QVariantMap& d) {
         TFormCobrar f(d, cuentasCobro(), QApplication::activeWindow());
         const int n = f.Activate();

@@ -12,6 +12,7 @@
 //                          "ccaja", "numdoc".
 //   "TFormImportePartir"   in "vencimiento", "importe", "cobrado",
 //                          "pendiente", "partir"; out "partir".
+#include "treasury/TMantPadreCobPag.h"
 #include "ui/TForm.h"
 
 #include <QVariantMap>
@@ -20,7 +21,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TDateEdit;
+class TBrowse;
 class TEdit;
+class TPGconnection;
 
 class TFormCobrar : public TForm {
     Q_OBJECT
@@ -61,6 +64,26 @@ public:
 
 private:
     QVariantMap d_;
+};
+
+// "TFormScanCliPendientes" ("Búsqueda de  Clientes", the point of sale's
+// pending collections): customers with their dues' totals, filtered by code
+// and name; out "codigoc", "nombre".
+class TFormScanCliPendientes : public TForm {
+    Q_OBJECT
+public:
+    TFormScanCliPendientes(TPGconnection* oCon, QWidget* oPadre = nullptr);
+    QLineEdit* oCodigo = nullptr;
+    QLineEdit* oNombre = nullptr;
+    QPushButton* oBtnBuscar = nullptr;
+    TBrowse* oBrw = nullptr;
+    QList<TMantPadreCobPag::TClientePendiente> aFilas;
+    void buscar();
+    void leer(QVariantMap& d) const;
+    inline static const QString TITULO = QStringLiteral("Búsqueda de  Clientes");
+
+private:
+    TPGconnection* oCon_;
 };
 
 // Registers the three dialogs (the treasury accounts and kinds from the
