@@ -43,13 +43,10 @@ QList<TRama> ramas(bool lPagos)
     auto importes = [lPagos](const QString& c) {
         return lPagos ? QStringList{QStringLiteral("0"), c} : QStringList{c, QStringLiteral("0")};
     };
-    const QString vtos =
-        lPagos ? QStringLiteral("vencimientos v LEFT JOIN facpro b ON (v.seriefac = b.seriefac AND v.numfac = b.numfac)")
-               : QStringLiteral("vencimientos v LEFT JOIN faccli b ON (v.tipodoc = b.tipodoc AND v.seriefac = b.seriefac "
-                                "AND v.numfac = b.numfac)");
-    const QString tipo = lPagos ? QStringLiteral("v.tipodoc LIKE '_C'") : QStringLiteral("v.tipodoc LIKE '_V'");
-    const QString codigo = lPagos ? QStringLiteral("b.codigop") : QStringLiteral("b.codigoc");
-    const QString nombre = lPagos ? QStringLiteral("b.rsocialp") : QStringLiteral("b.rsocialc");
+    // The account's dues that may be pending, read and joined once too.
+    const QString vtos = lPagos ? QStringLiteral("vtopag v") : QStringLiteral("vtocob v");
+    const QString codigo = QStringLiteral("v.codigo");
+    const QString nombre = QStringLiteral("v.nombre");
     QList<TRama> a;
     // Made, grouped by document.
     a << TRama{QStringList{"min(h.id)", "0", "h.fechacob", "h.ccclipro", "min(h.rsocial)"} + importes("sum(" + imp + ")") +
@@ -72,12 +69,12 @@ QList<TRama> ramas(bool lPagos)
                    QStringList{"true", uno("min(v.seriefac)", "' '"), uno("min(v.numfac)", "0"), uno("min(v.nvto)", "0"),
                                "v.tipocobr", "v.numdoc", "count(*)", "''"},
                vtos,
-               "v.ccaja = $1 AND " + tipo + " AND coalesce(v.nremesa, 0) = 0 AND v.numdoc <> '' AND v.ptspend <> 0",
+               "coalesce(v.nremesa, 0) = 0 AND v.numdoc <> '' AND v.ptspend <> 0",
                "v.fvto", "v.fvto, v.tipocobr, " + codigo + ", v.numdoc"};
     // Pending, one by one.
     a << TRama{QStringList{"v.id", "0", "v.fvto", codigo, nombre} + importes("v.ptspend") +
                    QStringList{"true", "v.seriefac", "v.numfac", "v.nvto", "v.tipocobr", "''", "1", "v.observa"},
-               vtos, "v.ccaja = $1 AND " + tipo + " AND coalesce(v.nremesa, 0) = 0 AND v.numdoc = '' AND v.ptspend <> 0",
+               vtos, "coalesce(v.nremesa, 0) = 0 AND v.numdoc = '' AND v.ptspend <> 0",
                "v.fvto", QString()};
     if (!lPagos) {
         // Collections of remitted dues, one row per remittance.
@@ -87,8 +84,8 @@ QList<TRama> ramas(bool lPagos)
         // Remittances not yet settled, at the remittance's date.
         a << TRama{QStringList{"min(v.id)", "v.nremesa", "r.fechar", "''", "''", "sum(v.ptsvto)", "0", "true", "' '",
                                "0", "0", "min(v.tipocobr)", "min(v.numdoc)", "count(*)", "min(v.observa)"},
-                   "vencimientos v LEFT JOIN remesa r ON (v.nremesa = r.nremesa)",
-                   "v.ccaja = $1 AND v.tipodoc LIKE '_V' AND v.sitvto = 'R' AND v.numfac > 0 AND v.nremesa > 0",
+                   "vtocob v LEFT JOIN remesa r ON (v.nremesa = r.nremesa)",
+                   "v.sitvto = 'R' AND v.numfac > 0 AND v.nremesa > 0",
                    "r.fechar", "v.nremesa, r.fechar"};
         // Cash moved between the point-of-sale drawers and the account.
         a << TRama{QStringList{"h.id", "0", "h.fechacob", "h.ccclipro", "h.rsocial", "h.ptscobra", "h.ptspaga", "false",
@@ -136,7 +133,13 @@ QString TMantPanelTesoreria::sentencia(bool lConFecha, bool lAnteriores) const
         cFechaHist = QStringLiteral(" AND fechacob < $2");
     QString s = QStringLiteral("WITH tesocob AS (SELECT * FROM vtesohistcob WHERE ccaja = $1") + cFechaHist +
                 QStringLiteral("), tesopag AS (SELECT * FROM vtesohistpag WHERE ccaja = $1") + cFechaHist +
-                QStringLiteral(")\nSELECT * FROM ( ") + aRamas.join(QStringLiteral("\nUNION ALL ")) +
+                QStringLiteral("), vtocob AS (SELECT v.*, b.codigoc AS codigo, b.rsocialc AS nombre FROM vencimientos v "
+                               "LEFT JOIN faccli b ON (v.tipodoc = b.tipodoc AND v.seriefac = b.seriefac AND v.numfac = "
+                               "b.numfac) WHERE v.ccaja = $1 AND v.tipodoc LIKE '_V' AND (v.ptspend <> 0 OR v.sitvto = "
+                               "'R')), vtopag AS (SELECT v.*, b.codigop AS codigo, b.rsocialp AS nombre FROM vencimientos "
+                               "v LEFT JOIN facpro b ON (v.seriefac = b.seriefac AND v.numfac = b.numfac) WHERE v.ccaja = "
+                               "$1 AND v.tipodoc LIKE '_C' AND v.ptspend <> 0)") +
+                QStringLiteral("\nSELECT * FROM ( ") + aRamas.join(QStringLiteral("\nUNION ALL ")) +
                 QStringLiteral(" ) as temp ");
     if (!lAnteriores) {
         if (nEstado == 2)
