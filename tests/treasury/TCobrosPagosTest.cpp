@@ -365,3 +365,27 @@ TEST(PanelCobros, GridFiltersBandsAndSeries)
     m.aSeleccion = {0, 1};
     EXPECT_EQ(m.textoSeleccion(), QStringLiteral(" Seleccionado:") + QStringLiteral("200.00 €  (2) ").rightJustified(25));
 }
+
+// A collection the accounting refuses (its year is closed) is not saved,
+// and the refusal is said once.
+TEST(PanelCobros, RefusedPostingSavesNothing)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    ASSERT_TRUE(c.sql(sqlBase() + "INSERT INTO asiento (ejercicio, tipoasi, nasi, fasi, vieneasi) VALUES ('26', '3', 1, "
+                                  "'2026-12-31', '');"));
+    TMantPanelPrevCob m(c.con());
+    seleccionar(m, {{"A", 7, 1}});
+    aceptarCobro(ui);
+    ui.olvidar();
+    EXPECT_FALSE(m.cobrar());
+    EXPECT_EQ(c.valor("SELECT count(*) FROM histcobpag"), "0");
+    EXPECT_EQ(c.valor("SELECT ptspend FROM vencimientos WHERE seriefac = 'A' AND numfac = 7 AND nvto = 1"), "100.000000");
+    int nMensajes = 0;
+    for (const TMensajeVisto& v : ui.vistos())
+        nMensajes += v.tipo != u"dialogo";
+    EXPECT_EQ(nMensajes, 1) << ui.textos().join(" | ").toStdString();
+    EXPECT_TRUE(ui.vio(QStringLiteral("está cerrado"))) << ui.textos().join(" | ").toStdString();
+    EXPECT_FALSE(ui.vio(m.oTextos.cCobroOk));
+}
