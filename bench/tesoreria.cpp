@@ -142,7 +142,20 @@ int main(int argc, char** argv)
         .base = cargaPlana,
         .nRondas = 7,
         .preparar = preparar,
-        .datos = [] { return std::vector<banco::Dato>{{"filas", double(entorno->nFilas), NAN, ""}}; },
+        .datos =
+            [] {
+                // The panel's own statement alone, without reading its rows into the program.
+                TMantPanelTesoreria t(entorno->c->con(), 9);
+                t.cCuenta = QStringLiteral("572000001");
+                const QByteArray cSql = t.sentencia(false).toUtf8();
+                const char* aValores[] = {"572000001"};
+                const double nMs = banco::ms([&] {
+                    PGresult* r = PQexecParams(entorno->h, cSql.constData(), 1, nullptr, aValores, nullptr, nullptr, 0);
+                    PQclear(r);
+                });
+                return std::vector<banco::Dato>{{"filas", double(entorno->nFilas), NAN, ""},
+                                                {"sentencia sola", nMs, NAN, "ms"}};
+            },
     });
     banco::registrar({
         .cNombre = "pago_multiple_200_vtos_50_fras",
