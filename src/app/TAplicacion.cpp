@@ -3,6 +3,7 @@
 #include "app/TAccionesBDQt.h"
 #include "app/TAccionesInformesQt.h"
 #include "accounting/forms/TAccionesContabilidadQt.h"
+#include "treasury/forms/TAccionesTesoreriaQt.h"
 #include "base/TRutas.h"
 #include "clinic/forms/TAccionesClinicaQt.h"
 #include "documents/forms/TAccionesDocumentosQt.h"
@@ -78,6 +79,7 @@ void INSTALARMODULOSQT()
     INSTALARCOMPRASQT();
     INSTALARFABRICAQT();
     INSTALARTRAZAQT();
+    INSTALARTESORERIAQT();
     INSTALARBASCULASQT();
     INSTALARCLINICAQT();
     INSTALARUTILIDADESQT();

@@ -99,7 +99,9 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "FPedidoCompra", "FAlbaranCompra", "FFacturaCompra",
                                    // accounting
                                    "FcreaAsientosGestion", "Fcierre", "FplanContable", "Fdiarioasientos",
-                                   "FpanelBalances"};
+                                   "FpanelBalances",
+                                   // treasury
+                                   "FPanelCobros", "FPanelpagos", "FPanelPagos", "FTesoreria", "FBancosTPV"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",

@@ -15,6 +15,9 @@ const TCampoDef aVencimientos[] = {
 const TIndiceDef aVencimientosIdx[] = {
     {"index_vencimientos1", "tipodoc,seriefac,numfac", false},
     {"index_vencimientos2", "seriefac,numfac", false},
+    // One due by its whole key: the collection rows' trigger and every
+    // join of a collection row to its due.
+    {"index_vencimientos3", "tipodoc,seriefac,numfac,nvto", false},
 };
 
 // Collections and payments against due dates.

@@ -1,0 +1,176 @@
+// The treasury: loading one bank account of the treasury panel when it
+// holds 200,000 collection rows (and another account as many), beside the
+// plain SQL that reads the same account's rows in the same order; and the
+// payments panel paying 200 dues of 50 supplier invoices in one go (each due
+// locked and read again, its pending amount written, each invoice posted
+// again), beside the plain INSERT ... SELECT of the same 200 payment rows.
+// Needs the test server: run under scripts/bench (VANTORA_TEST_PG*).
+#include "accounting/ContaPrueba.h"
+#include "treasury/TMantPadreCobPag.h"
+#include "treasury/TMantPanelTesoreria.h"
+
+#include <QCoreApplication>
+#include "banco.h"
+#include "banco_pg.h"
+
+#include <memory>
+
+namespace {
+
+using banco::sql;
+
+struct Entorno {
+    std::unique_ptr<ContextoConta> c;
+    PGconn* h = nullptr;
+    size_t nFilas = 0;
+    size_t nPagos = 0;
+
+    bool preparar()
+    {
+        c = std::make_unique<ContextoConta>();
+        if (!c->lOk)
+            return false;
+        h = c->bd.conectar();
+        PQsetNoticeProcessor(h, [](void*, const char*) {}, nullptr);
+        // 2,000 customer invoices of 100 dues each on two bank accounts, every
+        // due collected: 200,000 collection rows per account.
+        return sql(h, "SET search_path TO empresa_empresa") &&
+               sql(h, "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, codigoc, tfaccl) SELECT 'SV', 'B', i, "
+                      "DATE '2026-01-01' + (i % 365), 'C1', 10000 FROM generate_series(1, 4000) i") &&
+               sql(h, "ALTER TABLE histcobpag DISABLE TRIGGER USER") &&
+               sql(h, "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, "
+                      "tipocobr, numdoc, ccclipro, ccaja, sitvto, nremesa) SELECT 'SV', 'B', i, v, DATE '2026-01-01' + "
+                      "((i + v) % 365), 100, 100, 0, 'T', '', 'C1', CASE WHEN i % 2 = 0 THEN '572000001' ELSE "
+                      "'572000002' END, 'L', 0 FROM generate_series(1, 4000) i, generate_series(1, 100) v") &&
+               sql(h, "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptsvto, ptscobra, fechacob, ccaja, "
+                      "document, observa, modulo, contabil) SELECT 'SV', 'B', i, v, 100, 100, DATE '2026-01-01' + "
+                      "((i + v) % 365), CASE WHEN i % 2 = 0 THEN '572000001' ELSE '572000002' END, 'X', '', '', 'N' "
+                      "FROM generate_series(1, 4000) i, generate_series(1, 100) v") &&
+               sql(h, "ALTER TABLE histcobpag ENABLE TRIGGER USER") &&
+               // 50 supplier invoices of 4 pending dues of 30.
+               sql(h, "INSERT INTO facpro (tipodoc, seriefac, numfac, freg, codigop, nfacpr, rec, base1, iva1, tfacpro) "
+                      "SELECT 'EC', 'P', i, '2026-02-01', 'P1', 'F' || i, 'N', 120, 0, 120 FROM generate_series(1, 50) i") &&
+               sql(h, "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, "
+                      "tipocobr, numdoc, ccclipro, ccaja, sitvto, nremesa, fpago) SELECT 'EC', 'P', i, v, '2026-03-01', "
+                      "30, 0, 30, 'T', '', 'P1', '572000003', 'P', 0, '1' FROM generate_series(1, 50) i, "
+                      "generate_series(1, 4) v") &&
+               sql(h, "VACUUM ANALYZE");
+    }
+
+    // The payments of the previous round go (the trigger puts the dues back).
+    void deshacerPagos()
+    {
+        if (!sql(h, "DELETE FROM histcobpag WHERE tipodoc = 'EC' AND seriefac = 'P'"))
+            throw banco::Fallo("deshacer pagos");
+    }
+};
+
+std::unique_ptr<Entorno> entorno;
+
+double cargaNuestra()
+{
+    return banco::ms([] {
+        TMantPanelTesoreria t(entorno->c->con(), 9);
+        t.cCuenta = QStringLiteral("572000001");
+        if (!t.loadBrowse())
+            throw banco::Fallo("loadBrowse");
+        entorno->nFilas = size_t(t.aFilas.size());
+    });
+}
+
+double cargaPlana()
+{
+    return banco::ms([] {
+        PGresult* r = PQexec(entorno->h, "SELECT h.id, h.fechacob, b.codigoc, c.rsocialc, h.ptscobra, h.seriefac, "
+                                         "h.numfac, h.nvto, v.tipocobr, v.numdoc, h.observa FROM histcobpag h LEFT JOIN "
+                                         "faccli b ON (h.tipodoc = b.tipodoc AND h.seriefac = b.seriefac AND h.numfac = "
+                                         "b.numfac) LEFT JOIN cliente c ON c.codigoc = b.codigoc LEFT JOIN vencimientos "
+                                         "v ON (h.tipodoc = v.tipodoc AND h.seriefac = v.seriefac AND h.numfac = "
+                                         "v.numfac AND h.nvto = v.nvto) WHERE h.ccaja = '572000001' AND h.tipodoc = 'SV' "
+                                         "ORDER BY h.fechacob, h.seriefac, h.numfac, h.nvto");
+        const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        if (!ok)
+            throw banco::Fallo("consulta plana");
+    });
+}
+
+double pagoNuestro()
+{
+    entorno->deshacerPagos();
+    return banco::ms([] {
+        TMantPanelPrevPag m(entorno->c->con());
+        QList<TMantPadreCobPag::TClaveVto> a;
+        for (int i = 1; i <= 50; ++i)
+            for (int v = 1; v <= 4; ++v)
+                a << TMantPadreCobPag::TClaveVto{QStringLiteral("P"), i, v};
+        if (!m.cobrarVtos(a, {QDate(2026, 3, 10), QStringLiteral("572000003"), QStringLiteral("D"), QString()}, false,
+                          nullptr))
+            throw banco::Fallo("pago múltiple");
+        entorno->nPagos = size_t(a.size());
+    });
+}
+
+double pagoPlano()
+{
+    entorno->deshacerPagos();
+    return banco::ms([] {
+        if (!sql(entorno->h, "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, ptscobra, "
+                             "ccaja, document, observa, modulo, contabil, ccclipro) SELECT tipodoc, seriefac, numfac, "
+                             "nvto, '2026-03-10', ptsvto, ptspend, '572000003', 'D', '', '', 'N', ccclipro FROM "
+                             "vencimientos WHERE tipodoc = 'EC' AND seriefac = 'P' AND ptspend <> 0"))
+            throw banco::Fallo("pago plano");
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    auto preparar = [] {
+        if (entorno)
+            return;
+        entorno = std::make_unique<Entorno>();
+        if (!entorno->preparar())
+            throw banco::Fallo("sin servidor de pruebas");
+    };
+    banco::registrar({
+        .cNombre = "tesoreria_carga_1cuenta_200k_cobros",
+        .cUnidad = "ms",
+        .nuestro = cargaNuestra,
+        .base = cargaPlana,
+        .nRondas = 7,
+        .preparar = preparar,
+        .datos =
+            [] {
+                // The panel's own statement alone, without reading its rows into the program.
+                TMantPanelTesoreria t(entorno->c->con(), 9);
+                t.cCuenta = QStringLiteral("572000001");
+                const QByteArray cSql = t.sentencia(false).toUtf8();
+                const char* aValores[] = {"572000001"};
+                const double nMs = banco::ms([&] {
+                    PGresult* r = PQexecParams(entorno->h, cSql.constData(), 1, nullptr, aValores, nullptr, nullptr, 0);
+                    PQclear(r);
+                });
+                return std::vector<banco::Dato>{{"filas", double(entorno->nFilas), NAN, ""},
+                                                {"sentencia sola", nMs, NAN, "ms"}};
+            },
+    });
+    banco::registrar({
+        .cNombre = "pago_multiple_200_vtos_50_fras",
+        .cUnidad = "ms",
+        .nuestro = pagoNuestro,
+        .base = pagoPlano,
+        .nRondas = 7,
+        .preparar = preparar,
+        .datos = [] { return std::vector<banco::Dato>{{"pagos", double(entorno->nPagos), NAN, ""}}; },
+    });
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    entorno.reset();
+    return 0;
+}

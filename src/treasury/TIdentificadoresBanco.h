@@ -1,0 +1,26 @@
+#pragma once
+// Identifiers of the SEPA bank files from Spanish account numbers and the
+// company's tax id: IBAN check digits, the creditor identifier, the BIC of a
+// Spanish bank code, the message identification and the date and time texts
+// of the files. Dates are formatted here directly; no program-wide date
+// setting is read or changed.
+#include <QDate>
+#include <QString>
+
+// The two IBAN check digits of "ES" + a 20-digit account number (CCC).
+QString DCBANCOIBAN(const QString& cCcc);
+// "ES" + check digits + the account.
+QString IBANDECCC(const QString& cCcc);
+// The SEPA creditor identifier: country + check digits + suffix + tax id,
+// padded with blanks to 35 characters.
+QString ID_NAME(const QString& cPais, const QString& cSufijo, const QString& cNif);
+// The BIC (11 characters) of a 4-digit Spanish bank code; empty (no BIC)
+// for a code the table does not hold.
+QString GETBIC(const QString& cEntidad);
+// "PRE" + yyyymmdd + hhmmss + seconds since midnight in 5 digits + the
+// reference, padded to 35.
+QString ID_FILE(const QString& cReferencia);
+// The date (today when null) as yyyymmdd and yyyy-mm-dd; the time as hhmmss.
+QString FDATE(const QDate& d = QDate());
+QString SDATE(const QDate& d = QDate());
+QString CTIME();

@@ -1,0 +1,358 @@
+// The treasury screens: every menu entry of the collections, payments and
+// treasury panels and of the banks page opens its page in every edition
+// whose menu has it, with the option's letter honoured; each page and
+// dialog at 1024 x 768 with nothing cut off; the bank page's checks; the
+// account statement printed through its starter layout.
+#include "TesoreriaPrueba.h"
+
+#include "app/TAplicacion.h"
+#include "menus/MenusPrueba.h"
+#include "reports/TDisenoInforme.h"
+#include "reports/TLL.h"
+#include "reports/TMotorInforme.h"
+#include "reports/forms/TBackendInformesQt.h"
+#include "reports/forms/TPintorInforme.h"
+#include "shell/TCatalogoMenu.h"
+#include "shell/forms/TFormMenuGestion.h"
+#include "treasury/forms/TFormBancos.h"
+#include "treasury/forms/TFormPanelPrevCob.h"
+#include "treasury/forms/TFormPanelTesoreria.h"
+#include "treasury/forms/TFormsCobro.h"
+#include "ui/AyudaUI.h"
+#include "ui/TBrowse.h"
+#include "ui/TEdit.h"
+#include "ui/TfrmPadreFicha2.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+const QStringList kAcciones{"FPanelCobros", "FPanelpagos", "FTesoreria", "FBancosTPV"};
+
+// (edition, option id) of every entry of the treasury's actions.
+QList<std::tuple<QString, QString, QString>> entradas()
+{
+    QList<std::tuple<QString, QString, QString>> a;
+    for (const TEdicion& e : EDICIONES()) {
+        QList<TGrupoMenu> g;
+        GRUPOSEDICION(e.cCodigo, false, &g);
+        for (const TGrupoMenu& grupo : g)
+            for (const TEntradaMenu& x : grupo)
+                for (const QString& c : kAcciones)
+                    if (x.cAccion.compare(c, Qt::CaseInsensitive) == 0)
+                        a << std::tuple{e.cCodigo, x.cId, x.cAccion};
+    }
+    return a;
+}
+
+QString pestana(const QString& cAccion)
+{
+    if (cAccion.compare(QStringLiteral("FPanelCobros"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Cobros");
+    if (cAccion.compare(QStringLiteral("FPanelpagos"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Pagos");
+    if (cAccion == u"FTesoreria")
+        return QStringLiteral("Tesorería");
+    return TFormBancos::TITULO;
+}
+
+// The operation buttons of the page (all of them enabled or none).
+QList<QPushButton*> botonesOperacion(QWidget* w)
+{
+    if (auto* f = qobject_cast<TFormPadreCobPag*>(w))
+        return {f->oBtnAsignar, f->oBtnCobrar, f->oBtnDeshacer, f->oBtnPartir};
+    if (auto* f = qobject_cast<TFormPanelTesoreria*>(w))
+        return {f->oBtnComprobar, f->oBtnNuevo, f->oBtnEntreCuentas, f->oBtnBorrar};
+    return {};
+}
+
+} // namespace
+
+TEST(PantallasTesoreria, EveryEntryOpensInEveryEditionWithItsLetter)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    c.p.oDatosEmp = std::make_unique<TDatosemp>();
+    c.p.oDatosEmp->Load(c.p.oMySQL.get());
+    INSTALARMODULOSQT();
+    const auto a = entradas();
+    QStringList aVistas;
+    for (const auto& [cEdicion, cId, cAccion] : a)
+        if (!aVistas.contains(cAccion, Qt::CaseInsensitive))
+            aVistas << cAccion;
+    EXPECT_EQ(aVistas.size(), 4) << aVistas.join(',').toStdString();
+    c.usuario("PEPE", "CAJA");
+    for (const auto& [cEdicion, cId, cAccion] : a) {
+        SCOPED_TRACE((cEdicion + u' ' + cId + u' ' + cAccion).toStdString());
+        for (const char* cUsuario : {"ADMIN", "PEPE"}) {
+            const bool lConsulta = QString::fromLatin1(cUsuario) == u"PEPE";
+            c.sql("DELETE FROM accesos");
+            if (lConsulta)
+                c.restringir("PEPE", false, "B", cId, "C");
+            TFormMenuGestion w;
+            w.setMenu(c.modulos(cEdicion, QString::fromLatin1(cUsuario)));
+            w.resize(1024, 768);
+            w.oFolderResize->nAltoPantalla = 768;
+            const int n = w.oFolderProcesos->count();
+            ui.olvidar();
+            w.ejecutar(cAccion);
+            EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
+            ASSERT_EQ(w.oFolderProcesos->count(), n + 1);
+            EXPECT_EQ(w.oFolderProcesos->tabText(w.oFolderProcesos->currentIndex()), pestana(cAccion));
+            QWidget* p = w.oFolderProcesos->currentWidget();
+            for (QPushButton* b : botonesOperacion(p))
+                EXPECT_EQ(b->isEnabled(), !lConsulta) << b->text().toStdString();
+            if (auto* f = qobject_cast<TfrmPadreFicha2*>(p)) {
+                EXPECT_EQ(f->cPermiso, lConsulta ? QStringLiteral("C") : QString());
+            }
+        }
+    }
+}
+
+// The pages with rows and the dialogs, at 1024 x 768.
+TEST(PantallasTesoreria, PagesAndDialogsAt1024x768)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    ASSERT_TRUE(c.sql(sqlFraCli("A", 7, "C1", 300) + sqlVtoT("SV", "A", 7, 1, 100, "C1") +
+                      sqlVtoT("SV", "A", 7, 2, 200, "C1", "L", "L-1") + sqlCobroT("SV", "A", 7, 1, 40) +
+                      sqlFraCli("A", 8, "C2", 50) + sqlVtoT("SV", "A", 8, 1, 50, "C2", "R") +
+                      sqlFraPro("A", 20, "P1", 120) + sqlVtoT("EC", "A", 20, 1, 120, "P1", "H")));
+    INSTALARMODULOSQT();
+    auto m = std::make_shared<TModulos>(c.p.oZorvConexion.get(), QStringLiteral("REDARURIZU"));
+    m->cUsuarioLogin = QStringLiteral("ADMIN");
+    ASSERT_TRUE(m->Create());
+    c.p.oModulos = m;
+    TFormMenuGestion w;
+    w.setMenu(m);
+    w.resize(1024, 768);
+    w.oFolderResize->nAltoPantalla = 768;
+    ACTIVAR(&w);
+    for (const char* cAccion : {"FPanelCobros", "FPanelPagos", "FTesoreria", "FBancosTPV"}) {
+        SCOPED_TRACE(cAccion);
+        ASSERT_TRUE(w.ejecutar(QString::fromLatin1(cAccion)));
+        QWidget* p = w.oFolderProcesos->currentWidget();
+        if (auto* f = qobject_cast<TFormPadreCobPag*>(p)) {
+            f->oIncluirCobrados->setChecked(true);
+            f->oConDocumento->setChecked(true);
+            f->oBtnBuscar->click();
+            EXPECT_GT(f->oBrw->nLen(), 0);
+            EXPECT_TRUE(f->oResultado->text().startsWith(QStringLiteral("Resultado:")));
+        } else if (auto* t = qobject_cast<TFormPanelTesoreria*>(p)) {
+            t->oCuenta->setCurrentIndex(1); // 572000000
+            t->oBtnBuscar->click();
+            EXPECT_EQ(t->oTmant.cCuenta, QStringLiteral("572000000"));
+            EXPECT_GT(t->oBrw->nLen(), 0);
+        }
+        QCoreApplication::processEvents();
+        // The page as the main window shows it on a 1024 x 768 screen.
+        const QStringList aErrores = CAPTURA1024X768(p, QStringLiteral("tesoreria_%1_1024x768").arg(cAccion));
+        EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(" | ").toStdString();
+    }
+    const QStringList aCuentas{"570000000 - Caja general efectivo", "572000000 - Banco general"};
+    const QVariantMap d{{"modo", "cobrar"},
+                        {"tercero", "C1 - Cliente Uno"},
+                        {"vencimiento", "A / 7 / 1"},
+                        {"importe", QVariant::fromValue(TDecimal(100))},
+                        {"cobrado", QVariant::fromValue(TDecimal(40))},
+                        {"pendiente", QVariant::fromValue(TDecimal(60))},
+                        {"fecha", QDate(2026, 6, 30)},
+                        {"ccaja", "572000000"},
+                        {"documento", "A"},
+                        {"partir", QVariant::fromValue(TDecimal(40))},
+                        {"multiple", true},
+                        {"tipo", "L"},
+                        {"titulo", "Desglose Vtos. COBRO [C1-Cliente Uno] Fecha:30/06/2026"},
+                        {"clientes", true},
+                        {"filas", QVariantList{QVariantMap{{"codigo", "C1"},
+                                                           {"rsocial", "Cliente Uno"},
+                                                           {"seriefac", "A"},
+                                                           {"numfac", 7},
+                                                           {"nvto", 2},
+                                                           {"numdoc", "L-1"},
+                                                           {"fvto", QDate(2026, 6, 30)},
+                                                           {"ptsvto", QVariant::fromValue(TDecimal(200))},
+                                                           {"ptscobra", QVariant::fromValue(TDecimal(0))},
+                                                           {"ptspend", QVariant::fromValue(TDecimal(200))}}}}};
+    {
+        TFormCobrar f(d, aCuentas);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Cobrar Vencimiento"));
+        EXPECT_EQ(f.oBtnCobrar->text(), QStringLiteral("&Cobrar"));
+        EXPECT_EQ(f.oCaja->currentText(), aCuentas.at(1));
+        f.show();
+        EXPECT_TRUE(CAPTURA1024X768(&f, "tesoreria_cobrar_1024x768").isEmpty());
+        QVariantMap r;
+        f.leer(r);
+        EXPECT_EQ(r.value("ccaja").toString(), QStringLiteral("572000000"));
+        EXPECT_EQ(r.value("fecha").toDate(), QDate(2026, 6, 30));
+    }
+    {
+        TFormAsignaDocCobro f(d, TMantPadreCobPag::tiposCobPag(), aCuentas);
+        f.show();
+        EXPECT_TRUE(CAPTURA1024X768(&f, "tesoreria_asignar_1024x768").isEmpty());
+        QVariantMap r;
+        f.leer(r);
+        EXPECT_EQ(r.value("tipo").toString(), QStringLiteral("L"));
+    }
+    {
+        TFormImportePartir f(d);
+        f.show();
+        EXPECT_TRUE(CAPTURA1024X768(&f, "tesoreria_partir_1024x768").isEmpty());
+        // Below the collected amount: refused and reset.
+        f.oImporte->setValor(TDecimal(30));
+        ui.olvidar();
+        EXPECT_FALSE(f.validar());
+        EXPECT_TRUE(ui.vio(TMantPadreCobPag::MSG_PARTIR_IMPOSIBLE));
+        EXPECT_EQ(S(f.oImporte->valor().toString(2)), "40.00");
+        f.oImporte->setValor(TDecimal(70));
+        EXPECT_TRUE(f.validar());
+    }
+    for (bool lTransferencia : {false, true}) {
+        QVariantMap m{{"transferencia", lTransferencia}, {"cuenta", "572000000"}, {"tipo", "S"}};
+        TFormTesoreriaNuevoMov f(m, aCuentas, 9);
+        f.show();
+        const QStringList aErrores =
+            CAPTURA1024X768(&f, lTransferencia ? "tesoreria_entrecuentas_1024x768" : "tesoreria_nuevomov_1024x768");
+        EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(" | ").toStdString();
+        if (lTransferencia) {
+            EXPECT_EQ(f.oRotuloCuenta->text(), QStringLiteral("CUENTA TESORERIA DESTINO"));
+            EXPECT_EQ(f.oTesoreria->count(), 1); // not the panel's own account
+        } else {
+            f.oContable->setText("629.1");
+            f.expandirCuenta();
+            EXPECT_EQ(f.oContable->text(), QStringLiteral("629000001"));
+        }
+    }
+    {
+        TFormTesoreriaDesgloseVtos f(d);
+        f.show();
+        EXPECT_EQ(f.oBrw->nLen(), 1);
+        EXPECT_TRUE(CAPTURA1024X768(&f, "tesoreria_desglose_1024x768").isEmpty());
+    }
+    {
+        TFormScanCliPendientes f(c.con());
+        f.show();
+        EXPECT_EQ(f.oBrw->nLen(), 2);
+        EXPECT_TRUE(CAPTURA1024X768(&f, "tesoreria_clientes_pendientes_1024x768").isEmpty());
+        f.oNombre->setText("dos");
+        f.oBtnBuscar->click();
+        ASSERT_EQ(f.oBrw->nLen(), 1);
+        QVariantMap r;
+        f.leer(r);
+        EXPECT_EQ(r.value("codigoc").toString(), QStringLiteral("C2"));
+    }
+    {
+        TFormScanBancos f({{1, "572000001", "Banco del Pueblo"}, {2, "572000002", "Caja Rural"}});
+        f.show();
+        EXPECT_TRUE(CAPTURA1024X768(&f, "tesoreria_bancos_busca_1024x768").isEmpty());
+        f.oBrw->GoTo(2);
+        EXPECT_EQ(f.nId(), 2);
+    }
+}
+
+// The bank rules: a code that exists, wrong control digits with the right
+// ones in the message, the balance.
+TEST(PantallasTesoreria, BankChecks)
+{
+    PREPARA_CONTA(c);
+    GuionPrueba ui;
+    ASSERT_TRUE(c.sql("INSERT INTO banco (cbanco, nbanco, ctabanco) VALUES ('572000001', 'Banco del Pueblo', '')"));
+    TMantBancos b(c.con());
+    EXPECT_FALSE(b.validCodigo("572000001"));
+    EXPECT_TRUE(ui.vio(TMantBancos::MSG_EXISTE));
+    EXPECT_TRUE(b.validCodigo("572000002"));
+    const qint64 nId = c.valor("SELECT id FROM banco").toLongLong();
+    EXPECT_TRUE(b.validCodigo("572000001", nId)); // its own code
+    struct Caso {
+        const char* cCcc;
+        bool lBien;
+        QString cMensaje;
+    };
+    for (const Caso& k : {Caso{"12345678010123456789", true, ""}, Caso{"", true, ""},
+                          Caso{"12345678020123456789", false,
+                               TMantBancos::MSG_ERRONEA + QStringLiteral("\r\n") + TMantBancos::MSG_DIGITO + "01"},
+                          Caso{"1234567801012345678", false, TMantBancos::MSG_ERRONEA}}) {
+        SCOPED_TRACE(k.cCcc);
+        ui.olvidar();
+        EXPECT_EQ(TMantBancos::validCuenta(k.cCcc), k.lBien);
+        if (k.lBien) {
+            EXPECT_TRUE(ui.vistos().empty());
+        } else {
+            ASSERT_EQ(ui.vistos().size(), 1u);
+            EXPECT_EQ(ui.vistos().front().texto, k.cMensaje);
+            EXPECT_EQ(ui.vistos().front().titulo, TMantBancos::TITULO_ATENCION_BANCO);
+        }
+    }
+    EXPECT_EQ(TMantBancos::saldoActual(TDecimal(100), TDecimal::val("-30.5")).toString(2), "69.50");
+    const auto a = b.lista();
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_EQ(std::get<1>(a.first()), QStringLiteral("572000001"));
+    // The bank is a treasury account.
+    EXPECT_TRUE(c.p.getAcuentasTesoreriaBancosTexto().join('|').contains("572000001"));
+}
+
+// The account statement through its starter layout: rows, descriptions and
+// totals in the PDF read back by pdftotext.
+TEST(PantallasTesoreria, StatementPrintsThroughItsStarterLayout)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    ASSERT_TRUE(c.sql(sqlFraCli("A", 1, "C1", 80) + sqlVtoT("SV", "A", 1, 1, 50, "C1", "T", "", 0, "2026-03-01") +
+                      sqlVtoT("SV", "A", 1, 2, 30, "C1", "T", "", 0, "2026-03-20") +
+                      sqlCobroT("SV", "A", 1, 2, 30, "572000000", "2026-03-05")));
+    TMantPanelTesoreria t(c.con(), 9);
+    t.cCuenta = QStringLiteral("572000000");
+    ASSERT_TRUE(t.loadBrowse());
+    QString cError;
+    auto diseno = TDisenoInforme::leerFichero(
+        QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts/cajbanco_Extracto de caja o banco.lst"), &cError);
+    ASSERT_TRUE(diseno) << cError.toStdString();
+    QTemporaryDir dir;
+    const QString cPdf = dir.filePath(QStringLiteral("e.pdf"));
+    auto salida = SALIDAPDF(cPdf, QStringLiteral("prueba"), &cError);
+    ASSERT_TRUE(salida) << cError.toStdString();
+    TMotorInforme m(std::make_shared<const TDisenoInforme>(*diseno));
+    TMedidorQt medidor;
+    m.empezar(salida.get(), &medidor);
+    const QList<std::pair<QString, TValor>> aFiltros{{"cuentabanco", TValor("572000000")},
+                                                     {"cuentanombre", TValor("Banco general")},
+                                                     {"fecha1", TValor("01/01/2026")},
+                                                     {"fecha2", TValor("31/12/2026")},
+                                                     {"saldorealant", TValor(TDecimal(0))},
+                                                     {"saldoteoricoant", TValor(TDecimal(0))}};
+    for (const auto& [n, v] : aFiltros)
+        m.definir(TLL::nombreVariable("oMemFiltrosInforme", n), TLL::valorDesdeMotor(TLL::valorMotor(v, QString(v.letra()))));
+    int r = m.imprimir();
+    for (const QVariantMap& f : t.datosInforme()) {
+        for (auto it = f.begin(); it != f.end(); ++it) {
+            TValor v;
+            if (it.value().userType() == qMetaTypeId<TDecimal>())
+                v = TValor(it.value().value<TDecimal>());
+            else if (it.value().typeId() == QMetaType::QDate)
+                v = TValor(it.value().toDate());
+            else
+                v = TValor(it.value().toString());
+            m.definir(TLL::nombreVariable("informe", it.key()), TLL::valorDesdeMotor(TLL::valorMotor(v, QString(v.letra()))));
+        }
+        r = r == 0 ? m.imprimirCampos("informe") : r;
+    }
+    if (r == 0)
+        r = m.finCampos();
+    EXPECT_EQ(m.terminar(), 0);
+    EXPECT_EQ(r, 0);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cPdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString cTexto = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* t : {"Extracto de 572000000 Banco general", "Pend. Fra:A/", "Cobro Fra:A/", "80,00", "Totales"})
+        EXPECT_TRUE(cTexto.contains(QString::fromUtf8(t))) << t << "\n" << cTexto.toStdString();
+}
