@@ -9,9 +9,10 @@
 //                            in one transaction (no postings to remove).
 //   costes/N_lineas          ms per 1,000 lines of a back-fill of every one of
 //                            N sales lines (200 articles sold on 60 days, with
-//                            a stock history of 20 receipts each). Baseline
-//                            (100,000 only): one UPDATE calling the average
-//                            cost for every line. The average cost at a date
+//                            a stock history of 20 receipts each); no
+//                            baseline figure (Costes::plana, one UPDATE calling
+//                            the average cost for every line, is kept for a
+//                            manual comparison). The average cost at a date
 //                            walks the article's movements up to it, so the
 //                            cost per line follows the number of sale days
 //                            an article has, not the number of lines.
@@ -66,7 +67,10 @@ struct Depuracion {
     bool rellenar()
     {
         const std::string c = std::to_string(n);
-        return sql(h, "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, codigoc, tfaccl, modulo) SELECT 'SV', "
+        // The fill is not measured: the collections' trigger (which keeps the
+        // due dates' pending amounts) is left out of it.
+        return sql(h, "SET session_replication_role = replica") &&
+               sql(h, "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, codigoc, tfaccl, modulo) SELECT 'SV', "
                       "'T', g, '2019-01-01'::date + (g % 365), '', 10, 'TPV' FROM generate_series(1, " + c + ") g") &&
                sql(h, "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, linea, lineafra, codart, cantidad, tlinea, "
                       "fechamov) SELECT 'SV', 'T', g, l, l, 'A' || l, 1, 3, '2019-01-01' FROM generate_series(1, " + c +
@@ -74,7 +78,8 @@ struct Depuracion {
                sql(h, "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, ptsvto) SELECT 'SV', 'T', g, 1, 10 "
                       "FROM generate_series(1, " + c + ") g") &&
                sql(h, "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptscobra, modulo) SELECT 'SV', 'T', g, "
-                      "1, 10, 'TPV' FROM generate_series(1, " + c + ") g");
+                      "1, 10, 'TPV' FROM generate_series(1, " + c + ") g") &&
+               sql(h, "SET session_replication_role = DEFAULT");
     }
 
     void comprobar()
@@ -219,8 +224,6 @@ const bool registradas = [] {
                         throw banco::Fallo("sin servidor de pruebas o sin esquema");
                 },
         };
-        if (nL == 100000L)
-            f.base = [k] { return k->plana(); };
         banco::registrar(f);
     }
     return true;
