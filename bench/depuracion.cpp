@@ -9,7 +9,7 @@
 //                            in one transaction (no postings to remove).
 //   costes/N_lineas          ms per 1,000 lines of a back-fill of every one of
 //                            N sales lines (200 articles sold on 60 days, with
-//                            a stock history of 20 receipts each); no
+//                            a purchase history of 20 received lines each); no
 //                            baseline figure (Costes::plana, one UPDATE calling
 //                            the average cost for every line, is kept for a
 //                            manual comparison). The average cost at a date
@@ -145,10 +145,10 @@ struct Costes {
         return sql(h, "SET search_path TO empresa_empresa") &&
                sql(h, "INSERT INTO articu (codart, descart, iva, pmpini) SELECT 'A' || g, 'Artículo ' || g, 21, 1 "
                       "FROM generate_series(1, 200) g") &&
-               // A purchase history: 20 receipts of each article through 2025.
-               sql(h, "INSERT INTO linmovstock (e_s, tipomov, numparte, lineaparte, fecha, codart, cantidad, precio) "
-                      "SELECT 'E', 'ENT', g * 100 + k, 1, '2025-01-01'::date + k * 18, 'A' || g, 10, 1 + k * 0.05 "
-                      "FROM generate_series(1, 200) g, generate_series(1, 20) k") &&
+               // A purchase history: 20 received lines of each article through 2025.
+               sql(h, "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, linea, codart, cantidad, precio, tlinea, "
+                      "fechamov) SELECT 'EC', 'P', g * 100 + k, 1, 'A' || g, 10, 1 + k * 0.05, 10 + k * 0.5, "
+                      "'2025-01-01'::date + k * 18 FROM generate_series(1, 200) g, generate_series(1, 20) k") &&
                sql(h, "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, linea, lineafra, codart, cantidad, tlinea, "
                       "fechamov) SELECT 'SV', 'T', (g - 1) / 4 + 1, (g - 1) % 4 + 1, (g - 1) % 4 + 1, 'A' || (g % 200 + "
                       "1), 3, 7.5, '2025-10-01'::date + (g % 60) FROM generate_series(1, " + c + ") g") &&
@@ -157,11 +157,11 @@ struct Costes {
 
     void comprobar()
     {
-        const std::string v = banco::valor(h, "SELECT count(*) FROM lineasdoc WHERE precioventa <> 2.5 OR "
-                                              "preciocosto = 0");
+        const std::string v = banco::valor(h, "SELECT count(*) FROM lineasdoc WHERE tipodoc = 'SV' AND "
+                                              "(precioventa <> 2.5 OR preciocosto = 0)");
         if (v != "0")
             throw banco::Fallo("líneas sin actualizar: " + v);
-        sql(h, "UPDATE lineasdoc SET preciocosto = 0, precioventa = 0");
+        sql(h, "UPDATE lineasdoc SET preciocosto = 0, precioventa = 0 WHERE tipodoc = 'SV'");
         sql(h, "VACUUM ANALYZE lineasdoc");
     }
 
