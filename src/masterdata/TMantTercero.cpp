@@ -8,16 +8,9 @@
 #include "documents/TZorvLineas.h"
 #include "masterdata/TCodigosMaestros.h"
 #include "masterdata/TDialogosMaestros.h"
+#include "masterdata/TLineasFamArt.h"
 #include "shell/TPublic.h"
 
-namespace {
-
-// A family's four level names joined by " : " (levels of older rows may be null).
-const QString SQL_NOMBRESFAMILIA = QStringLiteral(
-    "(CASE WHEN %1familia IS NULL THEN NULL ELSE COALESCE(%1familia1, '') || ' : ' || COALESCE(%1familia2, '') || ' : ' "
-    "|| COALESCE(%1familia3, '') || ' : ' || COALESCE(%1familia4, '') END)");
-
-} // namespace
 
 QList<TPropColumna> TMantTercero::propiedadesCondiciones(int nMascaraPrecio)
 {
@@ -31,7 +24,14 @@ QList<TPropColumna> TMantTercero::propiedadesCondiciones(int nMascaraPrecio)
             TPropColumna(QStringLiteral("pvpfam"), nMascaraPrecio, QStringLiteral("ValidPvp"))};
 }
 
-TMantTercero::TMantTercero(TDefTercero oDef_, TMySQLdataset* oDs_) : oDef(std::move(oDef_)), oDs(oDs_) {}
+TMantTercero::TMantTercero(TDefTercero oDef_, TMySQLdataset* oDs_)
+    : oDef(std::move(oDef_)), oDs(oDs_), oFamArt_(std::make_unique<TLineasFamArt>())
+{
+    oFamArt_->bConexion = [this] { return conexion(); };
+    oFamArt_->aValores = {QStringLiteral("dtofam"), QStringLiteral("ptsfam"), QStringLiteral("pvpfam")};
+}
+
+TMantTercero::~TMantTercero() = default;
 
 TPGconnection* TMantTercero::conexion() const
 {
@@ -117,12 +117,7 @@ bool TMantTercero::checkNif(const QString& cNif)
 
 QString TMantTercero::selectCondiciones(const QString& cTabla)
 {
-    // The table name is the program's own ("ldtofam", "pdtofam").
-    return QStringLiteral("SELECT a.*, COALESCE(b.descart, ") + SQL_NOMBRESFAMILIA.arg(QStringLiteral("c.")) +
-           QStringLiteral(") AS descripcion FROM %1 a"
-                          " LEFT JOIN articu b ON (b.codart = a.codart AND a.codart <> '')"
-                          " LEFT JOIN familias c ON (c.familia = a.familia AND a.familia <> '') WHERE")
-        .arg(cTabla);
+    return TLineasFamArt::selectLineas(cTabla);
 }
 
 void TMantTercero::aCero(std::initializer_list<const char*> aCampos)
@@ -135,72 +130,29 @@ void TMantTercero::aCero(std::initializer_list<const char*> aCampos)
 
 bool TMantTercero::ValidFamilia(TColLineas& oCol, TValor& uValor)
 {
-    Q_UNUSED(oCol);
-    const QString c = uValor.toTexto().trimmed();
-    if (c.isEmpty() || !oCondiciones)
-        return true;
-    TQuery q(conexion());
-    if (q.Query(QStringLiteral("SELECT ") + SQL_NOMBRESFAMILIA.arg(QString()) +
-                    QStringLiteral(" FROM familias WHERE familia = $1 ORDER BY id LIMIT 1"),
-                {TValor(c)}) &&
-        q.nRows() > 0) {
-        oCondiciones->set(QStringLiteral("descripcion"), q.valor(0, 0));
-        oCondiciones->set(QStringLiteral("codart"), TValor(QString()));
-        return true;
-    }
-    oCondiciones->set(QStringLiteral("codart"), TValor(QString()));
-    oCondiciones->set(QStringLiteral("descripcion"), TValor(QString()));
-    aCero({"dtofam", "ptsfam", "pvpfam"});
-    return false;
+    return oFamArt_->ValidFamilia(oCol, uValor);
 }
 
 bool TMantTercero::validCodart(TColLineas& oCol, TValor& uValor)
 {
-    Q_UNUSED(oCol);
-    const QString c = uValor.toTexto().trimmed();
-    if (c.isEmpty() || !oCondiciones)
-        return true;
-    TQuery q(conexion());
-    if (q.Query(QStringLiteral("SELECT descart FROM articu WHERE codart = $1 ORDER BY id LIMIT 1"), {TValor(c)}) &&
-        q.nRows() > 0) {
-        oCondiciones->set(QStringLiteral("descripcion"), TValor(q.valor(0, 0).toTexto().trimmed()));
-        oCondiciones->set(QStringLiteral("familia"), TValor(QString()));
-        return true;
-    }
-    oCondiciones->set(QStringLiteral("familia"), TValor(QString()));
-    oCondiciones->set(QStringLiteral("descripcion"), TValor(QString()));
-    aCero({"dtofam", "ptsfam", "pvpfam"});
-    return false;
+    return oFamArt_->validCodart(oCol, uValor);
 }
 
 void TMantTercero::BuscaFam(TColLineas& oCol)
 {
-    QVariantMap d{{QStringLiteral("familia"), oCol.Value().toTexto().trimmed()}};
-    if (UI().dialogo(DIALOGO_SELECFAM, d) != 1)
-        return;
-    TValor v(d.value(QStringLiteral("familia")).toString());
-    if (!v.toTexto().isEmpty() && ValidFamilia(oCol, v) && oCondiciones)
-        oCondiciones->set(QStringLiteral("familia"), v);
+    oFamArt_->BuscaFam(oCol);
 }
 
 void TMantTercero::BuscaArt(TColLineas& oCol)
 {
-    QVariantMap d{{QStringLiteral("codart"), oCol.Value().toTexto().trimmed()}};
-    if (UI().dialogo(DIALOGO_SCANART, d) != 1)
-        return;
-    TValor v(d.value(QStringLiteral("codart")).toString());
-    if (!v.toTexto().isEmpty() && validCodart(oCol, v) && oCondiciones)
-        oCondiciones->set(QStringLiteral("codart"), v);
+    oFamArt_->BuscaArt(oCol);
 }
 
 void TMantTercero::conectarCondiciones(TZorvLineas& g)
 {
     oCondiciones = &g;
-    g.setMetodo(QStringLiteral("ValidFamilia"), [this](TColLineas& c, TValor& v) { return ValidFamilia(c, v); });
-    g.setMetodo(QStringLiteral("validCodart"), [this](TColLineas& c, TValor& v) { return validCodart(c, v); });
+    oFamArt_->conectar(g);
     g.setMetodo(QStringLiteral("ValidDto"), [this](TColLineas& c, TValor& v) { return ValidDto(c, v); });
     g.setMetodo(QStringLiteral("ValidPts"), [this](TColLineas& c, TValor& v) { return ValidPts(c, v); });
     g.setMetodo(QStringLiteral("ValidPvp"), [this](TColLineas& c, TValor& v) { return ValidPvp(c, v); });
-    g.setMetodoBoton(QStringLiteral("BuscaFam"), [this](TColLineas& c) { BuscaFam(c); });
-    g.setMetodoBoton(QStringLiteral("BuscaArt"), [this](TColLineas& c) { BuscaArt(c); });
 }

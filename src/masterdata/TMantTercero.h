@@ -12,11 +12,13 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TColLineas;
 class TMySQLdataset;
 class TPGconnection;
 class TZorvLineas;
+class TLineasFamArt;
 
 inline const QString MSG_CUENTA_ERRONEA = QStringLiteral("La cuenta de banco es errónea.\r\nEl Dígito de control es ");
 inline const QString TIT_CUENTA_ERRONEA = QStringLiteral("¡Atención!");
@@ -34,7 +36,7 @@ struct TDefTercero {
 class TMantTercero {
 public:
     TMantTercero(TDefTercero oDef, TMySQLdataset* oDs);
-    virtual ~TMantTercero() = default;
+    virtual ~TMantTercero();
 
     TDefTercero oDef;
     TMySQLdataset* oDs;                // the record's dataset (its bound controls)
@@ -82,4 +84,7 @@ protected:
     void aCero(std::initializer_list<const char*> aCampos);
     // The new code when it changed at save time (customers redraw their key).
     virtual void codigoCambiado() {}
+
+private:
+    std::unique_ptr<TLineasFamArt> oFamArt_; // family or article of each condition
 };

@@ -120,7 +120,9 @@ const QString SQL_LIBRE = QStringLiteral("SELECT CASE WHEN NOT EXISTS (SELECT 1 
                                          "WHERE g.tipodoc = 'SV' AND g.seriefac = $1 AND "
                                          "g.numfac = f.numfac + 1) ORDER BY f.numfac LIMIT 1) END");
 
-TSerieNumeros serieFacturas(const QString& cSerie)
+} // namespace
+
+TSerieNumeros TGenFaccli::serieFacturas(const QString& cSerie)
 {
     TSerieNumeros s;
     s.cTabla = QStringLiteral("faccli");
@@ -129,8 +131,6 @@ TSerieNumeros serieFacturas(const QString& cSerie)
         {QStringLiteral("seriefac"), TValor(cSerie.trimmed())}};
     return s;
 }
-
-} // namespace
 
 TGenFaccli::TGenFaccli(TPGconnection* oCon)
     : oCon_(oCon)

@@ -24,6 +24,7 @@
 
 class TPGconnection;
 class TNumerador;
+struct TSerieNumeros;
 
 inline const QString TIT_GENFACCLI = QStringLiteral("Facturación ventas");
 inline const QString CAB_GENFACCLI = QStringLiteral("Generación de Facturas a clientes");
@@ -104,6 +105,8 @@ public:
 
     // Numbering of the invoices of a series ("SV" in faccli, tickets included).
     qint64 SigNumFraVenta(const QString& cSerie);
+    // The allocator's series of those invoices (every writer of them uses it).
+    static TSerieNumeros serieFacturas(const QString& cSerie);
     // The lowest free number from nDesde (nDesde itself beyond the end of
     // the series); lPreguntar asks before filling a gap (No: the end). A
     // series used up to the last number gives its free number from nDesde,

@@ -95,6 +95,7 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "FNotasComanda",
                                    // customer documents
                                    "FGenFraCli", "FPedidoVenta", "FAlbaranVenta", "FFacturaVenta",
+                                   "FGenFCliFerti", "FVendedores", "inf_ventabe",
                                    // purchases
                                    "FPedidoCompra", "FAlbaranCompra", "FFacturaCompra",
                                    // accounting
@@ -137,7 +138,7 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     oP->bEjecutarAccion = [&w](const QString& a) { w.ejecutar(a); };
     ACTIVAR(&w);
     // The technician buttons whose screens come with later versions.
-    for (const char* cBoton : {"Borrado", "Enviar", "Import Art"}) {
+    for (const char* cBoton : {"Enviar", "Import Art"}) {
         SCOPED_TRACE(cBoton);
         QPushButton* b = botonTecnico(w, QString::fromUtf8(cBoton));
         ASSERT_NE(b, nullptr);

@@ -1,4 +1,8 @@
 #include "sales/forms/TFormGenFaccli.h"
+#include "sales/forms/TFormBorraDocs.h"
+#include "sales/forms/TFormGenFaccliFert.h"
+#include "sales/forms/TFormVendedor.h"
+#include "sales/forms/TFormVentasBeneficio.h"
 #include "sales/forms/TFormPrecli.h"
 
 #include "base/TCadenas.h"
@@ -418,6 +422,10 @@ void INSTALARVENTASQT()
 {
     INSTALARPARTESAUTO();
     INSTALARDOCUMENTOSVENTAQT();
+    INSTALARBORRADODOCSQT();
+    INSTALARGENFACCLIFERTQT();
+    INSTALARVENDEDORESQT();
+    INSTALARVENTASBENEFICIOQT();
     TFmenus::registrar(QStringLiteral("FGenFraCli"), [](TFmenus& m) {
         if (!oP || !oP->oMySQL.get())
             return;
