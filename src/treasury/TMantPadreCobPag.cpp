@@ -151,8 +151,9 @@ QString TMantPadreCobPag::createQuery(QList<TValor>& aParams) const
         s += QStringLiteral(" AND ") + cCampo + QStringLiteral(">=") + param(cCodigo1.trimmed()) + QStringLiteral(" AND ") +
              cCampo + QStringLiteral("<=") + param(cCodigo2.trimmed());
     if (!lTodasSeries)
-        s += QStringLiteral(" AND a.seriefac>=") + param(cSerie1.left(2)) + QStringLiteral(" AND a.seriefac<=") +
-             param(cSerie2.left(2));
+        // The lists offer series padded to two characters; stored series are not.
+        s += QStringLiteral(" AND a.seriefac>=") + param(cSerie1.left(2).trimmed()) +
+             QStringLiteral(" AND a.seriefac<=") + param(cSerie2.left(2).trimmed());
     if (!lIncluirCobrados)
         s += QStringLiteral(" AND a.ptspend<>0 ");
     if (!lMostrarConDocumento)
@@ -386,6 +387,7 @@ QList<TMantPadreCobPag::TClaveVto> TMantPadreCobPag::clavesSeleccion() const
 
 void TMantPadreCobPag::recargar()
 {
+    olvidarVista();
     loadBrowse();
 }
 
@@ -525,6 +527,7 @@ bool TMantPadreCobPag::pagarMultiDoc()
         return false;
     }
     MSGINFO(MSG_MULTI_OK, TITULO_INFORMACION);
+    olvidarVista();
     aFilas.clear();
     aSeleccion.clear();
     return true;

@@ -188,6 +188,8 @@ protected:
     // The customer panel refuses dues in a remittance and point-of-sale tickets.
     virtual bool checkIsRemesa() const { return true; }
     virtual bool checkIsFraTPV() const { return true; }
+    // The rows shown changed under a partial view: the view goes back to all rows.
+    virtual void olvidarVista() {}
     bool checkIsCobroDocumento() const;
     bool checkPartir(const TVtoCobPag& r) const;
     bool checkUnir() const;
@@ -227,4 +229,11 @@ public:
     bool lverSelec = false;
     QList<TVtoCobPag> aBrwOriginal;
     void verSelecOnOff();
+
+protected:
+    void olvidarVista() override
+    {
+        lverSelec = false;
+        aBrwOriginal.clear();
+    }
 };

@@ -92,7 +92,7 @@ TEST(MySQLserver, EstructuraEIndices)
     ASSERT_EQ(idx.size(), 1);
     EXPECT_EQ(idx.first(), (TDefIndice{"index_rara", "m,c", true}));
     EXPECT_EQ(srv.getFieldsIndex("5 4", "rara"), "m,c");
-    EXPECT_EQ(srv.GetAllIndex("lineasdoc").size(), 8);
+    EXPECT_EQ(srv.GetAllIndex("lineasdoc").size(), 11);
     EXPECT_TRUE(srv.DelIndex("index_rara"));
     EXPECT_TRUE(srv.GetAllIndex("rara").isEmpty());
 

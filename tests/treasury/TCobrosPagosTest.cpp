@@ -303,8 +303,14 @@ TEST(PanelPagos, MultiplePayment)
         return 1;
     });
     ui.olvidar();
+    // Paid from the view of the selected rows only.
+    m.verSelecOnOff();
+    EXPECT_EQ(m.aFilas.size(), 2);
     ASSERT_TRUE(m.cobrar()) << ui.textos().join(" | ").toStdString();
     EXPECT_TRUE(ui.vio(TMantPadreCobPag::MSG_MULTI_OK));
+    EXPECT_TRUE(m.aFilas.isEmpty());
+    // Showing all rows again never brings back the dues as they were before the payment.
+    m.verSelecOnOff();
     EXPECT_TRUE(m.aFilas.isEmpty());
     EXPECT_EQ(c.valor("SELECT string_agg(nvto || ':' || ptscobra::numeric(10,2), ',' ORDER BY id) FROM histcobpag WHERE "
                       "numfac = 20"),
@@ -351,6 +357,20 @@ TEST(PanelCobros, GridFiltersBandsAndSeries)
     EXPECT_TRUE(m.aFilas.isEmpty());
     EXPECT_EQ(m.textoSeleccion(), QStringLiteral(" Seleccionado:0.00 €  (0)"));
     m.lTodasFechas = true;
+    ASSERT_TRUE(m.loadBrowse());
+    // A series range as the lists offer it (padded to two characters).
+    m.lTodasSeries = false;
+    const struct {
+        const char *c1, *c2;
+        int nFilas;
+    } aSeries[] = {{"A ", "A ", 5}, {"A ", "B ", 6}, {"B ", "B ", 1}, {"  ", "zz", 6}};
+    for (const auto& k : aSeries) {
+        m.cSerie1 = QString::fromLatin1(k.c1);
+        m.cSerie2 = QString::fromLatin1(k.c2);
+        ASSERT_TRUE(m.loadBrowse());
+        EXPECT_EQ(m.aFilas.size(), k.nFilas) << k.c1 << ".." << k.c2;
+    }
+    m.lTodasSeries = true;
     ASSERT_TRUE(m.loadBrowse());
     // The point of sale's search of customers with pending collections.
     ASSERT_TRUE(c.sql(sqlCobroT("SV", "A", 8, 1, 20)));
