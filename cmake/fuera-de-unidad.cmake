@@ -9,6 +9,7 @@ set(VANTORA_FUERA_DE_UNIDAD
   tests/base/TRutasTest.cpp
   tests/pos/TFormsEtiquetaZadividTest.cpp
   tests/pos/TEtiquetaEnvasadoTest.cpp
+  tests/pos/TEtiquetaFabricaCarneTest.cpp
   tests/ui/enlace_test.cpp
   tests/shell/TDatosempTest.cpp
   tests/pos/TFormRestauracionTest.cpp

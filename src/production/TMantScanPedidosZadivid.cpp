@@ -12,6 +12,7 @@
 #include "production/TDialogosFabrica.h"
 #include "production/TEtiquetaFabrica.h"
 #include "sales/TGenAlbcli.h"
+#include "sales/TMantPrecli.h"
 #include "shell/TPublic.h"
 
 namespace {
@@ -271,6 +272,44 @@ bool TMantScanPedidosZadivid::tomarPedido(const TPedidoFab& p)
     return claim(p, true);
 }
 
+bool TMantScanPedidosZadivid::asegurarPedido()
+{
+    if (!lSirviendo || nIdSirviendo_ == 0)
+        return false;
+    // The connection reconnects on its own between operations, and the
+    // session lock does not survive its old session: is it still held here?
+    const long long nClave = claveBloqueo(nIdSirviendo_);
+    if (!oCon_->exec(QStringLiteral("SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid() "
+                                    "AND granted AND objsubid = 1 AND classid::bigint = (($1::bigint >> 32) & "
+                                    "4294967295) AND objid::bigint = ($1::bigint & 4294967295)"),
+            {TValor(nClave)}))
+        return false; // the connection says why
+    if (oCon_->query().nRows() > 0)
+        return true;
+    // Taken again, as long as the order is still this terminal's (an
+    // administrator may have freed it meanwhile, and another terminal taken it).
+    nIdBloqueo_ = 0;
+    const bool lNuestro = bloqueoSesion(nIdSirviendo_)
+        && oCon_->exec(QStringLiteral("SELECT 1 FROM precli WHERE id = $1 AND trim(coalesce(nseriepc, '')) = $2 "
+                                      "AND marcapre = 'O'"),
+            {TValor(nIdSirviendo_), TValor(cTerminal_)})
+        && oCon_->query().nRows() == 1;
+    if (lNuestro)
+        return true;
+    soltarSesion();
+    lSirviendo = false;
+    nIdSirviendo_ = 0;
+    lEnvasandoMulti = false;
+    lMPfull = false;
+    aLineas.clear();
+    aMP.clear();
+    nLinea = nMP = -1;
+    cTitulo.clear();
+    loadPedidosFabricar();
+    MSGSTOP(MSG_OTRO_USUARIO, TIT_NO_PERMITIDA);
+    return false;
+}
+
 bool TMantScanPedidosZadivid::clickBtnServirPedido()
 {
     const TPedidoFab* p = pedido();
@@ -288,9 +327,14 @@ bool TMantScanPedidosZadivid::clickBtnServirPedido()
     prepararLineas();
     loadLineas();
     selectLinea(0);
-    cTitulo = (oActual.isOrden() ? QStringLiteral("Orden de Fabricación: ") : QStringLiteral("Sirviendo Pedido: "))
-        + identificacion();
+    cTitulo = tituloPedido();
     return true;
+}
+
+QString TMantScanPedidosZadivid::tituloPedido() const
+{
+    return (oActual.isOrden() ? QStringLiteral("Orden de Fabricación: ") : QStringLiteral("Sirviendo Pedido: "))
+        + identificacion();
 }
 
 QString TMantScanPedidosZadivid::identificacion() const
@@ -477,6 +521,20 @@ bool TMantScanPedidosZadivid::clickBtnFinPedido()
     return true;
 }
 
+bool TMantScanPedidosZadivid::verNotas()
+{
+    const TPedidoFab* p = pedido();
+    if (!p || p->observa.trimmed().isEmpty())
+        return false;
+    QString cNota = p->observa;
+    while (!cNota.isEmpty() && cNota.back().isSpace())
+        cNota.chop(1);
+    QVariantMap d{{QStringLiteral("nota"), cNota}, {QStringLiteral("consulta"), true},
+        {QStringLiteral("longitud"), 0}};
+    UI().dialogo(DLG_NOTASDOC, d);
+    return true;
+}
+
 bool TMantScanPedidosZadivid::clickBtnEnvasarMulti()
 {
     const TPedidoFab* p = pedido();
@@ -488,7 +546,7 @@ bool TMantScanPedidosZadivid::clickBtnEnvasarMulti()
     lEnvasandoMulti = true;
     loadLineas();
     selectLinea(0);
-    cTitulo = QStringLiteral("Sirviendo Pedido: ") + identificacion();
+    cTitulo = tituloPedido();
     return true;
 }
 
@@ -565,6 +623,8 @@ QString TMantScanPedidosZadivid::articuloReceta(const TFilaFab& l)
 
 bool TMantScanPedidosZadivid::copiarReceta(const TFilaFab& l)
 {
+    if (!asegurarPedido())
+        return false;
     QList<TFilaFab> a;
     const QString cReceta = articuloReceta(l);
     if (!recetaDe(cReceta, a))
@@ -683,7 +743,7 @@ bool TMantScanPedidosZadivid::servirPesarLinea()
         return false;
     }
     // A served line is refused before anything is asked or rebuilt.
-    if (!comprobarServible(l))
+    if (!comprobarServible(l) || !asegurarPedido())
         return false;
     if (oActual.isOrden()) {
         if (codartSubproducto.isEmpty()) {
@@ -737,7 +797,7 @@ bool TMantScanPedidosZadivid::servirCon(TFilaFab l, const TDecimal& s, bool lEle
         l.fcaduca = o.dCaducaElegida;
     }
     l.servido = s;
-    if (!grabarLin(l))
+    if (!asegurarPedido() || !grabarLin(l))
         return false;
     loadLineas();
     showMateriaPrima();
@@ -749,7 +809,7 @@ bool TMantScanPedidosZadivid::servirEscaneando(const TFilaFab& l)
 {
     TLecturaLotes o(oCon_, l.codart, l.concepto, l.cantidad, l.unidades);
     QVariantMap d{{QStringLiteral("mant"), QVariant::fromValue(&o)}};
-    if (UI().dialogo(DLG_FABRICA_LOTE_CBARRAS, d) != 1 || o.aServido.isEmpty())
+    if (UI().dialogo(DLG_FABRICA_LOTE_CBARRAS, d) != 1 || o.aServido.isEmpty() || !asegurarPedido())
         return false;
     TFilaFab f = l;
     for (int i = 0; i < o.aServido.size(); ++i) {
@@ -759,6 +819,7 @@ bool TMantScanPedidosZadivid::servirEscaneando(const TFilaFab& l)
             TFilaFab n = f;
             n.cantidad = restoPedido(f);
             n.servido = TDecimal(0);
+            n.unidades = TDecimal(0);
             n.numlotei.clear();
             n.numlotep.clear();
             n.fcaduca = TReloj::hoy();
@@ -785,7 +846,7 @@ bool TMantScanPedidosZadivid::servirPrepararLinea()
     if (!lSirviendo || !linea())
         return false;
     const TFilaFab l = *linea();
-    if (!comprobarServible(l))
+    if (!comprobarServible(l) || !asegurarPedido())
         return false;
     TDecimal s;
     if (!(l.isPesado() ? pesar(l, s) : pedirCantidad(l, s)) || s <= TDecimal(0))
@@ -876,11 +937,14 @@ bool TMantScanPedidosZadivid::NewLineaPendienteServir()
     TFilaFab n = l;
     n.cantidad = restoPedido(l);
     n.servido = TDecimal(0);
+    // The order's units stay on the line they were ordered on: copied, the
+    // delivery note would count them once more for every sub-line.
+    n.unidades = TDecimal(0);
     n.numlotei.clear();
     n.numlotep.clear();
     n.fcaduca = TReloj::hoy();
     n.numfac = l.numfac + 1;
-    if (!insertarFila(n) || !loadLineas())
+    if (!asegurarPedido() || !insertarFila(n) || !loadLineas())
         return false;
     for (int j = 0; j < aLineas.size(); ++j)
         if (aLineas[j].linea == n.linea && aLineas[j].numfac == n.numfac)
@@ -890,6 +954,8 @@ bool TMantScanPedidosZadivid::NewLineaPendienteServir()
 
 bool TMantScanPedidosZadivid::deshacerSublinea(const TFilaFab& l)
 {
+    if (!asegurarPedido())
+        return false;
     const QList<TValor> k = claveOrden() + QList<TValor>{TValor(l.linea), TValor(l.numfac)};
     oCon_->BeginTrans();
     const qsizetype nErrores = oCon_->aErrores().size();
@@ -987,7 +1053,7 @@ bool TMantScanPedidosZadivid::NewLineaPendienteServirMP()
     n.numlotep.clear();
     n.fcaduca = TReloj::hoy();
     n.numalb = r.numalb + 1;
-    if (!insertarFila(n))
+    if (!asegurarPedido() || !insertarFila(n))
         return false;
     showMateriaPrima();
     for (int j = 0; j < aMP.size(); ++j)
@@ -1011,7 +1077,7 @@ bool TMantScanPedidosZadivid::elegirLoteMP()
     p.lLoteFabricacion = true;
     p.lisMprima = true;
     TMantLoteSelec o(oCon_, p);
-    if (o.ejecutar() != 1 || o.cLoteElegido.isEmpty())
+    if (o.ejecutar() != 1 || o.cLoteElegido.isEmpty() || !asegurarPedido())
         return false;
     r.numlotei = o.cLoteElegido;
     r.fcaduca = o.dCaducaElegida;
@@ -1050,6 +1116,8 @@ bool TMantScanPedidosZadivid::deshacerServidoMP()
         MSGALERT(MSG_DESHACER_NO_ULTIMA_MP, TITULO_ATENCION);
         return false;
     }
+    if (!asegurarPedido())
+        return false;
     bool lOk;
     if (r.numalb <= 1) {
         if (!r.largo.isZero())
@@ -1092,7 +1160,7 @@ bool TMantScanPedidosZadivid::sustituirMP()
     if (UI().dialogo(DIALOGO_LISTA_FAB, d) != 1)
         return false;
     const int n = d.value(QStringLiteral("fila")).toInt();
-    if (n < 1 || n > aFilas.size())
+    if (n < 1 || n > aFilas.size() || !asegurarPedido())
         return false;
     r.codart = aFilas[n - 1][0];
     r.concepto = aFilas[n - 1][1];
@@ -1107,10 +1175,29 @@ bool TMantScanPedidosZadivid::sustituirMP()
     return true;
 }
 
+bool TMantScanPedidosZadivid::esPreparada(const TFilaFab& l) const
+{
+    // Prepared here: served without a stock batch (or with the batch made
+    // here already), and with raw materials that were consumed.
+    if (l.servido.isZero() || (!l.numlotei.isEmpty() && l.numlotep.isEmpty()))
+        return false;
+    for (const TFilaFab& r : aMP)
+        if (!r.codart.isEmpty() && !r.servido.isZero())
+            return true;
+    return false;
+}
+
 bool TMantScanPedidosZadivid::FinLoteMP()
 {
     if (!lSirviendo || !linea())
         return false;
+    // A line served from stock keeps its stock batch: no batch is made for
+    // it, nor for a line without consumed raw materials.
+    if (!esPreparada(*linea())) {
+        MSGALERT(MSG_NO_PREPARADA, TITULO_ATENCION);
+        lMPfull = false;
+        return false;
+    }
     auto fallo = [this](const QString& cMsg) {
         MSGALERT(cMsg, TITULO_ATENCION);
         if (MSGNOYES(MSG_SALIR_DESHACER, QStringLiteral("Decida qué hacer...")))
@@ -1134,6 +1221,8 @@ bool TMantScanPedidosZadivid::FinLoteMP()
             deshacerSublinea(*linea());
         return false;
     }
+    if (!asegurarPedido())
+        return false;
     TFilaFab l = *linea();
     l.numlotei = oLote.loteInterno();
     l.numlotep = oLote.cLoteProv;
@@ -1159,7 +1248,7 @@ bool TMantScanPedidosZadivid::setUnidades()
         return false;
     TFilaFab l = *linea();
     TDecimal n;
-    if (!pedirCantidad(l, n, true))
+    if (!pedirCantidad(l, n, true) || !asegurarPedido())
         return false;
     l.unidades = n;
     if (!grabarLin(l))
@@ -1193,6 +1282,9 @@ bool TMantScanPedidosZadivid::clickBtnEnvasar()
     const TFilaFab l = *linea();
     if (!comprobarEnvase(l))
         return false;
+    // The weighing shows the label format the terminal prints with.
+    if (oP && oP->oHardware)
+        cFormatoEtiq = oP->oHardware->getFormatoEtiq().trimmed();
     for (;;) {
         TDecimal nPeso;
         bool lOk;

@@ -102,6 +102,10 @@ public:
     // refusal reloads the list and says so; reclamar says nothing).
     bool tomarPedido(const TPedidoFab& p);
     bool reclamar(const TPedidoFab& p) { return claim(p, false); }
+    // Before writing to the working copy: true while this terminal still
+    // holds the order (its session lock taken again after a reconnection);
+    // else back to the list, told that another user serves it.
+    bool asegurarPedido();
     // Gives the order back ("Volver" and failures).
     bool unLockPedido();
     bool clickBtnFinServirPedido();
@@ -112,6 +116,8 @@ public:
     // "FIN Pedido": review, then the delivery note (or the parts of a
     // manufacturing order).
     bool clickBtnFinPedido();
+    // "Tiene Notas": the order's notes in the notes viewer, read only.
+    bool verNotas();
     // "ENVASAR" on the list: the lines of an order with something served, without taking it.
     bool clickBtnEnvasarMulti();
 
@@ -133,6 +139,9 @@ public:
     bool elegirLoteMP();
     bool sustituirMP();
     bool FinLoteMP();
+    // The sub-line was prepared here (its raw materials get their batches
+    // and it gets a new batch of its own).
+    bool esPreparada(const TFilaFab& l) const;
     bool setUnidades();
 
     // ------------------------------------------------------------- labels
@@ -178,6 +187,8 @@ public:
     inline static const QString MSG_FALTA_LOTE_MP = QStringLiteral("Falta introducir lote en el código artículo: ");
     inline static const QString MSG_MENOS_NECESITADO
         = QStringLiteral("Se ha servido menos de lo necesitado\nAñada una nueva línea, por favor.");
+    inline static const QString MSG_NO_PREPARADA = QStringLiteral(
+        "Esta línea no se ha preparado ahora con materias primas: no se crea lote de fabricación");
     inline static const QString MSG_SALIR_DESHACER = QStringLiteral("¿ Desea Salir y Deshacer la línea del pedido servida ?");
     inline static const QString MSG_RECARGAR_OTRO = QStringLiteral(
         "Imposible recargar un pedido a su estado original que está sirviendo otro terminal");
@@ -216,6 +227,7 @@ private:
     bool imprimir(const TFilaFab& l, const TDecimal& nPeso);
     QList<TValor> claveOrden() const;
     QString identificacion() const;
+    QString tituloPedido() const;
     QString articuloReceta(const TFilaFab& l);
     bool comprobarServible(const TFilaFab& l);
     bool comprobarEnvase(const TFilaFab& l) const;

@@ -7,6 +7,11 @@
 #include "pos/CapturaPantalla.h"
 #include "production/forms/TFormOrdenFab.h"
 #include "production/forms/TFormScanPedidosZadivid.h"
+#include "db/TMySQLdataset.h"
+#include "ui/TBrowse.h"
+#include "ui/TBusca.h"
+#include "ui/TComboBox.h"
+#include "ui/TInterfazQt.h"
 #include "ui/TfrmPadreFicha2.h"
 #include "ui/TFormFolder.h"
 
@@ -119,9 +124,89 @@ TEST(MenuFabricar, OrdenesDeFabricacionEnCadaEdicion)
             EXPECT_NE(dynamic_cast<TFormOrdenFab*>(p->oPanel), nullptr);
             EXPECT_EQ(S(p->cPermiso), QString(cUsuario) == "PEPE" ? "C" : "");
             if (QString(cEdicion) == "REDARURIZU" && QString(cUsuario) == "ADMIN") {
+                // The order's lines under their own titles.
+                auto* o = dynamic_cast<TFormOrdenFab*>(p->oPanel);
+                ASSERT_NE(o->oBrwLineas, nullptr);
+                QStringList aTitulos;
+                for (const TColumnaBrowse& col : o->oBrwLineas->aCols())
+                    if (col.lVisible)
+                        aTitulos << col.cHeader;
+                EXPECT_EQ(S(aTitulos.join('|')),
+                    "Referencia|Alm|Descripción|Uds.|Cantidad|Servido|%Dto|Precio|%IVA|T. Línea|Precio II|"
+                    "T.Línea II|Serie Fra|N. Fra.|Linea Fra.|U. Medida|Tipo Tara|Peso Tara|Lote Interno|fcaduca|"
+                    "Lote Fabrica");
                 abrir(w);
                 captura(w, QStringLiteral("TFormOrdenFab"));
             }
         }
     }
+}
+
+namespace {
+
+// The "Situación" words of the search's rows.
+QStringList SITUACION(TFormScanOrdenFab& f)
+{
+    QStringList a;
+    for (const TColumnaBrowse& col : f.oBrowse->aCols())
+        if (col.cHeader == QStringLiteral("Situación") && col.bData)
+            for (int i = 0; i < f.busca()->filasResultado().size(); ++i)
+                a << col.bData(i).toString();
+    return a;
+}
+
+} // namespace
+
+// The search of manufacturing orders from the order page: only orders, their
+// state in words, the state filter, and the chosen order shown for
+// consultation; the dialog as it looks on a 1024 x 768 screen.
+TEST(MenuFabricar, BusquedaDeOrdenesYConsulta)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    INSTALARMODULOSQT();
+    c.p.loadSeries();
+    c.sql("SET search_path TO empresa_empresa; INSERT INTO precli (tipodoc, seriepre, numpre, marcapre, ffaccl, "
+          "codigoc, estadofab, nseriepc) VALUES ('OF', 'A', 1, 'F', '2026-03-01', '', '', ''), "
+          "('OF', 'A', 2, 'O', '2026-03-02', '', 'B', 'T1'), ('OF', 'A', 3, 'T', '2026-03-03', '', '', ''), "
+          "('PC', 'A', 4, 'F', '2026-03-04', 'C1', '', '')");
+    TFormMenuGestion w;
+    w.setMenu(c.modulos(QStringLiteral("REDARURIZU")));
+    w.resize(1024, 768);
+    w.oFolderResize->nAltoPantalla = 768;
+    w.ejecutar(QStringLiteral("Fordenfab"));
+    auto* p = qobject_cast<TfrmPadreFicha2*>(w.oFolderProcesos->currentWidget());
+    ASSERT_NE(p, nullptr);
+    auto* o = dynamic_cast<TFormOrdenFab*>(p->oPanel);
+    ASSERT_NE(o, nullptr);
+    TInterfazQt q;
+    QStringList aTodas, aTerminadas;
+    ui.responderDialogo(DLG_SCANORDENFAB, [&](QVariantMap& d) {
+        auto lHecho = ALABRIRMODAL([&](QWidget* v) {
+            auto* f = qobject_cast<TFormScanOrdenFab*>(v);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(S(f->windowTitle()), "Búsqueda Órdenes de fabricación");
+            f->oBtnBusca->click();
+            aTodas = SITUACION(*f);
+            // At its design size, as on a 1024 x 768 screen (the test screen is bigger).
+            f->resize(f->nOrgWidth, f->nOrgHeight);
+            esperar(20);
+            captura(*f, QStringLiteral("TFormScanOrdenFab"));
+            ASSERT_EQ(S(f->oEstado->itemText(3)), "T. Terminado Fabricar");
+            f->oEstado->setCurrentIndex(3);
+            emit f->oEstado->activated(3);
+            aTerminadas = SITUACION(*f);
+            f->oBtnOk->click();
+        });
+        const int r = q.dialogo(DLG_SCANORDENFAB, d);
+        EXPECT_TRUE(*lHecho);
+        return r;
+    });
+    ASSERT_TRUE(o->OnBuscar(p, nullptr));
+    EXPECT_EQ(S(aTodas.join('|')), "A Fabricar|Ocupado Fabricando|Terminado fabricar");
+    EXPECT_EQ(S(aTerminadas.join('|')), "Terminado fabricar");
+    EXPECT_TRUE(p->lConsulta());
+    EXPECT_EQ(o->oDsCab->get(QStringLiteral("numpre")).toDecimal().toLongLong(), 3);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
 }

@@ -23,6 +23,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 namespace {
@@ -64,7 +65,20 @@ TEST(FormScanPedidosZadivid, UnPedidoEnteroEnLaBascula)
     {
         TFormScanPedidosZadivid f(ctx.con(), "T1", true);
         ASSERT_TRUE(f.oMant->lConBascula);
-        abrir(f);
+        // Shown as from the menu: the scale's strip across the top, the
+        // screen in the rest below it.
+        const int nVisor = f.oZadivid->getHeightVisor();
+        ASSERT_EQ(nVisor, TZadividPesar::ALTO_VISOR);
+        f.mostrarEnPantalla();
+        esperar(30);
+        const QRect rPantalla = f.screen()->availableGeometry();
+        EXPECT_EQ(f.frameGeometry().top(), rPantalla.top() + nVisor);
+        EXPECT_EQ(f.frameGeometry().bottom(), rPantalla.bottom());
+        EXPECT_EQ(f.frameGeometry().width(), rPantalla.width());
+        EXPECT_FALSE(f.isMaximized());
+        // What it looks like on the shop's 1024 x 768 screen.
+        f.resize(1024, 768 - nVisor);
+        esperar(30);
         ASSERT_EQ(f.oBrwPedidos->rowCount(), 2);
         EXPECT_TRUE(f.oBrwPedidos->isVisible());
         captura(f, QStringLiteral("TFormScanPedidosZadivid_pedidos"));
@@ -77,16 +91,31 @@ TEST(FormScanPedidosZadivid, UnPedidoEnteroEnLaBascula)
         EXPECT_EQ(S(ctx.texto("SELECT nseriepc FROM precli WHERE numpre = 5")), "T1");
         ASSERT_EQ(f.oBrwLineas->rowCount(), 3);
         EXPECT_EQ(f.oBrwMP->rowCount(), 2);
-        // The raw-material keys with their grid, under the lines and full screen.
+        // The raw-material keys with their grid: under the lines those whose
+        // names the lines' keys do not carry (each name once on screen), all
+        // of them full screen.
         const QList<QPushButton*> aTeclasMP
             = {f.oBtnLoteMP, f.oBtnNuevaLineaMP, f.oBtnSustituto, f.oBtnDeshacerMP, f.oBtnVolverMP};
-        for (QPushButton* b : aTeclasMP)
+        auto nombresVisibles = [&f] {
+            QStringList a;
+            for (QPushButton* b : f.findChildren<QPushButton*>())
+                if (b->isVisible())
+                    a << b->text();
+            return a;
+        };
+        for (QPushButton* b : {f.oBtnLoteMP, f.oBtnSustituto})
             EXPECT_TRUE(b->isVisible()) << S(b->text());
+        for (const QString& c : nombresVisibles())
+            EXPECT_EQ(nombresVisibles().count(c), 1) << S(c);
+        for (const char* c : {"Nueva Línea", "Deshacer", "Volver"})
+            EXPECT_TRUE(nombresVisibles().contains(QString::fromUtf8(c))) << c;
         captura(f, QStringLiteral("TFormScanPedidosZadivid_sirviendo"));
         f.toggleMPfull();
         EXPECT_FALSE(f.oBrwLineas->isVisible());
         for (QPushButton* b : aTeclasMP)
             EXPECT_TRUE(b->isVisible()) << S(b->text());
+        for (const QString& c : nombresVisibles())
+            EXPECT_EQ(nombresVisibles().count(c), 1) << S(c);
         captura(f, QStringLiteral("TFormScanPedidosZadivid_materias"));
         f.toggleMPfull();
         EXPECT_TRUE(f.oBrwLineas->isVisible());
@@ -177,4 +206,43 @@ TEST(FormScanPedidosZadivid, UnPedidoEnteroEnLaBascula)
     EXPECT_EQ(ctx.numero("SELECT count(*) FROM linmovstock WHERE tipomov = 'FAB'"), 0);
     EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdocfabricatemp WHERE tipodoc = 'PC'"), 0);
     TConfigBasculas::olvidar();
+}
+
+// The keys by the option's letter and the line on screen: under N nothing
+// served is thrown away (no "Deshacer" of a line or a raw material); the
+// raw materials' "Volver" closes the batches of a line that has raw
+// materials, and is off for a line without them.
+TEST(FormScanPedidosZadivid, TeclasSegunLetraYLinea)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    for (const char* cLetra : {"", "M", "N"}) {
+        SCOPED_TRACE(std::string("letra ") + cLetra);
+        const bool lDeshacer = QString(cLetra) != "N";
+        TFormScanPedidosZadivid f(ctx.con(), "T1", false);
+        f.cPermiso = cLetra;
+        abrir(f);
+        f.oBrwPedidos->setCurrentCell(FILA(f.oBrwPedidos, 3, "PC"), 2);
+        f.oBtnServirPedido->click();
+        ASSERT_TRUE(f.oMant->lSirviendo);
+        struct {
+            const char* codart;
+            bool lMP;
+        } aLineas[] = {{"HAMB", true}, {"A1", false}, {"", false}};
+        for (const auto& k : aLineas) {
+            SCOPED_TRACE(k.codart);
+            f.oBrwLineas->setCurrentCell(FILA(f.oBrwLineas, 3, k.codart), 3);
+            EXPECT_EQ(S(f.oMant->linea()->codart), k.codart);
+            EXPECT_EQ(f.oBtnDeshacerLinea->isEnabled(), lDeshacer);
+            EXPECT_EQ(f.oBtnDeshacerMP->isEnabled(), lDeshacer);
+            EXPECT_TRUE(f.oBtnNuevaLinea->isEnabled());
+            EXPECT_TRUE(f.oBtnServirStock->isEnabled());
+            EXPECT_EQ(f.oBtnVolverMP->isEnabled(), k.lMP);
+            EXPECT_EQ(f.oBtnPreparar->isEnabled(), k.lMP);
+        }
+        f.oBtnVolver->click();
+        EXPECT_TRUE(f.lPantallaShowPedidos);
+        EXPECT_EQ(f.oBtnDeshacerPedido->isEnabled(), lDeshacer);
+    }
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
 }

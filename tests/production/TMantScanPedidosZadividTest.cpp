@@ -6,13 +6,16 @@
 #include "PruebaFabrica.h"
 
 #include "db/TCatalogo.h"
+#include "devices/TPesadaBascula.h"
 #include "masterdata/TCodigoBarras.h"
 #include "production/TDialogosFabrica.h"
 #include "production/TEtiquetaFabrica.h"
 #include "sales/TGenAlbcli.h"
+#include "sales/TMantPrecli.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <atomic>
 #include <thread>
@@ -780,4 +783,246 @@ TEST(TMantScanPedidosZadivid, PedidoConIdDeMasDe32Bits)
     t2.m.nPedido = PEDIDO(t2.m, "PC", 5);
     EXPECT_TRUE(t2.m.clickBtnServirPedido());
     ctx.p->bPideClave = nullptr;
+}
+
+// The raw materials' "Volver" makes a batch only for a line prepared here
+// with raw materials it consumed: a line served from stock keeps its stock
+// batch (with or without a recipe, consuming or not), and a line without
+// raw materials gets none; nothing is asked, nothing written.
+TEST(TMantScanPedidosZadivid, LoteNuevoSoloDeUnaLineaPreparada)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    auto deStock = [](const char* cLote, const char* cCant) {
+        return [cLote, cCant](TMantScanPedidosZadivid& m, GuionPrueba& ui) {
+            if (m.linea()->isPesado())
+                ui.responderDialogo(DLG_FABRICA_ELIGE, [](QVariantMap& d) { d.insert("nResult", 1); return 1; });
+            ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD(cCant));
+            ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE(cLote));
+            return m.servirPesarLinea();
+        };
+    };
+    auto preparada = [](const char* cCant) {
+        return [cCant](TMantScanPedidosZadivid& m, GuionPrueba& ui) {
+            ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD(cCant));
+            return m.servirPrepararLinea();
+        };
+    };
+    struct Caso {
+        const char *cQue, *codart, *cSql;
+        std::function<bool(TMantScanPedidosZadivid&, GuionPrueba&)> servir;
+    };
+    const std::vector<Caso> aCasos = {
+        {"de stock sin receta", "A1", "", deStock("LA1", "3")},
+        {"de stock con receta", "HAMB", "", deStock("LH1", "1.5")},
+        {"de stock, materias que no consumen", "HAMB", "UPDATE escanda SET tkilos = 0", deStock("LH1", "1.5")},
+        {"preparada sin receta", "A1", "", preparada("3")},
+        {"preparada, materias que no consumen", "HAMB", "UPDATE escanda SET tkilos = 0", preparada("1.5")},
+    };
+    for (const Caso& k : aCasos) {
+        SCOPED_TRACE(k.cQue);
+        ASSERT_TRUE(ctx.ejecutar("UPDATE escanda SET tkilos = 10 WHERE escanda = 'HAMB'"));
+        if (*k.cSql) {
+            ASSERT_TRUE(ctx.ejecutar(k.cSql));
+        }
+        Terminal t(ctx.con(), "T1");
+        TMantScanPedidosZadivid& m = t.m;
+        ASSERT_TRUE(m.deshacerPedido());
+        m.nPedido = PEDIDO(m, "PC", 5);
+        ASSERT_TRUE(m.clickBtnServirPedido());
+        for (int i = 0; i < m.aLineas.size(); ++i)
+            if (m.aLineas[i].codart == QLatin1String(k.codart))
+                m.selectLinea(i);
+        ASSERT_TRUE(k.servir(m, ui)) << S(ui.textos().join('|'));
+        const QString cAntes = WORKING(ctx);
+        const QString cLotes = ctx.texto("SELECT string_agg(trim(coalesce(numlotei, '')) || '/' || "
+                                         "trim(coalesce(numlotep, '')), ',' ORDER BY id) FROM lineasdocfabricatemp");
+        m.lMPfull = true;
+        ui.olvidar();
+        EXPECT_FALSE(m.FinLoteMP());
+        EXPECT_EQ(S(MENSAJES(ui).join('|')), S(TMantScanPedidosZadivid::MSG_NO_PREPARADA));
+        EXPECT_FALSE(m.lMPfull);
+        EXPECT_EQ(S(WORKING(ctx)), S(cAntes));
+        EXPECT_EQ(S(ctx.texto("SELECT string_agg(trim(coalesce(numlotei, '')) || '/' || trim(coalesce(numlotep, '')), "
+                              "',' ORDER BY id) FROM lineasdocfabricatemp")),
+            S(cLotes));
+        EXPECT_TRUE(ui.sinRespuestasPendientes());
+    }
+}
+
+// The connection of a terminal reconnects on its own when its session ends
+// between two operations, and the order's session lock ends with the old
+// session: the terminal takes it again before it writes, so that an
+// administrator cannot free the order under it. When the order was freed
+// (and taken by another terminal) while it had no session, it writes
+// nothing, goes back to the list and says so.
+TEST(TMantScanPedidosZadivid, ReclamoTrasReconexion)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    const QString cEsquema = TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO);
+    TPGconnection c1(bd.conninfo(), cEsquema), c2(bd.conninfo(), cEsquema);
+    ASSERT_TRUE(c1.Connect());
+    ASSERT_TRUE(c2.Connect());
+    ctx.p->bPideClave = [](const QString&, const QString&) { return true; };
+    auto terminar = [&] {
+        const int nPid = c1.getTerminal();
+        ASSERT_GT(nPid, 0);
+        ASSERT_TRUE(ctx.ejecutar(QString("SELECT pg_terminate_backend(%1)").arg(nPid)));
+        for (int i = 0; i < 500 && ctx.numero(QString("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(nPid));
+             ++i)
+            QThread::msleep(10);
+    };
+    auto sirve = [&](TMantScanPedidosZadivid& m, const char* codart, const char* cCant, const char* cLote) {
+        for (int i = 0; i < m.aLineas.size(); ++i)
+            if (m.aLineas[i].codart == QLatin1String(codart))
+                m.selectLinea(i);
+        if (m.linea()->isPesado())
+            ui.responderDialogo(DLG_FABRICA_ELIGE, [](QVariantMap& d) { d.insert("nResult", 1); return 1; });
+        ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD(cCant));
+        ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE(cLote));
+        return m.servirPesarLinea();
+    };
+    auto estado = [&] { return ctx.texto("SELECT marcapre || '|' || nseriepc FROM precli WHERE numpre = 5"); };
+    Terminal t1(&c1, "T1");
+    ASSERT_TRUE(t1.m.clickBtnServirPedido());
+    ASSERT_TRUE(sirve(t1.m, "HAMB", "1.5", "LH1"));
+    const int nPid = c1.getTerminal();
+    terminar();
+    ui.olvidar();
+    ASSERT_TRUE(sirve(t1.m, "A1", "3", "LA1")) << S(ui.textos().join('|'));
+    EXPECT_NE(c1.getTerminal(), nPid);
+    EXPECT_TRUE(MENSAJES(ui).isEmpty()) << S(MENSAJES(ui).join('|'));
+    // The claim is whole again: the administrator cannot free it.
+    Terminal t2(&c2, "T2");
+    ui.olvidar();
+    EXPECT_FALSE(t2.m.liberarPedidoAdmin());
+    EXPECT_TRUE(ui.vio(TMantScanPedidosZadivid::MSG_LIBERAR_VIVO));
+    EXPECT_EQ(S(estado()), "O|T1");
+
+    // Its session ends again; now the administrator frees the order and the
+    // second terminal takes it before the first one writes.
+    terminar();
+    t2.m.loadPedidosFabricar();
+    t2.m.nPedido = PEDIDO(t2.m, "PC", 5);
+    EXPECT_TRUE(t2.m.liberarPedidoAdmin());
+    t2.m.nPedido = PEDIDO(t2.m, "PC", 5);
+    ASSERT_TRUE(t2.m.clickBtnServirPedido());
+    const QString cCopia = WORKING(ctx);
+    ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD("7"));
+    ui.olvidar();
+    EXPECT_FALSE(t1.m.setUnidades());
+    EXPECT_EQ(S(MENSAJES(ui).join('|')), S(TMantScanPedidosZadivid::MSG_OTRO_USUARIO));
+    EXPECT_FALSE(t1.m.lSirviendo);
+    EXPECT_TRUE(t1.m.aLineas.isEmpty());
+    EXPECT_EQ(S(WORKING(ctx)), S(cCopia));
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdocfabricatemp WHERE unidades = 7"), 0);
+    EXPECT_EQ(S(estado()), "O|T2");
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+    ctx.p->bPideClave = nullptr;
+}
+
+// The order's notes in the notes viewer, read only; the title of the
+// packing-only view names a manufacturing order as such; packing weighs
+// showing the terminal's label format.
+TEST(TMantScanPedidosZadivid, NotasTituloYFormatoDeEtiqueta)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSFABRICA(ctx));
+    Terminal t(ctx.con(), "T1");
+    TMantScanPedidosZadivid& m = t.m;
+    ui.responderDialogo(DLG_NOTASDOC, [](QVariantMap& d) {
+        EXPECT_EQ(S(d.value("nota").toString()), "Entregar antes de las 10");
+        EXPECT_TRUE(d.value("consulta").toBool());
+        return 1;
+    });
+    EXPECT_TRUE(m.verNotas());
+    m.nPedido = PEDIDO(m, "OF", 2);
+    EXPECT_FALSE(m.verNotas());
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+
+    ASSERT_TRUE(ctx.ejecutar("UPDATE precli SET estadofab = 'B'"));
+    ASSERT_TRUE(m.loadPedidosFabricar());
+    struct {
+        const char* cTipo;
+        qint64 n;
+        const char* cTitulo;
+    } aTitulos[] = {{"OF", 2, "Orden de Fabricación: A-2 Fecha: 02/03/2026"},
+        {"PC", 5, "Sirviendo Pedido: A-5 Fecha: 01/03/2026 Cliente: Cliente Uno"}};
+    for (const auto& k : aTitulos) {
+        m.nPedido = PEDIDO(m, k.cTipo, k.n);
+        ASSERT_TRUE(m.clickBtnEnvasarMulti());
+        EXPECT_EQ(S(m.cTitulo), k.cTitulo);
+        ASSERT_TRUE(m.clickBtnFinServirPedido());
+    }
+
+    // Packing a served line at the scale: the weighing shows the label format.
+    ASSERT_TRUE(ctx.ejecutar("UPDATE precli SET estadofab = ''"));
+    m.nPedido = PEDIDO(m, "PC", 5);
+    ASSERT_TRUE(m.clickBtnServirPedido());
+    ui.responderDialogo(DLG_FABRICA_ELIGE, [](QVariantMap& d) { d.insert("nResult", 1); return 1; });
+    ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD("4"));
+    ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE("LH1"));
+    ASSERT_TRUE(m.servirPesarLinea());
+    if (!ctx.p->oHardware)
+        ctx.p->oHardware = std::make_unique<THardware>();
+    ctx.p->oHardware->setFormatoEtiq("Etiqueta 60x40 ");
+    m.lConBascula = true;
+    QString cFormato = "-";
+    ui.responderDialogo(TPesadaBascula::DIALOGO_FABRICA, [&cFormato](QVariantMap& d) {
+        EXPECT_TRUE(d.value("lEnvasando").toBool());
+        cFormato = d.value("cFormatoEtiq").toString();
+        d.insert("lPesadaOk", true);
+        d.insert("nPeso", QVariant::fromValue(TDecimal(0)));
+        return 1;
+    });
+    EXPECT_TRUE(m.clickBtnEnvasar());
+    EXPECT_EQ(S(cFormato), "Etiqueta 60x40");
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// The order's units stay once in the delivery note however many sub-lines
+// serve the line, by a new line or by several batch labels.
+TEST(TMantScanPedidosZadivid, UnidadesUnaVezEnElAlbaran)
+{
+    struct Caso {
+        const char* cQue;
+        bool lEtiquetas;
+    };
+    for (const Caso& k : {Caso{"nueva línea", false}, Caso{"etiquetas", true}}) {
+        SCOPED_TRACE(k.cQue);
+        PREPARA_VENTAS(bd);
+        ASSERT_TRUE(DATOSFABRICA(ctx));
+        ASSERT_TRUE(ctx.ejecutar("UPDATE lineasdoc SET unidades = 2 WHERE tipodoc = 'PC' AND codart = 'HAMB'"));
+        Terminal t(ctx.con(), "T1");
+        TMantScanPedidosZadivid& m = t.m;
+        ASSERT_TRUE(m.clickBtnServirPedido());
+        if (k.lEtiquetas) {
+            ui.responderDialogo(DLG_FABRICA_ELIGE, [](QVariantMap& d) { d.insert("nResult", 2); return 1; });
+            ui.responderDialogo(DLG_FABRICA_LOTE_CBARRAS, [](QVariantMap& d) {
+                auto* o = d.value("mant").value<TLecturaLotes*>();
+                EXPECT_EQ(o->seekCodBar(ETIQUETAHAMB("1.5", 1)), TLecturaLotes::Resultado::Leida);
+                EXPECT_EQ(o->seekCodBar(ETIQUETAHAMB("2.5", 2)), TLecturaLotes::Resultado::Leida);
+                return 1;
+            });
+            ASSERT_TRUE(m.servirPesarLinea()) << S(ui.textos().join('|'));
+        } else {
+            for (const char* c : {"1.5", "2.5"}) {
+                if (QString(c) == "2.5") {
+                    ASSERT_TRUE(m.NewLineaPendienteServir());
+                }
+                ui.responderDialogo(DLG_FABRICA_ELIGE, [](QVariantMap& d) { d.insert("nResult", 1); return 1; });
+                ui.responderDialogo(DLG_CANTIDAD_TACTIL, CANTIDAD(c));
+                ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE("LH1"));
+                ASSERT_TRUE(m.servirPesarLinea());
+            }
+        }
+        ASSERT_TRUE(m.clickBtnFinServirPedido());
+        m.nPedido = PEDIDO(m, "PC", 5);
+        ui.responderDialogo(DLG_FIN_FABRICA, [](QVariantMap&) { return 1; });
+        ASSERT_TRUE(m.clickBtnFinPedido()) << S(ui.textos().join('|'));
+        EXPECT_EQ(S(ctx.texto("SELECT string_agg(cantidad::float8 || '/' || unidades::float8, ',' ORDER BY linea) "
+                              "FROM lineasdoc WHERE tipodoc = 'SV' AND codart = 'HAMB'")),
+            "1.5/2,2.5/0");
+    }
 }

@@ -1,6 +1,7 @@
 #include "production/forms/TFormOrdenFab.h"
 
 #include "db/TMySQLdataset.h"
+#include "documents/TZorvLineas.h"
 #include "shell/TFmenus.h"
 #include "shell/TPublic.h"
 #include "shell/forms/TAccionesMenuQt.h"
@@ -18,6 +19,35 @@
 
 namespace {
 
+// The lines of a manufacturing order, with their own titles and order.
+void LINEASORDENFAB(TDefFormDocumento& d)
+{
+    auto soloLectura = [](const char* c) { return TPropColumna(QString::fromLatin1(c), QVariant(), QString(), true, false); };
+    d.aPropLineas = {TPropColumna(QStringLiteral("codart"), QString(13, u'X'), QStringLiteral("validCodart"), true, true,
+                         RGBCOLOR(199, 76, 20), -1, 2, QStringLiteral("buscaArt")),
+        TPropColumna(QStringLiteral("alm"), QStringLiteral("XX"), QStringLiteral("BuscaAlmacen")),
+        TPropColumna(QStringLiteral("concepto")), TPropColumna(QStringLiteral("unidades"), 1),
+        TPropColumna(QStringLiteral("cantidad"), 1), soloLectura("servido"),
+        TPropColumna(QStringLiteral("dto"), QStringLiteral("@Z 99.9")), TPropColumna(QStringLiteral("precio"), 2),
+        TPropColumna(QStringLiteral("iva"), QStringLiteral("@Z 99.9")),
+        TPropColumna(QStringLiteral("tlinea"), 3, QString(), true, false), TPropColumna(QStringLiteral("precioii"), 2),
+        TPropColumna(QStringLiteral("tlineaii"), 3, QString(), true, false, RGBCOLOR(0, 0, 128)),
+        soloLectura("seriefac"), soloLectura("numfac"), soloLectura("lineafra"), soloLectura("sacogranel"),
+        soloLectura("tipotara"), soloLectura("pesotara"), soloLectura("numlotei"), soloLectura("fcaduca"),
+        soloLectura("numlotep")};
+    const QList<QPair<QString, int>> aTitulos = {{QStringLiteral("Referencia"), 100}, {QStringLiteral("Alm"), 36},
+        {QStringLiteral("Descripción"), 200}, {QStringLiteral("Uds."), 50}, {QStringLiteral("Cantidad"), 70},
+        {QStringLiteral("Servido"), 70}, {QStringLiteral("%Dto"), 44}, {QStringLiteral("Precio"), 70},
+        {QStringLiteral("%IVA"), 44}, {QStringLiteral("T. Línea"), 80}, {QStringLiteral("Precio II"), 76},
+        {QStringLiteral("T.Línea II"), 84}, {QStringLiteral("Serie Fra"), 60}, {QStringLiteral("N. Fra."), 60},
+        {QStringLiteral("Linea Fra."), 64}, {QStringLiteral("U. Medida"), 64}, {QStringLiteral("Tipo Tara"), 64},
+        {QStringLiteral("Peso Tara"), 64}, {QStringLiteral("Lote Interno"), 90}, {QStringLiteral("fcaduca"), 80},
+        {QStringLiteral("Lote Fabrica"), 90}};
+    d.aColumnasLineas.clear();
+    for (int i = 0; i < d.aPropLineas.size(); ++i)
+        d.aColumnasLineas << std::tuple{aTitulos[i].first, d.aPropLineas[i].cName, aTitulos[i].second};
+}
+
 TDefFormVenta definicion()
 {
     TDefFormVenta d;
@@ -26,7 +56,7 @@ TDefFormVenta definicion()
     d.oDoc.cOrden = QStringLiteral("tipodoc,seriepre,numpre");
     d.oDoc.cPantalla = QStringLiteral("pantOrdenFab");
     d.oDoc.cNombreLineas = QStringLiteral("lineasOrdenFab");
-    LINEASVENTA(d.oDoc, {QStringLiteral("servido")}, {"seriefac", "numfac", "lineafra"}, {});
+    LINEASORDENFAB(d.oDoc);
     d.cCampoSerie = QStringLiteral("seriepre");
     d.cCampoNumero = QStringLiteral("numpre");
     d.cTituloNumero = QStringLiteral("Nº Orden");

@@ -86,7 +86,7 @@ TFormScanPedidosZadivid::TFormScanPedidosZadivid(
         oBrwLineas->setColumnHidden(c, true);
     auto* t = new TTituloMP;
     t->bPulsar = [this] { toggleMPfull(); };
-    oTituloMP = Colocar(static_cast<QLabel*>(t), 8, 470, 836, 28);
+    oTituloMP = Colocar(static_cast<QLabel*>(t), 8, 470, 820, 28);
     oTituloMP->setFont(FUENTE(QStringLiteral("Arial"), 12, true));
     oTituloMP->setStyleSheet(QStringLiteral("background:#5a5a5a;color:white;padding-left:6px"));
     oBrwMP = rejilla({QStringLiteral("Artículo"), QStringLiteral("Concepto"), QStringLiteral("Cantidad"),
@@ -148,10 +148,7 @@ TFormScanPedidosZadivid::TFormScanPedidosZadivid(
         else
             MSGALERT(TFmenus::MSG_NO_DISPONIBLE, TITULO_ATENCION);
     });
-    connect(oBtnNotas, &QPushButton::clicked, this, [m] {
-        if (const TPedidoFab* p = m->pedido())
-            MSGINFO(p->observa, QStringLiteral("Notas"));
-    });
+    connect(oBtnNotas, &QPushButton::clicked, this, [m] { m->verNotas(); });
     connect(oBtnLiberar, &QPushButton::clicked, this, [this, m] { accion([m] { return m->liberarPedidoAdmin(); }); });
     connect(oBtnSalir, &QPushButton::clicked, this, [this] { End(IDCANCEL); });
     connect(oBtnServirStock, &QPushButton::clicked, this, [this, m] { accion([m] { return m->servirPesarLinea(); }); });
@@ -225,10 +222,10 @@ void TFormScanPedidosZadivid::colocar()
     // With the scale's strip on top the screen takes what is left below it.
     const bool lLista = lPantallaShowPedidos;
     const bool lFull = oMant->lMPfull && !lLista;
-    Colocar(oBrwPedidos, 8, 48, 836, 712);
-    Colocar(oBrwLineas, 8, 48, 836, 414);
-    Colocar(oTituloMP, 8, lFull ? 48 : 470, 836, 28);
-    Colocar(oBrwMP, 8, lFull ? 78 : 500, 836, lFull ? 682 : 200);
+    Colocar(oBrwPedidos, 8, 48, 820, 712);
+    Colocar(oBrwLineas, 8, 48, 820, 414);
+    Colocar(oTituloMP, 8, lFull ? 48 : 470, 820, 28);
+    Colocar(oBrwMP, 8, lFull ? 78 : 500, 820, lFull ? 682 : 200);
     oBrwPedidos->setVisible(lLista);
     oBrwLineas->setVisible(!lLista && !lFull);
     oTituloMP->setVisible(!lLista);
@@ -245,16 +242,18 @@ void TFormScanPedidosZadivid::colocar()
     const QList<QPushButton*> aVisibles = lLista ? aLista : (lFull ? aMP : aServir);
     int y = 48;
     for (QPushButton* b : aVisibles) {
-        Colocar(b, 852, y, 164, 60);
+        Colocar(b, 836, y, 180, 60);
         b->show();
         y += 66;
     }
     if (!lLista && !lFull) {
-        Colocar(oBtnVolver, 852, y, 164, 60);
+        Colocar(oBtnVolver, 836, y, 180, 60);
         oBtnVolver->show();
-        // The raw-material keys in a row under their grid when it shares the screen.
+        // Under the raw materials, when they share the screen with the lines,
+        // only their keys whose names the lines' keys do not carry already;
+        // all of them full screen (their title bar).
         int x = 8;
-        for (QPushButton* b : aMP) {
+        for (QPushButton* b : {oBtnLoteMP, oBtnSustituto}) {
             Colocar(b, x, 706, 162, 54);
             b->show();
             x += 168;
@@ -262,11 +261,34 @@ void TFormScanPedidosZadivid::colocar()
     } else {
         oBtnVolver->hide();
     }
-    Colocar(oLblPagina, 852, 606, 164, 16);
-    Colocar(oBtnArriba, 852, 624, 80, 62);
-    Colocar(oBtnAbajo, 936, 624, 80, 62);
-    Colocar(oBtnSalir, 852, 694, 164, 66);
+    Colocar(oLblPagina, 836, 606, 180, 16);
+    Colocar(oBtnArriba, 836, 624, 88, 62);
+    Colocar(oBtnAbajo, 928, 624, 88, 62);
+    Colocar(oBtnSalir, 836, 694, 180, 66);
     oBtnSalir->setVisible(lLista);
+}
+
+QRect TFormScanPedidosZadivid::areaBajoVisor() const
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    QRect r = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (oZadivid && oZadivid->getHeightVisor() > 0)
+        r.setTop(r.top() + oZadivid->getHeightVisor());
+    return r;
+}
+
+void TFormScanPedidosZadivid::mostrarEnPantalla()
+{
+    if (!oZadivid || oZadivid->getHeightVisor() <= 0) {
+        MOSTRARMAXIMIZADA(this);
+        return;
+    }
+    // The scale's strip stays on top across the screen: the screen takes the
+    // rest below it, its frame included, and is not maximised under it.
+    const QRect r = areaBajoVisor();
+    show();
+    const QRect g = geometry(), m = frameGeometry();
+    setGeometry(r.adjusted(g.left() - m.left(), g.top() - m.top(), g.right() - m.right(), g.bottom() - m.bottom()));
 }
 
 void TFormScanPedidosZadivid::showEvent(QShowEvent* e)
@@ -336,10 +358,13 @@ void TFormScanPedidosZadivid::refrescarBotones()
     oBtnNotas->setEnabled(p && !p->observa.trimmed().isEmpty());
     // Packing only: the serving keys stay off until the list is shown again.
     const bool lServir = !lConsulta && oMant->lSirviendo && !oMant->lEnvasandoMulti;
-    for (QPushButton* b : {oBtnServirStock, oBtnNuevaLinea, oBtnDeshacerLinea, oBtnUnidades, oBtnLoteMP,
-             oBtnNuevaLineaMP, oBtnSustituto, oBtnDeshacerMP, oBtnVolverMP})
+    for (QPushButton* b : {oBtnServirStock, oBtnNuevaLinea, oBtnUnidades, oBtnLoteMP, oBtnNuevaLineaMP,
+             oBtnSustituto})
         b->setEnabled(lServir);
+    for (QPushButton* b : {oBtnDeshacerLinea, oBtnDeshacerMP})
+        b->setEnabled(lServir && cLetra != u"N");
     oBtnPreparar->setEnabled(lServir && !oMant->aMP.isEmpty());
+    oBtnVolverMP->setEnabled(lServir && !oMant->aMP.isEmpty());
     oBtnEnvasar->setEnabled(!lConsulta);
     oBtnEtiqueta->setEnabled(!lConsulta);
 }
@@ -422,6 +447,6 @@ int ABRIRFABRICAR(const QString& cPermiso, QWidget* oPadre)
     // Modal before it is first shown: shown first, it would stay an
     // ordinary window while it runs, and the menu behind it would answer.
     f.setWindowModality(Qt::ApplicationModal);
-    MOSTRARMAXIMIZADA(&f);
+    f.mostrarEnPantalla();
     return f.Activate();
 }

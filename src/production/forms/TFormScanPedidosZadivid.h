@@ -5,6 +5,8 @@
 #include "production/TMantScanPedidosZadivid.h"
 #include "ui/TForm.h"
 
+#include <QRect>
+
 #include <functional>
 #include <memory>
 
@@ -47,6 +49,11 @@ public:
     QPushButton *oBtnArriba = nullptr, *oBtnAbajo = nullptr;
     QLabel* oLblPagina = nullptr;
 
+    // Shown as from the menu: below the scale's strip when there is one,
+    // else maximised.
+    void mostrarEnPantalla();
+    // The part of the screen the form takes: all of it but the strip.
+    QRect areaBajoVisor() const;
     // First show: the clean-up and the list.
     void onInitServir();
     void refrescar();
