@@ -672,6 +672,10 @@ TEST(TMantPanelTraza, LoteSoloPorIndice)
     EXPECT_EQ(S(ctx.texto("SELECT string_agg(relname || '=' || seq_scan, ',' ORDER BY relname) FROM "
                           "pg_stat_xact_user_tables WHERE relid IN ('lineasdoc'::regclass, 'linmovstock'::regclass)")),
               "lineasdoc=0,linmovstock=0");
+    // ...and through the batch's own indexes, not a walk over a whole index of article and batch.
+    EXPECT_EQ(S(ctx.texto("SELECT (pg_stat_get_xact_numscans('index_lineasdoc9'::regclass) > 0) || ',' || "
+                          "(pg_stat_get_xact_numscans('index_linmovstock5'::regclass) > 0)")),
+              "true,true");
     c.RollBack();
 }
 
