@@ -141,9 +141,14 @@ TMantPanelTraza::TMantPanelTraza(TPGconnection* oCon_, const QString& cPermiso_)
         TProceso::AddTableToProceso(*oCon, oProceso_, QStringLiteral("linmovstock"));
         TProceso::AddTableToProceso(*oCon, oProceso_, QStringLiteral("lineasdoc"));
     }
-    bImprimir = [](const QString& cInforme, const QList<QPair<int, TValor>>& aParams, const QString&) {
+    // A title picks the layout of that title; without one (or when no layout
+    // has it) the user chooses as usual.
+    bImprimir = [](const QString& cInforme, const QList<QPair<int, TValor>>& aParams, const QString& cTitulo) {
         TInformeSQL oInf(cInforme, nullptr, aParams);
-        oInf.run();
+        if (!cTitulo.trimmed().isEmpty() && oInf.getNumFormato(cTitulo) > 0)
+            oInf.run(TFormatoInforme(cTitulo));
+        else
+            oInf.run();
     };
     create();
 }
@@ -225,16 +230,19 @@ bool TMantPanelTraza::leer(const QString& cSql, const QList<TValor>& aParams, QL
         return false;
     // The view stack is costly to estimate: the server would compile these
     // few-row reads to machine code first, which takes far longer than the
-    // read itself. Off for this read only.
-    oCon->BeginTrans();
-    const qsizetype nErrores = oCon->aErrores().size();
+    // read itself. Off for the session, once per server session (a session
+    // opened again after a lost connection gets it again).
+    if (const int nSesion = oCon->getClientID(); nSesion != nSesionSinJit_) {
+        TQuery j(oCon);
+        if (j.Query(QStringLiteral("SET jit = off")))
+            nSesionSinJit_ = nSesion;
+    }
     TQuery q(oCon);
-    const bool lOk = q.Query(QStringLiteral("SET LOCAL jit = off")) &&
-                     q.Query(cSql + (cOrden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + cOrden), aParams);
+    const bool lOk = q.Query(cSql + (cOrden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + cOrden), aParams);
     if (lOk)
         for (const QList<TValor>& f : q.aRes())
             a << FILATRAZA(f);
-    return oCon->TerminarTrans(lOk, nErrores) && lOk;
+    return lOk;
 }
 
 bool TMantPanelTraza::buscar(QList<TFilaTraza>& a)
@@ -246,20 +254,24 @@ bool TMantPanelTraza::buscar(QList<TFilaTraza>& a)
     if (!cCodart.trimmed().isEmpty())
         return leer(QStringLiteral("SELECT ") + COLUMNAS + QStringLiteral(" FROM vextractotraza WHERE ") + cWhere,
                     aParams, a, QStringLiteral("fecha, e_s"));
-    // By batch alone: the articles that have the batch, then the view for
-    // each of them (its batch stock computed for that article only).
+    // By batch alone: the article and internal batch of every movement that
+    // has the batch, then the view for each pair (its batch stock computed
+    // for that batch of that article only).
     QStringList aLote;
     int n = 0;
+    // The internal batch as its trimmed index has it (index_lineasdoc9 and
+    // index_linmovstock5); the view below still asks for the batch as typed.
     if (!cNumlotei.trimmed().isEmpty())
-        aLote << QStringLiteral("numlotei=$%1").arg(++n);
+        aLote << QStringLiteral("btrim(numlotei)=btrim($%1)").arg(++n);
     if (!cNumlotep.trimmed().isEmpty())
         aLote << QStringLiteral("numlotep=$%1").arg(++n);
     const QString cLote = aLote.join(QStringLiteral(" AND "));
     const QString cSql =
-        QStringLiteral("SELECT v.* FROM (SELECT codart FROM linmovstock WHERE ") + cLote +
-        QStringLiteral(" UNION SELECT codart FROM lineasdoc WHERE (tipodoc='EC' OR tipodoc='SV') AND ") + cLote +
-        QStringLiteral(") k CROSS JOIN LATERAL (SELECT ") + COLUMNAS +
-        QStringLiteral(" FROM vextractotraza x WHERE x.codart=k.codart AND ") + cWhere + QStringLiteral(" OFFSET 0) v");
+        QStringLiteral("SELECT v.* FROM (SELECT codart, numlotei FROM linmovstock WHERE ") + cLote +
+        QStringLiteral(" UNION SELECT codart, numlotei FROM lineasdoc WHERE (tipodoc='EC' OR tipodoc='SV') AND ") +
+        cLote + QStringLiteral(") k CROSS JOIN LATERAL (SELECT ") + COLUMNAS +
+        QStringLiteral(" FROM vextractotraza x WHERE x.codart=k.codart AND x.numlotei=k.numlotei AND ") + cWhere +
+        QStringLiteral(" OFFSET 0) v");
     return leer(cSql, aParams, a, QStringLiteral("v.fecha, v.e_s, v.codart"));
 }
 
@@ -587,11 +599,18 @@ bool TMantPanelTraza::BtnModiLote(int nFila)
     const QString cLote = oLote.cLoteElegido.trimmed();
     const QDate dCaduca = oLote.dCaducaElegida;
     const QString c = r.clase();
+    // The view lists sale lines (lineasdoc, no part number) and the stock
+    // parts written for sales of made articles (linmovstock, with one): an id
+    // means a row of its own table only, so a part row is not a sale line.
+    // The old article and batch go with the id: a movement another user
+    // changed meanwhile is left as it is, and the user is told.
     QString cSql;
     if (c == u"OFS")
-        cSql = QStringLiteral("UPDATE linmovstock SET numlotei=$1, fcaduca=$2 WHERE id=$3 AND tipodoc='OF' AND e_s='S'");
-    else if (r.tipodoc.toUpper() == u"SV")
-        cSql = QStringLiteral("UPDATE lineasdoc SET numlotei=$1, fcaduca=$2 WHERE id=$3 AND tipodoc='SV'");
+        cSql = QStringLiteral("UPDATE linmovstock SET numlotei=$1, fcaduca=$2 WHERE id=$3 AND tipodoc='OF' AND e_s='S' "
+                              "AND btrim(codart)=$4 AND COALESCE(btrim(numlotei),'')=$5");
+    else if (r.tipodoc.toUpper() == u"SV" && r.numparte == 0)
+        cSql = QStringLiteral("UPDATE lineasdoc SET numlotei=$1, fcaduca=$2 WHERE id=$3 AND tipodoc='SV' "
+                              "AND btrim(codart)=$4 AND COALESCE(btrim(numlotei),'')=$5");
     if (cSql.isEmpty()) {
         MSGSTOP(MSG_MODILOTE_TIPO, TITULO_MSG);
         changeEstado(nEstado);
@@ -603,7 +622,8 @@ bool TMantPanelTraza::BtnModiLote(int nFila)
     // The movement is the row itself (its id), never whatever else happens to
     // share its article, dates, batches and quantity.
     const bool lCambiado =
-        q.Query(cSql, {TValor(cLote), dCaduca.isValid() ? TValor(dCaduca) : TValor(), TValor(r.id)}) &&
+        q.Query(cSql, {TValor(cLote), dCaduca.isValid() ? TValor(dCaduca) : TValor(), TValor(r.id),
+                       TValor(r.codart.trimmed()), TValor(r.numlotei.trimmed())}) &&
         q.nRowsAffected() == 1;
     const bool lFallo = q.lError();
     const bool lOk = oCon->TerminarTrans(lCambiado, nErrores);

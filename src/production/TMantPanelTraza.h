@@ -143,6 +143,7 @@ private:
     bool puedeAlta() const;
     bool puedeModificar() const;
     std::shared_ptr<TProceso> oProceso_;
+    int nSesionSinJit_ = 0; // the server session (backend) whose JIT this panel turned off
 };
 
 // Reads a row of a result read with TMantPanelTraza::COLUMNAS.

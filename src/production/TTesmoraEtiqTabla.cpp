@@ -179,7 +179,8 @@ bool TTesmoraEtiqTabla::delAllLinOriginalesDisk(TPGconnection& oCon)
     if (!q.Query(QStringLiteral("DELETE FROM etiqtesmora WHERE numetiq = ANY ($1::numeric[])"),
                  {TValor(QStringLiteral("{") + a.join(u',') + QStringLiteral("}"))}))
         return false;
-    aNumetiqOriginalesInDisk.clear();
+    // Kept until the save commits (grabacionConfirmada): rolled back, the
+    // deletion is repeated by the next attempt.
     return true;
 }
 

@@ -53,6 +53,7 @@ public:
     // stays until the note is saved).
     bool del(qint64 nNumEtiq) override;
     bool delAllLinOriginalesDisk(TPGconnection& oCon) override;
+    void grabacionConfirmada() override { aNumetiqOriginalesInDisk.clear(); }
 
     // One stored label (blank when missing); deleting one stored label.
     QVariantMap load(qint64 n, bool* lExiste = nullptr);

@@ -30,6 +30,10 @@ public:
     // The labels an existing note referred to when it was loaded, before
     // they are stored again line by line.
     virtual bool delAllLinOriginalesDisk(TPGconnection& /*oCon*/) { return true; }
+    // The note's save committed: the labels loaded with it are gone for good.
+    // (Until then they are remembered, so a save that failed and is tried
+    // again still deletes them.)
+    virtual void grabacionConfirmada() {}
 
     // The label store of the program (installed by the batch-entry module);
     // empty: the inert store above.

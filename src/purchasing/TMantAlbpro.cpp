@@ -208,6 +208,8 @@ bool TMantAlbpro::onPresaveLinea(TMySQLdataset& oLinea, int nLinea)
 
 bool TMantAlbpro::onPostSave()
 {
+    if (oEtiqueta)
+        oEtiqueta->grabacionConfirmada();
     // The orders of the note as it is now and as it was.
     QList<QPair<QString, qint64>> a = getApedidos();
     for (const auto& p : aPedidosDelete)

@@ -201,6 +201,53 @@ TEST(TTesmoraEtiq, DosAlbaranesALaVezNoCompartenNumero)
         EXPECT_EQ(S(ctx.texto(QString("SELECT tcrotal FROM etiqtesmora WHERE numetiq = %1").arg(n))), "ANIMAL-1");
 }
 
+// A save that fails after its labels were stored again is tried once more:
+// the labels loaded with the note still go, so no label is left behind with
+// no line pointing at it.
+TEST(TTesmoraEtiq, ReintentoTrasGrabacionFallidaNoDejaHuerfanas)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(ctx.ejecutar("INSERT INTO etiqtesmora (numetiq, tcrotal) VALUES (12, 'ES-12'), (13, 'ES-13')"));
+    TTesmoraEtiqTabla o(ctx.con());
+    o.loadAllLinFromDisk(*ctx.con(), {12, 13});
+    auto grabar = [&](bool lFalla) {
+        TPGconnection& c = *ctx.con();
+        c.BeginTrans();
+        const qsizetype n = c.aErrores().size();
+        const bool lOk = o.delAllLinOriginalesDisk(c) && o.appendLinToDisk(c, 1, 12, "T") > 0 &&
+                         o.appendLinToDisk(c, 2, 13, "C") > 0;
+        // Something after the labels (a line, the due dates...) fails.
+        const bool lGrabado = c.TerminarTrans(lOk && !lFalla, n);
+        if (lGrabado)
+            o.grabacionConfirmada();
+        return lGrabado;
+    };
+    EXPECT_FALSE(grabar(true));
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM etiqtesmora"), 2);
+    EXPECT_EQ(o.aNumetiqOriginalesInDisk, (QList<qint64>{12, 13}));
+    ASSERT_TRUE(grabar(false));
+    EXPECT_EQ(S(ctx.texto("SELECT string_agg(tcrotal, ',' ORDER BY numetiq) FROM etiqtesmora")), "ES-12,ES-13");
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM etiqtesmora WHERE numetiq IN (12, 13)"), 0);
+    EXPECT_TRUE(o.aNumetiqOriginalesInDisk.isEmpty());
+}
+
+// A pork label counts up to 9999 pieces, as its dialog lets one type.
+TEST(TTesmoraEtiq, PiezasHastaCuatroCifras)
+{
+    PREPARA_VENTAS(bd);
+    TTesmoraEtiqTabla o(ctx.con());
+    for (int nPiezas : {999, 1000, 9999}) {
+        SCOPED_TRACE(nPiezas);
+        o.loadTemp(0);
+        o.oMemFieldsEtiqueta = ETIQUETA("ES-P", "DUROC");
+        o.oMemFieldsEtiqueta["cnpiezas"] = nPiezas;
+        ASSERT_TRUE(o.saveTemp());
+        const qint64 n = o.appendLinToDisk(*ctx.con(), 1, o.nEtiq, "C");
+        ASSERT_GT(n, 0);
+        EXPECT_EQ(ctx.numero(QString("SELECT cnpiezas FROM etiqtesmora WHERE numetiq = %1").arg(n)), nPiezas);
+    }
+}
+
 TEST(TLoteEntrada, LotesDelDiaYEtiquetaDeLaLinea)
 {
     PREPARA_VENTAS(bd);
@@ -531,6 +578,107 @@ TEST(TMantPanelTraza, CambioDeLote)
     EXPECT_EQ(MENSAJESTRAZA(ui), QStringList{TMantPanelTraza::MSG_MODILOTE_NO_ENCONTRADO});
 }
 
+// Only the row itself is rewritten: a stock part written for a sale of a
+// made article is not a sale line (whatever sale line shares its id), a
+// purchase has no batch to change, and a movement another user changed
+// meanwhile keeps that user's batch.
+TEST(TMantPanelTraza, CambioDeLoteSoloDeSuFilaTalComoSeVio)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSTRAZA(ctx));
+    // Ticket 7 of THAM LH7 left its stock part 90, under the id of ticket 6's sale line (TBOC LB7).
+    const qint64 nIdTicket6 = ctx.numero("SELECT id FROM lineasdoc WHERE tipodoc = 'SV' AND numfac = 6");
+    ASSERT_TRUE(ctx.ejecutar(
+        QString("UPDATE linmovstock SET id = id + 100000 WHERE id = %1;"
+                "INSERT INTO linmovstock (id, e_s, tipomov, numparte, lineaparte, fecha, tipodoc, seriepre, numpre, "
+                "seriealb, numalb, seriefac, numfac, linea, codart, alm, concepto, cantidad, unidades, numlotei, "
+                "numlotep, fcaduca) VALUES (%1, 'S', 'VEN', 90, 1, '2026-03-08', 'SV', '', 0, '', 0, '  ', 7, 1, "
+                "'THAM', '01', 'Hamburguesa', 1, 0, 'LH7', 'M1', '2026-03-20')")
+            .arg(nIdTicket6)));
+    TMantPanelTraza m(ctx.con());
+    m.cCodart = "THAM";
+    m.cNumlotei = "LH7";
+    ASSERT_TRUE(m.BtnBuscar());
+    int nParte = -1;
+    for (int i = 0; i < m.aFilas.size(); ++i)
+        if (m.aFilas[i].clase() == u"SVS" && m.aFilas[i].numparte == 90)
+            nParte = i;
+    ASSERT_GE(nParte, 0);
+    ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE("LH8"));
+    EXPECT_FALSE(m.BtnModiLote(nParte));
+    EXPECT_EQ(MENSAJESTRAZA(ui), QStringList{TMantPanelTraza::MSG_MODILOTE_TIPO});
+    EXPECT_EQ(S(ctx.texto("SELECT codart || '/' || numlotei FROM lineasdoc WHERE tipodoc = 'SV' AND numfac = 6")),
+              "TBOC/LB7");
+    EXPECT_EQ(S(ctx.texto("SELECT numlotei FROM linmovstock WHERE numparte = 90")), "LH7");
+
+    // Rows another user moved to batch LH9 after the grid was read: each is
+    // left with LH9 and the user told so.
+    struct Caso {
+        const char* cClase;
+        const char* cOtroUsuario;
+        const char* cLeer;
+    };
+    const Caso aCasos[] = {
+        {"SVS", "UPDATE lineasdoc SET numlotei = 'LH9' WHERE tipodoc = 'SV' AND numalb = 1",
+         "SELECT numlotei FROM lineasdoc WHERE tipodoc = 'SV' AND numalb = 1"},
+        {"OFS", "UPDATE linmovstock SET numlotei = 'LH9' WHERE numparte = 72 AND e_s = 'S'",
+         "SELECT numlotei FROM linmovstock WHERE numparte = 72 AND e_s = 'S'"},
+    };
+    for (const Caso& c : aCasos) {
+        SCOPED_TRACE(c.cClase);
+        ASSERT_TRUE(m.BtnBuscar());
+        int n = -1;
+        for (int i = 0; i < m.aFilas.size(); ++i)
+            if (m.aFilas[i].clase() == QLatin1String(c.cClase) && m.aFilas[i].numparte != 90 &&
+                (m.aFilas[i].clase() != u"SVS" || m.aFilas[i].numalb == 1))
+                n = i;
+        ASSERT_GE(n, 0);
+        ASSERT_TRUE(ctx.ejecutar(c.cOtroUsuario));
+        ui.olvidar();
+        ui.responderDialogo(DLG_LOTESELEC, ELIGELOTE("LH8"));
+        EXPECT_FALSE(m.BtnModiLote(n));
+        EXPECT_EQ(MENSAJESTRAZA(ui), QStringList{TMantPanelTraza::MSG_MODILOTE_NO_ENCONTRADO});
+        EXPECT_EQ(S(ctx.texto(c.cLeer)), "LH9");
+    }
+
+    // A purchase has no exit to move to another batch: refused before the batch choice.
+    m.cCodart = "TCAR";
+    m.cNumlotei = "LC7";
+    ASSERT_TRUE(m.BtnBuscar());
+    const int nCompra = FILACLASE(m, "ECE");
+    ASSERT_GE(nCompra, 0);
+    ui.olvidar();
+    EXPECT_FALSE(m.BtnModiLote(nCompra));
+    EXPECT_EQ(MENSAJESTRAZA(ui), QStringList{TMantPanelTraza::MSG_MODILOTE_NO_DISPONIBLE});
+    EXPECT_EQ(ui.vistos().size(), 1u); // no batch dialog
+    EXPECT_EQ(S(ctx.texto("SELECT string_agg(numlotei, ',' ORDER BY linea) FROM lineasdoc WHERE tipodoc = 'EC'")),
+              "LC7,LC8");
+}
+
+// A batch looked up alone, with no article, reads the movements through
+// indexes, never the whole ledger.
+TEST(TMantPanelTraza, LoteSoloPorIndice)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSTRAZA(ctx));
+    TMantPanelTraza m(ctx.con());
+    m.cNumlotei = "LC7";
+    m.lTodasFechas = true;
+    TPGconnection& c = *ctx.con();
+    ASSERT_TRUE(c.BeginTrans());
+    ASSERT_TRUE(ctx.ejecutar("SET LOCAL enable_seqscan = off"));
+    ASSERT_TRUE(m.BtnBuscar());
+    EXPECT_EQ(RESUMEN(m.aFilas), (QStringList{"TCAR ECE 20", "TCAR OFS 12", "TCAR OFS 1"}));
+    EXPECT_EQ(S(ctx.texto("SELECT string_agg(relname || '=' || seq_scan, ',' ORDER BY relname) FROM "
+                          "pg_stat_xact_user_tables WHERE relid IN ('lineasdoc'::regclass, 'linmovstock'::regclass)")),
+              "lineasdoc=0,linmovstock=0");
+    // ...and through the batch's own indexes, not a walk over a whole index of article and batch.
+    EXPECT_EQ(S(ctx.texto("SELECT (pg_stat_get_xact_numscans('index_lineasdoc9'::regclass) > 0) || ',' || "
+                          "(pg_stat_get_xact_numscans('index_linmovstock5'::regclass) > 0)")),
+              "true,true");
+    c.RollBack();
+}
+
 TEST(TMantPanelTraza, Impresiones)
 {
     PREPARA_VENTAS(bd);
@@ -575,9 +723,12 @@ TEST(TMantPanelTraza, ExtractoDelLoteConSuDiseno)
     QFile l(DISENOSINICIALES(QStringLiteral("trazalote_Extracto trazabilidad por lote.lst")));
     ASSERT_TRUE(l.open(QIODevice::ReadOnly));
     ctx.p->oZorvConexion->exec("DELETE FROM informes");
-    ASSERT_TRUE(ctx.p->oZorvConexion->exec(
-        "INSERT INTO informes (nombre, letiqueta, titulo, informe) VALUES ($1, false, $2, $3)",
-        {TMantPanelTraza::INFORME_EXTRACTO, TMantPanelTraza::TITULO_EXTRACTO, TValor(l.readAll())}));
+    // Two layouts of the kind: the panel prints the one of its title without asking which.
+    const QByteArray bDiseno = l.readAll();
+    for (const QString& cTitulo : {QStringLiteral("Aaa otro extracto"), TMantPanelTraza::TITULO_EXTRACTO})
+        ASSERT_TRUE(ctx.p->oZorvConexion->exec(
+            "INSERT INTO informes (nombre, letiqueta, titulo, informe) VALUES ($1, false, $2, $3)",
+            {TMantPanelTraza::INFORME_EXTRACTO, cTitulo, TValor(bDiseno)}));
     ui.responderDialogo(TInformeSQL::DIALOGO_IMPRIMIR, [](QVariantMap& d) {
         d["accion"] = "pantalla";
         return 1;

@@ -62,13 +62,15 @@ const TIndiceDef aLinmovstockIdx[] = {
     // and of the made entry).
     {"index_linmovstock3", "codart,numlotei", false},
     {"index_linmovstock4", "numlotep", false},
+    // A batch looked up alone, whatever its article (as index_lineasdoc9).
+    {"index_linmovstock5", "btrim((numlotei)::text)", false},
 };
 
 // Meat traceability label data per label number.
 const TCampoDef aEtiqtesmora[] = {
     N("numetiq", 6), C("tcrotal", 25), D("tfnace"), C("tpaisnace", 25), C("tpaisceba", 25),
     C("tpaissacri", 25), D("tcfsacri"), C("calimentacion", 25), C("craza", 25), C("clotesacri", 25),
-    N("cnpiezas", 3), C("centinspectora", 25), C("cnumcertifica", 25), C("tregsanitasacri", 25),
+    N("cnpiezas", 4), C("centinspectora", 25), C("cnumcertifica", 25), C("tregsanitasacri", 25),
     C("tpaisdespiece", 25), C("tregsanitadespiece", 25),
 };
 const TIndiceDef aEtiqtesmoraIdx[] = {

@@ -107,7 +107,6 @@ const QVector<TVistaSQL>& TSQLCompania::vistas()
     left join albpro f ON(l.seriealb=f.seriealb and l.numalb=f.numalb)
     WHERE l.tipodoc='EC' and l.numalb<>0 ) as extracto
   WHERE codart<>''
-  ORDER BY extracto.fecha ASC
 )SQL")},
     // Stock of every article (initial stock + purchases + stock entries − sales − stock exits).
     {QStringLiteral("vstockarticu"), QStringLiteral(R"SQL(
@@ -147,7 +146,6 @@ const QVector<TVistaSQL>& TSQLCompania::vistas()
     WHERE NOT numlotei='' AND tipomov='FAB'
     GROUP BY codart, fcaduca, numlotei ) AS stocklotetotal
   GROUP BY codart, fcaduca, numlotei
-  ORDER BY codart, fcaduca ASC
 )SQL")},
     // Quantities that open customer orders and manufacturing orders need, against stock. An order line
     // belongs to its order by kind, series and number, each in its own column.
