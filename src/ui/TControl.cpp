@@ -140,8 +140,15 @@ TAreaEstandar AREAESTANDAR(int nAltoPantalla, int nAltoDisponible, int nAnchoCli
         const double nW = ANCHOESTANDAR + ANCHOESTANDAR * nP / 100.0;
         a.nWidth = redondea(nW);
         a.nHeight = nAltoDisponible;
-        a.nLeft = std::abs(a.nWidth - nAnchoCliente) / 2;
         a.nEscala = 100 + nP;
+        // Never wider than the client area (screens less wide than tall
+        // ones, 1280 x 1024): the area takes the whole width and the scale
+        // is the one that width allows, so the pages keep within it.
+        if (nAnchoCliente > 0 && a.nWidth > nAnchoCliente) {
+            a.nWidth = nAnchoCliente;
+            a.nEscala = 100.0 * nAnchoCliente / ANCHOESTANDAR;
+        }
+        a.nLeft = (nAnchoCliente - a.nWidth) / 2;
     } else {
         a.nLeft = nLeftOrig;
     }

@@ -50,7 +50,8 @@ void SETESCALAAPLICACION(double nPorcentaje);
 
 // The standard working area of 1022 x 664 design pixels and its growth on tall
 // screens: with H the available height, p = (H - 664) x 100 / H, the width is
-// 1022 + 1022 x p / 100, centred, and the scale factor 100 + p. Screens of 768
+// 1022 + 1022 x p / 100, centred, and the scale factor 100 + p; never wider
+// than the client width (then the whole width, scaled by it). Screens of 768
 // pixels or less (or when the tall-screen rule is not wanted) keep 1022 x 664.
 constexpr int ANCHOESTANDAR = 1022;
 constexpr int ALTOESTANDAR = 664;

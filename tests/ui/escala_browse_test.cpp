@@ -23,6 +23,9 @@ TEST(Escala, AreaEstandarSegunLaPantalla)
         {768, 740, 1024, true, {1, 1, 1022, 664, 100}},
         // 1080 high: H = 1000, p = 33.6, W = 1365 (1365.39 rounded), centred in 1920.
         {1080, 1000, 1920, true, {277, 1, 1365, 1000, 133.6}},
+        // 1024 high but only 1280 wide: H = 976 would give 1348, wider than
+        // the client; the area takes the whole width, scaled by it.
+        {1024, 976, 1280, true, {0, 1, 1280, 976, 100.0 * 1280 / 1022}},
         // Tall screen without the tall rule.
         {1080, 1000, 1920, false, {1, 1, 1022, 664, 100}},
     };
