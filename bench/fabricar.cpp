@@ -1,27 +1,32 @@
-// Serving orders at the scale on a company whose stock ledger holds about a
-// million movements (1,000,000 stock-part rows of 200 articles in 20,000
-// batches, and 20,000 purchase lines with their meat labels), beside the
-// same work by plain libpq statements:
+// Serving orders at the scale on a company whose stock ledger holds about
+// 100,000 and about a million movements, beside the same work by plain libpq
+// statements. Both ledgers have the same 20,000 batches of 200 articles and
+// the same 20,000 purchase lines with their meat labels; only the stock-part
+// rows per batch differ (5 or 50, 100,000 or 1,000,000 rows), so the two
+// sizes measure the same labels and show whether the time per label grows
+// with the movement count:
 //
-//   fabricar/envasar_100_etiquetas   ms for 100 packing labels of 100
-//                                    batches: the label's data row of each
-//                                    (TMantScanPedidosZadivid::getAetiqFields:
-//                                    barcode, price, and the meat label of
-//                                    the raw material's batch, found through
-//                                    its purchase line). Baseline: the same
-//                                    look-up statement per label.
-//   fabricar/escanear_50_etiquetas   ms for 50 batch labels read on an order
-//                                    line (TLecturaLotes::seekCodBar: decode,
-//                                    the batch's stock from vstocklote, the
-//                                    duplicate check). Baseline: the same
-//                                    stock statement per label.
-//   fabricar/..._sin_indices         the same two without the batch indexes
-//                                    (lineasdoc on the trimmed batch,
-//                                    linmovstock on article and batch): what
-//                                    the indexes buy. Our side only.
-//   fabricar/etiqueta_por_el_libro   ms for one label's meat look-up through
-//                                    the whole-ledger view vextractotraza,
-//                                    the narrower query's starting point.
+//   fabricar/envasar_100_etiquetas_100k  ms for 100 packing labels of 100
+//   fabricar/envasar_100_etiquetas_1m    batches: the label's data row of each
+//                                        (TMantScanPedidosZadivid::getAetiqFields:
+//                                        barcode, price, and the meat label of
+//                                        the raw material's batch, found through
+//                                        its purchase line). Baseline: the same
+//                                        look-up statement per label.
+//   fabricar/escanear_50_etiquetas_100k  ms for 50 batch labels read on an order
+//   fabricar/escanear_50_etiquetas_1m    line (TLecturaLotes::seekCodBar: decode,
+//                                        the batch's stock from vstocklote, the
+//                                        duplicate check). Baseline: the same
+//                                        stock statement per label.
+//   fabricar/..._sin_indices             on the large ledger, the same two
+//                                        without the batch indexes (lineasdoc on
+//                                        the trimmed batch, linmovstock on
+//                                        article and batch): what the indexes
+//                                        buy. Our side only.
+//   fabricar/etiqueta_por_el_libro       on the large ledger, ms for one label's
+//                                        meat look-up through the whole-ledger
+//                                        view vextractotraza, the narrower
+//                                        query's starting point.
 #include "banco.h"
 #include "banco_pg.h"
 
@@ -66,6 +71,8 @@ std::string caducidad(int n) { return "2026-04-" + std::string(n % 20 + 1 < 10 ?
 QDate fechaCaducidad(int n) { return QDate(2026, 4, n % 20 + 1); }
 
 struct Caso {
+    explicit Caso(long nPartes) : nPartes(nPartes) { }
+    const long nPartes; // stock-part rows, spread evenly over the 20,000 batches
     std::unique_ptr<BaseDatosPrueba> bd;
     PGconn* h = nullptr;
     std::unique_ptr<TPGconnection> oCon;
@@ -89,13 +96,13 @@ struct Caso {
                       "'N', 'K' FROM generate_series(1, 200) g")
             && sql(h, "INSERT INTO articu (codart, descart, iva, fabri, umedida) VALUES "
                       "('HAMB', 'Hamburguesa', 10, 'S', 'K')")
-            // A million stock-part rows: 20,000 batches of 200 articles, 50
-            // movements each, one exit in ten.
+            // nPartes stock-part rows: 20,000 batches of 200 articles, the
+            // same number of movements each, one exit in ten.
             && sql(h, "INSERT INTO linmovstock (tipomov, tipodoc, e_s, numparte, lineaparte, codart, cantidad, "
                       "numlotei, numlotep, fcaduca, fecha) SELECT 'INV', 'CI', CASE WHEN g % 10 = 0 THEN 'S' "
                       "ELSE 'E' END, g, 1, 'M' || (g % 20000 % 200 + 1), CASE WHEN g % 10 = 0 THEN 1 ELSE 10 END, "
                       "'L' || (g % 20000), 'P' || (g % 20000), '2026-04-01'::date + (g % 20000 % 20), "
-                      "'2025-01-01'::date + (g % 365) FROM generate_series(1, 1000000) g")
+                      "'2025-01-01'::date + (g % 365) FROM generate_series(1, " + std::to_string(nPartes) + ") g")
             // The purchases that brought each batch, with their meat labels.
             && sql(h, "INSERT INTO albpro (tipodoc, seriealb, numalb, codigop, rsocialp) SELECT 'EC', 'A', g, 'P1', "
                       "'Matadero' FROM generate_series(1, 2000) g")
@@ -225,55 +232,69 @@ struct Caso {
     }
 };
 
-Caso& caso()
+// Left to the end of the program: the databases go with the private cluster.
+Caso& pequeno()
 {
-    // Left to the end of the program: the database goes with the private cluster.
-    static auto* k = new Caso;
+    static auto* k = new Caso(100000);
     return *k;
 }
 
-const bool registradas = [] {
-    auto datos = [] {
-        return std::vector<banco::Dato>{{"movimientos de stock", double(caso().nMovimientos), NAN, ""}};
+Caso& grande()
+{
+    static auto* k = new Caso(1000000);
+    return *k;
+}
+
+// The two figures measured on both ledgers; the ledger's size goes with each.
+void registrarTamano(const std::string& cSufijo, Caso& (*c)())
+{
+    auto datos = [c] {
+        return std::vector<banco::Dato>{{"movimientos de stock", double(c().nMovimientos), NAN, ""}};
     };
     banco::registrar({
-        .cNombre = "fabricar/envasar_100_etiquetas",
+        .cNombre = "fabricar/envasar_100_etiquetas_" + cSufijo,
         .cUnidad = "ms",
-        .nuestro = [] { return caso().envasar(); },
-        .base = [] { return caso().envasarPlano(); },
-        .preparar = [] { caso().preparar(); },
+        .nuestro = [c] { return c().envasar(); },
+        .base = [c] { return c().envasarPlano(); },
+        .preparar = [c] { c().preparar(); },
         .datos = datos,
     });
     banco::registrar({
-        .cNombre = "fabricar/escanear_50_etiquetas",
+        .cNombre = "fabricar/escanear_50_etiquetas_" + cSufijo,
         .cUnidad = "ms",
-        .nuestro = [] { return caso().escanear(); },
-        .base = [] { return caso().escanearPlano(); },
-        .preparar = [] { caso().preparar(); },
+        .nuestro = [c] { return c().escanear(); },
+        .base = [c] { return c().escanearPlano(); },
+        .preparar = [c] { c().preparar(); },
+        .datos = datos,
     });
+}
+
+const bool registradas = [] {
+    registrarTamano("100k", pequeno);
+    registrarTamano("1m", grande);
     banco::registrar({
         .cNombre = "fabricar/etiqueta_por_el_libro",
         .cUnidad = "ms",
-        .nuestro = [] { return caso().libro(); },
+        .nuestro = [] { return grande().libro(); },
         .nRondas = 5,
-        .preparar = [] { caso().preparar(); },
+        .preparar = [] { grande().preparar(); },
     });
-    // Last: these drop the indexes.
+    // Last: these drop the indexes of the large ledger.
     banco::registrar({
         .cNombre = "fabricar/envasar_100_etiquetas_sin_indices",
         .cUnidad = "ms",
-        .nuestro = [] { return caso().envasar(); },
+        .nuestro = [] { return grande().envasar(); },
         .preparar =
             [] {
-                caso().preparar();
-                caso().sinIndices();
+                grande().preparar();
+                grande().sinIndices();
             },
     });
     banco::registrar({
         .cNombre = "fabricar/escanear_50_etiquetas_sin_indices",
         .cUnidad = "ms",
-        .nuestro = [] { return caso().escanear(); },
-        .preparar = [] { caso().preparar(); },
+        .nuestro = [] { return grande().escanear(); },
+        .preparar = [] { grande().preparar(); },
     });
     return true;
 }();
