@@ -194,8 +194,14 @@ TEST(TMantScanPedidosZadivid, UnSoloTerminalPorPedido)
     EXPECT_EQ(S(ctx.texto("SELECT nseriepc FROM precli WHERE tipodoc = 'PC' AND numpre = 5")), "T1");
     // The first terminal's session dies without releasing.
     t1->m.lSoltarAlTerminar = false;
+    const QString cPid1 = c1.valor(QStringLiteral("SELECT pg_backend_pid()")).toTexto().trimmed();
     c1.Disconnect();
     t1.reset();
+    // The server frees a session's locks when its process has ended, a moment
+    // after the client hung up.
+    for (int i = 0; i < 250 && ctx.numero(QString("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(cPid1)) > 0;
+         ++i)
+        QThread::msleep(20);
     t2.m.loadPedidosFabricar();
     t2.m.nPedido = PEDIDO(t2.m, "PC", 5);
     // The administrator's code is asked; a wrong one frees nothing.
