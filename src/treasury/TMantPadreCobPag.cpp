@@ -385,6 +385,28 @@ QList<TMantPadreCobPag::TClaveVto> TMantPadreCobPag::clavesSeleccion() const
     return a;
 }
 
+QList<TMantPadreCobPag::TClaveVto> TMantPadreCobPag::enOrdenDeBloqueo(QList<TClaveVto> a)
+{
+    std::sort(a.begin(), a.end(), [](const TClaveVto& x, const TClaveVto& y) {
+        return std::tie(x.cSerie, x.nNumero, x.nVto) < std::tie(y.cSerie, y.nNumero, y.nVto);
+    });
+    return a;
+}
+
+bool TMantPadreCobPag::contabilizarFacturas(const QList<TClaveVto>& aVtos)
+{
+    // Each invoice once, however many of its dues changed.
+    QSet<QPair<QString, qint64>> aHechas;
+    for (const TClaveVto& k : aVtos) {
+        if (aHechas.contains({k.cSerie, k.nNumero}))
+            continue;
+        aHechas.insert({k.cSerie, k.nNumero});
+        if (!contabilizar(k.cSerie, k.nNumero))
+            return false;
+    }
+    return true;
+}
+
 void TMantPadreCobPag::recargar()
 {
     olvidarVista();
@@ -398,14 +420,10 @@ bool TMantPadreCobPag::cobrarVtos(const QList<TClaveVto>& aVtos, const TDatosCob
         return false;
     // Always in the same order, so that two terminals locking several dues
     // never wait for each other in a circle.
-    QList<TClaveVto> a = aVtos;
-    std::sort(a.begin(), a.end(), [](const TClaveVto& x, const TClaveVto& y) {
-        return std::tie(x.cSerie, x.nNumero, x.nVto) < std::tie(y.cSerie, y.nNumero, y.nVto);
-    });
+    const QList<TClaveVto> a = enOrdenDeBloqueo(aVtos);
     if (!iniciaTransaccion())
         return false;
     bool lOk = true;
-    QStringList aFacturas;
     for (const TClaveVto& k : a) {
         const TEstadoVto e = leerVtoBloqueado(k);
         if (!e.lExiste || e.nPendiente.isZero()) {
@@ -428,15 +446,8 @@ bool TMantPadreCobPag::cobrarVtos(const QList<TClaveVto>& aVtos, const TDatosCob
                        d.cCaja.left(9), d.cDocumento.left(10), d.cObserva.left(50), e.cCodigo.left(9)});
         if (!lOk)
             break;
-        const QString cFra = k.cSerie + u'\x1f' + QString::number(k.nNumero);
-        if (!aFacturas.contains(cFra))
-            aFacturas << cFra;
     }
-    for (int i = 0; lOk && i < aFacturas.size(); ++i) {
-        const QStringList p = aFacturas.at(i).split(u'\x1f');
-        lOk = contabilizar(p.at(0), p.at(1).toLongLong());
-    }
-    return finTransaccion(lOk);
+    return finTransaccion(lOk && contabilizarFacturas(a));
 }
 
 bool TMantPadreCobPag::cobrar()
@@ -615,14 +626,10 @@ bool TMantPadreCobPag::checkAsignar() const
 bool TMantPadreCobPag::asignaDocCobroVto(const QString& cTipo, const QDate& fDoc, const QString& cCaja,
                                          const QString& cNumdoc, QString* cMotivo)
 {
-    QList<TClaveVto> a = clavesSeleccion();
-    std::sort(a.begin(), a.end(), [](const TClaveVto& x, const TClaveVto& y) {
-        return std::tie(x.cSerie, x.nNumero, x.nVto) < std::tie(y.cSerie, y.nNumero, y.nVto);
-    });
+    const QList<TClaveVto> a = enOrdenDeBloqueo(clavesSeleccion());
     if (!iniciaTransaccion())
         return false;
     bool lOk = true;
-    QStringList aFacturas;
     for (const TClaveVto& k : a) {
         const TEstadoVto e = leerVtoBloqueado(k);
         if (!e.lExiste || e.nPendiente.isZero() || !e.nCobrado.isZero() || e.nRemesa > 0) {
@@ -638,15 +645,8 @@ bool TMantPadreCobPag::asignaDocCobroVto(const QString& cTipo, const QDate& fDoc
                        cNumdoc.left(7), nombreTipo(cTipo).left(12)});
         if (!lOk)
             break;
-        const QString cFra = k.cSerie + u'\x1f' + QString::number(k.nNumero);
-        if (!aFacturas.contains(cFra))
-            aFacturas << cFra;
     }
-    for (int i = 0; lOk && i < aFacturas.size(); ++i) {
-        const QStringList p = aFacturas.at(i).split(u'\x1f');
-        lOk = contabilizar(p.at(0), p.at(1).toLongLong());
-    }
-    return finTransaccion(lOk);
+    return finTransaccion(lOk && contabilizarFacturas(a));
 }
 
 bool TMantPadreCobPag::asignaDocCobro()

@@ -197,6 +197,10 @@ protected:
     // The n-th selected row (from 0); null and the message when there is none.
     const TVtoCobPag* createMemFromBrowseLine(int n) const;
     bool contabilizar(const QString& cSerie, qint64 nNumero);
+    // The dues in the order every terminal locks them (never a circle of waits).
+    static QList<TClaveVto> enOrdenDeBloqueo(QList<TClaveVto> a);
+    // Re-posts each invoice of these dues once.
+    bool contabilizarFacturas(const QList<TClaveVto>& aVtos);
     bool iniciaTransaccion();
     // Ends the bracket (commit when lOk); errors collected are shown.
     bool finTransaccion(bool lOk);
