@@ -168,6 +168,23 @@ bool TIniEmpresa::iniTablas() { return comprobar(Modo::Tablas, true); }
 
 bool TIniEmpresa::crearTablasQueFaltan() { return comprobar(Modo::SoloCrear, true); }
 
+// The cleaning rewrites every table of the database's own schemas. A bare
+// "VACUUM FULL" would also rewrite the server's shared catalogs (roles,
+// databases) under an exclusive lock: while it waits for or holds one, no
+// terminal of any database on the server can log in, and a session left in
+// a transaction anywhere keeps it waiting for good.
+QString TIniEmpresa::sentenciaLimpieza(TEjecutorEsquema& ex)
+{
+    const QString cTablas = ex.valor(QStringLiteral(
+        "SELECT string_agg(format('%I.%I', n.nspname, c.relname), ', ' ORDER BY n.nspname, c.relname)"
+        " FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+        " WHERE c.relkind IN ('r', 'm') AND c.relpersistence <> 't'"
+        " AND n.nspname <> 'information_schema' AND n.nspname NOT LIKE 'pg\\_%'"));
+    if (cTablas.isEmpty())
+        return QStringLiteral("ANALYZE");
+    return QStringLiteral("VACUUM FULL ANALYZE ") + cTablas;
+}
+
 bool TIniEmpresa::procesoMantenimiento()
 {
     if (!MSGNOYES(TEXTO_CONFIRMA_MANTENIMIENTO, TITULO_ATENCION))
@@ -187,7 +204,7 @@ bool TIniEmpresa::procesoMantenimiento()
         WAITON(TEXTO_LIMPIANDO);
         TEjecutorEsquema ex(oCon_->hCon());
         ex.fTraza = fTraza;
-        const bool lLimpio = ex.ejecutar(QStringLiteral("VACUUM FULL ANALYZE"));
+        const bool lLimpio = ex.ejecutar(sentenciaLimpieza(ex));
         WAITOFF();
         if (!lLimpio) {
             MSGALERT(QStringLiteral("Error ") + ex.cError(), TQuery::TITULO_ERROR_FINAL);

@@ -41,7 +41,8 @@ public:
     bool crearTablasQueFaltan();
     // The maintenance run of the utilities menu: after the user confirms,
     // checks the schema remaking every view and function, and unless only
-    // the structures were wanted, cleans the database (VACUUM FULL ANALYZE).
+    // the structures were wanted, cleans the database (VACUUM FULL ANALYZE
+    // of every table in its own schemas, never the server's shared catalogs).
     bool procesoMantenimiento();
 
     // The company code: the schema name without "empresa_".
@@ -70,6 +71,7 @@ private:
     TResultadoEsquema ejecutarCheck(Modo m, bool lForzar);
     void mostrarFallos() const;
     bool conexionViva();
+    static QString sentenciaLimpieza(TEjecutorEsquema& ex);
 
     TPGconnection* oCon_;
     QString cDatabase_;

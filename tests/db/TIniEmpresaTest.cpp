@@ -6,6 +6,7 @@
 #include "support/BaseDatosPrueba.h"
 #include "support/GuionPrueba.h"
 
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -158,7 +159,10 @@ TEST(IniEmpresa, ProcesoDeMantenimiento)
     ui.responder(false);
     EXPECT_TRUE(ini.procesoMantenimiento());
     EXPECT_EQ(forzados, QList<bool>{true});
-    EXPECT_TRUE(sentencias.contains("VACUUM FULL ANALYZE"));
+    const QStringList limpiezas = sentencias.filter(QRegularExpression("^VACUUM FULL ANALYZE "));
+    ASSERT_EQ(limpiezas.size(), 1) << sentencias.join('\n').toStdString();
+    EXPECT_TRUE(limpiezas[0].contains("empresa_empresa.articu,"));
+    EXPECT_FALSE(limpiezas[0].contains("pg_"));
     EXPECT_EQ(ui.waitTextos(), QStringList({TIniEmpresa::TEXTO_RECREANDO, TIniEmpresa::TEXTO_LIMPIANDO}));
     ASSERT_EQ(ui.vistos().size(), 3u);
     EXPECT_EQ(ui.vistos()[0].texto, TIniEmpresa::TEXTO_CONFIRMA_MANTENIMIENTO);
@@ -175,9 +179,39 @@ TEST(IniEmpresa, ProcesoDeMantenimiento)
     ui.responder(true);
     ui.responder(true);
     EXPECT_TRUE(ini.procesoMantenimiento());
-    EXPECT_FALSE(sentencias.contains("VACUUM FULL ANALYZE"));
+    EXPECT_TRUE(sentencias.filter("VACUUM").isEmpty());
     EXPECT_TRUE(ini.checkEmpresa());
     EXPECT_EQ(forzados, (QList<bool>{true, true, false}));
+}
+
+// The cleaning leaves the server's shared catalogs alone: another session
+// that read the sessions list inside a transaction still open (it holds the
+// roles and databases catalogs) does not make it wait, and with it waiting
+// no terminal of the server could log in.
+TEST(IniEmpresa, LaLimpiezaNoBloqueaElAccesoAlServidor)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    GuionPrueba ui;
+    TPGconnection otra(bd.conninfo());
+    ASSERT_TRUE(otra.Connect());
+    ASSERT_TRUE(otra.exec("BEGIN"));
+    ASSERT_TRUE(otra.exec("SELECT count(*) FROM pg_catalog.pg_stat_activity"));
+
+    TPGconnection con(bd.conninfo(), "empresa_empresa");
+    ASSERT_TRUE(con.Connect());
+    // Without the mend the cleaning waits for the open transaction: a bounded
+    // wait turns that into a failure instead of a stalled server.
+    ASSERT_TRUE(con.exec("SET lock_timeout = '5s'"));
+    TIniEmpresa ini(&con, "empresa_empresa", TCatalogo::tablasEmpresa());
+    ini.fVistasYFunciones = [](TEjecutorEsquema&, bool, QString*) { return true; };
+    ui.responder(true);
+    ui.responder(false);
+    EXPECT_TRUE(ini.procesoMantenimiento()) << vistos(ui).join('\n').toStdString();
+
+    TPGconnection nueva(bd.conninfo());
+    EXPECT_TRUE(nueva.Connect());
+    EXPECT_TRUE(otra.exec("COMMIT"));
 }
 
 // A session the server ended while the terminal was idle is opened again
