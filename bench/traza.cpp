@@ -198,7 +198,12 @@ int filasPlanas(const char* cSql)
         PQclear(r);
         throw banco::Fallo(e);
     }
+    // Read back as ours is: every value of every row (as the server's text).
     const int n = PQntuples(r);
+    std::string cValor;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < PQnfields(r); ++j)
+            cValor.assign(PQgetvalue(r, i, j), size_t(PQgetlength(r, i, j)));
     PQclear(r);
     return n;
 }

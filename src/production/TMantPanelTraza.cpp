@@ -13,6 +13,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 const QString TMantPanelTraza::COLUMNAS = QStringLiteral(
     "id, fecha, codart, descart, alm, tipodoc, e_s, concepto, codclipro, rsocial, entradas, salidas, stock, "
@@ -463,23 +465,34 @@ QList<TFilaTraza> TMantPanelTraza::trazaCompleta(const QString& codart, const QS
     if (lOk)
         *lOk = true;
 
-    // Movements by batch, and the batches each manufacturing batch made.
-    QHash<QString, QList<TFilaTraza>> hLote;
-    QHash<QString, QStringList> hFabrica;
-    std::stable_sort(a.begin(), a.end(), [](const TFilaTraza& x, const TFilaTraza& y) {
-        if (x.fecha != y.fecha)
-            return x.fecha < y.fecha;
-        return x.clase() < y.clase();
-    });
+    // Movements by batch, and the batches each manufacturing batch made; the
+    // rows are walked by position, each one's kind and batch worked out once.
+    const int n = int(a.size());
+    QList<QString> aClase, aClave;
+    aClase.reserve(n);
+    aClave.reserve(n);
     for (const TFilaTraza& r : a) {
-        const QString k = claveLote(r);
-        hLote[k] << r;
-        if (r.clase() == u"OFE" && !r.numlotep.isEmpty() && !hFabrica[r.numlotep].contains(k))
-            hFabrica[r.numlotep] << k;
+        aClase << r.clase();
+        aClave << claveLote(r);
+    }
+    std::vector<int> aOrden(size_t(n), 0);
+    std::iota(aOrden.begin(), aOrden.end(), 0);
+    std::stable_sort(aOrden.begin(), aOrden.end(), [&](int x, int y) {
+        if (a[x].fecha != a[y].fecha)
+            return a[x].fecha < a[y].fecha;
+        return aClase[x] < aClase[y];
+    });
+    QHash<QString, QList<int>> hLote;
+    QHash<QString, QStringList> hFabrica;
+    for (int i : aOrden) {
+        hLote[aClave[i]] << i;
+        if (aClase[i] == u"OFE" && !a[i].numlotep.isEmpty() && !hFabrica[a[i].numlotep].contains(aClave[i]))
+            hFabrica[a[i].numlotep] << aClave[i];
     }
 
+    aSalida.reserve(n);
     QSet<QString> aVistos{claveLote(codart, numlotei)};
-    std::function<void(const QList<TFilaTraza>&)> caminar;
+    std::function<void(const QList<int>&)> caminar;
     auto expandir = [&](const QString& cLoteFab) {
         if (cLoteFab.isEmpty())
             return;
@@ -488,25 +501,25 @@ QList<TFilaTraza> TMantPanelTraza::trazaCompleta(const QString& codart, const QS
                 continue;
             aVistos.insert(k);
             // What was made: its entries and sales, and the manufactures it went into in turn.
-            QList<TFilaTraza> b;
-            for (const TFilaTraza& r : hLote.value(k))
-                if (r.clase() == u"SVS" || r.clase() == u"OFE" || r.clase() == u"OFS")
-                    b << r;
-            std::stable_sort(b.begin(), b.end(), [](const TFilaTraza& x, const TFilaTraza& y) {
-                if (x.clase() != y.clase())
-                    return x.clase() < y.clase();
-                return x.fecha < y.fecha;
+            QList<int> b;
+            for (int i : hLote.value(k))
+                if (aClase[i] == u"SVS" || aClase[i] == u"OFE" || aClase[i] == u"OFS")
+                    b << i;
+            std::stable_sort(b.begin(), b.end(), [&](int x, int y) {
+                if (aClase[x] != aClase[y])
+                    return aClase[x] < aClase[y];
+                return a[x].fecha < a[y].fecha;
             });
             caminar(b);
         }
     };
-    caminar = [&](const QList<TFilaTraza>& b) {
-        for (const TFilaTraza& r : b) {
-            const QString c = r.clase();
+    caminar = [&](const QList<int>& b) {
+        for (int i : b) {
+            const QString& c = aClase[i];
             if (c == u"SVS" || c == u"ECE" || c == u"CIS" || c == u"OFE")
-                aSalida << r;
+                aSalida << a[i];
             else if (c == u"OFS")
-                expandir(r.numlotep);
+                expandir(a[i].numlotep);
         }
     };
     caminar(hLote.value(claveLote(codart, numlotei)));
