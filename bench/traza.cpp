@@ -5,7 +5,9 @@
 // them made again into a second product), and a search by supplier or
 // manufacturing batch alone. Ours: the traceability panel's controller over
 // view vextractotraza; the baseline: the same rows by one hand-written query
-// over the tables. Figure: milliseconds per trace or search.
+// over the tables, checked to list the same movements row by row. Figure:
+// milliseconds per trace or search in a session at work, and beside it the
+// first trace of a new session.
 // Needs the test server (VANTORA_TEST_PG*, set by scripts/bench).
 #include "banco_pg.h"
 #include "db/TCatalogo.h"
@@ -15,7 +17,10 @@
 
 #include "banco.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,8 +84,11 @@ INSERT INTO lineasdoc (tipodoc, codigoclipro, fechamov, seriepre, numpre, seriea
 VALUES ('SV', '', '2026-03-28', '', 0, '', 0, 'TK', 100, 1, 'TBOC', 1, 'LB1', 'MT99', '2026-04-10');
 )SQL";
 
-// The same trace by one query over the tables: the batches reached, their
-// movements with the customer or supplier and the batch stock.
+// The same trace by one query over the tables: the batches reached, then
+// the rows a recall lists for them with the customer or supplier and the
+// batch stock. The traced batch shows its purchases, waste, entries and
+// sales; a batch made from it shows its entries and sales. A raw-material
+// exit is not a row of the trace: what was made from it stands in its place.
 const char* const kTrazaPlana = R"SQL(
 WITH RECURSIVE r(codart, numlotei) AS (
   SELECT 'TCAR'::varchar, 'LTRAZA'::varchar
@@ -95,18 +103,24 @@ m AS (
   UNION ALL
   SELECT d.id, d.fechamov, d.codart, d.tipodoc, CASE WHEN d.tipodoc = 'SV' THEN 'S' ELSE 'E' END, d.cantidad,
          d.numlotei, d.numlotep, d.fcaduca, d.seriealb, d.numalb, d.seriefac, d.numfac, 0
-  FROM r JOIN lineasdoc d ON (d.codart = r.codart AND d.numlotei = r.numlotei AND d.tipodoc IN ('EC', 'SV')))
-SELECT m.*, a.descart,
-       sum(CASE WHEN m.e_s = 'E' THEN m.cantidad ELSE -m.cantidad END)
-         OVER (PARTITION BY m.codart, m.numlotei, m.fcaduca) AS stock,
-       COALESCE(ac.rsocialc, fc.rsocialc, ap.rsocialp, '') AS rsocial
-FROM m JOIN articu a ON (a.codart = m.codart)
-LEFT JOIN albcli ac ON (m.numalb <> 0 AND m.tipodoc IN ('SV', 'OF') AND ac.seriealb = m.seriealb
-                        AND ac.numalb = m.numalb)
-LEFT JOIN faccli fc ON (m.numalb = 0 AND m.tipodoc = 'SV' AND fc.tipodoc = 'SV' AND fc.seriefac = m.seriefac
-                        AND fc.numfac = m.numfac)
-LEFT JOIN albpro ap ON (m.numalb <> 0 AND m.tipodoc = 'EC' AND ap.seriealb = m.seriealb AND ap.numalb = m.numalb)
-ORDER BY m.fecha, m.tipodoc, m.e_s
+  FROM r JOIN lineasdoc d ON (d.codart = r.codart AND d.numlotei = r.numlotei AND d.tipodoc IN ('EC', 'SV')
+                              AND (d.numalb <> 0 OR d.numfac <> 0))),
+t AS (
+  SELECT m.*, a.descart,
+         sum(CASE WHEN m.e_s = 'E' THEN m.cantidad ELSE -m.cantidad END)
+           OVER (PARTITION BY m.codart, m.numlotei, m.fcaduca) AS stock,
+         COALESCE(ac.rsocialc, fc.rsocialc, ap.rsocialp, '') AS rsocial
+  FROM m JOIN articu a ON (a.codart = m.codart)
+  LEFT JOIN albcli ac ON (m.numalb <> 0 AND m.tipodoc IN ('SV', 'OF') AND ac.seriealb = m.seriealb
+                          AND ac.numalb = m.numalb)
+  LEFT JOIN faccli fc ON (m.numalb = 0 AND m.tipodoc = 'SV' AND fc.tipodoc = 'SV' AND fc.seriefac = m.seriefac
+                          AND fc.numfac = m.numfac)
+  LEFT JOIN albpro ap ON (m.numalb <> 0 AND m.tipodoc = 'EC' AND ap.seriealb = m.seriealb AND ap.numalb = m.numalb))
+SELECT t.tipodoc || t.e_s AS clase, t.id, t.numparte, t.* FROM t
+WHERE (t.tipodoc = 'SV' AND t.e_s = 'S') OR (t.tipodoc = 'OF' AND t.e_s = 'E')
+   OR (t.codart = 'TCAR' AND t.numlotei = 'LTRAZA'
+       AND ((t.tipodoc = 'EC' AND t.e_s = 'E') OR (t.tipodoc = 'CI' AND t.e_s = 'S' AND t.numalb = 0)))
+ORDER BY t.fecha, t.tipodoc, t.e_s
 )SQL";
 
 // A search by manufacturing batch alone, by one query over the tables.
@@ -184,9 +198,86 @@ int filasPlanas(const char* cSql)
         PQclear(r);
         throw banco::Fallo(e);
     }
+    // Read back as ours is: every value of every row (as the server's text).
     const int n = PQntuples(r);
+    std::string cValor;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < PQnfields(r); ++j)
+            cValor.assign(PQgetvalue(r, i, j), size_t(PQgetlength(r, i, j)));
     PQclear(r);
     return n;
+}
+
+// The trace and its baseline list the same movements, row by row (kind,
+// id and part number: stock parts and document lines number their ids
+// apart); the first rows that differ are named.
+void comprobarMismasFilas()
+{
+    bool lOk = false;
+    std::multiset<std::string> aNuestras, aPlanas;
+    for (const TFilaTraza& f : env().panel->trazaCompleta(QStringLiteral("TCAR"), QStringLiteral("LTRAZA"), &lOk))
+        aNuestras.insert(f.clase().toStdString() + ":" + std::to_string(f.id) + ":" + std::to_string(f.numparte));
+    if (!lOk)
+        throw banco::Fallo("la traza ha fallado");
+    PGresult* r = PQexec(env().plano, kTrazaPlana);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::string e = PQresultErrorMessage(r);
+        PQclear(r);
+        throw banco::Fallo(e);
+    }
+    for (int i = 0; i < PQntuples(r); ++i)
+        aPlanas.insert(std::string(PQgetvalue(r, i, 0)) + ":" + PQgetvalue(r, i, 1) + ":" +
+                       std::to_string(std::stoll(PQgetvalue(r, i, 2))));
+    PQclear(r);
+    std::vector<std::string> aSoloNuestras, aSoloPlanas;
+    std::set_difference(aNuestras.begin(), aNuestras.end(), aPlanas.begin(), aPlanas.end(),
+                        std::back_inserter(aSoloNuestras));
+    std::set_difference(aPlanas.begin(), aPlanas.end(), aNuestras.begin(), aNuestras.end(),
+                        std::back_inserter(aSoloPlanas));
+    if (aSoloNuestras.empty() && aSoloPlanas.empty())
+        return;
+    auto lista = [](const std::vector<std::string>& a) {
+        std::string t;
+        for (size_t i = 0; i < a.size() && i < 5; ++i)
+            t += (i ? ", " : "") + a[i];
+        return t + (a.size() > 5 ? ", ..." : "");
+    };
+    throw banco::Fallo("la traza y la consulta plana difieren: solo en la traza " +
+                       std::to_string(aSoloNuestras.size()) + " [" + lista(aSoloNuestras) + "], solo en la plana " +
+                       std::to_string(aSoloPlanas.size()) + " [" + lista(aSoloPlanas) + "]");
+}
+
+// The first trace of a new session (its statements not yet planned), on
+// each side: three sessions each, the median.
+double nPrimeraNuestra = 0, nPrimeraPlana = 0;
+
+void medirPrimeras()
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < 3; ++i) {
+        TPGconnection c(env().bd->conninfo(), TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
+        if (!c.Connect())
+            throw banco::Fallo("sin conexión");
+        TMantPanelTraza p(&c);
+        a.push_back(banco::ms([&] {
+            bool lOk = false;
+            p.trazaCompleta(QStringLiteral("TCAR"), QStringLiteral("LTRAZA"), &lOk);
+            if (!lOk)
+                throw banco::Fallo("la traza ha fallado");
+        }));
+        PGconn* h = env().bd->conectar();
+        if (!banco::sql(h, "SET search_path TO empresa_empresa")) {
+            PQfinish(h);
+            throw banco::Fallo("sin conexión");
+        }
+        b.push_back(banco::ms([&] {
+            PGresult* r = PQexec(h, kTrazaPlana);
+            PQclear(r);
+        }));
+        PQfinish(h);
+    }
+    nPrimeraNuestra = banco::mediana(a);
+    nPrimeraPlana = banco::mediana(b);
 }
 
 int nFilasTraza = 0, nFilasTrazaPlana = 0, nFilasBusca = 0, nFilasBuscaPlana = 0;
@@ -207,11 +298,17 @@ const bool registradas = [] {
             },
         .base = [] { return ronda([] { nFilasTrazaPlana = filasPlanas(kTrazaPlana); }); },
         .nObjetivo = 2,
-        .preparar = [] { env(); },
+        .preparar =
+            [] {
+                env();
+                comprobarMismasFilas();
+                medirPrimeras();
+            },
         .datos =
             [] {
                 return std::vector<banco::Dato>{{"filas de la traza", double(nFilasTraza), double(nFilasTrazaPlana), ""},
-                                                {"movimientos", 1000000, 1000000, ""}};
+                                                {"movimientos", 1000000, 1000000, ""},
+                                                {"primera traza de una sesión", nPrimeraNuestra, nPrimeraPlana, "ms"}};
             },
     });
     banco::registrar({
@@ -243,4 +340,15 @@ const bool registradas = [] {
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The panel, its connection and the database go before the program's
+    // statics do (the panel's table group ends on its connection).
+    entorno.reset();
+    return 0;
+}

@@ -125,3 +125,22 @@ const TDefTabla* TCatalogo::tabla(const QString& nombre)
     auto it = c.hPorNombre.constFind(nombre.trimmed().toLower());
     return it == c.hPorNombre.constEnd() ? nullptr : &c.aTodas.at(*it);
 }
+
+QStringList TCatalogo::antesDeIndiceUnico(const QString& cIndice)
+{
+    const QString i = cIndice.trimmed().toLower();
+    // Two notes saved at once could once store their labels under one
+    // number: the first stored keeps it (the lines that carry it still read
+    // it), the others go to new numbers above the highest.
+    if (i == u"index_etiqtesmora1")
+        return {QStringLiteral(
+            "UPDATE {t} e SET numetiq = n.nuevo FROM (SELECT d.id, (SELECT COALESCE(max(numetiq), 0) FROM {t}) + "
+            "row_number() OVER (ORDER BY d.numetiq, d.id) AS nuevo FROM (SELECT id, numetiq, row_number() OVER "
+            "(PARTITION BY numetiq ORDER BY id) AS orden FROM {t} WHERE numetiq IS NOT NULL) d WHERE d.orden > 1) n "
+            "WHERE e.id = n.id")};
+    // A default value listed twice for its kind: one is kept.
+    if (i == u"index_etiqtesmoradefecto2")
+        return {QStringLiteral("DELETE FROM {t} d USING {t} o WHERE o.tipofield = d.tipofield AND "
+                               "o.textodefecto = d.textodefecto AND o.id < d.id")};
+    return {};
+}

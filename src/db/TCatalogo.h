@@ -70,4 +70,10 @@ public:
     static const TDefTablas& todas();
     // A definition by name, in any case; nullptr when the catalogue lacks it.
     static const TDefTabla* tabla(const QString& nombre);
+
+    // What a unique index needs before it is created on a table that already
+    // has rows: statements (with "{t}" for the schema-qualified table) that
+    // leave no two rows with the same key, without losing data. Empty for
+    // indexes that need nothing.
+    static QStringList antesDeIndiceUnico(const QString& cIndice);
 };

@@ -90,6 +90,17 @@ QVector<TPasoEsquema> TMotorEsquema::planTablas(const TEstadoEsquema& estado) co
                 p.eTipo = T::CrearIndice;
                 p.cObjeto = i.nombreSQL();
                 p.cTabla = nt;
+                if (i.lUnico) {
+                    // The table has rows: first what leaves their keys unique,
+                    // with the table closed to writes until the index exists.
+                    const QStringList aAntes = TCatalogo::antesDeIndiceUnico(i.nombreSQL());
+                    const QString cTabla = TEsquemaSQL::cualificar(cEsquema_, nt);
+                    if (!aAntes.isEmpty())
+                        p.aSentencias << QStringLiteral("LOCK TABLE ") + cTabla +
+                                             QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE");
+                    for (QString a : aAntes)
+                        p.aSentencias << a.replace(QStringLiteral("{t}"), cTabla);
+                }
                 p.aSentencias << TEsquemaSQL::createIndex(nt, i, cEsquema_);
                 crearIndices << p;
             }

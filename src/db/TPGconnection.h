@@ -7,6 +7,7 @@
 #include "db/TSQLconnection.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 
 #include <memory>
@@ -168,6 +169,9 @@ private:
     QString identificador(const QString& c) const;
 
     PGconn* hCon_ = nullptr;
+    // The statements prepared in the server session, by name: the backend
+    // process that holds each (a session opened again has none of them).
+    QHash<QString, int> aPreparadas_;
     std::unique_ptr<TQuery> oQuery_;
     QString cEsquemaInicial_;
     QString version_;

@@ -79,7 +79,12 @@ bool TQuery::Query(const QString& cSql, const QList<TValor>& aParams)
     return ejecutar(cSql, &aParams);
 }
 
-bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams)
+bool TQuery::QueryPreparada(const QString& cNombre, const QString& cSql, const QList<TValor>& aParams)
+{
+    return ejecutar(cSql, &aParams, &cNombre);
+}
+
+bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams, const QString* cNombre)
 {
     if (!oCon_) {
         reiniciar();
@@ -130,8 +135,34 @@ bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams)
             aValores[k] = aDatos[k].constData();
             aLongitudes[k] = static_cast<int>(aDatos[k].size());
         }
-        r = PQexecParams(h, sql.constData(), n, aTipos.data(), aValores.data(), aLongitudes.data(),
-                         aFormatos.data(), 0);
+        if (!cNombre) {
+            r = PQexecParams(h, sql.constData(), n, aTipos.data(), aValores.data(), aLongitudes.data(),
+                             aFormatos.data(), 0);
+        } else {
+            const QByteArray nombre = cNombre->toUtf8();
+            // Prepared once per server session; a session that lost it (a
+            // reconnection, DISCARD) prepares it again.
+            for (int nIntento = 0; nIntento < 2; ++nIntento) {
+                const int nPid = PQbackendPID(h);
+                if (oCon_->aPreparadas_.value(*cNombre) != nPid) {
+                    r = PQprepare(h, nombre.constData(), sql.constData(), n, aTipos.data());
+                    if (!r || PQresultStatus(r) != PGRES_COMMAND_OK)
+                        break;
+                    PQclear(r);
+                    r = nullptr;
+                    oCon_->aPreparadas_.insert(*cNombre, nPid);
+                }
+                r = PQexecPrepared(h, nombre.constData(), n, aValores.data(), aLongitudes.data(), aFormatos.data(),
+                                   0);
+                const char* cEstado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+                if (nIntento > 0 || !cEstado || qstrcmp(cEstado, "26000") != 0 ||
+                    PQtransactionStatus(h) != PQTRANS_IDLE)
+                    break;
+                PQclear(r); // gone from the session: once more
+                r = nullptr;
+                oCon_->aPreparadas_.remove(*cNombre);
+            }
+        }
     }
 
     const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;

@@ -32,6 +32,11 @@ public:
     // The same with bound parameters $1, $2 ... (Nulo and the empty date are
     // SQL NULL, bytes go as binary bytea).
     bool Query(const QString& cSql, const QList<TValor>& aParams);
+    // The same through a statement the server session keeps under cNombre
+    // (prepared at its first use in each session): a read that is run
+    // again and again is planned once, and the server stops planning it when
+    // its plan does not depend on the values. One name, one statement text.
+    bool QueryPreparada(const QString& cNombre, const QString& cSql, const QList<TValor>& aParams);
 
     const QList<TCampoSQL>& GetStruct() const { return aStruct_; }
     QString RealEscapeString(const QString& c) const;
@@ -79,7 +84,7 @@ public:
     static constexpr int NERROR_DUPLICADO = 1062;
 
 private:
-    bool ejecutar(const QString& cSql, const QList<TValor>* aParams);
+    bool ejecutar(const QString& cSql, const QList<TValor>* aParams, const QString* cNombre = nullptr);
     void reiniciar();
     void leerResultado(PGresult* r);
 

@@ -13,6 +13,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 const QString TMantPanelTraza::COLUMNAS = QStringLiteral(
     "id, fecha, codart, descart, alm, tipodoc, e_s, concepto, codclipro, rsocial, entradas, salidas, stock, "
@@ -30,9 +32,99 @@ QString claveLote(const QString& codart, const QString& numlotei)
     return codart.trimmed() + QChar(u'\x1f') + numlotei.trimmed();
 }
 
+// A made entry without an internal batch is a batch of its own: its
+// manufacture's.
+QString claveLote(const TFilaTraza& r)
+{
+    return r.numlotei.trimmed().isEmpty() ? claveLote(r.codart, r.numlotei) + QChar(u'\x1f') + r.numlotep.trimmed()
+                                          : claveLote(r.codart, r.numlotei);
+}
+
 bool contieneLetra(const QString& cPermiso, QChar c)
 {
     return cPermiso.toUpper().contains(c);
+}
+
+// The movements of a set of batches, read from the tables themselves: the
+// same rows and columns as view vextractotraza gives for those batches (its
+// arms, concepts, batch stock and customer or supplier), without planning
+// the whole view stack for every read. cClaves defines k(codart, numlotei),
+// the batches (it may refer to itself: the statement is WITH RECURSIVE);
+// cSinLote, when given, p(numlotep): manufacturing batches whose made
+// entries without an internal batch are read too (nothing else has them).
+QString sqlMovimientosLotes(const QString& cClaves, const QString& cSinLote)
+{
+    static const QString cParte = QStringLiteral(
+        " SELECT l.id, l.fecha, l.codart, l.alm, (CASE WHEN l.numpre<>0 AND l.tipodoc='OF' THEN ('Orden Fab. '||"
+        "l.seriepre||' / '||l.numpre||' ') WHEN l.numalb<>0 THEN ('Albaran '||l.seriealb||' / '||l.numalb||' ') WHEN "
+        "l.numfac<>0 THEN ('Factura '||l.seriefac||' / '||l.numfac||' ') WHEN l.numpre=0 AND l.numalb=0 AND "
+        "l.numfac=0 AND l.tipomov='INV' AND l.tipodoc='CI' THEN 'Corrección Inventario ' WHEN l.numpre=0 AND "
+        "l.numalb=0 AND l.numfac=0 AND l.tipomov='MOV' AND l.tipodoc='AL' THEN 'Movimiento Almacén ' ELSE '' END)||"
+        "('Parte '||l.numparte) AS concepto, (CASE WHEN l.e_s='E' THEN l.cantidad ELSE 0 END) AS entradas, (CASE "
+        "WHEN l.e_s='S' THEN l.cantidad ELSE 0 END) AS salidas, l.numlotei, l.numlotep, l.fcaduca, l.tipodoc, "
+        "l.numparte, l.seriealb, l.numalb, l.seriefac, l.numfac, l.e_s, l.seriepre, l.numpre, l.linea");
+    static const QString cCuerpo = QStringLiteral(
+        " FROM k JOIN linmovstock l ON (l.codart=k.codart AND l.numlotei=k.numlotei)"
+        " UNION ALL SELECT l.id, l.fechamov, l.codart, l.alm, 'Ntra. Factura '||l.seriefac||' / '||l.numfac||' ['||"
+        "f.codigoc||' - '||f.rsocialc||']', 0, l.cantidad, l.numlotei, l.numlotep, l.fcaduca, l.tipodoc, 0, "
+        "l.seriealb, l.numalb, l.seriefac, l.numfac, 'S', l.seriepre, l.numpre, l.linea"
+        " FROM k JOIN lineasdoc l ON (l.codart=k.codart AND l.numlotei=k.numlotei)"
+        " LEFT JOIN faccli f ON (l.tipodoc=f.tipodoc AND l.seriefac=f.seriefac AND l.numfac=f.numfac)"
+        " WHERE l.tipodoc='SV' AND l.numalb=0 AND l.numfac<>0"
+        " UNION ALL SELECT l.id, l.fechamov, l.codart, l.alm, 'Ntro. Albarán '||l.seriealb||' / '||l.numalb||' ['||"
+        "f.codigoc||' - '||f.rsocialc||']', 0, l.cantidad, l.numlotei, l.numlotep, l.fcaduca, l.tipodoc, 0, "
+        "l.seriealb, l.numalb, l.seriefac, l.numfac, 'S', l.seriepre, l.numpre, l.linea"
+        " FROM k JOIN lineasdoc l ON (l.codart=k.codart AND l.numlotei=k.numlotei)"
+        " LEFT JOIN albcli f ON (l.seriealb=f.seriealb AND l.numalb=f.numalb)"
+        " WHERE l.tipodoc='SV' AND l.numalb<>0"
+        " UNION ALL SELECT l.id, l.fechamov, l.codart, l.alm, 'Su Factura '||l.seriefac||' / '||l.numfac||' ['||"
+        "f.codigop||' - '||f.rsocialp||']', l.cantidad, 0, l.numlotei, l.numlotep, l.fcaduca, l.tipodoc, 0, "
+        "l.seriealb, l.numalb, l.seriefac, l.numfac, 'E', l.seriepre, l.numpre, l.linea"
+        " FROM k JOIN lineasdoc l ON (l.codart=k.codart AND l.numlotei=k.numlotei)"
+        " LEFT JOIN facpro f ON (l.seriefac=f.seriefac AND l.numfac=f.numfac)"
+        " WHERE l.tipodoc='EC' AND l.numalb=0 AND l.numfac<>0"
+        " UNION ALL SELECT l.id, l.fechamov, l.codart, l.alm, 'Su Albarán '||l.seriealb||' / '||l.numalb||' ['||"
+        "f.codigop||' - '||f.rsocialp||']', l.cantidad, 0, l.numlotei, l.numlotep, l.fcaduca, l.tipodoc, 0, "
+        "l.seriealb, l.numalb, l.seriefac, l.numfac, 'E', l.seriepre, l.numpre, l.linea"
+        " FROM k JOIN lineasdoc l ON (l.codart=k.codart AND l.numlotei=k.numlotei)"
+        " LEFT JOIN albpro f ON (l.seriealb=f.seriealb AND l.numalb=f.numalb)"
+        " WHERE l.tipodoc='EC' AND l.numalb<>0),"
+        // The stock of each batch and expiry, less what is being served at the scale.
+        " s AS ("
+        " SELECT codart, numlotei, fcaduca, sum(entradas-salidas) AS stock FROM ("
+        " SELECT codart, numlotei, fcaduca, entradas, salidas FROM m"
+        " UNION ALL SELECT t.codart, t.numlotei, t.fcaduca, 0, t.servido FROM k JOIN lineasdocfabricatemp t"
+        " ON (t.codart=k.codart AND t.numlotei=k.numlotei AND t.tipomov='FAB')) x"
+        " WHERE NOT numlotei='' GROUP BY codart, numlotei, fcaduca)"
+        " SELECT m.id, m.fecha, m.codart, c.descart, m.alm, m.tipodoc, m.e_s, m.concepto,"
+        " COALESCE(CASE WHEN m.numalb<>0 AND m.tipodoc IN ('OF','SV') THEN ac.codigoc WHEN m.tipodoc='SV' THEN "
+        "fc.codigoc WHEN m.numalb<>0 AND m.tipodoc='EC' THEN ap.codigop WHEN m.tipodoc='EC' THEN fp.codigop END,'') "
+        "AS codclipro,"
+        " COALESCE(CASE WHEN m.numalb<>0 AND m.tipodoc IN ('OF','SV') THEN ac.rsocialc WHEN m.tipodoc='SV' THEN "
+        "fc.rsocialc WHEN m.numalb<>0 AND m.tipodoc='EC' THEN ap.rsocialp WHEN m.tipodoc='EC' THEN fp.rsocialp "
+        "END,'') AS rsocial,"
+        " m.entradas, m.salidas, s.stock, m.numlotei, m.numlotep, m.fcaduca, m.numparte, m.linea, m.seriepre, "
+        "m.seriealb, m.seriefac, m.numpre, m.numalb, m.numfac"
+        " FROM m JOIN articu c ON (c.codart=m.codart)"
+        " LEFT JOIN s ON (s.codart=m.codart AND s.numlotei=m.numlotei AND s.fcaduca IS NOT DISTINCT FROM m.fcaduca)"
+        " LEFT JOIN albcli ac ON (m.numalb<>0 AND m.tipodoc IN ('OF','SV') AND ac.seriealb=m.seriealb AND "
+        "ac.numalb=m.numalb)"
+        " LEFT JOIN faccli fc ON (m.numalb=0 AND m.tipodoc='SV' AND fc.tipodoc='SV' AND fc.seriefac=m.seriefac AND "
+        "fc.numfac=m.numfac)"
+        " LEFT JOIN albpro ap ON (m.numalb<>0 AND m.tipodoc='EC' AND ap.seriealb=m.seriealb AND ap.numalb=m.numalb)"
+        " LEFT JOIN facpro fp ON (m.numalb=0 AND m.tipodoc='EC' AND fp.tipodoc='EC' AND fp.seriefac=m.seriefac AND "
+        "fp.numfac=m.numfac)"
+        " WHERE m.codart<>'' AND (m.tipodoc IN ('OF','SV','EC') OR (m.tipodoc='CI' AND m.numalb=0))");
+    // Every ledger movement of those batches (as the stock ledger lists
+    // them), and the made entries without a batch of the manufacturing
+    // batches p.
+    return QStringLiteral("WITH RECURSIVE k(codart, numlotei) AS (") + cClaves +
+           QStringLiteral("), p(numlotep) AS (") + (cSinLote.isEmpty() ? QStringLiteral("SELECT NULL::varchar WHERE false") : cSinLote) +
+           QStringLiteral("), m AS (") + cParte +
+           QStringLiteral(" FROM p JOIN linmovstock l ON (l.numlotep=p.numlotep) WHERE l.tipodoc='OF' AND l.e_s='E' "
+                          "AND COALESCE(l.numlotei,'')=''"
+                          " UNION ALL") +
+           cParte + cCuerpo;
 }
 
 } // namespace
@@ -237,8 +329,12 @@ bool TMantPanelTraza::leer(const QString& cSql, const QList<TValor>& aParams, QL
         if (j.Query(QStringLiteral("SET jit = off")))
             nSesionSinJit_ = nSesion;
     }
+    // Prepared in the session under a name of its text: a panel runs the
+    // same few statements again and again.
+    const QString cTexto = cSql + (cOrden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + cOrden);
     TQuery q(oCon);
-    const bool lOk = q.Query(cSql + (cOrden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + cOrden), aParams);
+    const bool lOk =
+        q.QueryPreparada(QStringLiteral("paneltraza_") + QString::number(qHash(cTexto, 0), 16), cTexto, aParams);
     if (lOk)
         for (const QList<TValor>& f : q.aRes())
             a << FILATRAZA(f);
@@ -254,24 +350,25 @@ bool TMantPanelTraza::buscar(QList<TFilaTraza>& a)
     if (!cCodart.trimmed().isEmpty())
         return leer(QStringLiteral("SELECT ") + COLUMNAS + QStringLiteral(" FROM vextractotraza WHERE ") + cWhere,
                     aParams, a, QStringLiteral("fecha, e_s"));
-    // By batch alone: the article and internal batch of every movement that
-    // has the batch, then the view for each pair (its batch stock computed
-    // for that batch of that article only).
+    // By batch alone: the batches (article and internal batch) of every
+    // movement that has it, found through the batch indexes, then the
+    // movements of those batches with the filters.
     QStringList aLote;
     int n = 0;
     // The internal batch as its trimmed index has it (index_lineasdoc9 and
-    // index_linmovstock5); the view below still asks for the batch as typed.
+    // index_linmovstock5); the filters below still ask for the batch as typed.
     if (!cNumlotei.trimmed().isEmpty())
         aLote << QStringLiteral("btrim(numlotei)=btrim($%1)").arg(++n);
     if (!cNumlotep.trimmed().isEmpty())
         aLote << QStringLiteral("numlotep=$%1").arg(++n);
     const QString cLote = aLote.join(QStringLiteral(" AND "));
-    const QString cSql =
-        QStringLiteral("SELECT v.* FROM (SELECT codart, numlotei FROM linmovstock WHERE ") + cLote +
-        QStringLiteral(" UNION SELECT codart, numlotei FROM lineasdoc WHERE (tipodoc='EC' OR tipodoc='SV') AND ") +
-        cLote + QStringLiteral(") k CROSS JOIN LATERAL (SELECT ") + COLUMNAS +
-        QStringLiteral(" FROM vextractotraza x WHERE x.codart=k.codart AND x.numlotei=k.numlotei AND ") + cWhere +
-        QStringLiteral(" OFFSET 0) v");
+    const QString cSql = QStringLiteral("SELECT v.* FROM (") +
+                         sqlMovimientosLotes(QStringLiteral("SELECT codart, numlotei FROM linmovstock WHERE ") + cLote +
+                                                 QStringLiteral(" UNION SELECT codart, numlotei FROM lineasdoc WHERE "
+                                                                "(tipodoc='EC' OR tipodoc='SV') AND ") +
+                                                 cLote,
+                                             QString()) +
+                         QStringLiteral(") v WHERE ") + cWhere;
     return leer(cSql, aParams, a, QStringLiteral("v.fecha, v.e_s, v.codart"));
 }
 
@@ -351,18 +448,16 @@ QList<TFilaTraza> TMantPanelTraza::trazaCompleta(const QString& codart, const QS
     // The batches reached: the batch itself and, through each manufacture a
     // reached batch went into (its raw-material exit names the manufacturing
     // batch), the batches that manufacture made; then the movements of every
-    // one of them, the view read for each batch with its article and batch
-    // as values, so that its batch stock is computed for that article only.
-    cQuery2Original = QStringLiteral(
-        "WITH RECURSIVE r(codart, numlotei) AS ("
-        " SELECT $1::varchar, $2::varchar"
-        " UNION SELECT e.codart::varchar, e.numlotei::varchar FROM r"
-        " JOIN linmovstock s ON (s.tipodoc='OF' AND s.e_s='S' AND s.codart=r.codart AND s.numlotei=r.numlotei"
+    // one of them in one statement, with the made entries that have no
+    // internal batch (shown, though no sale can be told to come from them).
+    cQuery2Original = sqlMovimientosLotes(QStringLiteral(
+        "SELECT $1::varchar, $2::varchar"
+        " UNION SELECT e.codart::varchar, e.numlotei::varchar FROM k"
+        " JOIN linmovstock s ON (s.tipodoc='OF' AND s.e_s='S' AND s.codart=k.codart AND s.numlotei=k.numlotei"
         " AND s.numlotep<>'')"
-        " JOIN linmovstock e ON (e.tipodoc='OF' AND e.e_s='E' AND e.numlotep=s.numlotep AND e.numlotei<>''))"
-        " SELECT v.* FROM r CROSS JOIN LATERAL (SELECT ") +
-                      COLUMNAS +
-                      QStringLiteral(" FROM vextractotraza x WHERE x.codart=r.codart AND x.numlotei=r.numlotei OFFSET 0) v");
+        " JOIN linmovstock e ON (e.tipodoc='OF' AND e.e_s='E' AND e.numlotep=s.numlotep AND e.numlotei<>'')"),
+        QStringLiteral("SELECT s.numlotep FROM k JOIN linmovstock s ON (s.tipodoc='OF' AND s.e_s='S' AND "
+                       "s.codart=k.codart AND s.numlotei=k.numlotei AND s.numlotep<>'')"));
     aQuery2Params = {TValor(codart.trimmed()), TValor(numlotei.trimmed())};
     QList<TFilaTraza> a;
     if (!leer(cQuery2Original, aQuery2Params, a, QString()))
@@ -370,23 +465,34 @@ QList<TFilaTraza> TMantPanelTraza::trazaCompleta(const QString& codart, const QS
     if (lOk)
         *lOk = true;
 
-    // Movements by batch, and the batches each manufacturing batch made.
-    QHash<QString, QList<TFilaTraza>> hLote;
-    QHash<QString, QStringList> hFabrica;
-    std::stable_sort(a.begin(), a.end(), [](const TFilaTraza& x, const TFilaTraza& y) {
-        if (x.fecha != y.fecha)
-            return x.fecha < y.fecha;
-        return x.clase() < y.clase();
-    });
+    // Movements by batch, and the batches each manufacturing batch made; the
+    // rows are walked by position, each one's kind and batch worked out once.
+    const int n = int(a.size());
+    QList<QString> aClase, aClave;
+    aClase.reserve(n);
+    aClave.reserve(n);
     for (const TFilaTraza& r : a) {
-        const QString k = claveLote(r.codart, r.numlotei);
-        hLote[k] << r;
-        if (r.clase() == u"OFE" && !r.numlotep.isEmpty() && !hFabrica[r.numlotep].contains(k))
-            hFabrica[r.numlotep] << k;
+        aClase << r.clase();
+        aClave << claveLote(r);
+    }
+    std::vector<int> aOrden(size_t(n), 0);
+    std::iota(aOrden.begin(), aOrden.end(), 0);
+    std::stable_sort(aOrden.begin(), aOrden.end(), [&](int x, int y) {
+        if (a[x].fecha != a[y].fecha)
+            return a[x].fecha < a[y].fecha;
+        return aClase[x] < aClase[y];
+    });
+    QHash<QString, QList<int>> hLote;
+    QHash<QString, QStringList> hFabrica;
+    for (int i : aOrden) {
+        hLote[aClave[i]] << i;
+        if (aClase[i] == u"OFE" && !a[i].numlotep.isEmpty() && !hFabrica[a[i].numlotep].contains(aClave[i]))
+            hFabrica[a[i].numlotep] << aClave[i];
     }
 
+    aSalida.reserve(n);
     QSet<QString> aVistos{claveLote(codart, numlotei)};
-    std::function<void(const QList<TFilaTraza>&)> caminar;
+    std::function<void(const QList<int>&)> caminar;
     auto expandir = [&](const QString& cLoteFab) {
         if (cLoteFab.isEmpty())
             return;
@@ -395,25 +501,25 @@ QList<TFilaTraza> TMantPanelTraza::trazaCompleta(const QString& codart, const QS
                 continue;
             aVistos.insert(k);
             // What was made: its entries and sales, and the manufactures it went into in turn.
-            QList<TFilaTraza> b;
-            for (const TFilaTraza& r : hLote.value(k))
-                if (r.clase() == u"SVS" || r.clase() == u"OFE" || r.clase() == u"OFS")
-                    b << r;
-            std::stable_sort(b.begin(), b.end(), [](const TFilaTraza& x, const TFilaTraza& y) {
-                if (x.clase() != y.clase())
-                    return x.clase() < y.clase();
-                return x.fecha < y.fecha;
+            QList<int> b;
+            for (int i : hLote.value(k))
+                if (aClase[i] == u"SVS" || aClase[i] == u"OFE" || aClase[i] == u"OFS")
+                    b << i;
+            std::stable_sort(b.begin(), b.end(), [&](int x, int y) {
+                if (aClase[x] != aClase[y])
+                    return aClase[x] < aClase[y];
+                return a[x].fecha < a[y].fecha;
             });
             caminar(b);
         }
     };
-    caminar = [&](const QList<TFilaTraza>& b) {
-        for (const TFilaTraza& r : b) {
-            const QString c = r.clase();
+    caminar = [&](const QList<int>& b) {
+        for (int i : b) {
+            const QString& c = aClase[i];
             if (c == u"SVS" || c == u"ECE" || c == u"CIS" || c == u"OFE")
-                aSalida << r;
+                aSalida << a[i];
             else if (c == u"OFS")
-                expandir(r.numlotep);
+                expandir(a[i].numlotep);
         }
     };
     caminar(hLote.value(claveLote(codart, numlotei)));

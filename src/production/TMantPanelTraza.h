@@ -9,11 +9,12 @@
 // raw-material exit or a sale, and prints the manufacturing order or the
 // batch's extract. The screen (TFormPanelTraza) only forwards its events.
 //
-// Every value typed or read from a row reaches SQL bound. A search by batch
-// without an article first finds the articles that have that batch and then
-// reads the view article by article, so that the batch stock of the view is
-// computed for those articles only; the forward trace is two statements
-// whatever its depth (the batches reached, then their movements).
+// Every value typed or read from a row reaches SQL bound. A search with an
+// article reads the view; a search by batch alone and the forward trace read
+// the movements of the batches concerned straight from the tables, with the
+// rows and columns the view gives for them (its batch stock computed for
+// those batches only), in one statement each whatever the trace's depth.
+// Each statement is prepared once per server session.
 #include "base/TDecimal.h"
 #include "base/TValor.h"
 

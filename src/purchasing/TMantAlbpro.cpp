@@ -149,6 +149,20 @@ bool TMantAlbpro::onPreDelete()
     return true;
 }
 
+bool TMantAlbpro::onBorrando(TPGconnection& oCon)
+{
+    // The meat labels stored for the note's lines go with the note, in the
+    // delete's transaction (a failed delete keeps them).
+    const QList<TValor> k{TValor(claveCab(true).value(1).toTexto()), claveCab(true).value(2)};
+    if (!oCon.exec(QStringLiteral("DELETE FROM etiqtesmora WHERE numetiq IN (SELECT numetiq FROM lineasdoc WHERE "
+                                  "tipodoc = 'EC' AND seriealb = $1 AND numalb = $2 AND numetiq > 0)"),
+                   k)) {
+        oCon.AddError(oCon.query().nError(), oCon.query().cError());
+        return false;
+    }
+    return true;
+}
+
 bool TMantAlbpro::onPostDelete()
 {
     setMarcaPreAlbaranado(aPedidosDelete);

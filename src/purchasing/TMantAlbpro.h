@@ -60,6 +60,7 @@ protected:
     bool onPreEdit() override;
     bool onPreDelete() override;
     bool onPostDelete() override;
+    bool onBorrando(TPGconnection& oCon) override;
     bool onPresaveRelations() override;
     bool onPresaveCabecera() override;
     bool onPresaveLinea(TMySQLdataset& oLinea, int nLinea) override;

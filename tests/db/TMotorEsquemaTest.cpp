@@ -263,6 +263,42 @@ TEST(MotorEsquema, ActualizaUnJuegoAntiguoConservandoLosDatos)
               "1");
 }
 
+// A unique index new to a company whose rows repeat its key: the repeated
+// meat labels go to new numbers above the highest (the first stored keeps
+// its number), a default value listed twice is kept once; nothing else is
+// touched and the index is there.
+TEST(MotorEsquema, IndiceUnicoSobreFilasRepetidas)
+{
+    BaseDatosPrueba bd(VACIA);
+    REQUIERE_BD(bd);
+    Conexion c(bd);
+    const QString e = QStringLiteral("empresa_etiq");
+    const TDefTablas t{*TCatalogo::tabla(QStringLiteral("etiqtesmora")),
+                       *TCatalogo::tabla(QStringLiteral("etiqtesmoradefecto"))};
+    ASSERT_TRUE(comprobar(c.h, e, t).lOk);
+    ASSERT_TRUE(c.sql("DROP INDEX empresa_etiq.index_etiqtesmora1; DROP INDEX empresa_etiq.index_etiqtesmoradefecto2;"
+                      "INSERT INTO empresa_etiq.etiqtesmora (numetiq, tcrotal) VALUES (12, 'A'), (12, 'B'), (13, 'C'), "
+                      "(12, 'D'), (NULL, 'E'), (NULL, 'F');"
+                      "INSERT INTO empresa_etiq.etiqtesmoradefecto (tipofield, textodefecto) VALUES ('RAZA', 'AVILEÑA'), "
+                      "('RAZA', 'AVILEÑA'), ('ALIM', 'AVILEÑA'), ('RAZA', 'MORUCHA'), ('RAZA', 'AVILEÑA '), "
+                      "('RAZA', 'AVILEÑA')"))
+        << c.error.toStdString();
+    const TResultadoEsquema r = comprobar(c.h, e, t);
+    ASSERT_TRUE(r.lOk) << informe(r);
+    EXPECT_EQ(c.valor("SELECT string_agg(tcrotal || '=' || COALESCE(numetiq::text, '-'), ',' ORDER BY id) "
+                      "FROM empresa_etiq.etiqtesmora"),
+              "A=12,B=14,C=13,D=15,E=-,F=-");
+    EXPECT_EQ(c.valor("SELECT string_agg(tipofield || '/' || textodefecto, ',' ORDER BY id) "
+                      "FROM empresa_etiq.etiqtesmoradefecto"),
+              "RAZA/AVILEÑA,ALIM/AVILEÑA,RAZA/MORUCHA,RAZA/AVILEÑA ");
+    EXPECT_EQ(c.valor("SELECT string_agg(indexname, ',' ORDER BY indexname) FROM pg_indexes WHERE schemaname = "
+                      "'empresa_etiq' AND indexdef LIKE 'CREATE UNIQUE INDEX index_%'"),
+              "index_etiqtesmora1,index_etiqtesmoradefecto2");
+    // The next check has nothing to do.
+    const TResultadoEsquema otra = comprobar(c.h, e, t);
+    EXPECT_TRUE(otra.lOk && otra.sinCambios()) << informe(otra);
+}
+
 // A step the server refuses is rolled back whole and reported; the others
 // are done and committed.
 TEST(MotorEsquema, PasoFallidoSeDeshaceYSeInforma)

@@ -318,6 +318,47 @@ TEST_F(QueryPG, InyeccionPorAmbosCaminos)
     EXPECT_EQ(LIKESQL(nullptr), u"LIKE");
 }
 
+// A prepared statement: prepared once in the session and run with new
+// values; prepared again when the session lost it; a statement the server
+// refuses fails like any other and leaves the session usable.
+TEST_F(QueryPG, SentenciaPreparada)
+{
+    TQuery q(con.get());
+    auto preparadas = [&] {
+        TQuery p(con.get());
+        return p.Query(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE name = 'suma'"))
+                   ? p.valor(0, 0).toDecimal().toLongLong()
+                   : -1;
+    };
+    const QString cSql = QStringLiteral("SELECT $1::int + 1, $2::text");
+    for (int n : {1, 5, 41}) {
+        ASSERT_TRUE(q.QueryPreparada(QStringLiteral("suma"), cSql, {TValor(n), TValor(QStringLiteral("a'b"))}))
+            << q.cError().toStdString();
+        EXPECT_EQ(q.valor(0, 0).toDecimal().toLongLong(), n + 1);
+        EXPECT_EQ(q.valor(0, 1).toTexto(), QStringLiteral("a'b"));
+    }
+    EXPECT_EQ(preparadas(), 1);
+    // Gone from the session: prepared again.
+    ASSERT_TRUE(q.Query(QStringLiteral("DISCARD ALL")));
+    EXPECT_EQ(preparadas(), 0);
+    ASSERT_TRUE(q.QueryPreparada(QStringLiteral("suma"), cSql, {TValor(2), TValor()})) << q.cError().toStdString();
+    EXPECT_EQ(q.valor(0, 0).toDecimal().toLongLong(), 3);
+    EXPECT_EQ(preparadas(), 1);
+    // A transaction rolled back does not take it away.
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(q.QueryPreparada(QStringLiteral("suma"), cSql, {TValor(7), TValor()}));
+    con->RollBack();
+    ASSERT_TRUE(q.QueryPreparada(QStringLiteral("suma"), cSql, {TValor(8), TValor()})) << q.cError().toStdString();
+    EXPECT_EQ(q.valor(0, 0).toDecimal().toLongLong(), 9);
+    // Refused by the server: an error, and the session goes on.
+    con->lShowMsgErroresInternos = false;
+    EXPECT_FALSE(q.QueryPreparada(QStringLiteral("mala"), QStringLiteral("SELECT nada FROM"), {}));
+    EXPECT_TRUE(q.lError());
+    EXPECT_FALSE(q.QueryPreparada(QStringLiteral("mala"), QStringLiteral("SELECT nada FROM"), {}));
+    ASSERT_TRUE(q.QueryPreparada(QStringLiteral("suma"), cSql, {TValor(0), TValor()}));
+    EXPECT_EQ(q.valor(0, 0).toDecimal().toLongLong(), 1);
+}
+
 TEST_F(QueryPG, LectorFilaAFila)
 {
     ASSERT_TRUE(con->exec(QStringLiteral("CREATE TABLE muchas AS SELECT g AS n, 'fila ' || g AS t, "

@@ -1,6 +1,7 @@
 // The starter layouts of the master data (families, tariffs, customers'
-// and suppliers' postal data, article labels) print their rows: the PDF's
-// text read back by pdftotext, the label's barcode by zbarimg.
+// and suppliers' postal data, composite articles, article labels) print
+// their rows: the PDF's text read back by pdftotext, the label's barcode by
+// zbarimg.
 #include "MaestrosPrueba.h"
 
 #include "reports/TDisenoInforme.h"
@@ -105,6 +106,23 @@ TEST(InformesMaestros, LosFormatosInicialesImprimenSusFilas)
                          "numlotei", "fcaduca", "almdestino", "nombredestino"}),
          {QStringLiteral("Movimiento Nº 12"), QStringLiteral("Lomo embuchado"), QStringLiteral("3,500"),
           QStringLiteral("L-77"), QStringLiteral("02 Obrador")}},
+        // Two composite articles: each with its recipe lines and its totals.
+        {"escanda_Detalle articulos compuestos.lst",
+         TMarrayDataSet(QStringLiteral("oMemQuery"),
+                        {TFila{TValor("HAMB"), TValor("Hamburguesa"), TValor(DEC("10")), TValor(DEC("1")), TValor("CARNE"),
+                               TValor("Carne picada"), TValor(DEC("6")), TValor(DEC("60")), TValor(DEC("4.5")),
+                               TValor(DEC("27"))},
+                         TFila{TValor("HAMB"), TValor("Hamburguesa"), TValor(DEC("10")), TValor(DEC("2")), TValor("PAN"),
+                               TValor("Pan rallado"), TValor(DEC("4")), TValor(DEC("40")), TValor(DEC("1.25")),
+                               TValor(DEC("5"))},
+                         TFila{TValor("SALCH"), TValor("Salchicha"), TValor(DEC("5")), TValor(DEC("1")), TValor("CARNE"),
+                               TValor("Carne picada"), TValor(DEC("5")), TValor(DEC("100")), TValor(DEC("4.5")),
+                               TValor(DEC("22.5"))}},
+                        {"escanda", "descescanda", "tkilos", "linea", "codart", "descart", "cantidad", "compone",
+                         "precio", "tlinea"}),
+         {QStringLiteral("Detalle artículos compuestos"), QStringLiteral("Compuesto: HAMB - Hamburguesa"),
+          QStringLiteral("Pan rallado"), QStringLiteral("Total HAMB"), QStringLiteral("10,000"),
+          QStringLiteral("32,00"), QStringLiteral("Compuesto: SALCH - Salchicha"), QStringLiteral("22,50")}},
     };
     for (const Caso& c : aCasos) {
         SCOPED_TRACE(c.cLayout);

@@ -3,11 +3,13 @@
 // notes are saved at once), the batch dialog's logic and the label defaults;
 // the stock needed by pending orders; and the traceability panel: the
 // forward trace of a batch through two levels of manufacture to sales on
-// delivery notes and on tickets, waste and its undo, the batch change and
-// the bound search filters.
+// delivery notes and on tickets (the rows those of the view, column by
+// column), waste and its undo, the batch change and the bound search
+// filters.
 #include "PruebaFabrica.h"
 
 #include "db/TCatalogo.h"
+#include "db/TQuery.h"
 #include "production/TLoteEntrada.h"
 #include "production/TMantPanelTraza.h"
 #include "production/TMantScanPedidosZadividMP.h"
@@ -20,6 +22,7 @@
 
 #include <atomic>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -86,6 +89,40 @@ QStringList RESUMEN(const QList<TFilaTraza>& a)
     for (const TFilaTraza& f : a)
         r << f.codart + u' ' + f.clase() + u' ' + (f.entradas - f.salidas).abs().toSQL();
     return r;
+}
+
+// Every column of a row, as one text.
+QString TODO(const TFilaTraza& f)
+{
+    return QStringList{QString::number(f.id), f.fecha.toString(Qt::ISODate), f.codart, f.descart, f.alm, f.tipodoc,
+                       f.e_s, f.concepto, f.codclipro, f.rsocial, f.entradas.toSQL(), f.salidas.toSQL(),
+                       f.stock.toSQL(), f.numlotei, f.numlotep, f.fcaduca.toString(Qt::ISODate),
+                       QString::number(f.numparte), QString::number(f.linea), f.seriepre, f.seriealb, f.seriefac,
+                       QString::number(f.numpre), QString::number(f.numalb), QString::number(f.numfac)}
+        .join(u'|');
+}
+
+// The rows of view vextractotraza that meet the condition, each as one text, sorted.
+QStringList VISTA(TPGconnection* oCon, const QString& cWhere)
+{
+    TQuery q(oCon);
+    EXPECT_TRUE(q.Query(QStringLiteral("SELECT ") + TMantPanelTraza::COLUMNAS +
+                        QStringLiteral(" FROM vextractotraza WHERE ") + cWhere))
+        << S(q.cError());
+    QStringList a;
+    for (const QList<TValor>& f : q.aRes())
+        a << TODO(FILATRAZA(f));
+    a.sort();
+    return a;
+}
+
+QStringList TODAS(const QList<TFilaTraza>& aFilas)
+{
+    QStringList a;
+    for (const TFilaTraza& f : aFilas)
+        a << TODO(f);
+    a.sort();
+    return a;
 }
 
 int FILACLASE(const TMantPanelTraza& m, const char* cClase, const char* codart = nullptr)
@@ -426,6 +463,88 @@ TEST(TMantPanelTraza, TrazaCompletaHastaLasVentas)
     ASSERT_TRUE(ctx.ejecutar("DELETE FROM linmovstock WHERE numlotep IN ('M1', 'M2') AND e_s = 'E'"));
     EXPECT_EQ(RESUMEN(m.trazaCompleta("TCAR", "LC7")), QStringList{"TCAR ECE 20"});
     EXPECT_TRUE(MENSAJESTRAZA(ui).isEmpty()) << S(MENSAJESTRAZA(ui).join('|'));
+}
+
+// The trace and the search by batch alone read the tables themselves: every
+// row they give is the view's row, column by column (concept, customer or
+// supplier, batch stock less what is being served at the scale), whatever
+// document the movement came on.
+TEST(TMantPanelTraza, LasFilasSonLasDeLaVista)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSTRAZA(ctx));
+    ASSERT_TRUE(ctx.ejecutar(
+        "INSERT INTO facpro (tipodoc, seriefac, numfac, codigop, rsocialp) VALUES ('EC', 'Q', 3, 'PR2', 'Granja Dos');"
+        "INSERT INTO lineasdoc (tipodoc, codigoclipro, fechamov, seriepre, numpre, seriealb, numalb, seriefac, numfac, "
+        "linea, codart, concepto, cantidad, numlotei, numlotep, fcaduca) VALUES "
+        "('EC', 'PR2', '2026-03-02', '', 0, '', 0, 'Q', 3, 1, 'TCAR', 'Carne', 5, 'LC7', 'PROV-9', '2026-04-01'),"
+        "('SV', 'C1', '2026-03-08', 'B', 4, 'V', 1, '', 0, 2, 'THAM', 'Hamburguesa', 1, 'LH7', 'M1', '2026-03-20');"
+        "INSERT INTO linmovstock (e_s, tipomov, numparte, lineaparte, fecha, tipodoc, seriepre, numpre, seriealb, "
+        "numalb, seriefac, numfac, linea, codart, alm, concepto, cantidad, unidades, numlotei, numlotep, fcaduca) VALUES "
+        "('S', 'INV', 41, 1, '2026-03-09', 'CI', '', 0, '', 0, '', 0, 0, 'TCAR', '01', 'Merma', 2, 0, 'LC7', '', "
+        "'2026-04-01'),"
+        "('S', 'MOV', 42, 1, '2026-03-09', 'AL', '', 0, '', 0, '', 0, 0, 'THAM', '01', 'Traspaso', 1, 0, 'LH7', '', "
+        "'2026-03-20');"
+        "INSERT INTO lineasdocfabricatemp (tipodoc, tipomov, codart, numlotei, fcaduca, servido) VALUES "
+        "('OF', 'FAB', 'THAM', 'LH7', '2026-03-20', 1.5)"));
+    TMantPanelTraza m(ctx.con());
+    bool lOk = false;
+    const QList<TFilaTraza> a = m.trazaCompleta("TCAR", "LC7", &lOk);
+    ASSERT_TRUE(lOk);
+    EXPECT_EQ(RESUMEN(a), (QStringList{"TCAR ECE 20", "TCAR ECE 5", "THAM OFE 10", "TBOC OFE 4", "TBOC SVS 1",
+                                        "THAM SVS 3", "THAM SVS 2", "THAM SVS 1", "TCAR CIS 2"}));
+    for (const TFilaTraza& f : a) {
+        SCOPED_TRACE(S(TODO(f)));
+        EXPECT_EQ(VISTA(ctx.con(), QStringLiteral("id=%1 AND tipodoc='%2' AND e_s='%3' AND numparte=%4")
+                                       .arg(f.id)
+                                       .arg(f.tipodoc, f.e_s)
+                                       .arg(f.numparte)),
+                  QStringList{TODO(f)});
+        // THAM LH7: 10 made, 4 + 3 + 2 + 1 out, 1 moved away, 1.5 being served.
+        if (f.codart == u"THAM")
+            EXPECT_EQ(f.stock.toSQL(), "-2.5");
+    }
+    // The searches by batch alone, with and without kind and dates.
+    m.lTodasFechas = true;
+    for (const auto& [cLotei, cLotep, nEstado, cWhere] :
+         {std::tuple{"", "M1", 1, "numlotep='M1'"}, std::tuple{"LH7", "", 1, "numlotei='LH7'"},
+          std::tuple{"LC7", "", 4, "numlotei='LC7' AND tipodoc='EC'"},
+          std::tuple{"LH7", "M1", 5, "numlotei='LH7' AND numlotep='M1' AND tipodoc='SV'"}}) {
+        SCOPED_TRACE(cWhere);
+        m.cNumlotei = cLotei;
+        m.cNumlotep = cLotep;
+        m.nEstado = nEstado;
+        ASSERT_TRUE(m.BtnBuscar());
+        EXPECT_FALSE(m.aFilas.isEmpty());
+        EXPECT_EQ(TODAS(m.aFilas), VISTA(ctx.con(), QString::fromLatin1(cWhere)));
+    }
+    EXPECT_TRUE(MENSAJESTRAZA(ui).isEmpty()) << S(MENSAJESTRAZA(ui).join('|'));
+}
+
+// A manufacture whose made entry has no internal batch: the trace shows that
+// entry (what the batch went into), and nothing else of the article.
+TEST(TMantPanelTraza, FabricadoSinLoteInterno)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(DATOSTRAZA(ctx));
+    ASSERT_TRUE(ctx.ejecutar(
+        "INSERT INTO articu (codart, descart) VALUES ('TCHO', 'Chorizo');"
+        "INSERT INTO linmovstock (e_s, tipomov, numparte, lineaparte, fecha, tipodoc, seriepre, numpre, seriealb, "
+        "numalb, seriefac, numfac, linea, codart, alm, concepto, cantidad, unidades, numlotei, numlotep, fcaduca) VALUES "
+        "('S', 'FAB', 74, 1, '2026-03-04', 'OF', 'A', 10, '', 0, '', 0, 1, 'TCAR', '01', 'Carne', 3, 0, 'LC7', 'M10', "
+        "'2026-04-01'),"
+        "('E', 'FAB', 74, 2, '2026-03-04', 'OF', 'A', 10, '', 0, '', 0, 1, 'TCHO', '01', 'Chorizo', 3, 0, '', 'M10', "
+        "NULL),"
+        // Another manufacture of the article without a batch, from other meat.
+        "('E', 'FAB', 75, 2, '2026-03-05', 'OF', 'A', 11, '', 0, '', 0, 1, 'TCHO', '01', 'Chorizo', 7, 0, '', 'M11', "
+        "NULL);"
+        "INSERT INTO lineasdoc (tipodoc, codigoclipro, fechamov, seriepre, numpre, seriealb, numalb, seriefac, numfac, "
+        "linea, codart, concepto, cantidad, numlotei, numlotep, fcaduca) VALUES "
+        "('SV', '', '2026-03-06', '', 0, '', 0, '  ', 5, 2, 'TCHO', 'Chorizo', 1, '', '', NULL)"));
+    TMantPanelTraza m(ctx.con());
+    EXPECT_EQ(RESUMEN(m.trazaCompleta("TCAR", "LC7")),
+              (QStringList{"TCAR ECE 20", "THAM OFE 10", "TBOC OFE 4", "TBOC SVS 1", "THAM SVS 3", "THAM SVS 2",
+                           "TCHO OFE 3"}));
 }
 
 TEST(TMantPanelTraza, FiltrosLigadosYMateriasPrimas)

@@ -1,6 +1,6 @@
 // Supplier orders, received notes and supplier invoices through their
 // controllers on a real database: the supplier's invoice number, the
-// order's state as notes receive it, the capture below minimum stock, the
+// order's state as notes receive it, a deleted note's meat labels, the capture below minimum stock, the
 // duplicate of an order, and the purchase pricing with the supplier's
 // conditions.
 #include "ComprasPrueba.h"
@@ -120,6 +120,28 @@ TEST(DocumentosCompra, PedidoRecibidoEnDosAlbaranes)
     ui.responder(false);
     EXPECT_FALSE(f.mant->editar());
     EXPECT_TRUE(ui.vio(MSG_ALB_DE_PEDIDO));
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// Deleting a received note deletes the meat labels stored for its lines in
+// the same transaction; the labels of other notes stay.
+TEST(DocumentosCompra, AlbaranBorradoSeLlevaSusEtiquetas)
+{
+    PREPARACOMPRAS(bd);
+    ASSERT_TRUE(ESCRIBEALBPRO(bd, "A", 5, "P1", "0", {{"X1", "2", "10", "10"}, {"X2", "1", "8", "10"}}));
+    ASSERT_TRUE(ESCRIBEALBPRO(bd, "A", 6, "P1", "0", {{"X1", "3", "10", "10"}}));
+    ASSERT_TRUE(bd.ejecutar("SET search_path TO empresa_empresa;"
+                            "UPDATE lineasdoc SET numetiq = 30 + linea, tipoetiq = 'T' WHERE numalb = 5;"
+                            "UPDATE lineasdoc SET numetiq = 40, tipoetiq = 'C' WHERE numalb = 6;"
+                            "INSERT INTO etiqtesmora (numetiq, tcrotal) VALUES (31, 'ES-31'), (32, 'ES-32'), "
+                            "(40, 'ES-40')"));
+    FormAlbpro f(bd.conninfo(), "albpro", "tipodoc,seriealb,numalb");
+    ASSERT_TRUE(f.lOk);
+    f.cab->LoadReg(f.valor("SELECT id FROM albpro WHERE numalb = 5").toDecimal().toLongLong());
+    f.mant->OnSkip();
+    ASSERT_TRUE(f.mant->borrar());
+    EXPECT_EQ(S(f.texto("SELECT string_agg(numetiq::text, ',' ORDER BY numetiq) FROM etiqtesmora")), "40");
+    EXPECT_EQ(S(f.texto("SELECT count(*) FROM lineasdoc WHERE numalb = 5")), "0");
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 
