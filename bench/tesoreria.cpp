@@ -231,10 +231,15 @@ int main(int argc, char** argv)
                 t.cCuenta = QStringLiteral("572000001");
                 const QByteArray cSql = t.sentencia(false).toUtf8();
                 const char* aValores[] = {"572000001"};
+                // With the planner settings the panel runs it under.
+                sql(entorno->h, "SET enable_nestloop = off");
+                sql(entorno->h, "SET enable_mergejoin = off");
                 const double nMs = banco::ms([&] {
                     PGresult* r = PQexecParams(entorno->h, cSql.constData(), 1, nullptr, aValores, nullptr, nullptr, 0);
                     PQclear(r);
                 });
+                sql(entorno->h, "RESET enable_nestloop");
+                sql(entorno->h, "RESET enable_mergejoin");
                 return std::vector<banco::Dato>{{"filas", double(entorno->nFilas), NAN, ""},
                                                 {"sentencia sola", nMs, NAN, "ms"}};
             },

@@ -146,6 +146,28 @@ const QString kVtos = QStringLiteral(
     "WHERE v.ccaja = $1 AND ((v.tipodoc LIKE '_V' AND (v.ptspend <> 0 OR v.sitvto = 'R')) OR (v.tipodoc LIKE '_C' AND "
     "v.ptspend <> 0)))\n");
 
+// While it lives, the account's rows are joined to their dues by hash: the
+// planner otherwise probes the dues' index once per collection row, which
+// on an account of many thousands of rows costs several times the scan.
+class THashConVtos {
+public:
+    explicit THashConVtos(TPGconnection* oCon) : oCon_(oCon)
+    {
+        TQuery q(oCon_);
+        q.Query(QStringLiteral("SET enable_nestloop = off"));
+        q.Query(QStringLiteral("SET enable_mergejoin = off"));
+    }
+    ~THashConVtos()
+    {
+        TQuery q(oCon_);
+        q.Query(QStringLiteral("RESET enable_nestloop"));
+        q.Query(QStringLiteral("RESET enable_mergejoin"));
+    }
+
+private:
+    TPGconnection* oCon_;
+};
+
 } // namespace
 
 TMantPanelTesoreria::TMantPanelTesoreria(TPGconnection* oCon, int nNivel)
@@ -211,7 +233,11 @@ bool TMantPanelTesoreria::loadBrowse()
         LOGTXTEN(QStringLiteral("MiLogTESORERIA.txt"), cSql);
     WAITON();
     TQuery q(oCon_);
-    const bool lOk = q.Query(cSql, parametros(lFecha));
+    bool lOk;
+    {
+        THashConVtos oHash(oCon_);
+        lOk = q.Query(cSql, parametros(lFecha));
+    }
     WAITOFF();
     aFilas.clear();
     if (!lOk) {
@@ -253,7 +279,12 @@ TSaldosAnteriores TMantPanelTesoreria::getSaldoAnterior()
         QStringLiteral("SELECT coalesce(sum(ptscobra) FILTER (WHERE NOT estado), 0), coalesce(sum(ptspaga) FILTER (WHERE "
                        "NOT estado), 0), coalesce(sum(ptscobra), 0), coalesce(sum(ptspaga), 0) FROM (") +
         sentencia(false, true) + QStringLiteral(") AS ant");
-    if (!q.Query(cSql, parametros(false, true)) || q.nRows() == 0)
+    bool lOk;
+    {
+        THashConVtos oHash(oCon_);
+        lOk = q.Query(cSql, parametros(false, true));
+    }
+    if (!lOk || q.nRows() == 0)
         return oAnt;
     oAnt.entradarealant = q.valor(0, 0).toDecimal();
     oAnt.salidarealant = q.valor(0, 1).toDecimal();
