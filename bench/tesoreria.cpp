@@ -1,11 +1,16 @@
 // The treasury: loading one bank account of the treasury panel when it
 // holds 200,000 collection rows (and another account as many), beside the
 // plain SQL that reads the same account's rows in the same order; and the
-// payments panel paying 200 dues of 50 supplier invoices in one go (each due
-// locked and read again, its pending amount written, each invoice posted
-// again), beside the plain INSERT ... SELECT of the same 200 payment rows.
+// payments panel paying 200 dues of 50 supplier invoices in one go (the dues
+// locked and read again, their pending amounts written, each invoice posted
+// again), beside plain SQL doing the same in one transaction: one locking
+// read, one INSERT ... SELECT of the 200 payment rows and the same 50
+// postings (their time alone is shown under the figure).
 // Needs the test server: run under scripts/bench (VANTORA_TEST_PG*).
 #include "accounting/ContaPrueba.h"
+#include "db/TPGconnection.h"
+#include "db/TQuery.h"
+#include "shell/TPublic.h"
 #include "treasury/TMantPadreCobPag.h"
 #include "treasury/TMantPanelTesoreria.h"
 
@@ -23,6 +28,7 @@ struct Entorno {
     std::unique_ptr<ContextoConta> c;
     PGconn* h = nullptr;
     size_t nFilas = 0;
+    size_t nFilasFechas = 0;
     size_t nPagos = 0;
 
     bool preparar()
@@ -95,6 +101,44 @@ double cargaPlana()
     });
 }
 
+// With the date filter: the second half of the year shown, the opening
+// balances summed over the first half.
+double cargaFechasNuestra()
+{
+    return banco::ms([] {
+        TMantPanelTesoreria t(entorno->c->con(), 9);
+        t.cCuenta = QStringLiteral("572000001");
+        t.lTodasFechas = false;
+        t.dDesde = QDate(2026, 7, 1);
+        t.dHasta = QDate(2026, 12, 31);
+        if (!t.loadBrowse())
+            throw banco::Fallo("loadBrowse");
+        entorno->nFilasFechas = size_t(t.aFilas.size());
+    });
+}
+
+double cargaFechasPlana()
+{
+    return banco::ms([] {
+        PGresult* r = PQexec(entorno->h, "SELECT h.id, h.fechacob, b.codigoc, c.rsocialc, h.ptscobra, h.seriefac, "
+                                         "h.numfac, h.nvto, v.tipocobr, v.numdoc, h.observa FROM histcobpag h LEFT JOIN "
+                                         "faccli b ON (h.tipodoc = b.tipodoc AND h.seriefac = b.seriefac AND h.numfac = "
+                                         "b.numfac) LEFT JOIN cliente c ON c.codigoc = b.codigoc LEFT JOIN vencimientos "
+                                         "v ON (h.tipodoc = v.tipodoc AND h.seriefac = v.seriefac AND h.numfac = "
+                                         "v.numfac AND h.nvto = v.nvto) WHERE h.ccaja = '572000001' AND h.tipodoc = 'SV' "
+                                         "AND h.fechacob >= '2026-07-01' AND h.fechacob <= '2026-12-31' ORDER BY "
+                                         "h.fechacob, h.seriefac, h.numfac, h.nvto");
+        bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        r = PQexec(entorno->h, "SELECT coalesce(sum(ptscobra), 0) FROM histcobpag WHERE ccaja = '572000001' AND "
+                               "tipodoc = 'SV' AND fechacob < '2026-07-01'");
+        ok = ok && PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        if (!ok)
+            throw banco::Fallo("consulta plana");
+    });
+}
+
 double pagoNuestro()
 {
     entorno->deshacerPagos();
@@ -111,15 +155,53 @@ double pagoNuestro()
     });
 }
 
+// The 50 invoices posted again, as both sides do after paying their dues.
+bool contabilizarFacturas()
+{
+    for (int i = 1; i <= 50; ++i)
+        if (!oP->contaFraCompra(QStringLiteral("P"), i))
+            return false;
+    return true;
+}
+
+// The same work by plain SQL in one transaction on the same connection: one
+// statement locks and reads the 200 dues in key order, one writes the 200
+// payment rows (the trigger moves each due's amounts), then the same 50
+// postings.
 double pagoPlano()
 {
     entorno->deshacerPagos();
     return banco::ms([] {
-        if (!sql(entorno->h, "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, ptscobra, "
-                             "ccaja, document, observa, modulo, contabil, ccclipro) SELECT tipodoc, seriefac, numfac, "
-                             "nvto, '2026-03-10', ptsvto, ptspend, '572000003', 'D', '', '', 'N', ccclipro FROM "
-                             "vencimientos WHERE tipodoc = 'EC' AND seriefac = 'P' AND ptspend <> 0"))
+        TPGconnection* con = entorno->c->con();
+        if (!con->BeginTrans())
+            throw banco::Fallo("transacción");
+        TQuery q(con);
+        const bool lOk =
+            q.Query(QStringLiteral("SELECT ptspend, numdoc, nremesa FROM vencimientos WHERE tipodoc = 'EC' AND seriefac = "
+                                   "'P' AND ptspend <> 0 ORDER BY seriefac, numfac, nvto FOR UPDATE")) &&
+            q.nRows() == 200 &&
+            q.Query(QStringLiteral("INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, ptscobra, "
+                                   "ccaja, document, observa, modulo, contabil, ccclipro) SELECT tipodoc, seriefac, "
+                                   "numfac, nvto, '2026-03-10', ptsvto, ptspend, '572000003', 'D', '', '', 'N', ccclipro "
+                                   "FROM vencimientos WHERE tipodoc = 'EC' AND seriefac = 'P' AND ptspend <> 0 ORDER BY "
+                                   "seriefac, numfac, nvto")) &&
+            contabilizarFacturas();
+        if (!lOk) {
+            con->RollBack();
             throw banco::Fallo("pago plano");
+        }
+        if (!con->EndTrans())
+            throw banco::Fallo("pago plano: commit");
+    });
+}
+
+// The 50 postings alone (the dues already paid), in one transaction.
+double soloContabilizar()
+{
+    TPGconnection* con = entorno->c->con();
+    return banco::ms([con] {
+        if (!con->BeginTrans() || !contabilizarFacturas() || !con->EndTrans())
+            throw banco::Fallo("contabilizar");
     });
 }
 
@@ -149,13 +231,27 @@ int main(int argc, char** argv)
                 t.cCuenta = QStringLiteral("572000001");
                 const QByteArray cSql = t.sentencia(false).toUtf8();
                 const char* aValores[] = {"572000001"};
+                // With the planner settings the panel runs it under.
+                sql(entorno->h, "SET enable_nestloop = off");
+                sql(entorno->h, "SET enable_mergejoin = off");
                 const double nMs = banco::ms([&] {
                     PGresult* r = PQexecParams(entorno->h, cSql.constData(), 1, nullptr, aValores, nullptr, nullptr, 0);
                     PQclear(r);
                 });
+                sql(entorno->h, "RESET enable_nestloop");
+                sql(entorno->h, "RESET enable_mergejoin");
                 return std::vector<banco::Dato>{{"filas", double(entorno->nFilas), NAN, ""},
                                                 {"sentencia sola", nMs, NAN, "ms"}};
             },
+    });
+    banco::registrar({
+        .cNombre = "tesoreria_carga_1cuenta_fechas_y_saldo_anterior",
+        .cUnidad = "ms",
+        .nuestro = cargaFechasNuestra,
+        .base = cargaFechasPlana,
+        .nRondas = 7,
+        .preparar = preparar,
+        .datos = [] { return std::vector<banco::Dato>{{"filas", double(entorno->nFilasFechas), NAN, ""}}; },
     });
     banco::registrar({
         .cNombre = "pago_multiple_200_vtos_50_fras",
@@ -164,7 +260,12 @@ int main(int argc, char** argv)
         .base = pagoPlano,
         .nRondas = 7,
         .preparar = preparar,
-        .datos = [] { return std::vector<banco::Dato>{{"pagos", double(entorno->nPagos), NAN, ""}}; },
+        .datos =
+            [] {
+                const double nConta = soloContabilizar();
+                return std::vector<banco::Dato>{{"pagos", double(entorno->nPagos), NAN, ""},
+                                                {"de ello, contabilizar las 50 facturas", nConta, nConta, "ms"}};
+            },
     });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -247,20 +247,6 @@ bool TMantCobroTPVauto::borrarHist(qint64 nId)
 
 // -------------------------------------------------------------- the lists
 
-QList<QPair<QString, QString>> TMantCobroTPVauto::clientesPendientes(TPGconnection* oCon)
-{
-    QList<QPair<QString, QString>> a;
-    TQuery q(empresa(oCon));
-    if (q.Query(QStringLiteral("SELECT b.codigoc, MAX(COALESCE(c.rsocialc, b.rsocialc)) FROM vencimientos a "
-                               "JOIN faccli b ON a.tipodoc = b.tipodoc AND a.seriefac = b.seriefac AND a.numfac = b.numfac "
-                               "LEFT JOIN cliente c ON c.codigoc = b.codigoc "
-                               "WHERE a.tipodoc = 'SV' AND b.modulo = 'TPV' AND a.ptspend <> 0 AND TRIM(b.codigoc) <> '' "
-                               "GROUP BY b.codigoc ORDER BY b.codigoc")))
-        for (int r = 0; r < q.nRows(); ++r)
-            a << qMakePair(q.valor(r, 0).toTexto().trimmed(), q.valor(r, 1).toTexto().trimmed());
-    return a;
-}
-
 QList<TTicketAbierto> TMantCobroTPVauto::ticketsAntesCierre(TPGconnection* oCon)
 {
     QList<TTicketAbierto> a;

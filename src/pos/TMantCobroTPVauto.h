@@ -95,8 +95,6 @@ public:
     // cash close stays.
     bool borrarHist(qint64 nId);
 
-    // Customers with tickets pending: {code, name}.
-    static QList<QPair<QString, QString>> clientesPendientes(TPGconnection* oCon = nullptr);
     // Every ticket of the open period, newest first, in one statement.
     static QList<TTicketAbierto> ticketsAntesCierre(TPGconnection* oCon = nullptr);
 

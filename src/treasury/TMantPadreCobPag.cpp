@@ -421,32 +421,57 @@ bool TMantPadreCobPag::cobrarVtos(const QList<TClaveVto>& aVtos, const TDatosCob
     // Always in the same order, so that two terminals locking several dues
     // never wait for each other in a circle.
     const QList<TClaveVto> a = enOrdenDeBloqueo(aVtos);
+    // The keys go as three arrays: one statement locks and reads every due
+    // (in key order) and one writes every payment row, however many dues.
+    QStringList aSeries, aNumeros, aVtosNum;
+    for (const TClaveVto& k : a) {
+        QString c = k.cSerie.trimmed();
+        c.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+        aSeries << QStringLiteral("\"") + c + QStringLiteral("\"");
+        aNumeros << QString::number(k.nNumero);
+        aVtosNum << QString::number(k.nVto);
+    }
+    auto lista = [](const QStringList& l) { return TValor(QStringLiteral("{") + l.join(u',') + QStringLiteral("}")); };
+    const TValor vSeries = lista(aSeries);
+    const TValor vNumeros = lista(aNumeros);
+    const TValor vVtos = lista(aVtosNum);
+    const QString cClaves = QStringLiteral(
+        "(seriefac, numfac, nvto) IN (SELECT * FROM unnest($2::text[], $3::numeric[], $4::numeric[]))");
     if (!iniciaTransaccion())
         return false;
-    bool lOk = true;
-    for (const TClaveVto& k : a) {
-        const TEstadoVto e = leerVtoBloqueado(k);
-        if (!e.lExiste || e.nPendiente.isZero()) {
+    TQuery q(oCon_);
+    bool lOk = q.Query(QStringLiteral("SELECT ptspend, numdoc, nremesa FROM vencimientos WHERE tipodoc = $1 AND ") +
+                           cClaves + QStringLiteral(" ORDER BY seriefac, numfac, nvto FOR UPDATE"),
+                       {tipodoc(), vSeries, vNumeros, vVtos});
+    if (lOk && q.nRows() != a.size()) {
+        // A due that is gone (or stands twice in the list).
+        if (cMotivo)
+            *cMotivo = oTextos.cYaCobrado;
+        lOk = false;
+    }
+    for (int i = 0; lOk && i < q.nRows(); ++i) {
+        const TDecimal nPendiente = q.valor(i, 0).toDecimal();
+        const QString cNumdoc = q.valor(i, 1).toTexto().trimmed();
+        const qint64 nRemesa = q.valor(i, 2).toDecimal().toLongLong();
+        if (nPendiente.isZero()) {
             if (cMotivo)
                 *cMotivo = oTextos.cYaCobrado;
             lOk = false;
-            break;
-        }
-        if ((!lConDocumento && !e.cNumdoc.isEmpty()) || (!lPagos_ && e.nRemesa > 0)) {
+        } else if ((!lConDocumento && !cNumdoc.isEmpty()) || (!lPagos_ && nRemesa > 0)) {
             if (cMotivo)
-                *cMotivo = e.nRemesa > 0 && !lPagos_ ? MSG_REMESA : oTextos.cConDocumento;
+                *cMotivo = nRemesa > 0 && !lPagos_ ? MSG_REMESA : oTextos.cConDocumento;
             lOk = false;
-            break;
         }
-        TQuery q(oCon_);
-        lOk = q.Query(QStringLiteral("INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, "
-                                     "ptscobra, ccaja, document, observa, modulo, contabil, ccclipro) VALUES ($1, $2, "
-                                     "$3, $4, $5, $6, $7, $8, $9, $10, '', 'N', $11)"),
-                      {tipodoc(), k.cSerie, TValor(k.nNumero), TValor(k.nVto), d.fFecha, e.nImporte, e.nPendiente,
-                       d.cCaja.left(9), d.cDocumento.left(10), d.cObserva.left(50), e.cCodigo.left(9)});
-        if (!lOk)
-            break;
     }
+    // Each due its pending amount as it stands now, under the lock.
+    if (lOk)
+        lOk = q.Query(QStringLiteral("INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, ptscobra, "
+                                     "ccaja, document, observa, modulo, contabil, ccclipro) SELECT tipodoc, seriefac, "
+                                     "numfac, nvto, $5, ptsvto, ptspend, $6, $7, $8, '', 'N', btrim(ccclipro) FROM "
+                                     "vencimientos WHERE tipodoc = $1 AND ") +
+                          cClaves + QStringLiteral(" ORDER BY seriefac, numfac, nvto"),
+                      {tipodoc(), vSeries, vNumeros, vVtos, d.fFecha, d.cCaja.left(9), d.cDocumento.left(10),
+                       d.cObserva.left(50)});
     return finTransaccion(lOk && contabilizarFacturas(a));
 }
 
@@ -796,12 +821,20 @@ bool TMantPadreCobPag::unirVto(QString* cMotivo)
 
 bool TMantPadreCobPag::partirUnir()
 {
+    if (aSeleccion.isEmpty()) {
+        createMemFromBrowseLine(0); // "Por favor, seleccione una línea válida"
+        return false;
+    }
     if (!checkIsRemesa() || !checkIsFraTPV())
         return false;
     if (aSeleccion.size() == 1) {
         const TVtoCobPag r = aFilas.at(aSeleccion.first());
         if (!checkPartir(r))
             return false;
+        if (cPermiso.trimmed().toUpper() == u"M") {
+            MSGALERT(MSG_PARTIR_SIN_PERMISO, TITULO_NO_PERMITIDA);
+            return false;
+        }
         QVariantMap m{{QStringLiteral("vencimiento"), r.cSerie + QStringLiteral(" / ") + QString::number(r.nNumero) +
                                                           QStringLiteral(" / ") + QString::number(r.nVto)},
                       {QStringLiteral("importe"), QVariant::fromValue(r.nImporte)},

@@ -71,6 +71,10 @@ public:
     bool lMostrarConDocumento = false;
     QString cTipoCobro; // "" every kind, else the kind letter
 
+    // The option's letter ("C" look only, "M" no new records, "N" no changes
+    // or deletions); the page disables the buttons, a split asks here.
+    QString cPermiso;
+
     QList<TVtoCobPag> aFilas;
     QList<int> aSeleccion; // rows of aFilas, in the order they were selected
     int nFilaActual = -1;
@@ -158,6 +162,10 @@ public:
         QStringLiteral("No se pueden unir vencimientos si el 2º elegido no es el último");
     inline static const QString MSG_PARTIR_IMPOSIBLE = QStringLiteral("Imposible partir el importe en ");
     inline static const QString TITULO_ERROR = QStringLiteral("Error");
+    inline static const QString MSG_PARTIR_SIN_PERMISO =
+        QStringLiteral("Partir un vencimiento crea uno nuevo y en esta opción no puede añadir.\r\nConsulte con el "
+                       "administrador del sistema.");
+    inline static const QString TITULO_NO_PERMITIDA = QStringLiteral("Opción no permitida");
     inline static const QString OBSERVA_PARTIDO = QStringLiteral("Vto Partido");
     inline static const QString MSG_CAMBIADO =
         QStringLiteral("El vencimiento ha cambiado mientras tanto (otro usuario).\r\nSe vuelve a cargar la lista.");

@@ -12,10 +12,14 @@
 
 namespace {
 
-// One branch of the union: the fifteen columns in order, the source, the
-// conditions (the account's first), the grouping.
+// One branch of the union: the fifteen columns in order (as the grid reads
+// them), the inflow and outflow of one of its source rows (for the opening
+// balances, which need no grouping), whether its rows are theoretical, the
+// source and its conditions, the date that filters it, the grouping.
 struct TRama {
     QStringList aColumnas;
+    QString cEntrada, cSalida;
+    bool lTeorico = false;
     QString cDesde;
     QString cDonde;
     QString cCampoFecha;
@@ -27,73 +31,142 @@ const QStringList kNombres{"id",     "nremesa", "fechacob", "ccclipro", "rsocial
 const QStringList kTipos{"bigint",  "numeric", "date",    "text", "text", "numeric", "numeric", "boolean",
                          "text",    "numeric", "numeric", "text", "text", "bigint",  "text"};
 
-QString uno(const QString& cSi, const QString& cNo)
+// Collection rows of customers ("_V"), payments to suppliers ("_C") and the
+// cash moved between the point-of-sale drawers and the account ("EB" out of
+// it, "SB" into it). A collection row takes its party from its invoice (of
+// its kind), any other from the supplier invoice of its series and number.
+const QString kHistCobro = QStringLiteral("h.tipodoc LIKE '_V'");
+const QString kHistTpv = QStringLiteral("h.tipodoc IN ('EB', 'SB')");
+const QString kHistEntrada = QStringLiteral("(h.tipodoc LIKE '_V' OR h.tipodoc = 'SB')");
+const QString kHistJoins = QStringLiteral(
+    " LEFT JOIN faccli b ON (h.tipodoc LIKE '_V' AND h.tipodoc = b.tipodoc AND h.seriefac = b.seriefac AND h.numfac = "
+    "b.numfac) LEFT JOIN facpro p ON (h.tipodoc NOT LIKE '_V' AND h.seriefac = p.seriefac AND h.numfac = p.numfac)");
+const QString kHistVto = QStringLiteral(
+    "vencimientos v ON (h.tipodoc = v.tipodoc AND h.seriefac = v.seriefac AND h.numfac = v.numfac AND h.nvto = v.nvto");
+
+QString uno(const QString& cSi, const QString& cNo, const QString& cRemesa)
 {
-    return QStringLiteral("(CASE WHEN count(*) = 1 THEN ") + cSi + QStringLiteral(" ELSE ") + cNo +
-           QStringLiteral(" END)");
+    return QStringLiteral("(CASE WHEN ") + cRemesa + QStringLiteral(" OR count(*) > 1 THEN ") + cNo +
+           QStringLiteral(" ELSE ") + cSi + QStringLiteral(" END)");
 }
 
-// The branches of one side: collections of customers (h = vtesohistcob,
-// v = customer dues) or payments to suppliers.
-QList<TRama> ramas(bool lPagos)
+// The branches. The account's collection and payment rows are read in two
+// passes: those that stand alone (the bulk, straight from the table and its
+// joins) and those that a document or a remittance groups (only the dues
+// that carry one are joined). The account's pending dues are read once (the
+// vto part of the statement) and listed alone, grouped by document or by
+// remittance.
+QList<TRama> ramas()
 {
-    // The account's collection or payment rows, read and joined once (see sentencia).
-    const QString hist = lPagos ? QStringLiteral("tesopag h") : QStringLiteral("tesocob h");
-    const QString imp = lPagos ? QStringLiteral("h.ptspaga") : QStringLiteral("h.ptscobra");
-    auto importes = [lPagos](const QString& c) {
-        return lPagos ? QStringList{QStringLiteral("0"), c} : QStringList{c, QStringLiteral("0")};
-    };
-    // The account's dues that may be pending, read and joined once too.
-    const QString vtos = lPagos ? QStringLiteral("vtopag v") : QStringLiteral("vtocob v");
-    const QString codigo = QStringLiteral("v.codigo");
-    const QString nombre = QStringLiteral("v.nombre");
     QList<TRama> a;
-    // Made, grouped by document.
-    a << TRama{QStringList{"min(h.id)", "0", "h.fechacob", "h.ccclipro", "min(h.rsocial)"} + importes("sum(" + imp + ")") +
-                   QStringList{"false", uno("min(h.seriefac)", "' '"), uno("min(h.numfac)", "0"), uno("min(h.nvto)", "0"),
-                               "h.tipocobr", "h.numdoc", "count(*)", "min(h.observa)"},
-               hist, "h.ccaja = $1 AND h.numdoc <> '' AND h.numfac > 0 AND coalesce(h.nremesa, 0) = 0", "h.fechacob",
-               "h.fechacob, h.tipocobr, h.ccclipro, h.numdoc"};
-    // Made, one by one.
-    a << TRama{QStringList{"h.id", "0", "h.fechacob", "h.ccclipro", "h.rsocial"} + importes(imp) +
-                   QStringList{"false", "h.seriefac", "h.numfac", "h.nvto", "h.tipocobr", "coalesce(h.numdoc, '')", "1",
-                               "h.observa"},
-               hist, "h.ccaja = $1 AND coalesce(h.numdoc, '') = '' AND h.numfac > 0 AND coalesce(h.nremesa, 0) = 0",
+    // Made, one by one: manual movements, point-of-sale cash, and the
+    // collections and payments of a due with no document and no remittance.
+    const QString cTpvOManual = QStringLiteral("(") + kHistTpv + QStringLiteral(" OR h.numfac = 0)");
+    a << TRama{{"h.id", "0", "h.fechacob",
+                "CASE WHEN " + kHistTpv + " THEN p.codigop WHEN h.numfac = 0 THEN '' WHEN " + kHistCobro +
+                    " THEN b.codigoc ELSE p.codigop END",
+                "CASE WHEN " + kHistTpv + " THEN p.rsocialp WHEN h.numfac = 0 THEN '' WHEN " + kHistCobro +
+                    " THEN b.rsocialc ELSE p.rsocialp END",
+                "CASE WHEN " + kHistEntrada + " THEN h.ptscobra ELSE 0 END",
+                "CASE WHEN " + kHistEntrada + " THEN 0 ELSE h.ptscobra END", "false", "h.seriefac", "h.numfac", "h.nvto",
+                "CASE WHEN " + cTpvOManual + " THEN 'E' ELSE v.tipocobr END",
+                "CASE WHEN " + cTpvOManual + " THEN '' ELSE coalesce(v.numdoc, '') END",
+                "CASE WHEN " + cTpvOManual + " THEN 0 ELSE 1 END",
+                "CASE WHEN h.tipodoc = 'SB' THEN concat('Entrada efectivo desde TPV caja ', h.seriefac) WHEN h.tipodoc "
+                "= 'EB' THEN concat('Salida efectivo al TPV caja ', h.seriefac) ELSE h.observa END"},
+               "CASE WHEN " + kHistEntrada + " THEN h.ptscobra ELSE 0 END",
+               "CASE WHEN " + kHistEntrada + " THEN 0 ELSE h.ptscobra END",
+               false,
+               "histcobpag h" + kHistJoins + " LEFT JOIN " + kHistVto + ")",
+               "h.ccaja = $1 AND (" + kHistTpv +
+                   " OR ((h.tipodoc LIKE '_V' OR h.tipodoc LIKE '_C') AND (h.numfac = 0 OR (h.numfac > 0 AND (v.numdoc "
+                   "= '' OR v.numdoc IS NULL) AND (v.nremesa = 0 OR v.nremesa IS NULL)))))",
                "h.fechacob", QString()};
-    // Manual.
-    a << TRama{QStringList{"h.id", "0", "h.fechacob", "''", "''"} + importes(imp) +
-                   QStringList{"false", "h.seriefac", "h.numfac", "h.nvto", "'E'", "''", "0", "h.observa"},
-               hist, "h.ccaja = $1 AND h.numfac = 0", "h.fechacob", QString()};
-    // Pending, grouped by document.
-    a << TRama{QStringList{"min(v.id)", "0", "v.fvto", codigo, "min(" + nombre + ")"} + importes("sum(v.ptspend)") +
-                   QStringList{"true", uno("min(v.seriefac)", "' '"), uno("min(v.numfac)", "0"), uno("min(v.nvto)", "0"),
-                               "v.tipocobr", "v.numdoc", "count(*)", "''"},
-               vtos,
-               "coalesce(v.nremesa, 0) = 0 AND v.numdoc <> '' AND v.ptspend <> 0",
-               "v.fvto", "v.fvto, v.tipocobr, " + codigo + ", v.numdoc"};
+    // Made, grouped: by date, kind, party and document, or (collections) by remittance.
+    const QString cRem = QStringLiteral("(h.tipodoc LIKE '_V' AND v.nremesa > 0)");
+    const QString cParte = "CASE WHEN " + kHistCobro + " THEN b.codigoc ELSE p.codigop END";
+    a << TRama{{"min(h.id)", "CASE WHEN " + cRem + " THEN min(v.nremesa) ELSE 0 END", "min(h.fechacob)",
+                "CASE WHEN " + cRem + " THEN '' ELSE min(" + cParte + ") END",
+                "CASE WHEN " + cRem + " THEN '' WHEN " + kHistCobro + " THEN min(b.rsocialc) ELSE min(p.rsocialp) END",
+                "CASE WHEN " + kHistCobro + " THEN sum(h.ptscobra) ELSE 0 END",
+                "CASE WHEN " + kHistCobro + " THEN 0 ELSE sum(h.ptscobra) END", "false",
+                uno("min(h.seriefac)", "' '", cRem), uno("min(h.numfac)", "0", cRem), uno("min(h.nvto)", "0", cRem),
+                "min(v.tipocobr)", "min(v.numdoc)", "count(*)", "min(h.observa)"},
+               "CASE WHEN " + kHistCobro + " THEN h.ptscobra ELSE 0 END",
+               "CASE WHEN " + kHistCobro + " THEN 0 ELSE h.ptscobra END",
+               false,
+               "histcobpag h JOIN " + kHistVto + " AND ((v.numdoc <> '' AND (v.nremesa = 0 OR v.nremesa IS NULL)) OR "
+                   "v.nremesa > 0))" + kHistJoins,
+               "h.ccaja = $1 AND h.numfac > 0 AND (h.tipodoc LIKE '_V' OR h.tipodoc LIKE '_C') AND (" + cRem +
+                   " OR v.nremesa = 0 OR v.nremesa IS NULL)",
+               "h.fechacob",
+               kHistCobro + ", " + cRem + ", CASE WHEN " + cRem + " THEN v.nremesa END, CASE WHEN NOT " + cRem +
+                   " THEN h.fechacob END, CASE WHEN NOT " + cRem + " THEN v.tipocobr END, CASE WHEN NOT " + cRem +
+                   " THEN " + cParte + " END, CASE WHEN NOT " + cRem + " THEN v.numdoc END"};
     // Pending, one by one.
-    a << TRama{QStringList{"v.id", "0", "v.fvto", codigo, nombre} + importes("v.ptspend") +
-                   QStringList{"true", "v.seriefac", "v.numfac", "v.nvto", "v.tipocobr", "''", "1", "v.observa"},
-               vtos, "coalesce(v.nremesa, 0) = 0 AND v.numdoc = '' AND v.ptspend <> 0",
+    a << TRama{{"v.id", "0", "v.fvto", "v.codigo", "v.nombre", "CASE WHEN v.lcobro THEN v.ptspend ELSE 0 END",
+                "CASE WHEN v.lcobro THEN 0 ELSE v.ptspend END", "true", "v.seriefac", "v.numfac", "v.nvto", "v.tipocobr",
+                "''", "1", "v.observa"},
+               "CASE WHEN v.lcobro THEN v.ptspend ELSE 0 END",
+               "CASE WHEN v.lcobro THEN 0 ELSE v.ptspend END",
+               true,
+               "vto v",
+               "coalesce(v.nremesa, 0) = 0 AND v.numdoc = '' AND v.ptspend <> 0",
                "v.fvto", QString()};
-    if (!lPagos) {
-        // Collections of remitted dues, one row per remittance.
-        a << TRama{QStringList{"min(h.id)", "h.nremesa", "min(h.fechacob)", "''", "''", "sum(h.ptscobra)", "0", "false",
-                               "' '", "0", "0", "min(h.tipocobr)", "min(h.numdoc)", "count(*)", "min(h.observa)"},
-                   hist, "h.ccaja = $1 AND h.numfac > 0 AND h.nremesa > 0", "h.fechacob", "h.nremesa"};
-        // Remittances not yet settled, at the remittance's date.
-        a << TRama{QStringList{"min(v.id)", "v.nremesa", "r.fechar", "''", "''", "sum(v.ptsvto)", "0", "true", "' '",
-                               "0", "0", "min(v.tipocobr)", "min(v.numdoc)", "count(*)", "min(v.observa)"},
-                   "vtocob v LEFT JOIN remesa r ON (v.nremesa = r.nremesa)",
-                   "v.sitvto = 'R' AND v.numfac > 0 AND v.nremesa > 0",
-                   "r.fechar", "v.nremesa, r.fechar"};
-        // Cash moved between the point-of-sale drawers and the account.
-        a << TRama{QStringList{"h.id", "0", "h.fechacob", "h.ccclipro", "h.rsocial", "h.ptscobra", "h.ptspaga", "false",
-                               "h.seriefac", "h.numfac", "h.nvto", "h.tipocobr", "h.numdoc", "0", "h.observa"},
-                   "vtesoesbancotpv h", "h.ccaja = $1", "h.fechacob", QString()};
-    }
+    // Pending, grouped by document.
+    a << TRama{{"min(v.id)", "0", "v.fvto", "v.codigo", "min(v.nombre)",
+                "CASE WHEN v.lcobro THEN sum(v.ptspend) ELSE 0 END", "CASE WHEN v.lcobro THEN 0 ELSE sum(v.ptspend) END",
+                "true", uno("min(v.seriefac)", "' '", "false"), uno("min(v.numfac)", "0", "false"),
+                uno("min(v.nvto)", "0", "false"), "v.tipocobr", "v.numdoc", "count(*)", "''"},
+               "CASE WHEN v.lcobro THEN v.ptspend ELSE 0 END",
+               "CASE WHEN v.lcobro THEN 0 ELSE v.ptspend END",
+               true,
+               "vto v",
+               "coalesce(v.nremesa, 0) = 0 AND v.numdoc <> '' AND v.ptspend <> 0",
+               "v.fvto", "v.lcobro, v.fvto, v.tipocobr, v.codigo, v.numdoc"};
+    // Remittances not yet settled, at the remittance's date.
+    a << TRama{{"min(v.id)", "v.nremesa", "v.fechar", "''", "''", "sum(v.ptsvto)", "0", "true", "' '", "0", "0",
+                "min(v.tipocobr)", "min(v.numdoc)", "count(*)", "min(v.observa)"},
+               "v.ptsvto", "0",
+               true,
+               "vto v",
+               "v.lcobro AND v.sitvto = 'R' AND v.numfac > 0 AND v.nremesa > 0",
+               "v.fechar", "v.nremesa, v.fechar"};
     return a;
 }
+
+// The account's dues that may be pending, with their party and remittance date.
+const QString kVtos = QStringLiteral(
+    "WITH vto AS (SELECT v.id, v.tipodoc LIKE '_V' AS lcobro, v.fvto, v.seriefac, v.numfac, v.nvto, v.ptsvto, "
+    "v.ptspend, v.tipocobr, v.numdoc, v.nremesa, v.sitvto, v.observa, CASE WHEN v.tipodoc LIKE '_V' THEN b.codigoc ELSE "
+    "p.codigop END AS codigo, CASE WHEN v.tipodoc LIKE '_V' THEN b.rsocialc ELSE p.rsocialp END AS nombre, r.fechar "
+    "FROM vencimientos v LEFT JOIN faccli b ON (v.tipodoc LIKE '_V' AND v.tipodoc = b.tipodoc AND v.seriefac = "
+    "b.seriefac AND v.numfac = b.numfac) LEFT JOIN facpro p ON (v.tipodoc LIKE '_C' AND v.seriefac = p.seriefac AND "
+    "v.numfac = p.numfac) LEFT JOIN remesa r ON (v.tipodoc LIKE '_V' AND v.sitvto = 'R' AND v.nremesa = r.nremesa) "
+    "WHERE v.ccaja = $1 AND ((v.tipodoc LIKE '_V' AND (v.ptspend <> 0 OR v.sitvto = 'R')) OR (v.tipodoc LIKE '_C' AND "
+    "v.ptspend <> 0)))\n");
+
+// While it lives, the account's rows are joined to their dues by hash: the
+// planner otherwise probes the dues' index once per collection row, which
+// on an account of many thousands of rows costs several times the scan.
+class THashConVtos {
+public:
+    explicit THashConVtos(TPGconnection* oCon) : oCon_(oCon)
+    {
+        TQuery q(oCon_);
+        q.Query(QStringLiteral("SET enable_nestloop = off"));
+        q.Query(QStringLiteral("SET enable_mergejoin = off"));
+    }
+    ~THashConVtos()
+    {
+        TQuery q(oCon_);
+        q.Query(QStringLiteral("RESET enable_nestloop"));
+        q.Query(QStringLiteral("RESET enable_mergejoin"));
+    }
+
+private:
+    TPGconnection* oCon_;
+};
 
 } // namespace
 
@@ -108,38 +181,29 @@ TMantPanelTesoreria::TMantPanelTesoreria(TPGconnection* oCon, int nNivel)
 QString TMantPanelTesoreria::sentencia(bool lConFecha, bool lAnteriores) const
 {
     QStringList aRamas;
-    for (bool lPagos : {false, true})
-        for (const TRama& r : ramas(lPagos)) {
-            QStringList c;
-            for (int i = 0; i < r.aColumnas.size(); ++i)
-                c << QStringLiteral("(%1)::%2 AS %3").arg(r.aColumnas.at(i), kTipos.at(i), kNombres.at(i));
-            QString s = QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + r.cDesde +
-                        QStringLiteral(" WHERE ") + r.cDonde;
-            if (lConFecha)
-                s += QStringLiteral(" AND ") + r.cCampoFecha + QStringLiteral(" >= $2 AND ") + r.cCampoFecha +
-                     QStringLiteral(" <= $3");
-            else if (lAnteriores)
-                s += QStringLiteral(" AND ") + r.cCampoFecha + QStringLiteral(" < $2");
-            if (!r.cAgrupar.isEmpty())
-                s += QStringLiteral(" GROUP BY ") + r.cAgrupar;
-            aRamas << s;
+    for (const TRama& r : ramas()) {
+        QString cDonde = QStringLiteral(" WHERE ") + r.cDonde;
+        if (lConFecha)
+            cDonde += QStringLiteral(" AND ") + r.cCampoFecha + QStringLiteral(" >= $2 AND ") + r.cCampoFecha +
+                      QStringLiteral(" <= $3");
+        else if (lAnteriores)
+            cDonde += QStringLiteral(" AND ") + r.cCampoFecha + QStringLiteral(" < $2");
+        if (lAnteriores) {
+            // Sums need no grouping: each source row once.
+            aRamas << QStringLiteral("SELECT ") + (r.lTeorico ? QStringLiteral("true") : QStringLiteral("false")) +
+                          QStringLiteral(" AS estado, (") + r.cEntrada + QStringLiteral(")::numeric AS ptscobra, (") +
+                          r.cSalida + QStringLiteral(")::numeric AS ptspaga FROM ") + r.cDesde + cDonde;
+            continue;
         }
-    // The collection and payment rows of the account are read once each and
-    // shared by the branches that group or list them.
-    QString cFechaHist;
-    if (lConFecha)
-        cFechaHist = QStringLiteral(" AND fechacob >= $2 AND fechacob <= $3");
-    else if (lAnteriores)
-        cFechaHist = QStringLiteral(" AND fechacob < $2");
-    QString s = QStringLiteral("WITH tesocob AS (SELECT * FROM vtesohistcob WHERE ccaja = $1") + cFechaHist +
-                QStringLiteral("), tesopag AS (SELECT * FROM vtesohistpag WHERE ccaja = $1") + cFechaHist +
-                QStringLiteral("), vtocob AS (SELECT v.*, b.codigoc AS codigo, b.rsocialc AS nombre FROM vencimientos v "
-                               "LEFT JOIN faccli b ON (v.tipodoc = b.tipodoc AND v.seriefac = b.seriefac AND v.numfac = "
-                               "b.numfac) WHERE v.ccaja = $1 AND v.tipodoc LIKE '_V' AND (v.ptspend <> 0 OR v.sitvto = "
-                               "'R')), vtopag AS (SELECT v.*, b.codigop AS codigo, b.rsocialp AS nombre FROM vencimientos "
-                               "v LEFT JOIN facpro b ON (v.seriefac = b.seriefac AND v.numfac = b.numfac) WHERE v.ccaja = "
-                               "$1 AND v.tipodoc LIKE '_C' AND v.ptspend <> 0)") +
-                QStringLiteral("\nSELECT * FROM ( ") + aRamas.join(QStringLiteral("\nUNION ALL ")) +
+        QStringList c;
+        for (int i = 0; i < r.aColumnas.size(); ++i)
+            c << QStringLiteral("(%1)::%2 AS %3").arg(r.aColumnas.at(i), kTipos.at(i), kNombres.at(i));
+        QString s = QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + r.cDesde + cDonde;
+        if (!r.cAgrupar.isEmpty())
+            s += QStringLiteral(" GROUP BY ") + r.cAgrupar;
+        aRamas << s;
+    }
+    QString s = kVtos + QStringLiteral("SELECT * FROM ( ") + aRamas.join(QStringLiteral("\nUNION ALL ")) +
                 QStringLiteral(" ) as temp ");
     if (!lAnteriores) {
         if (nEstado == 2)
@@ -169,7 +233,11 @@ bool TMantPanelTesoreria::loadBrowse()
         LOGTXTEN(QStringLiteral("MiLogTESORERIA.txt"), cSql);
     WAITON();
     TQuery q(oCon_);
-    const bool lOk = q.Query(cSql, parametros(lFecha));
+    bool lOk;
+    {
+        THashConVtos oHash(oCon_);
+        lOk = q.Query(cSql, parametros(lFecha));
+    }
     WAITOFF();
     aFilas.clear();
     if (!lOk) {
@@ -211,7 +279,12 @@ TSaldosAnteriores TMantPanelTesoreria::getSaldoAnterior()
         QStringLiteral("SELECT coalesce(sum(ptscobra) FILTER (WHERE NOT estado), 0), coalesce(sum(ptspaga) FILTER (WHERE "
                        "NOT estado), 0), coalesce(sum(ptscobra), 0), coalesce(sum(ptspaga), 0) FROM (") +
         sentencia(false, true) + QStringLiteral(") AS ant");
-    if (!q.Query(cSql, parametros(false, true)) || q.nRows() == 0)
+    bool lOk;
+    {
+        THashConVtos oHash(oCon_);
+        lOk = q.Query(cSql, parametros(false, true));
+    }
+    if (!lOk || q.nRows() == 0)
         return oAnt;
     oAnt.entradarealant = q.valor(0, 0).toDecimal();
     oAnt.salidarealant = q.valor(0, 1).toDecimal();

@@ -186,6 +186,10 @@ QStringList TControlQt::itemsCombo() const
 
 void TControlQt::setLongitud(int n)
 {
+    // An "@R" picture shows more characters than the field keeps: its
+    // template gives the length.
+    if (auto* t = qobject_cast<TEdit*>(w_); t && t->mascara().lSinLiterales())
+        return;
     if (auto* e = qobject_cast<QLineEdit*>(w_); e && n > 0 && !qobject_cast<TDateEdit*>(w_))
         e->setMaxLength(n);
 }

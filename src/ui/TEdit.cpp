@@ -90,14 +90,14 @@ void TEdit::setValue(const QVariant& u)
         break;
     }
     setNumerico(false);
-    setText(u.toString());
+    setText(oMascara.ponerLiterales(u.toString()));
 }
 
 QVariant TEdit::value() const
 {
     if (lNumerico_)
         return QVariant::fromValue(valor());
-    return text();
+    return oMascara.quitarLiterales(text());
 }
 
 void TEdit::mostrarFormateado()

@@ -26,7 +26,8 @@ TMascara TMascara::analizar(const QString& cPicture)
             lSoloNumero = false;
         }
     }
-    m.lNumerica = lSoloNumero && lHayDigito;
+    // With "@R" the template is text with literals ("9999-9999-99-9999999999").
+    m.lNumerica = lSoloNumero && lHayDigito && !m.tiene(u'R');
     if (!m.lNumerica) {
         m.nEnteros = 0;
         m.nDecimales = 0;
@@ -142,4 +143,29 @@ QValidator::State TValidadorTexto::validate(QString& cTexto, int& nPos) const
     cTexto = cSalida;
     nPos = std::min<int>(nNuevaPos, cTexto.size());
     return Acceptable;
+}
+
+QString TMascara::quitarLiterales(const QString& cTexto) const
+{
+    if (!lSinLiterales())
+        return cTexto;
+    QString c;
+    for (qsizetype i = 0; i < cTexto.size(); ++i) {
+        if (i < cPlantilla.size() && esLiteral(cPlantilla[i]) && cTexto[i] == cPlantilla[i])
+            continue;
+        c += cTexto[i];
+    }
+    return c;
+}
+
+QString TMascara::ponerLiterales(const QString& cValor) const
+{
+    if (!lSinLiterales() || cValor.isEmpty())
+        return cValor;
+    QString c;
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < cPlantilla.size() && j < cValor.size(); ++i)
+        c += esLiteral(cPlantilla[i]) ? cPlantilla[i] : cValor[j++];
+    // What does not fit the template is kept, never lost.
+    return c + cValor.mid(j);
 }

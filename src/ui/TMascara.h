@@ -18,6 +18,12 @@ struct TMascara {
 
     static TMascara analizar(const QString& cPicture);
     bool tiene(QChar cFuncion) const { return cFunciones.contains(cFuncion.toUpper()); }
+    // "@R": the template's literals are shown while editing but are not part
+    // of the value ("@R 9999-9999" shows 1234-5678 and keeps 12345678).
+    bool lSinLiterales() const { return tiene(u'R') && !cPlantilla.isEmpty() && !lNumerica; }
+    // The value of a text shown with the literals, and the text shown for a value.
+    QString quitarLiterales(const QString& cTexto) const;
+    QString ponerLiterales(const QString& cValor) const;
     // "," with "@E" and for the touch-screen forms with "&", "." otherwise.
     QChar separadorDecimal() const;
 };

@@ -105,10 +105,9 @@ TEST(TFormCobros, TicketsPendientesDesdeElMenu)
         "('SV', '26', 1, 1, 12.30, 12.30), ('SV', '26', 2, 1, 8, 8);"
         "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptsvto, ptscobra, fechacob, fpagotpv, observa) VALUES "
         "('SV', '26', 1, 1, 10, 10, '2026-03-09', 'Efectivo', 'Cobro TPV Efectivo')"));
-    ui.responderDialogo("scanmini", [](QVariantMap& d) {
-        EXPECT_EQ(d.value("filas").toList().size(), 1);
-        d["valor"] = "C1";
-        d["fila"] = 1;
+    // The search of customers with pending amounts gives the customer.
+    ui.responderDialogo(DLG_SCANCLIPENDIENTES, [](QVariantMap& d) {
+        d["codigoc"] = "C1";
         return 1;
     });
     QString cTitulo;

@@ -244,12 +244,11 @@ TEST(TFormTPV, VentaDesdeElMenuConTeclasYBusqueda)
 
     // "Cobrar": the ticket has no customer; a cancelled choice opens nothing.
     ui.olvidar();
-    ui.responderDialogo("scanmini", [](QVariantMap&) { return 2; });
+    ui.responderDialogo(DLG_SCANCLIPENDIENTES, [](QVariantMap&) { return 2; });
     f.cobrar();
     EXPECT_TRUE(ui.sinRespuestasPendientes());
-    ui.responderDialogo("scanmini", [](QVariantMap& d) {
-        d["valor"] = "C1";
-        d["fila"] = 0;
+    ui.responderDialogo(DLG_SCANCLIPENDIENTES, [](QVariantMap& d) {
+        d["codigoc"] = "C1";
         return 1;
     });
     QVariantMap aCobro;
@@ -265,7 +264,8 @@ TEST(TFormTPV, VentaDesdeElMenuConTeclasYBusqueda)
     EXPECT_EQ(aCobro.value("permiso").toString(), QStringLiteral("C"));
     EXPECT_EQ(aCobro.value("codigoc").toString(), QStringLiteral("C1"));
     EXPECT_EQ(aCobro.value("numfac").toLongLong(), 1);
-    EXPECT_EQ(aCobro.value("titulo").toString(), QStringLiteral("Cliente: C1"));
+    // The chosen customer's card gives the name.
+    EXPECT_EQ(aCobro.value("titulo").toString(), QStringLiteral("Cliente: C1 - Cliente Uno"));
 
     // F12: the article card opens for consultation.
     f.oZorvLineas->goTo(1);

@@ -74,6 +74,19 @@ TEST(PanelCobros, Refusals)
         {"join not last", {{"A", 7, 1}, {"A", 7, 2}}, partirUnir, TMantPadreCobPag::MSG_UNIR_ULTIMO},
         {"join two invoices", {{"A", 7, 3}, {"A", 10, 1}}, partirUnir, TMantPadreCobPag::MSG_UNIR_DOC},
         {"join other invoice", {{"A", 7, 3}, {"A", 8, 1}}, partirUnir, cob.oTextos.cUnirNoPendiente},
+        // Nothing selected: each operation asks for its row.
+        {"collect nothing selected", {}, cobrar, cob.oTextos.cDebeElegirUno},
+        {"undo nothing selected", {}, deshacer, cob.oTextos.cDebeElegirUnoDeshacer},
+        {"assign nothing selected", {}, asignar, TMantPadreCobPag::MSG_SELECCIONE},
+        {"split or join nothing selected", {}, partirUnir, TMantPadreCobPag::MSG_SELECCIONE},
+        // Letter "M" (no new records): a split would add a due.
+        {"split with letter M",
+         {{"A", 7, 1}},
+         [](TMantPadreCobPag& m) {
+             m.cPermiso = QStringLiteral("M");
+             return m.partirUnir();
+         },
+         TMantPadreCobPag::MSG_PARTIR_SIN_PERMISO},
     };
     const QString cAntes = foto(c);
     for (const Caso& k : aCasos) {

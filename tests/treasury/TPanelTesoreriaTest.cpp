@@ -116,6 +116,89 @@ TEST(PanelTesoreria, OpeningBalancesArePlainSums)
     }
 }
 
+// Every kind of row of one account, each once and in date order: dues
+// collected or paid under one document (grouped), a remitted due collected
+// and a remittance still out, single payments, manual movements both ways,
+// cash to and from the point of sale, pending dues alone and under one
+// document on both sides; then the opening balances of a later first date.
+TEST(PanelTesoreria, EveryKindOfRowOnce)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    QString s = sqlFraCli("A", 1, "C1", 300) + sqlFraCli("A", 2, "C2", 70) + sqlFraCli("A", 3, "C2", 40) +
+                sqlFraCli("A", 4, "C1", 110) + sqlFraCli("A", 5, "C1", 5) + sqlFraPro("A", 20, "P1", 130) +
+                sqlFraPro("A", 21, "P1", 105) +
+                "INSERT INTO remesa (nremesa, fechar, sitrem) VALUES (4, '2026-03-01', 'P'), (5, '2026-04-01', 'P');";
+    s += sqlVtoT("SV", "A", 1, 1, 100, "C1", "L", "L-1", 0, "2026-03-05") +
+         sqlVtoT("SV", "A", 1, 2, 200, "C1", "L", "L-1", 0, "2026-03-05") +
+         sqlVtoT("SV", "A", 2, 1, 70, "C2", "R", "", 4, "2026-03-01") +
+         sqlVtoT("SV", "A", 3, 1, 40, "C2", "R", "", 5, "2026-04-01") +
+         sqlVtoT("SV", "A", 4, 1, 50, "C1", "T", "", 0, "2026-05-01") +
+         sqlVtoT("SV", "A", 4, 2, 25, "C1", "L", "L-2", 0, "2026-05-10") +
+         sqlVtoT("SV", "A", 4, 3, 35, "C1", "L", "L-2", 0, "2026-05-10") +
+         sqlVtoT("SV", "A", 5, 1, 5, "C1", "E", "", 0, "2026-05-02", kCaja) +
+         sqlVtoT("EC", "A", 20, 1, 60, "P1", "H", "H-7", 0, "2026-03-07") +
+         sqlVtoT("EC", "A", 20, 2, 40, "P1", "H", "H-7", 0, "2026-03-07") +
+         sqlVtoT("EC", "A", 20, 3, 30, "P1", "T", "", 0, "2026-03-08") +
+         sqlVtoT("EC", "A", 21, 1, 80, "P1", "T", "", 0, "2026-06-01") +
+         sqlVtoT("EC", "A", 21, 2, 10, "P1", "P", "P-1", 0, "2026-06-10") +
+         sqlVtoT("EC", "A", 21, 3, 15, "P1", "P", "P-1", 0, "2026-06-10");
+    s += sqlCobroT("SV", "A", 1, 1, 100, kBanco, "2026-03-05") + sqlCobroT("SV", "A", 1, 2, 200, kBanco, "2026-03-05") +
+         sqlCobroT("SV", "A", 2, 1, 70, kBanco, "2026-03-06") + sqlCobroT("EC", "A", 20, 1, 60, kBanco, "2026-03-07") +
+         sqlCobroT("EC", "A", 20, 2, 40, kBanco, "2026-03-07") + sqlCobroT("EC", "A", 20, 3, 30, kBanco, "2026-03-08") +
+         sqlCobroT("SV", "26", 0, 0, 12, kBanco, "2026-03-09") + sqlCobroT("EC", "26", 0, 0, 9, kBanco, "2026-03-09") +
+         sqlCobroT("EB", "1", 3, 0, 20, kBanco, "2026-03-10") + sqlCobroT("SB", "2", 4, 0, 15, kBanco, "2026-03-11") +
+         sqlCobroT("SV", "A", 5, 1, 5, kCaja, "2026-03-12");
+    ASSERT_TRUE(c.sql(s));
+    ASSERT_TRUE(c.sql("UPDATE histcobpag SET observa = 'Ingreso' WHERE tipodoc = 'SV' AND numfac = 0;"
+                      "UPDATE histcobpag SET observa = 'Gasto' WHERE tipodoc = 'EC' AND numfac = 0"));
+    TMantPanelTesoreria t(c.con(), 9);
+    t.cCuenta = kBanco;
+    ASSERT_TRUE(t.loadBrowse());
+    QStringList a;
+    for (const TMovTesoreria& r : t.aFilas)
+        a << QStringLiteral("%1 %2 %3/%4 %5 %6/%7/%8 %9 %10 x%11 r%12 %13")
+                 .arg(DTOC(r.fFecha), r.lTeorico ? QStringLiteral("P") : QStringLiteral("R"), r.nEntrada.toString(2),
+                      r.nSalida.toString(2), r.cCodigo, r.cSerie)
+                 .arg(r.nNumero)
+                 .arg(r.nVto)
+                 .arg(r.cTipo, r.cNumdoc)
+                 .arg(r.nCuentaVtos)
+                 .arg(r.nRemesa)
+                 .arg(r.cObserva)
+                 .trimmed();
+    EXPECT_EQ(a, (QStringList{
+                     "01/03/2026 P 70.00/0.00  /0/0 R  x1 r4",
+                     "05/03/2026 R 300.00/0.00 C1 /0/0 L L-1 x2 r0",
+                     "06/03/2026 R 70.00/0.00  /0/0 R  x1 r4",
+                     "07/03/2026 R 0.00/100.00 P1 /0/0 H H-7 x2 r0",
+                     "08/03/2026 R 0.00/30.00 P1 A/20/3 T  x1 r0",
+                     "09/03/2026 R 12.00/0.00  26/0/0 E  x0 r0 Ingreso",
+                     "09/03/2026 R 0.00/9.00  26/0/0 E  x0 r0 Gasto",
+                     "10/03/2026 R 0.00/20.00  1/3/0 E  x0 r0 Salida efectivo al TPV caja 1",
+                     "11/03/2026 R 15.00/0.00  2/4/0 E  x0 r0 Entrada efectivo desde TPV caja 2",
+                     "01/04/2026 P 40.00/0.00  /0/0 R  x1 r5",
+                     "01/05/2026 P 50.00/0.00 C1 A/4/1 T  x1 r0",
+                     "10/05/2026 P 60.00/0.00 C1 /0/0 L L-2 x2 r0",
+                     "01/06/2026 P 0.00/80.00 P1 A/21/1 T  x1 r0",
+                     "10/06/2026 P 0.00/25.00 P1 /0/0 P P-1 x2 r0",
+                 }));
+    // From 08/03: before it, real 370 in (a bill of two dues and the
+    // remitted due) and 100 out (a note of two dues); theoretical adds the
+    // remittance still out (70).
+    t.lTodasFechas = false;
+    t.dDesde = QDate(2026, 3, 8);
+    t.dHasta = QDate(2026, 12, 31);
+    ASSERT_TRUE(t.loadBrowse());
+    EXPECT_EQ(t.aFilas.size(), 10);
+    const TSaldosAnteriores& o = t.oAnt;
+    EXPECT_EQ(QStringList({o.entradarealant.toString(2), o.salidarealant.toString(2), o.entradateoricoant.toString(2),
+                           o.salidateoricoant.toString(2), o.saldorealant.toString(2), o.saldoteoricoant.toString(2)}),
+              QStringList({"370.00", "100.00", "440.00", "100.00", "270.00", "340.00"}));
+    EXPECT_EQ(t.aFilas.first().nSaldoReal.toString(2), QStringLiteral("240.00"));
+}
+
 // Manual movements: the checks, the row and its entry, the numbering by the
 // year of the day they are entered.
 TEST(PanelTesoreria, ManualMovements)

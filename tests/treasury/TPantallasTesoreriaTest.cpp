@@ -62,13 +62,14 @@ QString pestana(const QString& cAccion)
     return TFormBancos::TITULO;
 }
 
-// The operation buttons of the page (all of them enabled or none).
-QList<QPushButton*> botonesOperacion(QWidget* w)
+// The operation buttons of the page and the letters that disable each:
+// "M" adds nothing, "N" changes and deletes nothing, "C" does neither.
+QList<std::pair<QPushButton*, QString>> botonesOperacion(QWidget* w)
 {
     if (auto* f = qobject_cast<TFormPadreCobPag*>(w))
-        return {f->oBtnAsignar, f->oBtnCobrar, f->oBtnDeshacer, f->oBtnPartir};
+        return {{f->oBtnAsignar, "CN"}, {f->oBtnCobrar, "CM"}, {f->oBtnDeshacer, "CN"}, {f->oBtnPartir, "CN"}};
     if (auto* f = qobject_cast<TFormPanelTesoreria*>(w))
-        return {f->oBtnComprobar, f->oBtnNuevo, f->oBtnEntreCuentas, f->oBtnBorrar};
+        return {{f->oBtnComprobar, "CM"}, {f->oBtnNuevo, "CM"}, {f->oBtnEntreCuentas, "CM"}, {f->oBtnBorrar, "CN"}};
     return {};
 }
 
@@ -91,13 +92,13 @@ TEST(PantallasTesoreria, EveryEntryOpensInEveryEditionWithItsLetter)
     c.usuario("PEPE", "CAJA");
     for (const auto& [cEdicion, cId, cAccion] : a) {
         SCOPED_TRACE((cEdicion + u' ' + cId + u' ' + cAccion).toStdString());
-        for (const char* cUsuario : {"ADMIN", "PEPE"}) {
-            const bool lConsulta = QString::fromLatin1(cUsuario) == u"PEPE";
+        for (const QString cLetra : {"", "C", "M", "N"}) {
+            SCOPED_TRACE(cLetra.toStdString());
             c.sql("DELETE FROM accesos");
-            if (lConsulta)
-                c.restringir("PEPE", false, "B", cId, "C");
+            if (!cLetra.isEmpty())
+                c.restringir("PEPE", false, "B", cId, cLetra);
             TFormMenuGestion w;
-            w.setMenu(c.modulos(cEdicion, QString::fromLatin1(cUsuario)));
+            w.setMenu(c.modulos(cEdicion, cLetra.isEmpty() ? QStringLiteral("ADMIN") : QStringLiteral("PEPE")));
             w.resize(1024, 768);
             w.oFolderResize->nAltoPantalla = 768;
             const int n = w.oFolderProcesos->count();
@@ -107,10 +108,11 @@ TEST(PantallasTesoreria, EveryEntryOpensInEveryEditionWithItsLetter)
             ASSERT_EQ(w.oFolderProcesos->count(), n + 1);
             EXPECT_EQ(w.oFolderProcesos->tabText(w.oFolderProcesos->currentIndex()), pestana(cAccion));
             QWidget* p = w.oFolderProcesos->currentWidget();
-            for (QPushButton* b : botonesOperacion(p))
-                EXPECT_EQ(b->isEnabled(), !lConsulta) << b->text().toStdString();
+            for (const auto& [b, cLetras] : botonesOperacion(p))
+                EXPECT_EQ(b->isEnabled(), cLetra.isEmpty() || !cLetras.contains(cLetra)) << b->text().toStdString();
             if (auto* f = qobject_cast<TfrmPadreFicha2*>(p)) {
-                EXPECT_EQ(f->cPermiso, lConsulta ? QStringLiteral("C") : QString());
+                // The record page's own side menu applies the letter.
+                EXPECT_EQ(f->cPermiso, cLetra);
             }
         }
     }
@@ -146,6 +148,26 @@ TEST(PantallasTesoreria, PagesAndDialogsAt1024x768)
             f->oBtnBuscar->click();
             EXPECT_GT(f->oBrw->nLen(), 0);
             EXPECT_TRUE(f->oResultado->text().startsWith(QStringLiteral("Resultado:")));
+            // Nothing selected: the row under the cursor is not taken for one.
+            f->oBrw->GoTo(1);
+            ui.olvidar();
+            f->oBtnPartir->click();
+            EXPECT_TRUE(ui.vio(TMantPadreCobPag::MSG_SELECCIONE));
+            f->oBtnCobrar->click();
+            EXPECT_TRUE(ui.vio(f->oTmant->oTextos.cDebeElegirUno));
+            EXPECT_EQ(ui.vistos().size(), 2u);
+        } else if (auto* b = p->findChild<TEdit*>(QStringLiteral("BANCO_ctabanco"))) {
+            // The account number shown in its groups, kept as its 20 digits.
+            EXPECT_EQ(b->cPicture(), TFormBancos::MASCARA_CCC);
+            b->setValue(QStringLiteral("12345678010123456789"));
+            EXPECT_EQ(b->text(), QStringLiteral("1234-5678-01-0123456789"));
+            EXPECT_EQ(b->value().toString(), QStringLiteral("12345678010123456789"));
+            QString cTecleado = QStringLiteral("123456780");
+            int nPos = int(cTecleado.size());
+            ASSERT_NE(b->validator(), nullptr);
+            EXPECT_EQ(b->validator()->validate(cTecleado, nPos), QValidator::Acceptable);
+            EXPECT_EQ(cTecleado, QStringLiteral("1234-5678-0"));
+            EXPECT_GE(b->maxLength(), 23);
         } else if (auto* t = qobject_cast<TFormPanelTesoreria*>(p)) {
             t->oCuenta->setCurrentIndex(1); // 572000000
             t->oBtnBuscar->click();

@@ -18,6 +18,8 @@ const TIndiceDef aVencimientosIdx[] = {
     // One due by its whole key: the collection rows' trigger and every
     // join of a collection row to its due.
     {"index_vencimientos3", "tipodoc,seriefac,numfac,nvto", false},
+    // The dues of one cash or bank account (the treasury panel).
+    {"index_vencimientos4", "ccaja", false},
 };
 
 // Collections and payments against due dates.
@@ -31,6 +33,8 @@ const TCampoDef aHistcobpag[] = {
 const TIndiceDef aHistcobpagIdx[] = {
     {"index_histcobpag1", "tipodoc,seriefac,numfac", false},
     {"index_histcobpag2", "seriefac,numfac", false},
+    // The movements of one cash or bank account in date order (the treasury panel).
+    {"index_histcobpag3", "ccaja,fechacob", false},
 };
 
 // Customer remittances.

@@ -210,6 +210,7 @@ TEdit* TPanelMaestro::edit(const QString& cCampo) const
 
 QString TPanelMaestro::texto(const QString& cCampo) const
 {
+    // Without the literals of an "@R" picture: what the field keeps.
     const TEdit* e = edit(cCampo);
-    return e ? e->text() : QString();
+    return e ? e->mascara().quitarLiterales(e->text()) : QString();
 }

@@ -1,6 +1,7 @@
 #include "pos/forms/TFormCobros.h"
 
 #include "base/TInterfaz.h"
+#include "db/TQuery.h"
 #include "devices/THardware.h"
 #include "documents/TEmpresaDoc.h"
 #include "documents/TMantTPV.h"
@@ -467,19 +468,20 @@ void REGISTRARDIALOGOSCOBROS()
 
 bool ELEGIRCLIENTEPENDIENTE(QString& cCodigo, QString& cNombre)
 {
-    QVariantList aFilas;
-    for (const auto& c : TMantCobroTPVauto::clientesPendientes())
-        aFilas << QVariant(QVariantList{c.first, c.second});
-    QVariantMap d{{QStringLiteral("titulo"), QStringLiteral("Clientes con tickets pendientes de cobro")},
-                  {QStringLiteral("cabeceras"), QStringList{QStringLiteral("Cliente"), QStringLiteral("Nombre")}},
-                  {QStringLiteral("filas"), aFilas}};
-    if (UI().dialogo(DLG_SCANMINI, d) != 1)
+    // The search of customers with pending amounts ("Búsqueda de  Clientes").
+    QVariantMap d;
+    if (UI().dialogo(DLG_SCANCLIPENDIENTES, d) != 1)
         return false;
-    const int nFila = d.value(QStringLiteral("fila")).toInt();
-    cCodigo = d.value(QStringLiteral("valor")).toString().trimmed();
-    cNombre = nFila >= 1 && nFila <= aFilas.size() ? aFilas.at(nFila - 1).toList().value(1).toString().trimmed()
-                                                   : QString();
-    return !cCodigo.isEmpty();
+    const QString c = d.value(QStringLiteral("codigoc")).toString().trimmed();
+    if (c.isEmpty())
+        return false;
+    cCodigo = c;
+    // The name of the customer's card, when there is one.
+    cNombre.clear();
+    TQuery q(oP ? oP->oMySQL.get() : nullptr);
+    if (q.Query(QStringLiteral("SELECT rsocialc FROM cliente WHERE codigoc = $1"), {TValor(cCodigo)}) && q.nRows() > 0)
+        cNombre = q.valor(0, 0).toTexto().trimmed();
+    return true;
 }
 
 void ABRIRCOBROSPENDIENTES(const QString& cPermiso, QWidget* oPadre)

@@ -113,5 +113,6 @@ public:
 // The dialogs the controllers open by name, and the menu entry of pending tickets.
 void REGISTRARDIALOGOSCOBROS();
 void ABRIRCOBROSPENDIENTES(const QString& cPermiso, QWidget* oPadre);
-// The customers with tickets pending, to pick one; false when none was chosen.
+// The search of customers with pending amounts, to pick one (code, and the
+// name of its card when it has one); false when none was chosen.
 bool ELEGIRCLIENTEPENDIENTE(QString& cCodigo, QString& cNombre);

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QRegularExpressionValidator>
 
 TFormBancos::TFormBancos(TfrmPadreFicha2* oPagina)
     : TPanelMaestro(oPagina, QStringLiteral("banco"), QStringLiteral("cbanco"), QStringLiteral("pantBanco"),
@@ -31,8 +30,8 @@ void TFormBancos::CreateForm()
     campo(g, QStringLiteral("Nombre:"), QStringLiteral("nbanco"), 10, 48, 230, 420)->setMaxLength(50);
     TEdit* oCuenta =
         campo(g, QStringLiteral("20 Dígitos del número de cuenta:"), QStringLiteral("ctabanco"), 10, 84, 230, 220);
-    oCuenta->setMaxLength(20);
-    oCuenta->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{0,20}$")), oCuenta));
+    // Entity, office, control digits and account shown apart; the field keeps the 20 digits.
+    oCuenta->setPicture(MASCARA_CCC);
     auto* oImportes = Colocar(new QTabWidget, 10, 130, 660, 170, g);
     auto* p1 = new QWidget;
     oImportes->addTab(p1, QStringLiteral("1.- Importes y Movimientos"));
@@ -44,7 +43,7 @@ void TFormBancos::CreateForm()
         const qint64 nId = oDs->lAppend ? 0 : oDs->Recno();
         return oMant.validCodigo(oCodigo->text(), nId);
     });
-    alSalir(oCuenta, [oCuenta] { return TMantBancos::validCuenta(oCuenta->text()); });
+    alSalir(oCuenta, [oCuenta] { return TMantBancos::validCuenta(oCuenta->value().toString()); });
     alSalir(oInicial, [this] {
         oDs->set(QStringLiteral("sabanco"),
                  TValor(TMantBancos::saldoActual(oDs->get(QStringLiteral("sibanco")).toDecimal(),

@@ -15,6 +15,7 @@ public:
 
     TMantBancos oMant;
     inline static const QString TITULO = QStringLiteral("Bancos");
+    inline static const QString MASCARA_CCC = QStringLiteral("@R 9999-9999-99-9999999999");
 
 protected:
     void CreateForm() override;

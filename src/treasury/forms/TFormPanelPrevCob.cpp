@@ -173,10 +173,14 @@ void TFormPadreCobPag::CreateForm()
             QStringLiteral("<b>Ver seleccionados</b><br>Para ver sólo los vencimientos seleccionados o verlos todos."));
     }
     oBtnSalir = Colocar(new QPushButton(QStringLiteral("Salir")), 912, 562, 100, 40);
-    // Consult-only letter: nothing that changes dues.
+    // The option's letter: "C" only looks; "M" adds nothing (no collection
+    // or payment, no split); "N" changes and deletes nothing (no undo, no
+    // document, no split or join).
     const bool lConsulta = cPermiso_ == u"C";
-    for (QPushButton* b : {oBtnAsignar, oBtnCobrar, oBtnDeshacer, oBtnPartir})
-        b->setEnabled(!lConsulta);
+    oTmant->cPermiso = cPermiso_;
+    oBtnCobrar->setEnabled(!lConsulta && cPermiso_ != u"M");
+    for (QPushButton* b : {oBtnAsignar, oBtnDeshacer, oBtnPartir})
+        b->setEnabled(!lConsulta && cPermiso_ != u"N");
 
     auto habilitar = [this] {
         oDesde->setEnabled(!oTodasFechas->isChecked());
@@ -304,9 +308,9 @@ void TFormPadreCobPag::refreshSelect()
 
 void TFormPadreCobPag::operar(bool (TMantPadreCobPag::*op)())
 {
+    // The operations work on the selected rows only (never on the row under
+    // the cursor): with none they ask for one.
     refreshSelect();
-    if (oTmant->aSeleccion.isEmpty() && oBrw->nAt() > 0)
-        oTmant->aSeleccion = {oBrw->nAt() - 1};
     oTmant->nFilaActual = oBrw->nAt() - 1;
     tomarFiltros();
     ((*oTmant).*op)();

@@ -139,9 +139,12 @@ void TFormPanelTesoreria::CreateForm()
     oBtnBorrar = Colocar(new QPushButton(QStringLiteral("Borrar Mov. Manual")), 416, 564, 140, 40);
     oBtnImprimir = Colocar(new QPushButton(QStringLiteral("Imprimir")), 560, 564, 110, 40);
     oBtnSalir = Colocar(new QPushButton(QStringLiteral("Salir")), 912, 564, 100, 40);
+    // The option's letter: "C" only looks, "M" adds nothing (confirming and
+    // both kinds of movement write new rows), "N" changes and deletes nothing.
     const bool lConsulta = cPermiso_ == u"C";
-    for (QPushButton* b : {oBtnComprobar, oBtnNuevo, oBtnEntreCuentas, oBtnBorrar})
-        b->setEnabled(!lConsulta);
+    for (QPushButton* b : {oBtnComprobar, oBtnNuevo, oBtnEntreCuentas})
+        b->setEnabled(!lConsulta && cPermiso_ != u"M");
+    oBtnBorrar->setEnabled(!lConsulta && cPermiso_ != u"N");
 
     auto habilitar = [this] {
         oDesde->setEnabled(!oTodasFechas->isChecked());
