@@ -71,6 +71,7 @@ struct Entorno {
         r.cSituacion = QStringLiteral("D");
         r.cBanco = QStringLiteral("572000000");
         r.cDocumento = QStringLiteral("REM");
+        r.cAgrupa = QStringLiteral("N"); // one receipt per due in the files
         r.cPrenif = QStringLiteral("B12345678");
         r.cPresufij = QStringLiteral("000");
         r.cPrenom = QStringLiteral("Carnes Vantora S.L.");
@@ -125,6 +126,14 @@ double grabarPlana()
 
 double ficherosNuestros()
 {
+    // The remittance of the last round, or one of its own (not timed).
+    if (banco::valor(entorno->h, "SELECT count(*) FROM remesa") == "0") {
+        entorno->deshacer();
+        TMantRemesasCobro m(entorno->c->con());
+        TRemesa r = entorno->remesa(m);
+        if (!m.grabar(r, entorno->vtos()))
+            throw banco::Fallo("grabar remesa");
+    }
     return banco::ms([] {
         TMantRemesasCobro m(entorno->c->con());
         TRemesa r;

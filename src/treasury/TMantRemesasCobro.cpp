@@ -3,6 +3,7 @@
 #include "base/TCadenas.h"
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
+#include "base/TRutas.h"
 #include "base/TValor.h"
 #include "db/TMarrayDataSet.h"
 #include "db/TNumerador.h"
@@ -350,36 +351,27 @@ bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QStrin
     const QString cObserva = QStringLiteral("Cobro ") + k.cSerie.trimmed() + u'/' + PADL(QString::number(k.nNumero), 6) +
                              QStringLiteral(" V") + QString::number(k.nVto).left(1) + u' ' + cCliente +
                              QStringLiteral(" REM:") + PADL(QString::number(r.nRemesa), 6);
-    TQuery h(oCon_);
-    if (!h.Query(QStringLiteral("INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, ptscobra, "
-                                "ccaja, document, observa, modulo, contabil, ccclipro) VALUES ('SV', $1, $2, $3, $4, $5, "
-                                "$6, $7, $8, $9, '', 'N', $10) RETURNING id"),
-                 QList<TValor>(aClave) << r.fFecha << nImporte << nPendiente << r.cBanco.left(9)
-                                       << r.cDocumento.left(10) << cObserva.left(50) << cCliente.left(9)) ||
-        h.nRows() == 0)
-        return false;
-    if (!oCon_->exec(QStringLiteral("UPDATE remesavto SET idcobro = $4 WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac "
-                                    "= $2 AND nvto = $3"),
-                     QList<TValor>(aClave) << h.valor(0, 0)))
+    // The collection row and its note in the remittance's record, in one statement.
+    if (!oCon_->exec(QStringLiteral("WITH h AS (INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, "
+                                    "ptscobra, ccaja, document, observa, modulo, contabil, ccclipro) VALUES ('SV', $1, $2, "
+                                    "$3, $4, $5, $6, $7, $8, $9, '', 'N', $10) RETURNING id) UPDATE remesavto SET idcobro = "
+                                    "(SELECT id FROM h) WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3"),
+                     QList<TValor>(aClave) << r.fFecha << nImporte << nPendiente << r.cBanco.left(9)
+                                           << r.cDocumento.left(10) << cObserva.left(50) << cCliente.left(9)))
         return false;
     TContabilizador* c = TPublic::contabilizador();
     if (!c)
         return true;
-    // The chart accounts the postings create are the remittance's too.
-    TQuery m(oCon_);
-    if (!m.Query(QStringLiteral("SELECT coalesce(max(id), 0) FROM cuentas")) || m.nRows() == 0)
-        return false;
-    const TValor nUltimaCuenta = m.valor(0, 0);
-    const bool lPosteado = r.lEfectos() ? c->descuentoVtoCob(k.cSerie.trimmed(), int(k.nNumero), k.nVto, r.fFecha)
-                                        : c->cobroVtoCob(k.cSerie.trimmed(), int(k.nNumero), k.nVto);
-    if (!lPosteado)
-        return false;
-    return m.Query(QStringLiteral("SELECT string_agg(trim(cconta), ',' ORDER BY id) FROM cuentas WHERE id > $1"),
-                   {nUltimaCuenta}) &&
-           (m.nRows() == 0 || m.valor(0, 0).esNulo() ||
-            oCon_->exec(QStringLiteral("UPDATE remesavto SET ctasnuevas = $4 WHERE tipodoc = 'SV' AND seriefac = $1 AND "
-                                       "numfac = $2 AND nvto = $3"),
-                        QList<TValor>(aClave) << m.valor(0, 0).toTexto()));
+    return r.lEfectos() ? c->descuentoVtoCob(k.cSerie.trimmed(), int(k.nNumero), k.nVto, r.fFecha)
+                        : c->cobroVtoCob(k.cSerie.trimmed(), int(k.nNumero), k.nVto);
+}
+
+bool TMantRemesasCobro::apuntarCuentasNuevas(qint64 nRemesa, const QStringList& aCuentas)
+{
+    return aCuentas.isEmpty() ||
+           oCon_->exec(QStringLiteral("UPDATE remesavto SET ctasnuevas = concat_ws(',', nullif(ctasnuevas, ''), $2::text) "
+                                      "WHERE id = (SELECT min(id) FROM remesavto WHERE nremesa = $1)"),
+                       {TValor(nRemesa), aCuentas.join(u',')});
 }
 
 bool TMantRemesasCobro::deshacerVto(qint64 nRemesa, const QString& cSerie, qint64 nNumero, int nVto,
@@ -450,10 +442,7 @@ bool TMantRemesasCobro::deshacerTodos(qint64 nRemesa, const QList<TVtoRemesa>& a
         if (q.nRows() == 0)
             aQuedan << cCuenta.trimmed();
     }
-    return aQuedan.isEmpty() ||
-           oCon_->exec(QStringLiteral("UPDATE remesavto SET ctasnuevas = concat_ws(',', nullif(ctasnuevas, ''), $2::text) "
-                                      "WHERE id = (SELECT min(id) FROM remesavto WHERE nremesa = $1)"),
-                       {TValor(nRemesa), aQuedan.join(u',')});
+    return apuntarCuentasNuevas(nRemesa, aQuedan);
 }
 
 bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
@@ -477,8 +466,11 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
     oCon_->BeginTrans();
     const qsizetype nErrores = oCon_->aErrores().size();
     QString cMotivo;
-    bool lOk = true;
-    if (r.lExiste) {
+    // The chart accounts the postings create are the remittance's too.
+    TQuery qCuentas(oCon_);
+    bool lOk = qCuentas.Query(QStringLiteral("SELECT coalesce(max(id), 0) FROM cuentas")) && qCuentas.nRows() > 0;
+    const TValor nUltimaCuenta = lOk ? qCuentas.valor(0, 0) : TValor(0);
+    if (lOk && r.lExiste) {
         TRemesa a;
         QList<TVtoRemesa> aAntes;
         TQuery q(oCon_);
@@ -509,11 +501,18 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
         for (const TVtoRemesa& v : aVtos)
             if (lOk && (lCambia || !aViejas.contains(claveHash(v.cSerie, v.nNumero, v.nVto))))
                 lOk = aplicarVto(r, v, &cMotivo);
-    } else {
+    } else if (lOk) {
         lOk = escribirCabecera(r);
         for (const TVtoRemesa& v : aVtos)
             if (lOk)
                 lOk = aplicarVto(r, v, &cMotivo);
+    }
+    if (lOk && cMotivo.isEmpty()) {
+        lOk = qCuentas.Query(QStringLiteral("SELECT trim(cconta) FROM cuentas WHERE id > $1 ORDER BY id"), {nUltimaCuenta});
+        QStringList aNuevas;
+        for (int i = 0; lOk && i < qCuentas.nRows(); ++i)
+            aNuevas << qCuentas.valor(i, 0).toTexto().trimmed();
+        lOk = lOk && apuntarCuentasNuevas(r.nRemesa, aNuevas);
     }
     if (lOk) {
         TQuery q(oCon_);
@@ -608,8 +607,9 @@ QList<TReciboRemesa> TMantRemesasCobro::creaOmemTempRemesa(qint64 nRemesa, bool 
         *lOk = lHecho;
     if (!lHecho)
         return a;
+    // The technician gets the statement in the data folder.
     if (oP && oP->lTecnico) {
-        QFile f(QStringLiteral("ConsultaSQLremesa.txt"));
+        QFile f(RUTADATOS(QStringLiteral("ConsultaSQLremesa.txt")));
         if (f.open(QIODevice::WriteOnly))
             f.write(cSql.toUtf8());
     }

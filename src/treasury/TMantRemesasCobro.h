@@ -157,6 +157,8 @@ private:
     bool aplicarVto(const TRemesa& r, const TVtoRemesa& v, QString* cMotivo);
     bool deshacerVto(qint64 nRemesa, const QString& cSerie, qint64 nNumero, int nVto, QStringList& aCuentas);
     bool deshacerTodos(qint64 nRemesa, const QList<TVtoRemesa>& aVtos);
+    // Chart accounts in the remittance's keeping (on its first due's record).
+    bool apuntarCuentasNuevas(qint64 nRemesa, const QStringList& aCuentas);
     bool escribirCabecera(TRemesa& r);
     bool terminar(bool lOk, qsizetype nErrores, const QString& cMotivo);
     TPGconnection* oCon_;
