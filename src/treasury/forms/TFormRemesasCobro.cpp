@@ -185,11 +185,11 @@ void TFormRemesasCobro::CreateForm()
     oPaginas->addTab(pVtos, QStringLiteral("Vencimientos"));
     oBrw = Colocar(new TBrowse, 4, 4, 620, 436, pVtos);
     const QList<std::tuple<QString, QString, int, QString>> aCols{
-        {"Sit", "sitvto", 30, ""},          {"Fecha V.", "fvto", 80, ""},       {"Ser", "seriefac", 34, ""},
+        {"Sit", "sitvto", 30, ""},          {"Fecha V.", "fvto", 88, ""},       {"Ser", "seriefac", 34, ""},
         {"Nº Fra", "numfac", 60, "999999"}, {"Vto", "nvto", 34, "999"},         {"Importe", "ptsvto", 80, "999,999,999.99"},
         {"Cobrado", "ptscobra", 80, "999,999,999.99"}, {"Pendiente", "ptspend", 80, "999,999,999.99"},
         {"Tipo", "tipocobr", 34, ""},       {"Nº Documento", "numdoc", 80, ""}, {"Cliente", "codigoc", 70, ""},
-        {"Razón Social", "rsocialc", 200, ""}};
+        {"Razón Social", "rsocialc", 180, ""}};
     for (const auto& [h, c, w, p] : aCols)
         oBrw->AddColumn(h, c, w, p);
     oBrw->installEventFilter(this);
