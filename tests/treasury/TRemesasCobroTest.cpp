@@ -388,6 +388,17 @@ TEST(RemesasCobro, BankFilesFromARemittance)
     n58.cNorma = "2";
     EXPECT_FALSE(m.generaRemesa(n58, 1, false));
     EXPECT_EQ(ui.textos(), QStringList{TMantRemesasCobro::MSG_NORMA58});
+    // A foreign IBAN goes into the SEPA files, never into Cuaderno 19.
+    ASSERT_TRUE(c.sql("UPDATE cliente SET ncuentac = 'DE89370400440532013000' WHERE codigoc = 'C2';"));
+    ui.olvidar();
+    ui.responderFichero(d.filePath("extranjero.xml"));
+    EXPECT_TRUE(m.generaRemesa(r, 3, false));
+    EXPECT_TRUE(QFile(d.filePath("extranjero.xml")).size() > 0);
+    ui.olvidar();
+    EXPECT_FALSE(m.generaRemesa(r, 1, false));
+    ASSERT_EQ(ui.textos().size(), 1);
+    EXPECT_TRUE(ui.textos().front().contains("C2 Cliente Dos: [DE89370400440532013000]"));
+    ASSERT_TRUE(c.sql("UPDATE cliente SET ncuentac = 'ES8600491800161234567890' WHERE codigoc = 'C2';"));
     // A wrong account: the offender is listed and nothing is asked or written.
     ASSERT_TRUE(c.sql("UPDATE cliente SET ncuentac = '21000418460200051332' WHERE codigoc = 'C1';"));
     ui.olvidar();
