@@ -22,12 +22,12 @@
 
 namespace {
 
-QString claveTexto(const QString& cSerie, qint64 nNumero, int nVto)
+QString claveTextoVtoRemesa(const QString& cSerie, qint64 nNumero, int nVto)
 {
     return cSerie.trimmed() + u'/' + QString::number(nNumero) + QStringLiteral(" Vto ") + QString::number(nVto);
 }
 
-QString claveHash(const QString& cSerie, qint64 nNumero, int nVto)
+QString claveHashVtoRemesa(const QString& cSerie, qint64 nNumero, int nVto)
 {
     return cSerie.trimmed() + u'|' + QString::number(nNumero) + u'|' + QString::number(nVto);
 }
@@ -39,7 +39,7 @@ const char* const kCliente = "coalesce(nullif(trim(v.ccclipro), ''), f.codigoc)"
 // remittance itself collected.
 const char* const kRemesado = "(coalesce(v.ptspend, 0) + coalesce(h.ptscobra, 0))";
 
-TVtoRemesa leerFilaVto(const TQuery& q, int i)
+TVtoRemesa leerFilaVtoRemesa(const TQuery& q, int i)
 {
     TVtoRemesa v;
     v.cSerie = q.valor(i, 0).toTexto().trimmed();
@@ -100,7 +100,7 @@ QList<TVtoRemesa> TMantRemesasCobro::seleccionVtos(const TFiltro& f, const QStri
         return a;
     }
     for (int i = 0; i < q.nRows(); ++i)
-        a << leerFilaVto(q, i);
+        a << leerFilaVtoRemesa(q, i);
     return a;
 }
 
@@ -210,7 +210,7 @@ QList<TVtoRemesa> TMantRemesasCobro::vtosRemesa(qint64 nRemesa) const
             .arg(QLatin1String(kCliente), QLatin1String(kRemesado));
     if (q.Query(cSql, {TValor(nRemesa)}))
         for (int i = 0; i < q.nRows(); ++i)
-            a << leerFilaVto(q, i);
+            a << leerFilaVtoRemesa(q, i);
     return a;
 }
 
@@ -315,7 +315,7 @@ bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QStrin
     // Dues of 0 or less never enter a remittance, nor a due another one holds.
     if (q.nRows() == 0 || q.valor(0, 1).toDecimal() <= TDecimal(0) || q.valor(0, 2).toTexto().trimmed() != r.cTipodoc ||
         q.valor(0, 7).toDecimal().toLongLong() != 0) {
-        *cMotivo = MSG_VTO_OCUPADO.arg(claveTexto(k.cSerie, k.nNumero, k.nVto));
+        *cMotivo = MSG_VTO_OCUPADO.arg(claveTextoVtoRemesa(k.cSerie, k.nNumero, k.nVto));
         return false;
     }
     const TDecimal nImporte = q.valor(0, 0).toDecimal();
@@ -455,8 +455,8 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
     QList<TVtoRemesa> aVtos;
     QSet<QString> aVistos;
     for (const TVtoRemesa& v : aVtosGrid)
-        if (!aVistos.contains(claveHash(v.cSerie, v.nNumero, v.nVto))) {
-            aVistos.insert(claveHash(v.cSerie, v.nNumero, v.nVto));
+        if (!aVistos.contains(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto))) {
+            aVistos.insert(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto));
             aVtos << v;
         }
     std::sort(aVtos.begin(), aVtos.end(), [](const TVtoRemesa& a, const TVtoRemesa& b) {
@@ -482,9 +482,9 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
                                      a.cBanco != r.cBanco.trimmed() || a.cDocumento != r.cDocumento.trimmed());
         QSet<QString> aNuevas, aViejas;
         for (const TVtoRemesa& v : aVtos)
-            aNuevas.insert(claveHash(v.cSerie, v.nNumero, v.nVto));
+            aNuevas.insert(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto));
         for (const TVtoRemesa& v : aAntes)
-            aViejas.insert(claveHash(v.cSerie, v.nNumero, v.nVto));
+            aViejas.insert(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto));
         const bool lLiquidada =
             a.lEfectos() && a.lDescontada() && !aAntes.isEmpty() && aAntes.front().cSitvto == u"L";
         if (lOk && lLiquidada && (lCambia || aNuevas != aViejas)) {
@@ -495,11 +495,11 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
         // Dues that left (all of them when the remittance's terms changed) are undone.
         QList<TVtoRemesa> aQuitar;
         for (const TVtoRemesa& v : aAntes)
-            if (lCambia || !aNuevas.contains(claveHash(v.cSerie, v.nNumero, v.nVto)))
+            if (lCambia || !aNuevas.contains(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto)))
                 aQuitar << v;
         lOk = lOk && deshacerTodos(r.nRemesa, aQuitar);
         for (const TVtoRemesa& v : aVtos)
-            if (lOk && (lCambia || !aViejas.contains(claveHash(v.cSerie, v.nNumero, v.nVto))))
+            if (lOk && (lCambia || !aViejas.contains(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto))))
                 lOk = aplicarVto(r, v, &cMotivo);
     } else if (lOk) {
         lOk = escribirCabecera(r);

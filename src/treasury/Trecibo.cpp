@@ -13,15 +13,15 @@
 
 namespace {
 
-const QByteArray kCrLf("\r\n");
+const QByteArray kCrLfRecibo("\r\n");
 
-QByteArray blancos(int n)
+QByteArray blancosRecibo(int n)
 {
     return QByteArray(n, ' ');
 }
 
 // Remainder modulo 97 of an IBAN moved to its check form (ISO 13616).
-int restoIban(const QString& cIban)
+int restoIbanRecibo(const QString& cIban)
 {
     const QString c = cIban.mid(4) + cIban.left(4);
     int n = 0;
@@ -39,7 +39,7 @@ int restoIban(const QString& cIban)
     return n;
 }
 
-QString sinBlancos(const QString& c)
+QString sinBlancosCuenta(const QString& c)
 {
     QString r;
     for (const QChar ch : c)
@@ -48,7 +48,7 @@ QString sinBlancos(const QString& c)
     return r;
 }
 
-bool todoDigitos(const QString& c)
+bool todoDigitosCuenta(const QString& c)
 {
     if (c.isEmpty())
         return false;
@@ -85,7 +85,7 @@ QByteArray Trecibo::campo(const QString& c, int nAncho)
     QByteArray b = A1252(c);
     if (b.size() > nAncho)
         b.truncate(nAncho);
-    return b + blancos(nAncho - int(b.size()));
+    return b + blancosRecibo(nAncho - int(b.size()));
 }
 
 QByteArray Trecibo::centimos(const TDecimal& n, int nAncho)
@@ -119,7 +119,7 @@ void Trecibo::registro(const QByteArray& r, int nLargo)
 {
     // Every record is exactly its length, whatever a field held.
     QByteArray b = r.left(nLargo);
-    b += blancos(nLargo - int(b.size()));
+    b += blancosRecibo(nLargo - int(b.size()));
     aLineas_ << b;
     ++nRegistros;
 }
@@ -131,7 +131,7 @@ QByteArray Trecibo::cabComun(const QString& cClave) const
 
 void Trecibo::Cab1()
 {
-    registro("51" + cabComun(cClavIden) + fecha6(dFecha) + blancos(6) + campo(cRSocial, 40) + blancos(20) +
+    registro("51" + cabComun(cClavIden) + fecha6(dFecha) + blancosRecibo(6) + campo(cRSocial, 40) + blancosRecibo(20) +
                  campo(cEntidadr, 4) + campo(cOficina, 4),
              162);
 }
@@ -139,7 +139,7 @@ void Trecibo::Cab1()
 void Trecibo::Cab2()
 {
     registro("53" + cabComun(cClavIden) + fecha6(dFecha) + fecha6(dFcargo) + campo(cRSocial, 40) + campo(cCCord, 20) +
-                 blancos(8) + "01",
+                 blancosRecibo(8) + "01",
              162);
 }
 
@@ -147,7 +147,7 @@ void Trecibo::IndObl(const QString& cCodigo, const QString& cNombre, const QStri
                      const QString& cObserva, const QDate&, const QString&, const QDate&)
 {
     registro("56" + cabComun(cClavIden) + campo(cCodigo, 12) + campo(cNombre, 40) +
-                 campo(sinBlancos(cCuenta).right(20), 20) + importe(nImporte, 10) + blancos(16) + campo(cObserva, 40),
+                 campo(sinBlancosCuenta(cCuenta).right(20), 20) + importe(nImporte, 10) + blancosRecibo(16) + campo(cObserva, 40),
              162);
     ++nRecibos;
     nTotalRecibos_ += nImporte.round(2);
@@ -159,14 +159,14 @@ void Trecibo::IndOpc(const QString& cCodigo, const QString& cNombre, const QStri
 {
     QString cCp = cPostal;
     cCp.remove(u'.');
-    registro("56" + cabComun(cClavOpc) + campo(cCodigo, 12) + campo(cNombre, 40) + campo(cDireccion, 40) + blancos(35) +
+    registro("56" + cabComun(cClavOpc) + campo(cCodigo, 12) + campo(cNombre, 40) + campo(cDireccion, 40) + blancosRecibo(35) +
                  campo(cCp, 5),
              162);
 }
 
 void Trecibo::TOrd()
 {
-    registro("58" + cabComun(cClavIden) + blancos(72) + importe(TimpOrd, 10) + blancos(6) +
+    registro("58" + cabComun(cClavIden) + blancosRecibo(72) + importe(TimpOrd, 10) + blancosRecibo(6) +
                  QByteArray::number(nRecibos).rightJustified(10, '0') +
                  QByteArray::number(nRegistros).rightJustified(10, '0'),
              162);
@@ -174,7 +174,7 @@ void Trecibo::TOrd()
 
 void Trecibo::TGeneral()
 {
-    registro("59" + cabComun(cClavIden) + blancos(52) + "0001" + blancos(16) + importe(TimpOrd, 10) + blancos(6) +
+    registro("59" + cabComun(cClavIden) + blancosRecibo(52) + "0001" + blancosRecibo(16) + importe(TimpOrd, 10) + blancosRecibo(6) +
                  QByteArray::number(nRecibos).rightJustified(10, '0') +
                  QByteArray::number(nRegistros + 1).rightJustified(10, '0'),
              162);
@@ -182,7 +182,7 @@ void Trecibo::TGeneral()
 
 QByteArray Trecibo::contenido() const
 {
-    return aLineas_.join(kCrLf);
+    return aLineas_.join(kCrLfRecibo);
 }
 
 bool Trecibo::End()
@@ -203,30 +203,30 @@ bool Trecibo::End()
 
 bool Trecibo::cuentaValida(const QString& cCuenta)
 {
-    const QString c = sinBlancos(cCuenta);
-    if (c.size() == 20 && todoDigitos(c))
+    const QString c = sinBlancosCuenta(cCuenta);
+    if (c.size() == 20 && todoDigitosCuenta(c))
         return TPublic::DCbanco(c) == c.mid(8, 2);
     if (c.size() < 15 || c.size() > 34 || !c.at(0).isLetter() || !c.at(1).isLetter() || !c.at(2).isDigit() ||
         !c.at(3).isDigit())
         return false;
-    if (c.startsWith(QStringLiteral("ES")) && (c.size() != 24 || !todoDigitos(c.mid(4)) ||
+    if (c.startsWith(QStringLiteral("ES")) && (c.size() != 24 || !todoDigitosCuenta(c.mid(4)) ||
                                                TPublic::DCbanco(c.mid(4)) != c.mid(12, 2)))
         return false;
-    return restoIban(c) == 1;
+    return restoIbanRecibo(c) == 1;
 }
 
 QString Trecibo::ibanDe(const QString& cCuenta)
 {
-    const QString c = sinBlancos(cCuenta);
-    if (c.size() == 20 && todoDigitos(c))
+    const QString c = sinBlancosCuenta(cCuenta);
+    if (c.size() == 20 && todoDigitosCuenta(c))
         return IBANDECCC(c);
     return c;
 }
 
 QString Trecibo::entidadDe(const QString& cCuenta)
 {
-    const QString c = sinBlancos(cCuenta);
-    if (c.size() == 20 && todoDigitos(c))
+    const QString c = sinBlancosCuenta(cCuenta);
+    if (c.size() == 20 && todoDigitosCuenta(c))
         return c.left(4);
     if (c.startsWith(QStringLiteral("ES")) && c.size() == 24)
         return c.mid(4, 4);
@@ -266,7 +266,7 @@ void TreciboSEPA19::Cab2()
 {
     // The bank collects on the charge date the remittance asks for.
     registro("02" + campo(VersionNorma, 5) + "002" + campo(idAcreedor(), 35) + FDATE(dFcargo).toLatin1() +
-                 campo(cRSocial, 70) + blancos(142) + campo(ibanDe(cCCord), 34),
+                 campo(cRSocial, 70) + blancosRecibo(142) + campo(ibanDe(cCCord), 34),
              600);
 }
 
@@ -276,9 +276,9 @@ void TreciboSEPA19::IndObl(const QString& cCodigo, const QString& cNombre, const
 {
     const QString cBic = GETBIC(entidadDe(cCuenta));
     registro("03" + campo(VersionNorma, 5) + "003" + campo(referenciaRecibo(), 35) +
-                 campo(cMandato.isEmpty() ? cCodigo : cMandato, 35) + "RCUR" + blancos(4) + importe(nImporte, 11) +
+                 campo(cMandato.isEmpty() ? cCodigo : cMandato, 35) + "RCUR" + blancosRecibo(4) + importe(nImporte, 11) +
                  FDATE(fMandato.isValid() ? fMandato : fVto).toLatin1() + campo(cBic, 11) + campo(cNombre, 70) +
-                 blancos(214) + "A" + campo(ibanDe(cCuenta), 34) + blancos(4) + campo(cObserva, 140),
+                 blancosRecibo(214) + "A" + campo(ibanDe(cCuenta), 34) + blancosRecibo(4) + campo(cObserva, 140),
              600);
     ++nRecibos;
     nTotalRecibos_ += nImporte.round(2);
@@ -485,6 +485,6 @@ QByteArray TSepaXML::contenido() const
     QByteArray b = xml_;
     while (b.endsWith('\n'))
         b.chop(1);
-    b.replace("\n", kCrLf);
+    b.replace("\n", kCrLfRecibo);
     return b;
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-int indiceLetra(const QStringList& aItems, const QString& cLetra)
+int indiceLetraRemesa(const QStringList& aItems, const QString& cLetra)
 {
     for (int i = 0; i < aItems.size(); ++i)
         if (aItems.at(i).startsWith(cLetra.trimmed().toUpper()) && !cLetra.trimmed().isEmpty())
@@ -33,7 +33,7 @@ int indiceLetra(const QStringList& aItems, const QString& cLetra)
     return 0;
 }
 
-QString texto(const QString& c)
+QString recortadoRemesa(const QString& c)
 {
     return c.trimmed();
 }
@@ -262,17 +262,17 @@ void TFormRemesasCobro::leerControles()
     const qsizetype i = cBanco.indexOf(QStringLiteral(" - "));
     oRem.cNombreBanco = i >= 0 ? cBanco.mid(i + 3).trimmed() : oRem.cNombreBanco;
     oRem.cSituacion = oSituacion->currentText().left(1);
-    oRem.cDocumento = texto(oDocumento->text());
-    oRem.cPreine = texto(oIne->text());
+    oRem.cDocumento = recortadoRemesa(oDocumento->text());
+    oRem.cPreine = recortadoRemesa(oIne->text());
     oRem.cAgrupa = oAgrupa->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     oRem.cNorma = oNorma->currentText().left(1);
-    oRem.cPrenif = texto(oNif->text());
-    oRem.cPresufij = texto(oSufijo->text());
-    oRem.cPrenom = texto(oNombre->text());
-    oRem.cPredom = texto(oDomicilio->text());
-    oRem.cPreplaza = texto(oPlaza->text());
-    oRem.cPreposta = texto(oPostal->text());
-    oRem.cPrencuen = texto(oCuenta->text());
+    oRem.cPrenif = recortadoRemesa(oNif->text());
+    oRem.cPresufij = recortadoRemesa(oSufijo->text());
+    oRem.cPrenom = recortadoRemesa(oNombre->text());
+    oRem.cPredom = recortadoRemesa(oDomicilio->text());
+    oRem.cPreplaza = recortadoRemesa(oPlaza->text());
+    oRem.cPreposta = recortadoRemesa(oPostal->text());
+    oRem.cPrencuen = recortadoRemesa(oCuenta->text());
 }
 
 void TFormRemesasCobro::mostrar()
@@ -285,9 +285,9 @@ void TFormRemesasCobro::mostrar()
     for (const TVtoRemesa& v : aVtos)
         nTotal += v.nPendiente;
     oTotal->setText(nTotal.toString(2));
-    oTipo->setCurrentIndex(indiceLetra(TMantRemesasCobro::TIPOS, oRem.cTipodoc));
-    oSituacion->setCurrentIndex(indiceLetra(TMantRemesasCobro::SITUACIONES, oRem.cSituacion));
-    oNorma->setCurrentIndex(indiceLetra(TMantRemesasCobro::NORMAS, oRem.cNorma));
+    oTipo->setCurrentIndex(indiceLetraRemesa(TMantRemesasCobro::TIPOS, oRem.cTipodoc));
+    oSituacion->setCurrentIndex(indiceLetraRemesa(TMantRemesasCobro::SITUACIONES, oRem.cSituacion));
+    oNorma->setCurrentIndex(indiceLetraRemesa(TMantRemesasCobro::NORMAS, oRem.cNorma));
     int nBanco = -1;
     for (int i = 0; i < oBanco->count(); ++i)
         if (oBanco->itemText(i).left(9).trimmed() == oRem.cBanco)
