@@ -82,7 +82,7 @@ struct Catalogo {
                              "ubivende",     "facpro",      "provee",      "pdtofam",
                              "contactosp",   "lineasdoc",   "lineasdocfabricatemp",
                              "etiqtesmora",  "etiqtesmoradefecto",         "vencimientos",
-                             "histcobpag",   "REMESA",      "pedpro",      "albpro",
+                             "histcobpag",   "REMESA",      "remesavto",      "pedpro",      "albpro",
                              "CIERRAC",      "comandas",    "notas",       "tallas",
                              "banco",        "HOBRA",       "ESCANDA",     "LINESC",
                              "ESCANDASUST",  "LINMOVSTOCK", "paciente",    "compania",

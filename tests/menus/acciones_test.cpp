@@ -102,7 +102,8 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "FcreaAsientosGestion", "Fcierre", "FplanContable", "Fdiarioasientos",
                                    "FpanelBalances",
                                    // treasury
-                                   "FPanelCobros", "FPanelpagos", "FPanelPagos", "FTesoreria", "FBancosTPV"};
+                                   "FPanelCobros", "FPanelpagos", "FPanelPagos", "FTesoreria", "FBancosTPV",
+                                   "FRemesasCobro"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",

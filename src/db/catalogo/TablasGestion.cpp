@@ -50,6 +50,19 @@ const TIndiceDef aRemesaIdx[] = {
     {"index_remesa1", "nremesa", true},
 };
 
+// What a remittance changed in each of its dues: the due's account, document
+// number, due date and state before it, and the collection row it added (its
+// id, 0 for none), and the chart accounts its postings created (comma
+// separated). Undoing the remittance restores exactly these.
+const TCampoDef aRemesavto[] = {
+    N("nremesa", 6), C("tipodoc", 2), C("seriefac", 2), N("numfac", 6), N("nvto", 3), C("ccajaant", 9),
+    C("numdocant", 7), D("fvtoant"), C("sitvtoant", 1), N("idcobro", 12), M("ctasnuevas"),
+};
+const TIndiceDef aRemesavtoIdx[] = {
+    {"index_remesavto1", "nremesa", false},
+    {"index_remesavto2", "tipodoc,seriefac,numfac,nvto", true},
+};
+
 // Stock movement lines (entries "E" and exits "S" of stock parts, transfers and manufacturing).
 const TCampoDef aLinmovstock[] = {
     C("E_S", 1), C("TIPOMOV", 3), N("NUMPARTE", 10), D("FECHA"), C("HORA", 5), N("LINEAPARTE", 4),
@@ -221,6 +234,7 @@ const TTablaDef aTablas[] = {
     {"vencimientos", aVencimientos, aVencimientosIdx},
     {"histcobpag", aHistcobpag, aHistcobpagIdx},
     {"REMESA", aRemesa, aRemesaIdx},
+    {"remesavto", aRemesavto, aRemesavtoIdx},
     {"LINMOVSTOCK", aLinmovstock, aLinmovstockIdx},
     {"etiqtesmora", aEtiqtesmora, aEtiqtesmoraIdx},
     {"etiqtesmoradefecto", aEtiqtesmoradefecto, aEtiqtesmoradefectoIdx},

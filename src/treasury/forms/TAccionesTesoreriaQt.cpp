@@ -6,6 +6,7 @@
 #include "treasury/forms/TFormBancos.h"
 #include "treasury/forms/TFormPanelPrevCob.h"
 #include "treasury/forms/TFormPanelTesoreria.h"
+#include "treasury/forms/TFormRemesasCobro.h"
 #include "treasury/forms/TFormsCobro.h"
 
 void INSTALARTESORERIAQT()
@@ -13,6 +14,7 @@ void INSTALARTESORERIAQT()
     REGISTRARDIALOGOSCOBRO();
     INSTALARPANELTESORERIAQT();
     INSTALARBANCOSQT();
+    INSTALARREMESASQT();
     TFmenus::registrar(QStringLiteral("FPanelCobros"), [](TFmenus& m) {
         const QString cPermiso = m.cPermiso();
         RUNPAGINA(m, [cPermiso](QTabWidget* f) -> TFormFolder* {

@@ -1,0 +1,751 @@
+#include "treasury/TMantRemesasCobro.h"
+
+#include "base/TCadenas.h"
+#include "base/TFechas.h"
+#include "base/TInterfaz.h"
+#include "base/TRutas.h"
+#include "base/TValor.h"
+#include "db/TMarrayDataSet.h"
+#include "db/TNumerador.h"
+#include "db/TPGconnection.h"
+#include "db/TQuery.h"
+#include "reports/TInformeSQL.h"
+#include "shell/TContabilizador.h"
+#include "shell/TDatosemp.h"
+#include "shell/TPublic.h"
+#include "treasury/Trecibo.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <memory>
+
+namespace {
+
+QString claveTextoVtoRemesa(const QString& cSerie, qint64 nNumero, int nVto)
+{
+    return cSerie.trimmed() + u'/' + QString::number(nNumero) + QStringLiteral(" Vto ") + QString::number(nVto);
+}
+
+QString claveHashVtoRemesa(const QString& cSerie, qint64 nNumero, int nVto)
+{
+    return cSerie.trimmed() + u'|' + QString::number(nNumero) + u'|' + QString::number(nVto);
+}
+
+// The customer of a due: its own code, else its invoice's.
+const char* const kCliente = "coalesce(nullif(trim(v.ccclipro), ''), f.codigoc)";
+
+// A due's amount in its remittance: what is pending plus what the
+// remittance itself collected.
+const char* const kRemesado = "(coalesce(v.ptspend, 0) + coalesce(h.ptscobra, 0))";
+
+TVtoRemesa leerFilaVtoRemesa(const TQuery& q, int i)
+{
+    TVtoRemesa v;
+    v.cSerie = q.valor(i, 0).toTexto().trimmed();
+    v.nNumero = q.valor(i, 1).toDecimal().toLongLong();
+    v.nVto = q.valor(i, 2).toDecimal().toInt();
+    v.fVto = q.valor(i, 3).toFecha();
+    v.nImporte = q.valor(i, 4).toDecimal();
+    v.nCobrado = q.valor(i, 5).toDecimal();
+    v.nPendiente = q.valor(i, 6).toDecimal();
+    v.cTipo = q.valor(i, 7).toTexto().trimmed().toUpper();
+    v.cNumdoc = q.valor(i, 8).toTexto().trimmed();
+    v.cCodigo = q.valor(i, 9).toTexto().trimmed();
+    v.cNombre = q.valor(i, 10).toTexto().trimmed();
+    v.cSitvto = q.valor(i, 11).toTexto().trimmed().toUpper();
+    return v;
+}
+
+} // namespace
+
+TMantRemesasCobro::TMantRemesasCobro(TPGconnection* oCon) : oCon_(oCon) {}
+
+// ------------------------------------------------------------------ selection
+
+TMantRemesasCobro::TFiltro TMantRemesasCobro::filtroDefecto()
+{
+    TFiltro f;
+    const QDate h = TReloj::hoy();
+    f.dDesde = QDate(h.year(), 1, 1);
+    f.dHasta = h;
+    return f;
+}
+
+QList<TVtoRemesa> TMantRemesasCobro::seleccionVtos(const TFiltro& f, const QString& cTipodoc) const
+{
+    QList<TValor> aParams{cTipodoc.trimmed().toUpper().left(1)};
+    QString cSql = QStringLiteral("SELECT v.seriefac, v.numfac, v.nvto, v.fvto, v.ptsvto, v.ptscobra, v.ptspend, "
+                                  "v.tipocobr, v.numdoc, %1, c.rsocialc, v.sitvto FROM vencimientos v "
+                                  "LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = "
+                                  "v.numfac) LEFT JOIN cliente c ON (c.codigoc = %1) "
+                                  "WHERE v.tipodoc = 'SV' AND v.ptspend > 0 AND upper(v.tipocobr) = $1 AND "
+                                  "coalesce(v.nremesa, 0) = 0")
+                       .arg(QLatin1String(kCliente));
+    auto entre = [&](const QString& cCampo, const TValor& a, const TValor& b) {
+        aParams << a << b;
+        cSql += QStringLiteral(" AND %1 BETWEEN $%2 AND $%3").arg(cCampo).arg(aParams.size() - 1).arg(aParams.size());
+    };
+    if (!f.lTodasFechas)
+        entre(QStringLiteral("v.fvto"), f.dDesde, f.dHasta);
+    if (!f.lTodosCodigos)
+        entre(QLatin1String(kCliente), f.cCodigo1.trimmed(), f.cCodigo2.trimmed());
+    if (!f.lTodasSeries)
+        entre(QStringLiteral("v.seriefac"), f.cSerie1.trimmed(), f.cSerie2.trimmed());
+    cSql += QStringLiteral(" ORDER BY v.seriefac, v.numfac, v.nvto");
+    QList<TVtoRemesa> a;
+    TQuery q(oCon_);
+    if (!q.Query(cSql, aParams)) {
+        MSGSTOP(q.cError(), TITULO_ATENCION);
+        return a;
+    }
+    for (int i = 0; i < q.nRows(); ++i)
+        a << leerFilaVtoRemesa(q, i);
+    return a;
+}
+
+QStringList TMantRemesasCobro::seriesVtos() const
+{
+    QStringList a;
+    TQuery q(oCon_);
+    if (q.Query(QStringLiteral("SELECT DISTINCT seriefac FROM vencimientos WHERE tipodoc = 'SV' ORDER BY seriefac")))
+        for (int i = 0; i < q.nRows(); ++i)
+            a << q.valor(i, 0).toTexto();
+    if (a.isEmpty())
+        a << QStringLiteral("  ") << QStringLiteral("zz");
+    return a;
+}
+
+// ------------------------------------------------------------------ records
+
+qint64 TMantRemesasCobro::sigNumRemesa() const
+{
+    TQuery q(oCon_);
+    if (!q.Query(QStringLiteral("SELECT coalesce(max(nremesa), 0) + 1 FROM remesa")) || q.nRows() == 0)
+        return 1;
+    return q.valor(0, 0).toDecimal().toLongLong();
+}
+
+bool TMantRemesasCobro::existe(qint64 nRemesa) const
+{
+    TQuery q(oCon_);
+    return q.Query(QStringLiteral("SELECT 1 FROM remesa WHERE nremesa = $1"), {TValor(nRemesa)}) && q.nRows() > 0;
+}
+
+TRemesa TMantRemesasCobro::nueva() const
+{
+    TRemesa r;
+    r.nRemesa = sigNumRemesa();
+    r.fFecha = TReloj::hoy();
+    r.cDocumento = r.fFecha.toString(QStringLiteral("yy"));
+    r.cAgrupa = QStringLiteral("S");
+    if (oP && oP->oDatosEmp) {
+        const TDatosemp& e = *oP->oDatosEmp;
+        r.cPreine = e.cpreine;
+        r.cPrenif = e.cprenif;
+        r.cPrenom = e.cprenom;
+        r.cPredom = e.cpredom;
+        r.cPreplaza = e.cpreplaza;
+        r.cPreposta = e.cpreposta;
+        r.cPrencuen = e.cprencuen;
+        r.cPresufij = e.cpresufij;
+    }
+    if (oP) {
+        const auto a = oP->getAcuentasTesoreriaBancos(true);
+        if (!a.isEmpty()) {
+            r.cBanco = a.front().first.trimmed();
+            r.cNombreBanco = a.front().second.trimmed();
+        }
+    }
+    return r;
+}
+
+bool TMantRemesasCobro::cargar(qint64 nRemesa, TRemesa& r, QList<TVtoRemesa>& aVtos) const
+{
+    TQuery q(oCon_);
+    if (!q.Query(QStringLiteral("SELECT nremesa, fechar, tipodoc, cbanco, nbanco, document, sitrem, norma, agrupac, "
+                                "preine, prenif, prenom, predom, preplaza, preposta, prencuen, presufij, totalrem "
+                                "FROM remesa WHERE nremesa = $1"),
+                 {TValor(nRemesa)}) ||
+        q.nRows() == 0)
+        return false;
+    auto t = [&](int c) { return q.valor(0, c).toTexto().trimmed(); };
+    r = TRemesa();
+    r.nRemesa = q.valor(0, 0).toDecimal().toLongLong();
+    r.fFecha = q.valor(0, 1).toFecha();
+    r.cTipodoc = t(2).toUpper();
+    r.cBanco = t(3);
+    r.cNombreBanco = t(4);
+    r.cDocumento = t(5);
+    r.cSituacion = t(6).toUpper();
+    r.cNorma = t(7);
+    r.cAgrupa = t(8);
+    r.cPreine = t(9);
+    r.cPrenif = t(10);
+    r.cPrenom = t(11);
+    r.cPredom = t(12);
+    r.cPreplaza = t(13);
+    r.cPreposta = t(14);
+    r.cPrencuen = t(15);
+    r.cPresufij = t(16);
+    r.nTotal = q.valor(0, 17).toDecimal();
+    r.lExiste = true;
+    aVtos = vtosRemesa(nRemesa);
+    return true;
+}
+
+QList<TVtoRemesa> TMantRemesasCobro::vtosRemesa(qint64 nRemesa) const
+{
+    QList<TVtoRemesa> a;
+    TQuery q(oCon_);
+    const QString cSql =
+        QStringLiteral("SELECT v.seriefac, v.numfac, v.nvto, v.fvto, v.ptsvto, v.ptscobra - coalesce(h.ptscobra, 0), "
+                       "%2, v.tipocobr, v.numdoc, %1, c.rsocialc, v.sitvto FROM vencimientos v "
+                       "LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = v.numfac) "
+                       "LEFT JOIN cliente c ON (c.codigoc = %1) "
+                       "LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = "
+                       "v.numfac AND rv.nvto = v.nvto AND rv.nremesa = v.nremesa) "
+                       "LEFT JOIN histcobpag h ON (h.id = rv.idcobro AND rv.idcobro > 0) "
+                       "WHERE v.tipodoc = 'SV' AND v.nremesa = $1 ORDER BY v.fvto, v.seriefac, v.numfac, v.nvto")
+            .arg(QLatin1String(kCliente), QLatin1String(kRemesado));
+    if (q.Query(cSql, {TValor(nRemesa)}))
+        for (int i = 0; i < q.nRows(); ++i)
+            a << leerFilaVtoRemesa(q, i);
+    return a;
+}
+
+// ------------------------------------------------------------------ save
+
+bool TMantRemesasCobro::terminar(bool lOk, qsizetype nErrores, const QString& cMotivo)
+{
+    const bool lHecho = oCon_->TerminarTrans(lOk, nErrores);
+    if (!oCon_->enTransaccion()) {
+        // One message: the reason of a refusal, else what the database or the postings said.
+        if (!cMotivo.isEmpty()) {
+            MSGALERT(cMotivo, TITULO_ATENCION);
+        } else {
+            oCon_->ShowErrores();
+            oCon_->ShowMsgs();
+        }
+    }
+    return lHecho;
+}
+
+bool TMantRemesasCobro::escribirCabecera(TRemesa& r)
+{
+    const QList<TValor> aDatos{r.fFecha,
+                               r.cTipodoc.left(1),
+                               r.cBanco.left(9),
+                               r.cNombreBanco.left(35),
+                               r.cDocumento.left(10),
+                               r.cSituacion.left(1),
+                               QString(r.lDescontada() ? QStringLiteral("S") : QStringLiteral("N")),
+                               r.cNorma.left(1),
+                               r.cAgrupa.left(1),
+                               r.cPreine.left(9),
+                               r.cPrenif.left(9),
+                               r.cPrenom.left(40),
+                               r.cPredom.left(40),
+                               r.cPreplaza.left(40),
+                               r.cPreposta.left(5),
+                               r.cPrencuen.left(20),
+                               r.cPresufij.left(3)};
+    const QString cCampos = QStringLiteral("fechar, tipodoc, cbanco, nbanco, document, sitrem, contabil, norma, agrupac, "
+                                           "preine, prenif, prenom, predom, preplaza, preposta, prencuen, presufij");
+    if (r.lExiste) {
+        QStringList aSet;
+        const QStringList aNombres = cCampos.split(QStringLiteral(", "));
+        for (int i = 0; i < aNombres.size(); ++i)
+            aSet << aNombres.at(i) + QStringLiteral(" = $") + QString::number(i + 2);
+        QList<TValor> aParams{TValor(r.nRemesa)};
+        aParams << aDatos;
+        return oCon_->exec(QStringLiteral("UPDATE remesa SET ") + aSet.join(QStringLiteral(", ")) +
+                               QStringLiteral(" WHERE nremesa = $1"),
+                           aParams);
+    }
+    TSerieNumeros oSerie;
+    oSerie.cTabla = QStringLiteral("remesa");
+    oSerie.cCampo = QStringLiteral("nremesa");
+    oSerie.nMaximo = 999999;
+    TNumerador n(oCon_, oSerie);
+    TErrorSQL oFallo;
+    const TNumerador::TResultado e = n.asignar(
+        [&](qint64 nNumero) {
+            QList<TValor> aParams{TValor(nNumero)};
+            aParams << aDatos;
+            QStringList aMarcas;
+            for (int i = 1; i <= aParams.size(); ++i)
+                aMarcas << QStringLiteral("$") + QString::number(i);
+            TQuery q(oCon_);
+            if (q.Query(QStringLiteral("INSERT INTO remesa (nremesa, ") + cCampos + QStringLiteral(", totalrem) VALUES (") +
+                            aMarcas.join(QStringLiteral(", ")) + QStringLiteral(", 0)"),
+                        aParams))
+                return TNumerador::TEscritura::Escrita;
+            if (q.nError() == TQuery::NERROR_DUPLICADO)
+                return TNumerador::TEscritura::Duplicada;
+            oFallo = {q.nError(), q.cError()};
+            return TNumerador::TEscritura::Fallida;
+        },
+        r.nRemesa);
+    switch (e) {
+    case TNumerador::TResultado::Asignado:
+        r.nRemesa = n.nNumero();
+        return true;
+    case TNumerador::TResultado::Ocupado: oCon_->AddError(0, TPublic::textoLockFile(FICHERO_LOCK)); break;
+    case TNumerador::TResultado::Agotado:
+        oCon_->AddError(0, TNumerador::MSG_SIN_NUMERO_LIBRE.arg(QStringLiteral("remesa")));
+        break;
+    case TNumerador::TResultado::Fallo:
+        oCon_->AddError(oFallo.nNumero, oFallo.cTexto.isEmpty() ? QStringLiteral("remesa") : oFallo.cTexto);
+        break;
+    }
+    return false;
+}
+
+bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QString* cMotivo)
+{
+    TQuery q(oCon_);
+    if (!q.Query(QStringLiteral("SELECT v.ptsvto, v.ptspend, upper(v.tipocobr), v.numdoc, v.ccaja, v.fvto, v.sitvto, "
+                                "coalesce(v.nremesa, 0), %1 FROM vencimientos v LEFT JOIN faccli f ON (f.tipodoc = 'SV' "
+                                "AND f.seriefac = v.seriefac AND f.numfac = v.numfac) WHERE v.tipodoc = 'SV' AND "
+                                "v.seriefac = $1 AND v.numfac = $2 AND v.nvto = $3 FOR UPDATE OF v")
+                     .arg(QLatin1String(kCliente)),
+                 {k.cSerie.trimmed(), TValor(k.nNumero), TValor(k.nVto)}))
+        return false;
+    // Dues of 0 or less never enter a remittance, nor a due another one holds.
+    if (q.nRows() == 0 || q.valor(0, 1).toDecimal() <= TDecimal(0) || q.valor(0, 2).toTexto().trimmed() != r.cTipodoc ||
+        q.valor(0, 7).toDecimal().toLongLong() != 0) {
+        *cMotivo = MSG_VTO_OCUPADO.arg(claveTextoVtoRemesa(k.cSerie, k.nNumero, k.nVto));
+        return false;
+    }
+    const TDecimal nImporte = q.valor(0, 0).toDecimal();
+    const TDecimal nPendiente = q.valor(0, 1).toDecimal();
+    const QString cCliente = q.valor(0, 8).toTexto().trimmed();
+    const QList<TValor> aClave{k.cSerie.trimmed(), TValor(k.nNumero), TValor(k.nVto)};
+    // What the due holds now, copied as the server stores it.
+    if (!oCon_->exec(QStringLiteral("INSERT INTO remesavto (nremesa, tipodoc, seriefac, numfac, nvto, ccajaant, "
+                                    "numdocant, fvtoant, sitvtoant, idcobro) SELECT $4, tipodoc, seriefac, numfac, nvto, "
+                                    "ccaja, numdoc, fvto, sitvto, 0 FROM vencimientos WHERE tipodoc = 'SV' AND seriefac "
+                                    "= $1 AND numfac = $2 AND nvto = $3"),
+                     QList<TValor>(aClave) << TValor(r.nRemesa)))
+        return false;
+    const QString cSit = r.cSituacion.left(1);
+    bool lOk;
+    if (!r.lEfectos()) {
+        lOk = oCon_->exec(QStringLiteral("UPDATE vencimientos SET nremesa = $4, sitvto = $5, ccaja = $6, numdoc = $7, "
+                                         "fvto = $8 WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3"),
+                          QList<TValor>(aClave) << TValor(r.nRemesa)
+                                                << QString(r.lDescontada() ? QStringLiteral("L") : cSit)
+                                                << r.cBanco.left(9)
+                                                << QString(QStringLiteral("R") + PADL(QString::number(r.nRemesa), 6))
+                                                << r.fFecha);
+    } else {
+        lOk = oCon_->exec(QStringLiteral("UPDATE vencimientos SET nremesa = $4, sitvto = $5, ccaja = $6 WHERE tipodoc "
+                                         "= 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3"),
+                          QList<TValor>(aClave) << TValor(r.nRemesa) << cSit << r.cBanco.left(9));
+    }
+    if (!lOk || !r.lDescontada())
+        return lOk;
+    // Discounted: the bank pays what is pending now; collections made
+    // before stay as they are.
+    const QString cObserva = QStringLiteral("Cobro ") + k.cSerie.trimmed() + u'/' + PADL(QString::number(k.nNumero), 6) +
+                             QStringLiteral(" V") + QString::number(k.nVto).left(1) + u' ' + cCliente +
+                             QStringLiteral(" REM:") + PADL(QString::number(r.nRemesa), 6);
+    // The collection row and its note in the remittance's record, in one statement.
+    if (!oCon_->exec(QStringLiteral("WITH h AS (INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, "
+                                    "ptscobra, ccaja, document, observa, modulo, contabil, ccclipro) VALUES ('SV', $1, $2, "
+                                    "$3, $4, $5, $6, $7, $8, $9, '', 'N', $10) RETURNING id) UPDATE remesavto SET idcobro = "
+                                    "(SELECT id FROM h) WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3"),
+                     QList<TValor>(aClave) << r.fFecha << nImporte << nPendiente << r.cBanco.left(9)
+                                           << r.cDocumento.left(10) << cObserva.left(50) << cCliente.left(9)))
+        return false;
+    TContabilizador* c = TPublic::contabilizador();
+    if (!c)
+        return true;
+    return r.lEfectos() ? c->descuentoVtoCob(k.cSerie.trimmed(), int(k.nNumero), k.nVto, r.fFecha)
+                        : c->cobroVtoCob(k.cSerie.trimmed(), int(k.nNumero), k.nVto);
+}
+
+bool TMantRemesasCobro::apuntarCuentasNuevas(qint64 nRemesa, const QStringList& aCuentas)
+{
+    return aCuentas.isEmpty() ||
+           oCon_->exec(QStringLiteral("UPDATE remesavto SET ctasnuevas = concat_ws(',', nullif(ctasnuevas, ''), $2::text) "
+                                      "WHERE id = (SELECT min(id) FROM remesavto WHERE nremesa = $1)"),
+                       {TValor(nRemesa), aCuentas.join(u',')});
+}
+
+bool TMantRemesasCobro::deshacerVto(qint64 nRemesa, const QString& cSerie, qint64 nNumero, int nVto,
+                                    QStringList& aCuentas)
+{
+    const QList<TValor> aClave{cSerie.trimmed(), TValor(nNumero), TValor(nVto)};
+    TQuery q(oCon_);
+    if (!q.Query(QStringLiteral("SELECT rv.id, rv.ccajaant, rv.numdocant, rv.fvtoant, rv.sitvtoant, rv.idcobro, "
+                                "upper(v.tipocobr), rv.ctasnuevas FROM vencimientos v LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc "
+                                "AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND rv.nvto = v.nvto AND "
+                                "rv.nremesa = $4) WHERE v.tipodoc = 'SV' AND v.seriefac = $1 AND v.numfac = $2 AND "
+                                "v.nvto = $3 FOR UPDATE OF v"),
+                 QList<TValor>(aClave) << TValor(nRemesa)) ||
+        q.nRows() == 0)
+        return q.nRows() == 0 && q.nError() == 0;
+    const QString cTipo = q.valor(0, 6).toTexto().trimmed();
+    const bool lEfecto = cTipo == u"L" || cTipo == u"P";
+    TContabilizador* c = TPublic::contabilizador();
+    if (q.valor(0, 0).esNulo()) {
+        // A due marked by a remittance that kept no record of it: back to pending
+        // with the company's cash account; its collections are left alone.
+        const QString cCaja = oP && oP->oDatosEmp ? oP->oDatosEmp->p_caja : QString();
+        if (!oCon_->exec(QStringLiteral("UPDATE vencimientos SET nremesa = 0, sitvto = 'P', ccaja = $4, numdoc = CASE "
+                                        "WHEN upper(tipocobr) = 'P' THEN numdoc ELSE '' END WHERE tipodoc = 'SV' AND "
+                                        "seriefac = $1 AND numfac = $2 AND nvto = $3"),
+                         QList<TValor>(aClave) << cCaja.left(9)))
+            return false;
+        if (c)
+            c->delDescuentoVtoCob(cSerie.trimmed(), int(nNumero), nVto);
+        return true;
+    }
+    const qint64 nIdCobro = q.valor(0, 5).toDecimal().toLongLong();
+    aCuentas << q.valor(0, 7).toTexto().split(u',', Qt::SkipEmptyParts);
+    if (nIdCobro > 0 && !oCon_->exec(QStringLiteral("DELETE FROM histcobpag WHERE id = $1"), {TValor(nIdCobro)}))
+        return false;
+    if (!oCon_->exec(QStringLiteral("UPDATE vencimientos v SET nremesa = 0, ccaja = rv.ccajaant, numdoc = rv.numdocant, "
+                                    "fvto = rv.fvtoant, sitvto = rv.sitvtoant FROM remesavto rv WHERE rv.id = $4 AND "
+                                    "v.tipodoc = 'SV' AND v.seriefac = $1 AND v.numfac = $2 AND v.nvto = $3"),
+                     QList<TValor>(aClave) << q.valor(0, 0)) ||
+        !oCon_->exec(QStringLiteral("DELETE FROM remesavto WHERE id = $1"), {q.valor(0, 0)}))
+        return false;
+    if (!c)
+        return true;
+    // The discount and liquidation entries go; a collection entry is posted
+    // again from the collection rows that are left (none: it goes).
+    if (lEfecto) {
+        c->delDescuentoVtoCob(cSerie.trimmed(), int(nNumero), nVto);
+        return true;
+    }
+    return nIdCobro <= 0 || c->cobroVtoCob(cSerie.trimmed(), int(nNumero), nVto);
+}
+
+bool TMantRemesasCobro::deshacerTodos(qint64 nRemesa, const QList<TVtoRemesa>& aVtos)
+{
+    QStringList aCuentas;
+    for (const TVtoRemesa& v : aVtos)
+        if (!deshacerVto(nRemesa, v.cSerie, v.nNumero, v.nVto, aCuentas))
+            return false;
+    // Accounts the remittance created go with it once no entry uses them;
+    // those its other dues still use stay in its keeping.
+    QStringList aQuedan;
+    for (const QString& cCuenta : aCuentas) {
+        TQuery q(oCon_);
+        if (!q.Query(QStringLiteral("DELETE FROM cuentas WHERE cconta = $1 AND NOT EXISTS (SELECT 1 FROM apunte WHERE "
+                                    "cconta = $1) RETURNING id"),
+                     {cCuenta.trimmed()}))
+            return false;
+        if (q.nRows() == 0)
+            aQuedan << cCuenta.trimmed();
+    }
+    return apuntarCuentasNuevas(nRemesa, aQuedan);
+}
+
+bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
+{
+    if (!oCon_)
+        return false;
+    r.cTipodoc = r.cTipodoc.trimmed().toUpper().left(1);
+    r.cSituacion = r.cSituacion.trimmed().toUpper().left(1);
+    // Each due once, in the order every terminal locks them.
+    QList<TVtoRemesa> aVtos;
+    QSet<QString> aVistos;
+    for (const TVtoRemesa& v : aVtosGrid)
+        if (!aVistos.contains(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto))) {
+            aVistos.insert(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto));
+            aVtos << v;
+        }
+    std::sort(aVtos.begin(), aVtos.end(), [](const TVtoRemesa& a, const TVtoRemesa& b) {
+        return std::tuple(a.cSerie, a.nNumero, a.nVto) < std::tuple(b.cSerie, b.nNumero, b.nVto);
+    });
+
+    oCon_->BeginTrans();
+    const qsizetype nErrores = oCon_->aErrores().size();
+    QString cMotivo;
+    // The chart accounts the postings create are the remittance's too.
+    TQuery qCuentas(oCon_);
+    bool lOk = qCuentas.Query(QStringLiteral("SELECT coalesce(max(id), 0) FROM cuentas")) && qCuentas.nRows() > 0;
+    const TValor nUltimaCuenta = lOk ? qCuentas.valor(0, 0) : TValor(0);
+    if (lOk && r.lExiste) {
+        TRemesa a;
+        QList<TVtoRemesa> aAntes;
+        TQuery q(oCon_);
+        lOk = q.Query(QStringLiteral("SELECT id FROM remesa WHERE nremesa = $1 FOR UPDATE"), {TValor(r.nRemesa)}) &&
+              q.nRows() > 0 && cargar(r.nRemesa, a, aAntes);
+        if (!lOk && cMotivo.isEmpty() && oCon_->aErrores().size() == nErrores)
+            cMotivo = MSG_NO_EXISTE.arg(r.nRemesa);
+        const bool lCambia = lOk && (a.fFecha != r.fFecha || a.cTipodoc != r.cTipodoc || a.cSituacion != r.cSituacion ||
+                                     a.cBanco != r.cBanco.trimmed() || a.cDocumento != r.cDocumento.trimmed());
+        QSet<QString> aNuevas, aViejas;
+        for (const TVtoRemesa& v : aVtos)
+            aNuevas.insert(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto));
+        for (const TVtoRemesa& v : aAntes)
+            aViejas.insert(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto));
+        const bool lLiquidada =
+            a.lEfectos() && a.lDescontada() && !aAntes.isEmpty() && aAntes.front().cSitvto == u"L";
+        if (lOk && lLiquidada && (lCambia || aNuevas != aViejas)) {
+            cMotivo = MSG_LIQUIDADA_NO_MODIFICA;
+            lOk = false;
+        }
+        lOk = lOk && escribirCabecera(r);
+        // Dues that left (all of them when the remittance's terms changed) are undone.
+        QList<TVtoRemesa> aQuitar;
+        for (const TVtoRemesa& v : aAntes)
+            if (lCambia || !aNuevas.contains(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto)))
+                aQuitar << v;
+        lOk = lOk && deshacerTodos(r.nRemesa, aQuitar);
+        for (const TVtoRemesa& v : aVtos)
+            if (lOk && (lCambia || !aViejas.contains(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto))))
+                lOk = aplicarVto(r, v, &cMotivo);
+    } else if (lOk) {
+        lOk = escribirCabecera(r);
+        for (const TVtoRemesa& v : aVtos)
+            if (lOk)
+                lOk = aplicarVto(r, v, &cMotivo);
+    }
+    if (lOk && cMotivo.isEmpty()) {
+        lOk = qCuentas.Query(QStringLiteral("SELECT trim(cconta) FROM cuentas WHERE id > $1 ORDER BY id"), {nUltimaCuenta});
+        QStringList aNuevas;
+        for (int i = 0; lOk && i < qCuentas.nRows(); ++i)
+            aNuevas << qCuentas.valor(i, 0).toTexto().trimmed();
+        lOk = lOk && apuntarCuentasNuevas(r.nRemesa, aNuevas);
+    }
+    if (lOk) {
+        TQuery q(oCon_);
+        lOk = q.Query(QStringLiteral("SELECT coalesce(sum(%1), 0) FROM vencimientos v LEFT JOIN remesavto rv ON "
+                                     "(rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND "
+                                     "rv.nvto = v.nvto AND rv.nremesa = v.nremesa) LEFT JOIN histcobpag h ON (h.id = "
+                                     "rv.idcobro AND rv.idcobro > 0) WHERE v.tipodoc = 'SV' AND v.nremesa = $1")
+                          .arg(QLatin1String(kRemesado)),
+                      {TValor(r.nRemesa)}) &&
+              q.nRows() > 0;
+        if (lOk) {
+            const TDecimal nTotal = q.valor(0, 0).toDecimal();
+            lOk = oCon_->exec(QStringLiteral("UPDATE remesa SET totalrem = $2 WHERE nremesa = $1 AND totalrem IS DISTINCT "
+                                             "FROM $2::numeric"),
+                              {TValor(r.nRemesa), nTotal});
+            r.nTotal = nTotal;
+        }
+    }
+    const bool lHecho = terminar(lOk && cMotivo.isEmpty(), nErrores, cMotivo);
+    if (lHecho)
+        r.lExiste = true;
+    return lHecho;
+}
+
+// ------------------------------------------------------------------ delete and liquidation
+
+bool TMantRemesasCobro::borrar(qint64 nRemesa)
+{
+    if (!oCon_)
+        return false;
+    oCon_->BeginTrans();
+    const qsizetype nErrores = oCon_->aErrores().size();
+    TQuery q(oCon_);
+    bool lOk = q.Query(QStringLiteral("SELECT id FROM remesa WHERE nremesa = $1 FOR UPDATE"), {TValor(nRemesa)});
+    QList<TVtoRemesa> aVtos = vtosRemesa(nRemesa);
+    std::sort(aVtos.begin(), aVtos.end(), [](const TVtoRemesa& a, const TVtoRemesa& b) {
+        return std::tuple(a.cSerie, a.nNumero, a.nVto) < std::tuple(b.cSerie, b.nNumero, b.nVto);
+    });
+    lOk = lOk && deshacerTodos(nRemesa, aVtos) &&
+          oCon_->exec(QStringLiteral("DELETE FROM remesavto WHERE nremesa = $1"), {TValor(nRemesa)}) &&
+          oCon_->exec(QStringLiteral("DELETE FROM remesa WHERE nremesa = $1"), {TValor(nRemesa)});
+    return terminar(lOk, nErrores, QString());
+}
+
+bool TMantRemesasCobro::puedeLiquidar(const TRemesa& r, const QList<TVtoRemesa>& aVtos)
+{
+    return r.lExiste && r.lEfectos() && r.lDescontada() && !aVtos.isEmpty() && aVtos.front().cSitvto == u"D";
+}
+
+bool TMantRemesasCobro::liquidaRemesa(qint64 nRemesa)
+{
+    TRemesa r;
+    QList<TVtoRemesa> aVtos;
+    if (!cargar(nRemesa, r, aVtos) || !puedeLiquidar(r, aVtos))
+        return false;
+    oCon_->BeginTrans();
+    const qsizetype nErrores = oCon_->aErrores().size();
+    bool lOk = true;
+    TContabilizador* c = TPublic::contabilizador();
+    for (const TVtoRemesa& v : aVtos) {
+        lOk = lOk && oCon_->exec(QStringLiteral("UPDATE vencimientos SET sitvto = 'L' WHERE tipodoc = 'SV' AND seriefac = "
+                                                "$1 AND numfac = $2 AND nvto = $3"),
+                                 {v.cSerie, TValor(v.nNumero), TValor(v.nVto)});
+        if (lOk && c)
+            lOk = c->liquidaVtoCob(v.cSerie, int(v.nNumero), v.nVto);
+    }
+    if (!terminar(lOk, nErrores, QString()))
+        return false;
+    MSGINFO(MSG_LIQUIDADA, TITULO_ATENCION);
+    return true;
+}
+
+// ------------------------------------------------------------------ receipts and files
+
+QList<TReciboRemesa> TMantRemesasCobro::creaOmemTempRemesa(qint64 nRemesa, bool lAgrupa, bool* lOk) const
+{
+    QList<TReciboRemesa> a;
+    TQuery q(oCon_);
+    const QString cSql =
+        QStringLiteral("SELECT %1 AS codigo, c.rsocialc, c.ncuentac, c.direccic, c.cpostalc, c.poblacic, v.seriefac, "
+                       "v.numfac, v.fvto, %2, (SELECT min(f2.ffaccl) FROM faccli f2 WHERE f2.tipodoc = 'SV' AND "
+                       "f2.codigoc = c.codigoc) FROM vencimientos v "
+                       "LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = v.numfac) "
+                       "LEFT JOIN cliente c ON (c.codigoc = %1) "
+                       "LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = "
+                       "v.numfac AND rv.nvto = v.nvto AND rv.nremesa = v.nremesa) "
+                       "LEFT JOIN histcobpag h ON (h.id = rv.idcobro AND rv.idcobro > 0) "
+                       "WHERE v.tipodoc = 'SV' AND v.nremesa = $1 ORDER BY 1, v.seriefac, v.numfac, v.nvto")
+            .arg(QLatin1String(kCliente), QLatin1String(kRemesado));
+    const bool lHecho = q.Query(cSql, {TValor(nRemesa)});
+    if (lOk)
+        *lOk = lHecho;
+    if (!lHecho)
+        return a;
+    // The technician gets the statement in the data folder.
+    if (oP && oP->lTecnico) {
+        QFile f(RUTADATOS(QStringLiteral("ConsultaSQLremesa.txt")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(cSql.toUtf8());
+    }
+    QHash<QString, int> aPorCliente;
+    for (int i = 0; i < q.nRows(); ++i) {
+        const QString cCodigo = q.valor(i, 0).toTexto().trimmed();
+        const QString cFra = q.valor(i, 6).toTexto().trimmed() + u'/' + QString::number(q.valor(i, 7).toDecimal().toLongLong());
+        if (lAgrupa && aPorCliente.contains(cCodigo)) {
+            TReciboRemesa& r = a[aPorCliente.value(cCodigo)];
+            r.totalimp += q.valor(i, 9).toDecimal();
+            r.observa += QStringLiteral(" , ") + cFra;
+            continue;
+        }
+        TReciboRemesa r;
+        r.nRemesa = nRemesa;
+        r.codigoc = cCodigo;
+        r.rsocialc = q.valor(i, 1).toTexto().trimmed();
+        r.ncuentac = q.valor(i, 2).toTexto().trimmed();
+        r.direccic = q.valor(i, 3).toTexto().trimmed();
+        r.cpostalc = q.valor(i, 4).toTexto().trimmed();
+        r.poblacic = q.valor(i, 5).toTexto().trimmed();
+        r.fvto = q.valor(i, 8).toFecha();
+        r.totalimp = q.valor(i, 9).toDecimal();
+        r.observa = QStringLiteral("Fra. ") + cFra;
+        r.fMandato = q.valor(i, 10).toFecha();
+        if (lAgrupa)
+            aPorCliente.insert(cCodigo, int(a.size()));
+        a << r;
+    }
+    return a;
+}
+
+TMarrayDataSet TMantRemesasCobro::datasetRecibos(const QList<TReciboRemesa>& a)
+{
+    QList<TFila> aFilas;
+    for (const TReciboRemesa& r : a)
+        aFilas << TFila{TValor(r.nRemesa), r.codigoc, r.rsocialc, r.ncuentac, r.direccic, r.cpostalc, r.totalimp,
+                        r.observa, TValor(r.fvto), r.poblacic};
+    const QStringList aNombres{"nremesa", "codigoc", "rsocialc", "ncuentac", "direccic",
+                               "cpostalc", "totalimp", "observa", "fvto", "poblacic"};
+    if (aFilas.isEmpty()) {
+        TEstructura e;
+        for (const QString& n : aNombres)
+            e << TCampoSQL{n.toUpper(),
+                           n == u"fvto" ? QStringLiteral("D")
+                                        : (n == u"totalimp" || n == u"nremesa" ? QStringLiteral("N") : QStringLiteral("C")),
+                           n == u"fvto" ? 8 : 40, n == u"totalimp" ? 2 : 0};
+        return TMarrayDataSet(QStringLiteral("informe"), e);
+    }
+    return TMarrayDataSet(QStringLiteral("informe"), aFilas, aNombres);
+}
+
+bool TMantRemesasCobro::imprimirRemesa(const TRemesa& r)
+{
+    const QList<TReciboRemesa> a = creaOmemTempRemesa(r.nRemesa, r.cAgrupa.trimmed().toUpper() == u"S");
+    const TMarrayDataSet oRecibos = datasetRecibos(a);
+    const TMarrayDataSet oCabecera(QStringLiteral("oMemCabeceraRemesa"),
+                                   {TFila{TValor(r.fFecha), r.cPrenif, r.cPresufij, r.cAgrupa, TValor(r.nRemesa)}},
+                                   {"fechar", "prenif", "presufij", "agrupac", "nremesa"});
+    if (bImprimir)
+        return bImprimir(INFORME, oRecibos, oCabecera);
+    TInformeSQL oInf(INFORME, nullptr, {{1, TValor(r.nRemesa)}, {2, TValor(r.nRemesa)}});
+    return oInf.run({}, 0, &oRecibos, &oCabecera).has_value();
+}
+
+QStringList TMantRemesasCobro::cuentasErroneas(const QList<TReciboRemesa>& a, bool lSoloEspana)
+{
+    QStringList aMal;
+    for (const TReciboRemesa& r : a)
+        if (!Trecibo::cuentaValida(r.ncuentac) || (lSoloEspana && Trecibo::entidadDe(r.ncuentac).isEmpty()))
+            aMal << r.codigoc + QStringLiteral(" ") + r.rsocialc + QStringLiteral(": [") + r.ncuentac + u']';
+    return aMal;
+}
+
+bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
+{
+    // Only Cuaderno 19 is written; choosing Norma 58 must not give a
+    // different file than the user asked for without saying so.
+    if (nTipo == 1 && r.cNorma.trimmed() == u"2") {
+        MSGALERT(MSG_NORMA58, TITULO_ATENCION);
+        return false;
+    }
+    bool lOk = false;
+    const QList<TReciboRemesa> a = creaOmemTempRemesa(r.nRemesa, r.cAgrupa.trimmed().toUpper() == u"S", &lOk);
+    if (!lOk) {
+        MSGSTOP(MSG_ERROR_FICHERO, TITULO_ATENCION);
+        return false;
+    }
+    // Cuaderno 19 carries Spanish account numbers only.
+    QStringList aMal = cuentasErroneas(a, nTipo == 1);
+    if (!Trecibo::cuentaValida(r.cPrencuen) || Trecibo::entidadDe(r.cPrencuen).isEmpty())
+        aMal.prepend(QStringLiteral("Presentador ") + r.cPrenom + QStringLiteral(": [") + r.cPrencuen + u']');
+    if (!aMal.isEmpty()) {
+        MSGALERT(MSG_CUENTAS + QStringLiteral(":\r\n") + aMal.join(QStringLiteral("\r\n")), TITULO_ATENCION);
+        return false;
+    }
+    std::unique_ptr<Trecibo> w;
+    if (nTipo == 2)
+        w = std::make_unique<TreciboSEPA19>(1);
+    else if (nTipo == 3) {
+        auto x = std::make_unique<TSepaXML>(1);
+        x->setB2B(lB2B);
+        w = std::move(x);
+    } else
+        w = std::make_unique<Trecibo>(1);
+    if (!w->New(1))
+        return false;
+    WAITON(MSG_GENERANDO + QStringLiteral("\r\n") + w->cFilecli);
+    w->nRemesa = r.nRemesa;
+    w->cIdent = r.cPrenif;
+    w->dFecha = TReloj::hoy();
+    w->dFcargo = r.fFecha;
+    w->cRSocial = r.cPrenom;
+    w->cSufijo = r.cPresufij;
+    w->cEntidadr = Trecibo::entidadDe(r.cPrencuen);
+    w->cOficina = r.cPrencuen.trimmed().mid(4, 4);
+    w->cCCord = r.cPrencuen;
+    w->cCodINE = r.cPreine;
+    w->cPlazaPre = r.cPreplaza;
+    w->cPostPre = r.cPreposta;
+    for (const TReciboRemesa& x : a) {
+        w->nTotalPrevisto += x.totalimp.round(2);
+        ++w->nRecibosPrevisto;
+    }
+    w->Cab1();
+    w->Cab2();
+    for (const TReciboRemesa& x : a) {
+        w->IndObl(x.codigoc, x.rsocialc, x.ncuentac, x.totalimp, x.observa, x.fvto, x.codigoc, x.fMandato);
+        w->IndOpc(x.codigoc, x.rsocialc, x.direccic, x.poblacic, x.cpostalc);
+    }
+    const bool lEscrito = w->End();
+    WAITOFF();
+    if (!lEscrito) {
+        MSGSTOP(w->cError, TITULO_ATENCION);
+        return false;
+    }
+    MSGINFO(MSG_FIN + QStringLiteral("\r\n") + w->cFilecli, TITULO_REALIZADA);
+    return true;
+}

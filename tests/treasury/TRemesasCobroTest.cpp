@@ -1,0 +1,436 @@
+// Customer remittances on the test database: saving and deleting a
+// discounted remittance gives back exactly the database before (dues,
+// collection rows, entries, accounts), saving it unchanged changes nothing,
+// remitted receipts, numbering, changing the dues, liquidation, grouping of
+// the receipts, the due selection, and the bank file written to the path the
+// test chooses, refused when an account is wrong.
+#include "TesoreriaPrueba.h"
+
+#include "treasury/TMantRemesasCobro.h"
+#include "treasury/Trecibo.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kBancoRemesa = QStringLiteral("572000000");
+const QString kCajaRemesa = QStringLiteral("570000000");
+
+// A/1 (C1) bill 123 of 100; A/2 (C2) bill 124 of 100 with 30.00 already
+// collected; A/3 (C1) three receipts of 10, 20 and 30; A/4 (C1) a receipt
+// of 0 and one of -5; the invoices posted as the document engine posts them.
+void datosRemesa(ContextoConta& c)
+{
+    QString s = sqlFraCli("A", 1, "C1", 100) + sqlFraCli("A", 2, "C2", 100) + sqlFraCli("A", 3, "C1", 60) +
+                sqlFraCli("A", 4, "C1", -5);
+    s += sqlVtoT("SV", "A", 1, 1, 100, "C1", "L", "123", 0, "2026-04-30", kCajaRemesa) +
+         sqlVtoT("SV", "A", 2, 1, 100, "C2", "L", "124", 0, "2026-05-31", kCajaRemesa) +
+         sqlCobroT("SV", "A", 2, 1, 30, kCajaRemesa, "2026-03-01");
+    s += sqlVtoT("SV", "A", 3, 1, 10, "C1", "R", "", 0, "2026-04-01", kCajaRemesa) +
+         sqlVtoT("SV", "A", 3, 2, 20, "C1", "R", "", 0, "2026-05-01", kCajaRemesa) +
+         sqlVtoT("SV", "A", 3, 3, 30, "C1", "R", "", 0, "2026-06-01", kCajaRemesa) +
+         sqlCobroT("SV", "A", 3, 3, 5, kCajaRemesa, "2026-03-02");
+    s += sqlVtoT("SV", "A", 4, 1, 0, "C1", "R", "", 0, "2026-04-01", kCajaRemesa) +
+         sqlVtoT("SV", "A", 4, 2, -5, "C1", "R", "", 0, "2026-04-01", kCajaRemesa);
+    s += "UPDATE cliente SET ncuentac = '21000418450200051332', direccic = 'Calle Mayor 1', poblacic = 'Madrid', "
+         "cpostalc = '28001' WHERE codigoc = 'C1';"
+         "UPDATE cliente SET ncuentac = 'ES8600491800161234567890' WHERE codigoc = 'C2';";
+    ASSERT_TRUE(c.sql(s));
+    for (int n = 1; n <= 4; ++n)
+        ASSERT_TRUE(c.conta().fraVenta("A", n, false)) << n;
+}
+
+// Everything a remittance may touch, as text: dues, collection rows,
+// entries, their lines, the chart's accounts, remittances.
+QStringList fotoRemesa(ContextoConta& c)
+{
+    return {c.valor("SELECT string_agg(concat_ws(',', tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, "
+                    "'[' || numdoc || ']', tipocobr, ccaja, sitvto, nremesa, ptsultco, fultcob), ';' ORDER BY seriefac, "
+                    "numfac, nvto) FROM vencimientos"),
+            c.valor("SELECT string_agg(concat_ws(',', tipodoc, seriefac, numfac, nvto, ptsvto, ptscobra, fechacob, "
+                    "ccaja, document, observa, ccclipro), ';' ORDER BY seriefac, numfac, nvto, fechacob, ptscobra) FROM "
+                    "histcobpag"),
+            c.valor("SELECT string_agg(concat_ws(',', ejercicio, tipoasi, nasi, fasi, docasi, tdebeasi, thabeasi, "
+                    "vieneasi), ';' ORDER BY ejercicio, tipoasi, nasi) FROM asiento"),
+            c.valor("SELECT string_agg(concat_ws(',', ejercicio, tipoasi, nasi, napu, fasi, cconta, concepto, impd, "
+                    "imph), ';' ORDER BY ejercicio, tipoasi, nasi, napu) FROM apunte"),
+            c.valor("SELECT string_agg(concat_ws(',', cconta, desconta), ';' ORDER BY cconta) FROM cuentas WHERE "
+                    "length(trim(cconta)) = 9"),
+            c.valor("SELECT count(*) FROM remesa") + "/" + c.valor("SELECT count(*) FROM remesavto")};
+}
+
+TVtoRemesa vtoRemesa(const QString& cSerie, int n, int v)
+{
+    TVtoRemesa x;
+    x.cSerie = cSerie;
+    x.nNumero = n;
+    x.nVto = v;
+    return x;
+}
+
+TRemesa remesaPrueba(TMantRemesasCobro& m, const QString& cTipo, const QString& cSituacion)
+{
+    TRemesa r = m.nueva();
+    r.fFecha = QDate(2026, 3, 15);
+    r.cTipodoc = cTipo;
+    r.cSituacion = cSituacion;
+    r.cBanco = kBancoRemesa;
+    r.cNombreBanco = QStringLiteral("Banco general");
+    r.cDocumento = QStringLiteral("REM1");
+    r.cPrenif = QStringLiteral("B12345678");
+    r.cPresufij = QStringLiteral("000");
+    r.cPrenom = QStringLiteral("Carnes Vantora S.L.");
+    r.cPrencuen = QStringLiteral("00491800161234567890");
+    return r;
+}
+
+} // namespace
+
+// The round trip: a discounted remittance of two bills of 100 (one of them
+// with 30 collected before) collects what is pending and posts the two
+// discounts; saving it again unchanged changes nothing; deleting it gives
+// back the database exactly as it was.
+TEST(RemesasCobro, DiscountedRemittanceRoundTrip)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    datosRemesa(c);
+    TMantRemesasCobro m(c.con());
+    const QStringList cAntes = fotoRemesa(c);
+    EXPECT_EQ(m.sigNumRemesa(), 1);
+
+    TRemesa r = remesaPrueba(m, "L", "D");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 2, 1), vtoRemesa("A", 1, 1)})) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(r.nRemesa, 1);
+    EXPECT_EQ(r.nTotal, TDecimal(170));
+    EXPECT_EQ(c.valor("SELECT string_agg(concat_ws(',', numfac, sitvto, ccaja, numdoc, nremesa, ptspend), ';' ORDER BY "
+                      "numfac) FROM vencimientos WHERE numfac IN (1, 2)"),
+              "1,D,572000000,123,1,0.000000;2,D,572000000,124,1,0.000000");
+    // The earlier collection of 30 stays; the bank pays 100 and 70 at the remittance's date.
+    EXPECT_EQ(c.valor("SELECT string_agg(concat_ws(',', numfac, ptscobra, fechacob, ccaja, document), ';' ORDER BY "
+                      "numfac, fechacob) FROM histcobpag WHERE numfac IN (1, 2)"),
+              "1,100.000000,2026-03-15,572000000,REM1;2,30.000000,2026-03-01,570000000,X;"
+              "2,70.000000,2026-03-15,572000000,REM1");
+    for (int n : {1, 2}) {
+        const QString cClave = TVieneasi::vto(TVieneasi::fraVenta("A", n), u'R', 1);
+        EXPECT_EQ(c.lineas(cClave).size(), 4) << cClave.toStdString();
+        EXPECT_EQ(c.valor(QStringLiteral("SELECT fasi FROM asiento WHERE vieneasi = '%1'").arg(cClave)), "2026-03-15");
+    }
+    EXPECT_EQ(c.descuadres(), 0);
+
+    const QStringList cGrabada = fotoRemesa(c);
+    TRemesa r2;
+    QList<TVtoRemesa> aVtos;
+    ASSERT_TRUE(m.cargar(1, r2, aVtos));
+    ASSERT_EQ(aVtos.size(), 2);
+    EXPECT_EQ(aVtos.at(0).nPendiente + aVtos.at(1).nPendiente, TDecimal(170));
+    ASSERT_TRUE(m.grabar(r2, aVtos));
+    EXPECT_EQ(fotoRemesa(c), cGrabada);
+
+    ASSERT_TRUE(m.borrar(1));
+    EXPECT_EQ(fotoRemesa(c), cAntes);
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join('|').toStdString();
+}
+
+// Receipts: remitted for collection they are marked with the remittance's
+// document and date and nothing is posted; discounted, their collection
+// entry is posted from all their collection rows; both undo exactly.
+TEST(RemesasCobro, ReceiptsRemittedAndDiscounted)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    datosRemesa(c);
+    TMantRemesasCobro m(c.con());
+    const QStringList cAntes = fotoRemesa(c);
+    const QString cAsientos = c.valor("SELECT count(*) FROM asiento");
+
+    TRemesa r = remesaPrueba(m, "R", "R");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 1), vtoRemesa("A", 3, 2)}));
+    EXPECT_EQ(c.valor("SELECT string_agg(concat_ws(',', nvto, sitvto, ccaja, numdoc, fvto), ';' ORDER BY nvto) FROM "
+                      "vencimientos WHERE numfac = 3 AND nremesa = 1"),
+              "1,R,572000000,R     1,2026-03-15;2,R,572000000,R     1,2026-03-15");
+    EXPECT_EQ(c.valor("SELECT count(*) FROM asiento"), cAsientos);
+    EXPECT_EQ(r.nTotal, TDecimal(30));
+    ASSERT_TRUE(m.borrar(r.nRemesa));
+    EXPECT_EQ(fotoRemesa(c), cAntes);
+
+    TRemesa d = remesaPrueba(m, "R", "D");
+    ASSERT_TRUE(m.grabar(d, {vtoRemesa("A", 3, 3)}));
+    EXPECT_EQ(c.valor("SELECT concat_ws(',', sitvto, ptspend, ptscobra) FROM vencimientos WHERE numfac = 3 AND nvto = 3"),
+              "L,0.000000,30.000000");
+    const QString cH = TVieneasi::vto(TVieneasi::fraVenta("A", 3), u'H', 3);
+    EXPECT_EQ(c.lineas(cH), QStringList({"H 430000001 30.00", "D 570000000 5.00", "D 572000000 25.00"}));
+    ASSERT_TRUE(m.borrar(d.nRemesa));
+    EXPECT_EQ(fotoRemesa(c), cAntes);
+    EXPECT_EQ(c.lineas(cH), QStringList({"H 430000001 5.00", "D 570000000 5.00"}));
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join('|').toStdString();
+}
+
+// Numbers from the allocator; a due taken meanwhile, of another kind, of 0
+// or less, refuses the save with its one message and writes nothing.
+TEST(RemesasCobro, NumberingAndRefusedDues)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    datosRemesa(c);
+    TMantRemesasCobro m(c.con());
+    TRemesa a = remesaPrueba(m, "R", "R");
+    ASSERT_TRUE(m.grabar(a, {vtoRemesa("A", 3, 1)}));
+    EXPECT_EQ(a.nRemesa, 1);
+    // A second terminal's proposal of number 1: it takes the next.
+    TRemesa b = remesaPrueba(m, "R", "R");
+    b.nRemesa = 1;
+    ASSERT_TRUE(m.grabar(b, {vtoRemesa("A", 3, 2)}));
+    EXPECT_EQ(b.nRemesa, 2);
+    EXPECT_EQ(m.sigNumRemesa(), 3);
+
+    const QStringList cAntes = fotoRemesa(c);
+    struct Caso {
+        const char* cNombre;
+        QString cTipo;
+        TVtoRemesa v;
+    };
+    const QList<Caso> aCasos{{"in another remittance", "R", vtoRemesa("A", 3, 1)},
+                             {"another kind", "R", vtoRemesa("A", 1, 1)},
+                             {"zero", "R", vtoRemesa("A", 4, 1)},
+                             {"negative", "R", vtoRemesa("A", 4, 2)},
+                             {"missing", "R", vtoRemesa("Z", 9, 1)}};
+    for (const Caso& k : aCasos) {
+        SCOPED_TRACE(k.cNombre);
+        ui.olvidar();
+        TRemesa r = remesaPrueba(m, k.cTipo, "R");
+        EXPECT_FALSE(m.grabar(r, {vtoRemesa("A", 3, 3), k.v}));
+        EXPECT_EQ(ui.textos(), QStringList{TMantRemesasCobro::MSG_VTO_OCUPADO.arg(
+                                   k.v.cSerie + "/" + QString::number(k.v.nNumero) + " Vto " + QString::number(k.v.nVto))});
+        EXPECT_EQ(fotoRemesa(c), cAntes);
+    }
+    // The selection never offers them.
+    const QList<TVtoRemesa> aSel = m.seleccionVtos([] {
+        TMantRemesasCobro::TFiltro f;
+        f.lTodasFechas = true;
+        return f;
+    }(), "R");
+    QStringList aClaves;
+    for (const TVtoRemesa& v : aSel)
+        aClaves << QStringLiteral("%1/%2/%3").arg(v.cSerie).arg(v.nNumero).arg(v.nVto);
+    EXPECT_EQ(aClaves, QStringList{"A/3/3"});
+}
+
+// Changing a remittance undoes only the dues that left and applies only
+// those that came; changing its terms reapplies all of them.
+TEST(RemesasCobro, ChangingTheDuesOfARemittance)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    datosRemesa(c);
+    TMantRemesasCobro m(c.con());
+    const QStringList cAntes = fotoRemesa(c);
+    TRemesa r = remesaPrueba(m, "R", "D");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 1), vtoRemesa("A", 3, 2)}));
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 2), vtoRemesa("A", 3, 3)}));
+    EXPECT_EQ(c.valor("SELECT string_agg(concat_ws(',', nvto, sitvto, nremesa, ptspend), ';' ORDER BY nvto) FROM "
+                      "vencimientos WHERE numfac = 3"),
+              "1,P,0,10.000000;2,L,1,0.000000;3,L,1,0.000000");
+    EXPECT_EQ(r.nTotal, TDecimal(45));
+    // New date: every due is undone and applied again with it.
+    r.fFecha = QDate(2026, 3, 20);
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 2), vtoRemesa("A", 3, 3)}));
+    EXPECT_EQ(c.valor("SELECT string_agg(fechacob::text, ';' ORDER BY nvto) FROM histcobpag WHERE numfac = 3 AND "
+                      "ccaja = '572000000'"),
+              "2026-03-20;2026-03-20");
+    EXPECT_EQ(r.nTotal, TDecimal(45));
+    ASSERT_TRUE(m.borrar(r.nRemesa));
+    EXPECT_EQ(fotoRemesa(c), cAntes);
+}
+
+// Liquidation: only a discounted remittance of bills; its entries at the due
+// dates; afterwards its dues cannot change; deleting it undoes everything.
+TEST(RemesasCobro, Liquidation)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    datosRemesa(c);
+    TMantRemesasCobro m(c.con());
+    const QStringList cAntes = fotoRemesa(c);
+    TRemesa rec = remesaPrueba(m, "R", "D");
+    ASSERT_TRUE(m.grabar(rec, {vtoRemesa("A", 3, 1)}));
+    TRemesa x;
+    QList<TVtoRemesa> a;
+    ASSERT_TRUE(m.cargar(rec.nRemesa, x, a));
+    EXPECT_FALSE(TMantRemesasCobro::puedeLiquidar(x, a));
+
+    TRemesa r = remesaPrueba(m, "L", "D");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 1, 1), vtoRemesa("A", 2, 1)}));
+    ASSERT_TRUE(m.cargar(r.nRemesa, x, a));
+    EXPECT_TRUE(TMantRemesasCobro::puedeLiquidar(x, a));
+    ASSERT_TRUE(m.liquidaRemesa(r.nRemesa));
+    EXPECT_TRUE(ui.vio(TMantRemesasCobro::MSG_LIQUIDADA));
+    EXPECT_EQ(c.valor("SELECT string_agg(sitvto, ',' ORDER BY numfac) FROM vencimientos WHERE nremesa = 2"), "L,L");
+    EXPECT_EQ(c.valor(QStringLiteral("SELECT fasi FROM asiento WHERE vieneasi = '%1'")
+                          .arg(TVieneasi::vto(TVieneasi::fraVenta("A", 1), u'L', 1))),
+              "2026-04-30");
+    ASSERT_TRUE(m.cargar(r.nRemesa, x, a));
+    EXPECT_FALSE(TMantRemesasCobro::puedeLiquidar(x, a));
+    ui.olvidar();
+    const QStringList cLiquidada = fotoRemesa(c);
+    EXPECT_FALSE(m.grabar(x, {vtoRemesa("A", 1, 1)}));
+    EXPECT_EQ(ui.textos(), QStringList{TMantRemesasCobro::MSG_LIQUIDADA_NO_MODIFICA});
+    EXPECT_EQ(fotoRemesa(c), cLiquidada);
+    ASSERT_TRUE(m.borrar(r.nRemesa));
+    ASSERT_TRUE(m.borrar(rec.nRemesa));
+    EXPECT_EQ(fotoRemesa(c), cAntes);
+}
+
+// Receipts grouped by customer or one per due.
+TEST(RemesasCobro, ReceiptsGroupedByCustomer)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    datosRemesa(c);
+    ASSERT_TRUE(c.sql(sqlFraCli("B", 5, "C2", 7) + sqlVtoT("SV", "B", 5, 1, 7, "C2", "R", "", 0, "2026-04-01", kCajaRemesa)));
+    TMantRemesasCobro m(c.con());
+    TRemesa r = remesaPrueba(m, "R", "R");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 1), vtoRemesa("A", 3, 2), vtoRemesa("A", 3, 3), vtoRemesa("B", 5, 1)}));
+    const QList<TReciboRemesa> g = m.creaOmemTempRemesa(r.nRemesa, true);
+    ASSERT_EQ(g.size(), 2);
+    EXPECT_EQ(g.at(0).codigoc, "C1");
+    EXPECT_EQ(g.at(0).totalimp, TDecimal(55));
+    EXPECT_EQ(g.at(0).observa, "Fra. A/3 , A/3 , A/3");
+    EXPECT_EQ(g.at(0).ncuentac, "21000418450200051332");
+    EXPECT_EQ(g.at(0).fMandato, QDate(2026, 2, 1));
+    EXPECT_EQ(g.at(1).codigoc, "C2");
+    EXPECT_EQ(g.at(1).totalimp, TDecimal(7));
+    const QList<TReciboRemesa> s = m.creaOmemTempRemesa(r.nRemesa, false);
+    ASSERT_EQ(s.size(), 4);
+    EXPECT_EQ(s.at(0).observa, "Fra. A/3");
+    EXPECT_EQ(s.at(3).observa, "Fra. B/5");
+}
+
+// The due selection's filters reach SQL bound: a typed quote finds nothing.
+TEST(RemesasCobro, SelectionFilters)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    datosRemesa(c);
+    TMantRemesasCobro m(c.con());
+    TMantRemesasCobro::TFiltro f = TMantRemesasCobro::filtroDefecto();
+    EXPECT_EQ(f.dDesde, QDate(2026, 1, 1));
+    EXPECT_EQ(f.dHasta, QDate(2026, 3, 10));
+    EXPECT_TRUE(m.seleccionVtos(f, "R").isEmpty());
+    f.dHasta = QDate(2026, 5, 15);
+    EXPECT_EQ(m.seleccionVtos(f, "R").size(), 2);
+    EXPECT_EQ(m.seleccionVtos(f, "L").size(), 1);
+    f.lTodasFechas = true;
+    f.lTodosCodigos = false;
+    f.cCodigo1 = "C2";
+    f.cCodigo2 = "C2";
+    EXPECT_EQ(m.seleccionVtos(f, "L").size(), 1);
+    EXPECT_EQ(m.seleccionVtos(f, "R").size(), 0);
+    f.cCodigo1 = "C1' OR '1'='1";
+    f.cCodigo2 = "C1' OR '1'='1";
+    EXPECT_EQ(m.seleccionVtos(f, "R").size(), 0);
+    EXPECT_TRUE(ui.textos().isEmpty());
+}
+
+// The bank files of a saved remittance: written where the user chose, after
+// every account was checked; a wrong account lists its receipt and writes
+// nothing; a cancelled dialog writes nothing; Norma 58 is refused.
+TEST(RemesasCobro, BankFilesFromARemittance)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    datosRemesa(c);
+    TMantRemesasCobro m(c.con());
+    TRemesa r = remesaPrueba(m, "L", "R");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 1, 1), vtoRemesa("A", 2, 1)}));
+    QTemporaryDir d;
+    for (int nTipo : {1, 2, 3}) {
+        SCOPED_TRACE(nTipo);
+        ui.olvidar();
+        const QString f = d.filePath(QStringLiteral("remesa%1").arg(nTipo));
+        ui.responderFichero(f);
+        ASSERT_TRUE(m.generaRemesa(r, nTipo, nTipo == 3));
+        EXPECT_EQ(ui.textos().last(), TMantRemesasCobro::MSG_FIN + "\r\n" + f);
+        EXPECT_EQ(ui.textos().size(), 2); // the file dialog and the end
+        QFile x(f);
+        ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+        const QByteArray b = x.readAll();
+        if (nTipo == 1) {
+            EXPECT_TRUE(b.contains("0000010000")); // a bill of 100
+        } else if (nTipo == 2) {
+            EXPECT_TRUE(b.contains("00000010000"));
+        }
+        if (nTipo == 3) {
+            EXPECT_TRUE(b.contains("<Cd>B2B</Cd>"));
+            EXPECT_TRUE(b.contains("<CtrlSum>170.00</CtrlSum>"));
+            EXPECT_TRUE(b.contains("<MndtId>C1</MndtId>"));
+            EXPECT_TRUE(b.contains("<ReqdColltnDt>2026-03-15</ReqdColltnDt>"));
+        }
+    }
+    // Cancelled.
+    ui.olvidar();
+    ui.responderFichero(QString());
+    EXPECT_FALSE(m.generaRemesa(r, 2, false));
+    EXPECT_EQ(ui.textos().last(), Trecibo::MSG_CANCELADO);
+    EXPECT_TRUE(ui.textos().first().startsWith("Guardar Recibos"));
+    // Norma 58.
+    ui.olvidar();
+    TRemesa n58 = r;
+    n58.cNorma = "2";
+    EXPECT_FALSE(m.generaRemesa(n58, 1, false));
+    EXPECT_EQ(ui.textos(), QStringList{TMantRemesasCobro::MSG_NORMA58});
+    // A foreign IBAN goes into the SEPA files, never into Cuaderno 19.
+    ASSERT_TRUE(c.sql("UPDATE cliente SET ncuentac = 'DE89370400440532013000' WHERE codigoc = 'C2';"));
+    ui.olvidar();
+    ui.responderFichero(d.filePath("extranjero.xml"));
+    EXPECT_TRUE(m.generaRemesa(r, 3, false));
+    EXPECT_TRUE(QFile(d.filePath("extranjero.xml")).size() > 0);
+    ui.olvidar();
+    EXPECT_FALSE(m.generaRemesa(r, 1, false));
+    ASSERT_EQ(ui.textos().size(), 1);
+    EXPECT_TRUE(ui.textos().front().contains("C2 Cliente Dos: [DE89370400440532013000]"));
+    ASSERT_TRUE(c.sql("UPDATE cliente SET ncuentac = 'ES8600491800161234567890' WHERE codigoc = 'C2';"));
+    // A wrong account: the offender is listed and nothing is asked or written.
+    ASSERT_TRUE(c.sql("UPDATE cliente SET ncuentac = '21000418460200051332' WHERE codigoc = 'C1';"));
+    ui.olvidar();
+    EXPECT_FALSE(m.generaRemesa(r, 3, false));
+    ASSERT_EQ(ui.textos().size(), 1);
+    EXPECT_TRUE(ui.textos().front().startsWith(TMantRemesasCobro::MSG_CUENTAS));
+    EXPECT_TRUE(ui.textos().front().contains("C1 Cliente Uno: [21000418460200051332]"));
+    EXPECT_FALSE(ui.textos().front().contains("C2"));
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// The receipts summary hands the receipts and the header to the report.
+TEST(RemesasCobro, ReceiptsSummary)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    datosRemesa(c);
+    TMantRemesasCobro m(c.con());
+    TRemesa r = remesaPrueba(m, "R", "R");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 1), vtoRemesa("A", 3, 2)}));
+    QString cInforme;
+    int nFilas = 0;
+    QString cNif;
+    m.bImprimir = [&](const QString& i, const TMarrayDataSet& a, const TMarrayDataSet& b) {
+        cInforme = i;
+        nFilas = a.RecCount();
+        cNif = b.get(QStringLiteral("prenif")).toTexto();
+        return true;
+    };
+    ASSERT_TRUE(m.imprimirRemesa(r));
+    EXPECT_EQ(cInforme, "remesa");
+    EXPECT_EQ(nFilas, 1);
+    EXPECT_EQ(cNif, "B12345678");
+}
