@@ -7,11 +7,13 @@
 #include "shell/TDatosemp.h"
 #include "shell/TPublic.h"
 
-bool TContabilizadorConta::ejecutar(const std::function<void(TConta&)>& bTrabajo)
+bool TContabilizadorConta::ejecutar(const std::function<void(TConta&)>& bTrabajo, TPGconnection* oConDada)
 {
-    if (!oP || !oP->oMySQL || !oP->oDatosEmp || !oP->oMySQL->lConnect())
+    if (!oP || !oP->oDatosEmp)
         return false;
-    TPGconnection* oCon = oP->oMySQL.get();
+    TPGconnection* oCon = oConDada ? oConDada : oP->oMySQL.get();
+    if (!oCon || !oCon->lConnect())
+        return false;
     const bool lPropia = !oCon->enTransaccion();
     QString cRechazo;
     bool lOk = false;
@@ -36,15 +38,17 @@ bool TContabilizadorConta::ejecutar(const std::function<void(TConta&)>& bTrabajo
     return lOk && cRechazo.isEmpty();
 }
 
-bool TContabilizadorConta::fraVenta(const QString& cSerie, int nNumero, bool lBorrar)
+bool TContabilizadorConta::fraVenta(const QString& cSerie, int nNumero, bool lBorrar, TPGconnection* oCon)
 {
-    return ejecutar([&](TConta& c) {
-        TContaFraVenta f(c);
-        if (lBorrar)
-            f.delFraCompleta(cSerie, nNumero);
-        else
-            f.newFraCompleta(cSerie, nNumero);
-    });
+    return ejecutar(
+        [&](TConta& c) {
+            TContaFraVenta f(c);
+            if (lBorrar)
+                f.delFraCompleta(cSerie, nNumero);
+            else
+                f.newFraCompleta(cSerie, nNumero);
+        },
+        oCon);
 }
 
 bool TContabilizadorConta::fraCompra(const QString& cSerie, int nNumero, bool lBorrar)

@@ -14,7 +14,7 @@ class TConta;
 
 class TContabilizadorConta : public TContabilizador {
 public:
-    bool fraVenta(const QString& cSerie, int nNumero, bool lBorrar) override;
+    bool fraVenta(const QString& cSerie, int nNumero, bool lBorrar, TPGconnection* oCon = nullptr) override;
     bool fraCompra(const QString& cSerie, int nNumero, bool lBorrar) override;
     bool descuentoVtoCob(const QString& cSerie, int nNumero, int nVto, const QDate& fRemesa) override;
     bool cobroVtoCob(const QString& cSerie, int nNumero, int nVto) override;
@@ -25,8 +25,9 @@ public:
                          const QList<TLineaContable>& aLineas) override;
     bool delVieneasi(const QString& cVieneasi) override;
 
-    // Runs a posting on a posting object of the global context's company.
-    static bool ejecutar(const std::function<void(TConta&)>& bTrabajo);
+    // Runs a posting on a posting object of the global context's company,
+    // on the given connection (the company's when none is given).
+    static bool ejecutar(const std::function<void(TConta&)>& bTrabajo, TPGconnection* oCon = nullptr);
 };
 
 // Installs the postings into the program (TPublic::oContabilizadorPrograma).

@@ -44,7 +44,8 @@ bool TLineasFamArt::ValidFamilia(TColLineas& oCol, TValor& uValor)
                 {TValor(c)}) &&
         q.nRows() > 0) {
         oGrid->set(QStringLiteral("descripcion"), q.valor(0, 0));
-        oGrid->set(QStringLiteral("codart"), TValor(QString()));
+        if (lFamiliaLimpiaArticulo)
+            oGrid->set(QStringLiteral("codart"), TValor(QString()));
         return true;
     }
     oGrid->set(QStringLiteral("codart"), TValor(QString()));
@@ -78,8 +79,10 @@ void TLineasFamArt::BuscaFam(TColLineas& oCol)
     if (UI().dialogo(DIALOGO_SELECFAM, d) != 1)
         return;
     TValor v(d.value(QStringLiteral("familia")).toString());
-    if (!v.toTexto().isEmpty() && ValidFamilia(oCol, v) && oGrid)
+    if (!v.toTexto().isEmpty() && ValidFamilia(oCol, v) && oGrid) {
         oGrid->set(QStringLiteral("familia"), v);
+        oGrid->set(QStringLiteral("codart"), TValor(QString()));
+    }
 }
 
 void TLineasFamArt::BuscaArt(TColLineas& oCol)

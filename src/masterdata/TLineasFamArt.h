@@ -3,7 +3,8 @@
 // conditions of customers and suppliers, salesmen's commissions): a valid
 // article clears the family, the family picker clears the article; a code
 // that does not exist is refused and clears the other code, the
-// description and the line's values.
+// description and the line's values (aValores). Whether a family typed in
+// its cell clears the article depends on the grid (lFamiliaLimpiaArticulo).
 #include "base/TValor.h"
 
 #include <QString>
@@ -18,8 +19,12 @@ class TLineasFamArt {
 public:
     std::function<TPGconnection*()> bConexion;
     TZorvLineas* oGrid = nullptr;
-    // The line's value columns that a refused code leaves at 0.
+    // The line's value columns that a refused code leaves at 0 (none: the
+    // values stay as they were).
     QStringList aValores;
+    // A valid family typed in its cell empties the article (the picker's
+    // family always does).
+    bool lFamiliaLimpiaArticulo = true;
 
     bool ValidFamilia(TColLineas& oCol, TValor& uValor);
     bool validCodart(TColLineas& oCol, TValor& uValor);

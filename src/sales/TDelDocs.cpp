@@ -25,9 +25,15 @@ QString arrayNumerosDocs(const QList<qint64>& a)
     return QStringLiteral("{") + r.join(u',') + QStringLiteral("}");
 }
 
-// "(seriefac, numfac) is one of the batch's", the arrays being $1 and $2.
-const QString EN_LOTE_DOCS = QStringLiteral("tipodoc = 'SV' AND (seriefac, numfac) IN "
-                                       "(SELECT s, x FROM unnest($1::text[], $2::numeric[]) AS p(s, x))");
+// "(seriefac, numfac) is one of the batch's", the arrays being $1 and $2,
+// and lies between the batch's first document ($3, $4) and its last ($5,
+// $6): the batch is a stretch of the selection in key order, so each table
+// is read through its key index over that stretch alone, whatever the size
+// of the table and of the purge.
+const QString EN_LOTE_DOCS =
+    QStringLiteral("tipodoc = 'SV' AND (seriefac, numfac) >= ($3::text, $4::numeric) AND "
+                   "(seriefac, numfac) <= ($5::text, $6::numeric) AND (seriefac, numfac) IN "
+                   "(SELECT s, x FROM unnest($1::text[], $2::numeric[]) AS p(s, x))");
 
 QString claveAsiento(const QString& cSerie, qint64 nNumero)
 {
@@ -136,7 +142,9 @@ bool TDelDocs::delLote(const QStringList& aSeries, const QList<qint64>& aNumeros
 {
     if (aSeries.isEmpty())
         return true;
-    const QList<TValor> p{arraySeriesDocs(aSeries), arrayNumerosDocs(aNumeros)};
+    // The documents come in key order (the selection's ORDER BY).
+    const QList<TValor> p{arraySeriesDocs(aSeries), arrayNumerosDocs(aNumeros), aSeries.first(),
+                          TValor(aNumeros.first()),    aSeries.last(),           TValor(aNumeros.last())};
     // The header; then the lines: comment lines and lines of the document's
     // own go, lines of delivery notes stay with their notes, unlinked.
     if (!sql(QStringLiteral("DELETE FROM faccli WHERE ") + EN_LOTE_DOCS, p) ||
@@ -148,27 +156,71 @@ bool TDelDocs::delLote(const QStringList& aSeries, const QList<qint64>& aNumeros
         return false;
     if (!leerAsentadas())
         return false;
-    for (int i = 0; i < aSeries.size(); ++i) {
-        if (!aAsentadas_.contains(claveAsiento(aSeries[i], aNumeros[i])))
-            continue;
-        const qsizetype nAntes = oCon->aErrores().size();
-        if (oP)
-            oP->contaDelFraVenta(aSeries[i], int(aNumeros[i]));
-        if (oCon->aErrores().size() > nAntes)
+    for (int i = 0; i < aSeries.size(); ++i)
+        if (aAsentadas_.contains(claveAsiento(aSeries[i], aNumeros[i])) && !delAsientos(aSeries[i], aNumeros[i]))
             return false;
-    }
     nBorradas += aSeries.size();
     return true;
 }
 
+// The document's entries, removed by the accounting on this connection. A
+// refusal (an entry in a closed fiscal year) comes back as a message on the
+// connection and a false answer: the document cannot go without its
+// entries, so the run stops and says why.
+bool TDelDocs::delAsientos(const QString& cSerie, qint64 nNumero)
+{
+    if (!oP)
+        return true;
+    const qsizetype nErrores = oCon->aErrores().size();
+    const qsizetype nMsgs = oCon->aMsgs().size();
+    const bool lOk = oP->contaDelFraVenta(cSerie, int(nNumero), oCon);
+    if (oCon->aErrores().size() > nErrores)
+        return false;
+    if (lOk)
+        return true;
+    cRechazo = oCon->aMsgs().size() > nMsgs ? oCon->aMsgs().mid(nMsgs).join(QStringLiteral("\r\n"))
+                                            : MSG_ASIENTOS_NO_BORRADOS.arg(cSerie).arg(nNumero);
+    return false;
+}
+
+void TDelDocs::empezarRun()
+{
+    nBorradas = 0;
+    aDeclaradas.clear();
+    cRechazo.clear();
+    lAsentadasLeidas_ = false;
+}
+
 bool TDelDocs::delFraVenta(const QString& cSerie, qint64 nNumero)
 {
+    if (!lEnPurga_)
+        empezarRun();
+    const QString s = cSerie.trimmed();
     oCon->BeginTrans();
     const qsizetype nErrores = oCon->aErrores().size();
-    if (!lEnPurga_)
-        lAsentadasLeidas_ = false;
-    const bool lOk = delLote({cSerie.trimmed()}, {nNumero});
-    return oCon->TerminarTrans(lOk, nErrores) || (lOk && oCon->enTransaccion());
+    bool lOk = true;
+    bool lDeclarada = false;
+    {
+        TSinAlertas oSinAlertas(*oCon);
+        // Held until the end, like the bulk delete's documents.
+        TQuery q(oCon);
+        lOk = q.Query(QStringLiteral("SELECT trim(coalesce(csv, '')) <> '' FROM faccli WHERE tipodoc = 'SV' AND "
+                                     "seriefac = $1 AND numfac = $2 FOR UPDATE"),
+                      {s, TValor(nNumero)});
+        if (!lOk)
+            oCon->AddError(q.nError(), q.cError());
+        lDeclarada = lOk && q.nRows() > 0 && q.valor(0, 0).toLogico();
+        if (lDeclarada)
+            aDeclaradas << qMakePair(s, nNumero);
+        else if (lOk)
+            lOk = delLote({s}, {nNumero});
+    }
+    if (lDeclarada) {
+        // Nothing done: the bracket closes without touching the caller's work.
+        oCon->TerminarTrans(true, nErrores);
+        return false;
+    }
+    return oCon->TerminarTrans(lOk, nErrores) || (lOk && oCon->enTransaccion() && oCon->aErrores().size() == nErrores);
 }
 
 bool TDelDocs::delTicket(const QString& cSerie, qint64 nNumero)
@@ -183,11 +235,8 @@ bool TDelDocs::delTicket(const QString& cSerie, qint64 nNumero)
 
 bool TDelDocs::delFrasVenta(const TLimitesDocs& l, const QString& cVende, const QString& cModulo)
 {
-    if (!lEnPurga_) {
-        nBorradas = 0;
-        aDeclaradas.clear();
-        lAsentadasLeidas_ = false;
-    }
+    if (!lEnPurga_)
+        empezarRun();
     const TCondicionDocs c = getQueryFrasVenta(l, cVende, cModulo);
     const bool lBracket = lWithTransaction || oCon->enTransaccion();
     if (lBracket)
@@ -241,9 +290,7 @@ bool TDelDocs::delTicketsVenta(const TLimitesDocs& l, const QString& cVende)
 
 bool TDelDocs::delRegTablasActivadas(const TLimitesDocs& l, const QString& cVende)
 {
-    nBorradas = 0;
-    aDeclaradas.clear();
-    lAsentadasLeidas_ = false;
+    empezarRun();
     lEnPurga_ = true;
     oCon->BeginTrans();
     const qsizetype nErrores = oCon->aErrores().size();

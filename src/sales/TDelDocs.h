@@ -12,8 +12,10 @@
 //
 // A purge is one transaction: with lWithTransaction every bulk delete opens
 // its bracket, and delRegTablasActivadas wraps invoices and tickets in one
-// more, so that a failure anywhere (a posting's removal included, whose
-// brackets join it) leaves everything as it was. The work is done set-based,
+// more, so that a failure anywhere leaves everything as it was. The
+// postings are removed on the purge's connection, inside its transaction;
+// a removal the accounting refuses (an entry in a closed fiscal year) is a
+// failure too: nothing is deleted and the refusal is kept in cRechazo. The work is done set-based,
 // a batch of documents per statement, so the time per document does not
 // grow with the size of the purge.
 //
@@ -86,7 +88,9 @@ public:
     // bracket was theirs). Errors are left on the connection.
     bool delFrasVenta(const TLimitesDocs& l, const QString& cVende = QString(), const QString& cModulo = QString());
     bool delTicketsVenta(const TLimitesDocs& l, const QString& cVende = QString());
-    // One document of any module, joining the caller's transaction.
+    // One document of any module, joining the caller's transaction; a
+    // declared one is kept (listed in aDeclaradas) and the answer is false,
+    // leaving the caller's transaction as it was.
     bool delFraVenta(const QString& cSerie, qint64 nNumero);
     // The exchange's entry point: the ticket of that series and number,
     // unless it was declared (then false, and it is kept).
@@ -99,9 +103,17 @@ public:
     // What the last run did.
     qint64 nBorradas = 0;
     QList<QPair<QString, qint64>> aDeclaradas; // kept: declared to the tax agency
+    // Why the accounting did not remove a document's entries (a closed
+    // fiscal year), when that stopped the run; empty otherwise.
+    QString cRechazo;
+
+    inline static const QString MSG_ASIENTOS_NO_BORRADOS =
+        QStringLiteral("No se han podido borrar los asientos del documento %1 / %2");
 
 private:
     bool delLote(const QStringList& aSeries, const QList<qint64>& aNumeros);
+    bool delAsientos(const QString& cSerie, qint64 nNumero);
+    void empezarRun();
     bool sql(const QString& c, const QList<TValor>& aParams);
     bool leerAsentadas();
     QSet<QString> aAsentadas_; // "series|number" of documents with journal entries

@@ -22,7 +22,11 @@ const QString DIALOGO_LISTA_VENDEDORES = QStringLiteral("scanmini");
 TmantVendedor::TmantVendedor(TMySQLdataset* oDs_) : oDs(oDs_)
 {
     oLineas.bConexion = [this] { return conexion(); };
-    oLineas.aValores = {QStringLiteral("porcomi"), QStringLiteral("ptscomi")};
+    // A refused code leaves the commission values as they are, and a family
+    // typed in its cell leaves the article: only the picker's family and a
+    // valid article make the line one or the other.
+    oLineas.aValores = {};
+    oLineas.lFamiliaLimpiaArticulo = false;
 }
 
 TPGconnection* TmantVendedor::conexion() const

@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+class TPGconnection;
+
 // One line of an entry: the account, the concept, the side and the amount.
 struct TLineaContable {
     QString cCuenta;
@@ -27,8 +29,10 @@ public:
     virtual ~TContabilizador() = default;
 
     // Complete posting of an invoice (its entry, the entries of its due
-    // documents and of its collections or payments), or its removal.
-    virtual bool fraVenta(const QString& cSerie, int nNumero, bool lBorrar) = 0;
+    // documents and of its collections or payments), or its removal; on
+    // the given connection (joining its transaction), the company's when
+    // none is given.
+    virtual bool fraVenta(const QString& cSerie, int nNumero, bool lBorrar, TPGconnection* oCon = nullptr) = 0;
     virtual bool fraCompra(const QString& cSerie, int nNumero, bool lBorrar) = 0;
 
     // A customer due in a discounted remittance: its discount entry, dated

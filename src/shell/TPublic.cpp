@@ -144,11 +144,11 @@ bool TPublic::contaFraVenta(const QString& cSerie, int nNumero)
     return contabilizador() && contabilizador()->fraVenta(cSerie, nNumero, false);
 }
 
-bool TPublic::contaDelFraVenta(const QString& cSerie, int nNumero)
+bool TPublic::contaDelFraVenta(const QString& cSerie, int nNumero, TPGconnection* oCon)
 {
     if (bContaFraVenta)
         return bContaFraVenta(cSerie, nNumero, true);
-    return contabilizador() && contabilizador()->fraVenta(cSerie, nNumero, true);
+    return contabilizador() && contabilizador()->fraVenta(cSerie, nNumero, true, oCon);
 }
 
 bool TPublic::contaFraCompra(const QString& cSerie, int nNumero)

@@ -133,9 +133,10 @@ public:
     void msgLockFile(const QString& cNombre) const;
 
     // Accounting of invoices (full re-posting and removal): the context's
-    // own slots when set, else the program's postings.
+    // own slots when set, else the program's postings (on the given
+    // connection, the company's when none is given).
     bool contaFraVenta(const QString& cSerie, int nNumero);
-    bool contaDelFraVenta(const QString& cSerie, int nNumero);
+    bool contaDelFraVenta(const QString& cSerie, int nNumero, TPGconnection* oCon = nullptr);
     bool contaFraCompra(const QString& cSerie, int nNumero);
     bool contaDelFraCompra(const QString& cSerie, int nNumero);
     // The accounting postings the accounting module installs when the

@@ -31,6 +31,8 @@ QString abre(TFormMenuGestion& w, const QString& cAccion, bool* lEscribe = nullp
             cAbierto = QString::fromLatin1(d->metaObject()->className());
             if (auto* f = qobject_cast<TFormGenFaccliFert*>(d); f && lEscribe)
                 *lEscribe = f->oBtnMezcla->isEnabled();
+            if (auto* f = qobject_cast<TFormVentasBeneficio*>(d); f && lEscribe)
+                *lEscribe = f->oBtnSincronizar->isEnabled() && f->oBtnRegenerar->isEnabled();
             d->close();
         },
         2000);
@@ -116,6 +118,38 @@ TEST(MenusVentasC2, LaLetraDeLaOpcionLlega)
     w.setMenu(c.modulos("FERTI"));
     EXPECT_EQ(abre(w, "FGenFCliFerti", &lEscribe), "TFormGenFaccliFert");
     EXPECT_TRUE(lEscribe);
+}
+
+// Consultation only on the profit report's entry: the back-fill shows its
+// counts and cannot update.
+TEST(MenusVentasC2, ConsultaNoActualizaCostes)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    INSTALARMODULOSQT();
+    QString cEdicion;
+    for (const TEdicion& e : EDICIONES()) {
+        QList<TGrupoMenu> aGrupos;
+        if (!GRUPOSEDICION(e.cCodigo, false, &aGrupos))
+            continue;
+        for (const TGrupoMenu& g : aGrupos)
+            for (const TEntradaMenu& x : g)
+                if (x.cAccion == u"inf_ventabe" && cEdicion.isEmpty())
+                    cEdicion = e.cCodigo;
+    }
+    ASSERT_FALSE(cEdicion.isEmpty());
+    c.usuario("PEPE", "CAJA");
+    c.restringir("PEPE", false, "B", "(9-2-8)", "C");
+    for (const char* cUsuario : {"PEPE", ""}) {
+        SCOPED_TRACE(cUsuario);
+        TFormMenuGestion w;
+        w.setMenu(*cUsuario ? c.modulos(cEdicion, cUsuario) : c.modulos(cEdicion));
+        ACTIVAR(&w);
+        bool lEscribe = *cUsuario != 0; // the opposite of what is expected
+        EXPECT_EQ(abre(w, "inf_ventabe", &lEscribe), "TFormVentasBeneficio");
+        EXPECT_EQ(lEscribe, !*cUsuario);
+    }
 }
 
 TEST(MenusVentasC2, BotonBorradoAbreLaDepuracion)

@@ -4,8 +4,13 @@
 // back, the single-ticket delete of the exchange, and the dialog.
 #include "PruebaVentas.h"
 
+#include "accounting/TConta.h"
+#include "accounting/TContabilidad.h"
+#include "accounting/TVieneasi.h"
+#include "db/TCatalogo.h"
 #include "masterdata/PantallasPrueba.h"
 #include "sales/TDelDocs.h"
+#include "shell/forms/TTecladoPantalla.h"
 #include "sales/TGenFaccli.h"
 #include "sales/forms/TFormBorraDocs.h"
 #include "ui/TDateEdit.h"
@@ -13,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QProgressBar>
+#include <QToolButton>
 
 namespace {
 
@@ -63,6 +69,26 @@ const std::vector<Doc> FIXTURA = {
     {"A1", 1, "2019-03-01", ""},    {"A1", 2, "2019-11-30", ""},    {"A1", 3, "2020-01-02", ""},
     {"B1", 1, "2019-05-05", ""},     {"A1", 11, "2019-04-01", "TPV"}, {"A1", 12, "2019-04-02", "TPV"},
     {"A1", 13, "2021-04-02", "TPV"}, {"A1", 4, "2019-06-01", "", "ABC123"},
+};
+
+// The entry of an invoice as the accounting writes its key, in a year.
+QString ASIENTOFRA(const char* cEjercicio, int nAsiento, const char* cSerie, int nNumero, const char* cFecha)
+{
+    return QString("INSERT INTO asiento (ejercicio, tipoasi, nasi, fasi, vieneasi) VALUES ('%1', '1', %2, '%3', '%4')")
+        .arg(cEjercicio)
+        .arg(nAsiento)
+        .arg(cFecha, TVieneasi::fraVenta(cSerie, nNumero));
+}
+
+// The program's postings, instead of the tests' slot that posts nothing.
+struct ContabilidadReal {
+    explicit ContabilidadReal(ContextoVentas& c) : ctx(c)
+    {
+        ctx.p->bContaFraVenta = nullptr;
+        INSTALARCONTABILIDAD();
+    }
+    ~ContabilidadReal() { TPublic::oContabilizadorPrograma.reset(); }
+    ContextoVentas& ctx;
 };
 
 } // namespace
@@ -298,4 +324,134 @@ TEST(TFormBorraDocs, PantallaPreguntaYBorra)
     EXPECT_EQ(f.oMeterFras->maximum(), 2);
     EXPECT_EQ(ctx.numero("SELECT count(*) FROM faccli"), 6);
     EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// An invoice whose entry lies in a closed fiscal year: the accounting
+// refuses to remove it, so nothing of the purge stays (not the other
+// invoices, not the entry of the open year) and the dialog says why, once.
+// With the year open again the same purge goes through, entries and all.
+TEST(TDelDocs, AsientoEnEjercicioCerradoDeshaceLaDepuracion)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(ESCRIBEDOCS(ctx, FIXTURA));
+    ContabilidadReal oConta(ctx);
+    ASSERT_TRUE(ctx.ejecutar(ASIENTOFRA("19", 1, "A1", 2, "2019-11-30") + ";" +
+                             ASIENTOFRA("20", 1, "A1", 3, "2020-01-02") +
+                             ";INSERT INTO asiento (ejercicio, tipoasi, nasi, fasi, vieneasi) VALUES "
+                             "('19', '3', 2, '2019-12-31', 'CIERRE')"));
+    const std::string cAntes = QUEDAN(ctx);
+    const QString cCerrado = TConta::MSG_EJERCICIO_CERRADO.arg("19");
+    {
+        TDelDocs d(ctx.con());
+        d.lDelFrasVenta = true;
+        EXPECT_FALSE(d.delRegTablasActivadas(LIMITES("A1", "A1")));
+        EXPECT_EQ(S(d.cRechazo), S(cCerrado));
+        EXPECT_FALSE(ctx.con()->enTransaccion());
+        EXPECT_EQ(QUEDAN(ctx), cAntes);
+        EXPECT_EQ(ctx.numero("SELECT count(*) FROM asiento"), 3);
+        EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdoc"), 8);
+    }
+    // From the dialog: one box with the reason, nothing deleted.
+    {
+        TFormBorraDocs f(ctx.con());
+        f.oSerie1->setText("A1");
+        f.oSerie2->setText("A1");
+        f.oFecha1->setFecha(QDate(2019, 1, 1));
+        f.oFecha2->setFecha(QDate(2020, 12, 31));
+        f.oSwitchFras->setChecked(true);
+        ui.olvidar();
+        ui.responder(true);
+        EXPECT_FALSE(f.borrar());
+        int nCajas = 0;
+        for (const QString& c : ui.textos())
+            nCajas += c.contains(cCerrado) ? 1 : 0;
+        EXPECT_EQ(nCajas, 1) << S(ui.textos().join('|'));
+        EXPECT_TRUE(ui.vio(MSG_BORRADOCS_FALLO));
+        EXPECT_FALSE(ui.vio("Borrados"));
+        EXPECT_EQ(QUEDAN(ctx), cAntes);
+    }
+    // The year opened again.
+    ASSERT_TRUE(ctx.ejecutar("DELETE FROM asiento WHERE tipoasi = '3'"));
+    TDelDocs d(ctx.con());
+    d.lDelFrasVenta = true;
+    ASSERT_TRUE(d.delRegTablasActivadas(LIMITES("A1", "A1"))) << S(ctx.con()->textoErrores());
+    EXPECT_TRUE(d.cRechazo.isEmpty());
+    EXPECT_EQ(QUEDAN(ctx), "A1/4,A1/11,A1/12,A1/13,B1/1");
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM asiento"), 0);
+}
+
+// A purge given its own connection removes the entries on it, in its
+// transaction: when the purge rolls back, the entries are still there.
+TEST(TDelDocs, AsientosEnLaConexionDeLaDepuracion)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(ESCRIBEDOCS(ctx, FIXTURA));
+    ContabilidadReal oConta(ctx);
+    ASSERT_TRUE(ctx.ejecutar(ASIENTOFRA("19", 1, "A1", 1, "2019-03-01") +
+                             ";CREATE FUNCTION falla() RETURNS trigger AS $$ BEGIN IF OLD.numfac = 12 AND "
+                             "OLD.modulo = 'TPV' THEN RAISE EXCEPTION 'fallo provocado'; END IF; RETURN OLD; END $$ "
+                             "LANGUAGE plpgsql; CREATE TRIGGER t_falla BEFORE DELETE ON faccli FOR EACH ROW "
+                             "EXECUTE FUNCTION falla()"));
+    TPGconnection oOtra(bd.conninfo(), TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
+    ASSERT_TRUE(oOtra.Connect());
+    TSinAlertas s(oOtra);
+    {
+        TDelDocs d(&oOtra);
+        d.nLote = 1;
+        d.lDelFrasVenta = d.lDelTickets = true;
+        EXPECT_FALSE(d.delRegTablasActivadas(LIMITES("A1", "A1")));
+        EXPECT_TRUE(oOtra.textoErrores().contains("fallo provocado"));
+    }
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM faccli"), 8);
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM asiento"), 1);
+    // Without the failure: deleted on that connection, entries included.
+    ASSERT_TRUE(ctx.ejecutar("DROP TRIGGER t_falla ON faccli"));
+    TDelDocs d(&oOtra);
+    d.lDelFrasVenta = true;
+    ASSERT_TRUE(d.delRegTablasActivadas(LIMITES("A1", "A1", QDate(2019, 1, 1), QDate(2019, 12, 31))))
+        << S(oOtra.textoErrores());
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM asiento"), 0);
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM faccli WHERE seriefac = 'A1' AND numfac = 1"), 0);
+}
+
+// Deleting one document keeps a declared one, and leaves the caller's
+// transaction to commit its own work.
+TEST(TDelDocs, UnDocumentoDeclaradoSeConserva)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(ESCRIBEDOCS(ctx, FIXTURA));
+    TDelDocs d(ctx.con());
+    ctx.con()->BeginTrans();
+    ASSERT_TRUE(ctx.ejecutar("UPDATE faccli SET vende = '07' WHERE seriefac = 'B1'"));
+    EXPECT_FALSE(d.delFraVenta("A1", 4));
+    ASSERT_EQ(d.aDeclaradas.size(), 1);
+    EXPECT_EQ(d.aDeclaradas[0].second, 4);
+    EXPECT_TRUE(d.delFraVenta("A1", 1));
+    EXPECT_TRUE(ctx.con()->EndTrans()) << S(ctx.con()->textoErrores());
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM faccli WHERE seriefac = 'A1' AND numfac = 4"), 1);
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdoc WHERE seriefac = 'A1' AND numfac = 4"), 1);
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM faccli WHERE seriefac = 'A1' AND numfac = 1"), 0);
+    EXPECT_EQ(S(ctx.texto("SELECT vende FROM faccli WHERE seriefac = 'B1'")), "07");
+    // Alone, too.
+    EXPECT_FALSE(d.delFraVenta("A1", 4));
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM faccli WHERE seriefac = 'A1' AND numfac = 4"), 1);
+}
+
+// The on-screen keyboard button of the dialog (shown in technician mode,
+// the only way in): it switches the keyboard on and off.
+TEST(TFormBorraDocs, BotonDelTeclado)
+{
+    PREPARA_VENTAS(bd);
+    ctx.p->lTecnico = true;
+    TFormBorraDocs f(ctx.con());
+    ACTIVAR(&f);
+    ASSERT_NE(f.oBtnTeclado, nullptr);
+    EXPECT_TRUE(f.oBtnTeclado->isVisibleTo(&f));
+    EXPECT_EQ(f.oBtnTeclado->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(f.oBtnTeclado->geometry().intersects(f.oBtnBorrar->geometry()));
+    f.oBtnTeclado->click();
+    EXPECT_TRUE(ISTECLADOVISIBLE());
+    f.oBtnTeclado->click();
+    EXPECT_FALSE(ISTECLADOVISIBLE());
+    ENDTECLADO();
 }

@@ -79,8 +79,9 @@ TEST(TmantVendedor, CodigoOcupadoAlGrabar)
 }
 
 // Family and article exclude each other on a line: the picker's family
-// clears the article, a valid article clears the family, an unknown code
-// is refused and clears the line.
+// clears the article, a valid article clears the family; a family typed in
+// its cell leaves the article; an unknown code is refused, clears the other
+// code and the description, and leaves the commission values alone.
 TEST(TmantVendedor, FamiliaOArticuloPorLinea)
 {
     PREPARA_VENTAS(bd);
@@ -112,13 +113,41 @@ TEST(TmantVendedor, FamiliaOArticuloPorLinea)
     g.set("porcomi", TValor(D("3")));
     TValor b("A2");
     ASSERT_TRUE(g.getColByNameField("codart")->execValid(b));
+    g.set("codart", b);
     EXPECT_EQ(S(g.get("familia").toTexto()), "");
     EXPECT_EQ(g.get("porcomi").toDecimal(), D("3"));
-    // Unknown codes are refused and empty the line's values.
-    TValor x("ZZ");
-    EXPECT_FALSE(g.getColByNameField("familia")->execValid(x));
-    EXPECT_TRUE(g.get("porcomi").toDecimal().isZero());
-    EXPECT_EQ(S(g.get("descripcion").toTexto()), "");
+
+    // Codes typed in their cells, on a line holding an article, a family
+    // and both values.
+    const struct {
+        const char* nombre;
+        const char* columna;
+        const char* codigo;
+        bool lValido;
+        const char* familia;
+        const char* codart;
+        const char* descripcion;
+    } aCasos[] = {
+        {"familia tecleada", "familia", "0102", true, "0102", "A2", "Carnes : Cerdo :  :"},
+        {"familia que no existe", "familia", "ZZ", false, "ZZ", "", ""},
+        {"artículo que no existe", "codart", "ZZ", false, "", "ZZ", ""},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.nombre);
+        g.set("familia", TValor("0101"));
+        g.set("codart", TValor("A2"));
+        g.set("descripcion", TValor("antes"));
+        g.set("porcomi", TValor(D("3")));
+        g.set("ptscomi", TValor(D("1.25")));
+        TValor v(k.codigo);
+        EXPECT_EQ(g.getColByNameField(k.columna)->execValid(v), k.lValido);
+        g.set(k.columna, v);
+        EXPECT_EQ(S(g.get("familia").toTexto().trimmed()), k.familia);
+        EXPECT_EQ(S(g.get("codart").toTexto().trimmed()), k.codart);
+        EXPECT_EQ(S(g.get("descripcion").toTexto().trimmed()), k.descripcion);
+        EXPECT_EQ(g.get("porcomi").toDecimal(), D("3"));
+        EXPECT_EQ(g.get("ptscomi").toDecimal(), D("1.25"));
+    }
 }
 
 // The page from its menu entry: a new salesman with two lines, saved,

@@ -185,3 +185,50 @@ TEST(TVentasBeneficio, FormatoVentabe)
     // A1: 3 x 2.50 + 1 x 2.00 sold, 4 x 1.20 cost; A2: 2 x 5 + 1 x 3 sold, 2 x 4 cost.
     EXPECT_EQ(S(a.join(',')), "A1:9.5/4.8/4.7,A2:13/8/5");
 }
+
+// Closing the dialog while it updates cancels the run: the batch being
+// written ends, nothing more is written, the dialog closes and the report
+// does not run. Letter "C" (consultation only) updates nothing.
+TEST(TFormVentasBeneficio, CerrarAMitadCancelaYConsultaNoActualiza)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(LINEASCOSTE(ctx));
+    const QString cEscritas = "SELECT count(*) FROM lineasdoc WHERE tipodoc = 'SV' AND coalesce(precioventa, 0) <> 0";
+    {
+        TFormVentasBeneficio f(ctx.con(), "C");
+        EXPECT_FALSE(f.oBtnSincronizar->isEnabled());
+        EXPECT_FALSE(f.oBtnRegenerar->isEnabled());
+        EXPECT_EQ(S(f.oResultado->text()), "Pendientes de actualizar 3 movimientos de venta");
+        f.procesar(true);
+        EXPECT_FALSE(f.lContinuar());
+        EXPECT_EQ(ctx.numero(cEscritas), 0);
+    }
+
+    INSTALARVENTASBENEFICIOQT();
+    QStringList aInformes;
+    const auto bAntes = TFmenus::bRunInforme;
+    TFmenus::bRunInforme = [&](TFmenus&, const QString& c) { aInformes << c; };
+    bool lCerrada = false;
+    auto lHecho = ALABRIRMODAL([&](QWidget* d) {
+        auto* g = qobject_cast<TFormVentasBeneficio*>(d);
+        ASSERT_NE(g, nullptr);
+        g->oMant.nLote = 1;
+        g->oMant.bProgreso = [g, &lCerrada](qint64, qint64, const QString&) {
+            // The window's close button, once the first line is written.
+            if (!lCerrada) {
+                lCerrada = true;
+                g->close();
+                EXPECT_TRUE(g->isVisible()); // still running: it closes when the batch ends
+            }
+        };
+        g->oBtnRegenerar->click();
+    });
+    TFmenus m;
+    m.lEjecuta = true;
+    EXPECT_TRUE(m.run("VentasBeneficios"));
+    EXPECT_TRUE(*lHecho);
+    TFmenus::bRunInforme = bAntes;
+    EXPECT_TRUE(lCerrada);
+    EXPECT_TRUE(aInformes.isEmpty());
+    EXPECT_EQ(ctx.numero(cEscritas), 1);
+}

@@ -5,15 +5,19 @@
 #include "db/TPGconnection.h"
 #include "shell/TPublic.h"
 #include "shell/forms/TFormMenuGestion.h"
+#include "shell/forms/TTecladoPantalla.h"
 #include "ui/TDateEdit.h"
 #include "ui/TEdit.h"
+#include "ui/TIconos.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -71,6 +75,18 @@ TFormBorraDocs::TFormBorraDocs(TPGconnection* oCon, QWidget* oParent)
     oBtnBorrar->setStyleSheet(QStringLiteral("QPushButton { color: rgb(200,0,0); font-weight: bold; }"));
     connect(oBtnBorrar, &QPushButton::clicked, this, [this] { borrar(); });
     BotonCancelar(530, 350, 100, 32)->setText(QStringLiteral("&Salir"));
+    oBtnTeclado = Colocar(new QToolButton, 362, 350, 48, 32);
+    oBtnTeclado->setIcon(ICONO(QStringLiteral("teclado_blanco_36x20")));
+    oBtnTeclado->setIconSize(QSize(36, 20));
+    oBtnTeclado->setFocusPolicy(Qt::NoFocus);
+    oBtnTeclado->setVisible(MOSTRARBOTONTECLADO());
+    connect(oBtnTeclado, &QToolButton::clicked, this, [this] {
+        QPointer<QWidget> oFoco = QApplication::focusWidget();
+        SWITCHTECLADOONOFF(this);
+        activateWindow();
+        if (oFoco)
+            oFoco->setFocus();
+    });
 
     for (TEdit* e : {oSerie1, oSerie2})
         connect(e, &QLineEdit::editingFinished, this, [this] { recontar(); });
@@ -164,7 +180,8 @@ bool TFormBorraDocs::borrar()
     if (!lOk) {
         oMeterFras->setValue(0);
         oMeterTickets->setValue(0);
-        const QString c = oDel.oCon->aErrores().size() > nErrores ? oDel.oCon->textoErrores() : QString();
+        // The database's errors, or the accounting's refusal (a closed year).
+        const QString c = oDel.oCon->aErrores().size() > nErrores ? oDel.oCon->textoErrores() : oDel.cRechazo;
         MSGSTOP((c.isEmpty() ? QString() : c + QStringLiteral("\r\n\r\n")) + MSG_BORRADOCS_FALLO, TITULO_ATENCION);
     } else {
         QString c = MSG_BORRADOCS_HECHO.arg(oDel.nBorradas);

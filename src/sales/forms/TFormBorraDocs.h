@@ -9,6 +9,7 @@ class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QToolButton;
 class TDateEdit;
 class TEdit;
 
@@ -38,6 +39,8 @@ public:
     QProgressBar *oMeterFras, *oMeterTickets;
     QLabel *oTotalFras, *oSelFras, *oTotalTickets, *oSelTickets;
     QPushButton* oBtnBorrar;
+    // The on-screen keyboard, on touch screens and in technician mode.
+    QToolButton* oBtnTeclado;
 
     TLimitesDocs limites() const;
     // The counts beside each switch (under the wait window).

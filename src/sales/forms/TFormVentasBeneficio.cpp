@@ -10,8 +10,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-TFormVentasBeneficio::TFormVentasBeneficio(TPGconnection* oCon, QWidget* oParent)
-    : TForm(oParent, TIT_VENTASBENEFICIO, 640, 330), oMant(oCon)
+TFormVentasBeneficio::TFormVentasBeneficio(TPGconnection* oCon, const QString& cPermiso, QWidget* oParent)
+    : TForm(oParent, TIT_VENTASBENEFICIO, 640, 330)
+    , oMant(oCon)
+    , lSoloConsulta_(cPermiso.trimmed().toUpper() == u"C")
 {
     setObjectName(QStringLiteral("TFormVentasBeneficio"));
     auto* oCab = Colocar(new QLabel(TIT_VENTASBENEFICIO), 10, 8, 620, 30);
@@ -42,12 +44,28 @@ TFormVentasBeneficio::TFormVentasBeneficio(TPGconnection* oCon, QWidget* oParent
         oTextoProgreso->setText(c);
     };
 
+    // Consultation only: the counts, and no update (nor the report after it).
+    oBtnSincronizar->setEnabled(!lSoloConsulta_);
+    oBtnRegenerar->setEnabled(!lSoloConsulta_);
+
     nHistPendSinc = oMant.getRegistroshistPendSinc();
     oResultado->setText(nHistPendSinc > 0 ? MSG_VB_PENDIENTES.arg(nHistPendSinc) : MSG_VB_SIN_REGISTROS);
 }
 
+void TFormVentasBeneficio::reject()
+{
+    if (lEnCurso_) {
+        oMant.lCancel = true;
+        return;
+    }
+    TForm::reject();
+}
+
 void TFormVentasBeneficio::procesar(bool lAll)
 {
+    if (lSoloConsulta_ || lEnCurso_)
+        return;
+    lEnCurso_ = true;
     oBtnSincronizar->hide();
     oBtnRegenerar->hide();
     oBtnSalir->hide();
@@ -55,6 +73,7 @@ void TFormVentasBeneficio::procesar(bool lAll)
     if (lAll)
         oResultado->setText(MSG_VB_PENDIENTES.arg(oMant.getRegistroshistALL()));
     oMant.Actualizar(lAll);
+    lEnCurso_ = false;
     oBtnCancelar->hide();
     oBtnSalir->show();
     oBtnSalir->click();
@@ -68,7 +87,7 @@ void INSTALARVENTASBENEFICIOQT()
         QWidget* w = VENTANAMENU(m);
         bool lInforme = false;
         {
-            TFormVentasBeneficio f(oP->oMySQL.get(), w ? w : QApplication::activeWindow());
+            TFormVentasBeneficio f(oP->oMySQL.get(), m.cPermiso(), w ? w : QApplication::activeWindow());
             f.Activate();
             lInforme = f.lContinuar();
         }

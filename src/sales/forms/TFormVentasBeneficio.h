@@ -12,7 +12,10 @@ class QPushButton;
 class TFormVentasBeneficio : public TForm {
     Q_OBJECT
 public:
-    explicit TFormVentasBeneficio(TPGconnection* oCon, QWidget* oParent = nullptr);
+    // cPermiso: the option's letter; "C" (consultation only) shows the
+    // counts and updates nothing.
+    explicit TFormVentasBeneficio(TPGconnection* oCon, const QString& cPermiso = QString(),
+                                  QWidget* oParent = nullptr);
 
     TVentasBeneficio oMant;
     qint64 nHistPendSinc = 0;
@@ -23,6 +26,16 @@ public:
     // Runs the update (all lines or the pending ones) and closes the dialog.
     void procesar(bool lAll);
     bool lContinuar() const { return oMant.lContinuar; }
+    bool lSoloConsulta() const { return lSoloConsulta_; }
+
+    // Closing the dialog (the window's close button, Escape) while the
+    // update runs cancels it: the batch being written ends, the run stops
+    // and the dialog closes as after "&Cancelar Regeneración".
+    void reject() override;
+
+private:
+    bool lSoloConsulta_ = false;
+    bool lEnCurso_ = false;
 };
 
 // Registers "VentasBeneficios" and the menu entry "inf_ventabe": the
