@@ -102,7 +102,9 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "FcreaAsientosGestion", "Fcierre", "FplanContable", "Fdiarioasientos",
                                    "FpanelBalances",
                                    // treasury
-                                   "FPanelCobros", "FPanelpagos", "FPanelPagos", "FTesoreria", "FBancosTPV"};
+                                   "FPanelCobros", "FPanelpagos", "FPanelPagos", "FTesoreria", "FBancosTPV",
+                                   // tax agency
+                                   "util_sii"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",
