@@ -89,13 +89,23 @@ void siiEscribe(const QString& ruta, const QByteArray& datos)
 
 } // namespace
 
+TTransporteSII::~TTransporteSII()
+{
+    if (hCurl_)
+        curl_easy_cleanup(static_cast<CURL*>(hCurl_));
+}
+
 TResultadoEnvioSII TTransporteSII::enviar(const QString& cUrl, const QByteArray& cuerpo)
 {
     TResultadoEnvioSII res;
     QFile::remove(oConfig_.cCarpeta + FICHERO_RECIBE);
     siiEscribe(oConfig_.cCarpeta + FICHERO_ENVIA, cuerpo);
 
-    CURL* h = curl_easy_init();
+    if (!hCurl_)
+        hCurl_ = curl_easy_init();
+    else
+        curl_easy_reset(static_cast<CURL*>(hCurl_)); // options go; the open connection stays
+    CURL* h = static_cast<CURL*>(hCurl_);
     if (!h) {
         res.cError = QStringLiteral("No se ha podido preparar la conexión");
         return res;
@@ -139,13 +149,13 @@ TResultadoEnvioSII TTransporteSII::enviar(const QString& cUrl, const QByteArray&
         rc = curl_easy_perform(h);
         lFin = true;
     });
-    while (!lFin) {
+    for (int nVueltas = 0; !lFin; ++nVueltas) {
         UI().procesarEventos();
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        // Short replies come back at once; longer waits poll less often.
+        std::this_thread::sleep_for(std::chrono::milliseconds(nVueltas < 50 ? 1 : 10));
     }
     hilo.join();
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &res.nHttp);
-    curl_easy_cleanup(h);
     curl_slist_free_all(cab);
 
     if (rc != CURLE_OK || res.nHttp == 0) {

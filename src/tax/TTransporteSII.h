@@ -47,7 +47,9 @@ struct TResultadoEnvioSII {
 class TTransporteSII {
 public:
     explicit TTransporteSII(const TConfigSII& oConfig) : oConfig_(oConfig) {}
-    virtual ~TTransporteSII() = default;
+    virtual ~TTransporteSII();
+    TTransporteSII(const TTransporteSII&) = delete;
+    TTransporteSII& operator=(const TTransporteSII&) = delete;
     // Posts the request and waits for the reply, letting the user interface
     // through meanwhile. The request and the reply are kept in the
     // certificate folder ("SII_Envia.xml", "SII_Recibe.xml") for diagnosis.
@@ -59,6 +61,9 @@ public:
 
 private:
     TConfigSII oConfig_;
+    // One handle for every request of this transport, so that a round of
+    // queries keeps its connection to the agency instead of a handshake each.
+    void* hCurl_ = nullptr;
 };
 
 class TPaqueteSII;
