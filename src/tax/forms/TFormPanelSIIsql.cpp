@@ -92,9 +92,7 @@ void TFormPanelSIIsql::CreateForm()
     auto* oTitulo = Colocar(new QLabel(TMantPanelSIISQL::TITULO_PANEL), 8, 4, 520, 30);
     oTitulo->setFont(FUENTE(QStringLiteral("Segoe UI Semibold"), 14));
     oEntorno = Colocar(new QPushButton, 530, 6, 380, 26);
-    oEntorno->setFlat(true);
     oEntorno->setCursor(Qt::PointingHandCursor);
-    oEntorno->setAutoFillBackground(true);
     oBtnSalir = Colocar(new QPushButton(QStringLiteral("Salir")), 920, 4, 90, 30);
 
     oGrupoSII = Colocar(new QGroupBox(QStringLiteral("SII")), 4, 36, 1008, 74);
@@ -388,8 +386,10 @@ void TFormPanelSIIsql::refrescar()
 {
     const bool lPruebas = oMant.lPruebas;
     oEntorno->setText(lPruebas ? TMantPanelSIISQL::ETIQUETA_PRUEBAS : TMantPanelSIISQL::ETIQUETA_REAL);
-    oEntorno->setStyleSheet(lPruebas ? QStringLiteral("color: white; background: rgb(0, 128, 0); font-weight: bold;")
-                                     : QStringLiteral("color: white; background: rgb(255, 0, 0); font-weight: bold;"));
+    // With a border of its own the style sheet paints the whole label.
+    oEntorno->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: %1; border: 1px solid %1; "
+                                           "font-weight: bold; }")
+                                .arg(lPruebas ? QStringLiteral("rgb(0, 128, 0)") : QStringLiteral("rgb(255, 0, 0)")));
     QList<QVariantList> a;
     for (const TFilaEmitidaSII& f : oMant.aEmitidas)
         a << QVariantList{f.seriefac, dec(TDecimal(f.numfac)), f.ffaccl, f.cifc, f.rsocialc, dec(f.tfaccl), f.estado,
