@@ -3,6 +3,7 @@
 #include "app/TAccionesBDQt.h"
 #include "app/TAccionesInformesQt.h"
 #include "accounting/forms/TAccionesContabilidadQt.h"
+#include "tax/forms/TFormPanelSIIsql.h"
 #include "treasury/forms/TAccionesTesoreriaQt.h"
 #include "base/TRutas.h"
 #include "clinic/forms/TAccionesClinicaQt.h"
@@ -84,6 +85,7 @@ void INSTALARMODULOSQT()
     INSTALARCLINICAQT();
     INSTALARUTILIDADESQT();
     INSTALARCONTABILIDADQT();
+    INSTALARSIIQT();
     // Last: the shell's defaults fill only the slots no module filled.
     INSTALARARRANQUEQT();
 }

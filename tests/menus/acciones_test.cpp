@@ -103,7 +103,9 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "FpanelBalances",
                                    // treasury
                                    "FPanelCobros", "FPanelpagos", "FPanelPagos", "FTesoreria", "FBancosTPV",
-                                   "FRemesasCobro"};
+                                   "FRemesasCobro",
+                                   // tax agency
+                                   "util_sii"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",

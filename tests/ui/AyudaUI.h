@@ -140,8 +140,13 @@ inline void COMPROBARSINRECORTES(QWidget* oRaiz, QStringList& aErrores)
             if (fm.height() > l->height())
                 aErrores << cNombre + QStringLiteral(" demasiado bajo: ") + l->text();
         } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            // A button draws each line of its text on its own.
             const int nMargen = 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin);
-            if (fm.horizontalAdvance(QString(b->text()).remove(u'&')) + nMargen > b->width())
+            const QStringList aLineas = QString(b->text()).remove(u'&').split(u'\n');
+            int nAncho = 0;
+            for (const QString& cLinea : aLineas)
+                nAncho = qMax(nAncho, fm.horizontalAdvance(cLinea));
+            if (nAncho + nMargen > b->width())
                 aErrores << cNombre + QStringLiteral(" texto cortado: ") + b->text();
         } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QToolButton*>(w)) {
             auto* a = static_cast<QAbstractButton*>(w);

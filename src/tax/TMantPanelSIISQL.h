@@ -1,0 +1,146 @@
+#pragma once
+// The logic of the SII panel: selects issued invoices, received invoices or
+// the year's cash collections over 6,000 per customer, sends them to the tax
+// agency, stores the CSV the agency returns in each invoice, asks the agency
+// what it holds and copies its CSV into the company, and checks a tax id.
+//
+// An invoice counts as sent once its csv holds something; NULL and blanks
+// count as not sent. Open tables and accounts are never declared: only
+// issued invoices of kind "SV" are selected. Rows that cannot be declared
+// (no VAT line) are flagged and left out; the rest still go.
+#include "base/TDecimal.h"
+#include "tax/TTransporteSII.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TPGconnection;
+class TRespuestaSII;
+
+struct TFilaEmitidaSII {
+    QString seriefac;
+    qint64 numfac = 0;
+    QDate ffaccl;
+    QString cifc, rsocialc;
+    TDecimal tfaccl;
+    bool estado = false;
+    QString csv;
+    TDecimal aeattotal;
+    QString aeatcsv;
+    QString error;
+    bool lConsultada = false; // the agency was asked about it and answered
+    TDecimal base[6], iva[6], re[6], tptsre;
+    // The number as sent: the series in two positions and six digits.
+    QString numeroSII() const;
+};
+
+struct TFilaRecibidaSII {
+    QString tipodoc, seriefac;
+    qint64 numfac = 0;
+    QString nfacpr;
+    QDate ffacpr, freg;
+    QString cifp, rsocialp;
+    TDecimal tfacpro;
+    bool estado = false;
+    QString csv, refer; // refer: already the regime key
+    TDecimal aeattotal;
+    QString aeatcsv;
+    QString error;
+    bool lConsultada = false;
+    TDecimal base[6], iva[6];
+};
+
+struct TFilaCobroSII {
+    QString cifc, rsocialc;
+    TDecimal efectivo;
+};
+
+class TMantPanelSIISQL {
+public:
+    // cCarpetaCert empty: ".\Certificados\" of the data folder.
+    explicit TMantPanelSIISQL(TPGconnection* oCon, const QString& cCarpetaCert = QString());
+    ~TMantPanelSIISQL();
+
+    // Reads the certificate settings and says what is wrong with them.
+    void leeConfig();
+    // Test (true) or real environment; the real one is announced.
+    void setPruebas(bool l);
+
+    bool seleccionaEmitidas();
+    bool seleccionaRecibidas();
+    bool seleccionaCobros();
+    void enviaEmitidas();
+    void enviaRecibidas();
+    void enviaCobros();
+    void consultaEmitidas();
+    void consultaRecibidas();
+    void copiaCSVEmitidas();
+    void copiaCSVRecibidas();
+    // The census's answer for the tax id and name, as the label shows it.
+    QString checkNIF(const QString& cNif, const QString& cNombre);
+
+    // Sums of the grids' footers.
+    TDecimal totalEmitidas() const;
+    TDecimal totalRecibidas() const;
+    TDecimal totalAeatEmitidas() const;
+    TDecimal totalAeatRecibidas() const;
+    TDecimal totalCobros() const;
+    // Copying is allowed only after a query the agency answered.
+    bool puedeCopiarEmitidas() const { return lConsultaEmitidas_; }
+    bool puedeCopiarRecibidas() const { return lConsultaRecibidas_; }
+
+    TConfigSII oConfig;
+    bool lPruebas = true;
+    QDate dDesde, dHasta;
+    QString cSerie;         // blank: every series
+    int nEjercicioCobros = 0;
+    QList<TFilaEmitidaSII> aEmitidas;
+    QList<TFilaRecibidaSII> aRecibidas;
+    QList<TFilaCobroSII> aCobros;
+    // How the agency is reached; tests may put another.
+    std::function<std::unique_ptr<TTransporteSII>(const TConfigSII&)> fTransporte;
+
+    inline static const int MAX_PRUEBAS = 100;
+    inline static const QString TITULO = QStringLiteral("AEAT SII");
+    inline static const QString TITULO_PANEL = QStringLiteral("Suministro Inmediato de Información (SII)");
+    inline static const QString ETIQUETA_PRUEBAS = QStringLiteral(" * *  Entorno de PRUEBAS (No se envía nada)  * * ");
+    inline static const QString ETIQUETA_REAL =
+        QStringLiteral(" * *  Entorno REAL (Se envían las fras. a Hacienda)  * * ");
+    inline static const QString AVISO_REAL = QStringLiteral(
+        "En modo Real, todo lo que envíe, se grabará en los servidores de Hacienda.\r\n\r\n"
+        "Esto significa, que ya no se podrá modificar facilmente, ni automáticamente.");
+    inline static const QString TITULO_AVISO_REAL = QStringLiteral("Atención Hacienda le vigila");
+    inline static const QString NO_EXISTE_CONFIG =
+        QStringLiteral("No existe el fichero de configuración de certificados\r\nLlame al Departamento técnico");
+    inline static const QString CONFIG_VACIA =
+        QStringLiteral("Datos del fichero de configuración de certificados vacío\r\nLlame al Departamento técnico");
+    inline static const QString ERROR_PERIODO = QStringLiteral("El año y mes de las fechas desde-hasta deben ser el mismo");
+    inline static const QString ERROR_UN_DIA =
+        QStringLiteral("Sólo se permite consultar un día cada vez\r\n\r\nFecha desde y hasta, DEBEN SER IGUALES");
+    inline static const QString TITULO_CONFIRMA = QStringLiteral("Atención, repase la información");
+    inline static const QString ANULADO = QStringLiteral("Se ha anulado el envío a Hacienda");
+    inline static const QString ERROR_TOTAL = QStringLiteral("Error en el envío total, no se ha enviado ninguna factura");
+    inline static const QString SIN_DATOS = QStringLiteral("No se han recibido datos de la AEAT en este período");
+    inline static const QString TITULO_SIN_DATOS = QStringLiteral("Error consulta vacía");
+    inline static const QString NADA_QUE_ENVIAR = QStringLiteral("No hay nada pendiente de enviar");
+    inline static const QString FIN_CONSULTA_RECIBIDAS =
+        QStringLiteral("Fin transmisión Consulta de Facturas Recibidas");
+    inline static const QString ERRORES_FICHERO = QStringLiteral("Errores.txt");
+    inline static const QString TITULO_ERRORES = QStringLiteral("Errores del envío");
+    inline static const QString SIN_IVA_FILA = QStringLiteral("Sin IVA: no se envía");
+
+private:
+    bool periodoCorrecto() const;
+    std::unique_ptr<TRespuestaSII> envia(const TPaqueteSII& p);
+    void muestraErrores(const TRespuestaSII& r);
+    // Confirmation of a send: the summary and the records left out.
+    bool confirma(const QString& cTexto, const TPaqueteSII& p);
+
+    TPGconnection* oCon_;
+    bool lConsultaEmitidas_ = false;
+    bool lConsultaRecibidas_ = false;
+};

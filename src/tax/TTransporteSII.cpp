@@ -1,0 +1,195 @@
+#include "tax/TTransporteSII.h"
+
+#include "base/TIni.h"
+#include "base/TInterfaz.h"
+#include "base/TLog.h"
+#include "base/TRutas.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <curl/curl.h>
+
+TConfigSII TConfigSII::leer(const QString& cCarpeta)
+{
+    TConfigSII c;
+    c.cCarpeta = cCarpeta.isEmpty() ? RUTADATOS(QStringLiteral("Certificados\\")) : cCarpeta;
+    if (!c.cCarpeta.endsWith(u'/'))
+        c.cCarpeta += u'/';
+    QDir().mkpath(c.cCarpeta);
+    c.lExiste = QFile::exists(c.rutaIni());
+    if (!c.lExiste) {
+        TIni ini;
+        ini.escribirTexto(SECCION, QStringLiteral("CIF"), QString());
+        ini.escribirTexto(SECCION, QStringLiteral("RSOCIAL"), QString());
+        ini.escribirTexto(SECCION, QStringLiteral("PREFIJO"), QString());
+        ini.guardar(c.rutaIni(), true);
+    }
+    const TIni ini(c.rutaIni());
+    c.cCif = ini.leerTexto(SECCION, QStringLiteral("CIF")).trimmed();
+    c.cRsocial = ini.leerTexto(SECCION, QStringLiteral("RSOCIAL")).trimmed();
+    c.cPrefijo = ini.leerTexto(SECCION, QStringLiteral("PREFIJO")).trimmed();
+    c.cClave = ini.existe(SECCION, QStringLiteral("CLAVE")) ? ini.leerTexto(SECCION, QStringLiteral("CLAVE"))
+                                                          : c.cPrefijo;
+    c.cHostPruebas = ini.leerTexto(SECCION, QStringLiteral("HOST_PRUEBAS"), HOST_PRUEBAS).trimmed();
+    c.cHostReal = ini.leerTexto(SECCION, QStringLiteral("HOST_REAL"), HOST_REAL).trimmed();
+    c.cHostNif = ini.leerTexto(SECCION, QStringLiteral("HOST_NIF"), c.cHostReal).trimmed();
+    c.cCA = ini.leerTexto(SECCION, QStringLiteral("CA")).trimmed();
+    c.nSegConexion = ini.leerEntero(SECCION, QStringLiteral("SEG_CONEXION"), c.nSegConexion);
+    c.nSegTotal = ini.leerEntero(SECCION, QStringLiteral("SEG_TOTAL"), c.nSegTotal);
+    // The file holds the key's password: only its owner reads it.
+    QFile::setPermissions(c.rutaIni(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return c;
+}
+
+bool TConfigSII::guardar() const
+{
+    TIni ini(rutaIni());
+    ini.escribirTexto(SECCION, QStringLiteral("CIF"), cCif);
+    ini.escribirTexto(SECCION, QStringLiteral("RSOCIAL"), cRsocial);
+    ini.escribirTexto(SECCION, QStringLiteral("PREFIJO"), cPrefijo);
+    ini.escribirTexto(SECCION, QStringLiteral("CLAVE"), cClave);
+    ini.escribirTexto(SECCION, QStringLiteral("HOST_PRUEBAS"), cHostPruebas);
+    ini.escribirTexto(SECCION, QStringLiteral("HOST_REAL"), cHostReal);
+    ini.escribirTexto(SECCION, QStringLiteral("HOST_NIF"), cHostNif);
+    ini.escribirTexto(SECCION, QStringLiteral("CA"), cCA);
+    ini.escribirEntero(SECCION, QStringLiteral("SEG_CONEXION"), nSegConexion);
+    ini.escribirEntero(SECCION, QStringLiteral("SEG_TOTAL"), nSegTotal);
+    return ini.guardar(rutaIni(), true);
+}
+
+namespace {
+
+struct SiiRecepcion {
+    QByteArray datos;
+    bool lDemasiado = false;
+};
+
+size_t siiRecibe(char* p, size_t n, size_t m, void* d)
+{
+    auto* r = static_cast<SiiRecepcion*>(d);
+    if (r->datos.size() + qsizetype(n * m) > TTransporteSII::MAX_RESPUESTA) {
+        r->lDemasiado = true;
+        return 0;
+    }
+    r->datos.append(p, qsizetype(n * m));
+    return n * m;
+}
+
+void siiEscribe(const QString& ruta, const QByteArray& datos)
+{
+    QFile f(ruta);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(datos);
+}
+
+} // namespace
+
+TTransporteSII::~TTransporteSII()
+{
+    if (hCurl_)
+        curl_easy_cleanup(static_cast<CURL*>(hCurl_));
+}
+
+TResultadoEnvioSII TTransporteSII::enviar(const QString& cUrl, const QByteArray& cuerpo)
+{
+    TResultadoEnvioSII res;
+    QFile::remove(oConfig_.cCarpeta + FICHERO_RECIBE);
+    siiEscribe(oConfig_.cCarpeta + FICHERO_ENVIA, cuerpo);
+
+    if (!hCurl_)
+        hCurl_ = curl_easy_init();
+    else
+        curl_easy_reset(static_cast<CURL*>(hCurl_)); // options go; the open connection stays
+    CURL* h = static_cast<CURL*>(hCurl_);
+    if (!h) {
+        res.cError = QStringLiteral("No se ha podido preparar la conexión");
+        return res;
+    }
+    const QByteArray url = cUrl.toUtf8();
+    const QByteArray cert = QFile::encodeName(oConfig_.ficheroCertificado());
+    const QByteArray clave = QFile::encodeName(oConfig_.ficheroClave());
+    const QByteArray pass = oConfig_.cClave.toUtf8();
+    const QByteArray ca = QFile::encodeName(oConfig_.cCA);
+    curl_slist* cab = curl_slist_append(nullptr, "Content-Type: text/xml;charset=UTF-8");
+    cab = curl_slist_append(cab, "SOAPAction: \"\"");
+    cab = curl_slist_append(cab, "Expect:");
+    SiiRecepcion rec;
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, cuerpo.constData());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(cuerpo.size()));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, cab);
+    curl_easy_setopt(h, CURLOPT_SSLCERT, cert.constData());
+    curl_easy_setopt(h, CURLOPT_SSLCERTTYPE, "PEM");
+    curl_easy_setopt(h, CURLOPT_SSLKEY, clave.constData());
+    curl_easy_setopt(h, CURLOPT_SSLKEYTYPE, "PEM");
+    if (!pass.isEmpty())
+        curl_easy_setopt(h, CURLOPT_KEYPASSWD, pass.constData());
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(qMax(1, oConfig_.nSegConexion)));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, long(qMax(1, oConfig_.nSegTotal)));
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &siiRecibe);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &rec);
+
+    // The transfer runs beside the user interface, which keeps painting.
+    std::atomic<bool> lFin{false};
+    CURLcode rc = CURLE_OK;
+    std::thread hilo([&] {
+        rc = curl_easy_perform(h);
+        lFin = true;
+    });
+    for (int nVueltas = 0; !lFin; ++nVueltas) {
+        UI().procesarEventos();
+        // Short replies come back at once; longer waits poll less often.
+        std::this_thread::sleep_for(std::chrono::milliseconds(nVueltas < 50 ? 1 : 10));
+    }
+    hilo.join();
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &res.nHttp);
+    curl_slist_free_all(cab);
+
+    if (rc != CURLE_OK || res.nHttp == 0) {
+        res.cError = rec.lDemasiado ? QStringLiteral("La respuesta es demasiado grande")
+                                    : QString::fromUtf8(curl_easy_strerror(rc));
+        // The address and the reason; never the certificate's password.
+        LOGTXT(QStringLiteral("SII %1: %2").arg(cUrl, res.cError));
+        return res;
+    }
+    res.lRecibido = true;
+    res.cuerpo = rec.datos;
+    siiEscribe(oConfig_.cCarpeta + FICHERO_RECIBE, res.cuerpo);
+    return res;
+}
+
+#include "tax/TRespuestaSII.h"
+
+QString ENDPOINTSII(const TConfigSII& c, const TPaqueteSII& p)
+{
+    return (p.lPruebas ? c.cHostPruebas : c.cHostReal) + p.rutaServicio();
+}
+
+std::unique_ptr<TRespuestaSII> ENVIAPAQUETESII(TTransporteSII& t, const TConfigSII& c, const TPaqueteSII& p)
+{
+    const TResultadoEnvioSII r = t.enviar(ENDPOINTSII(c, p), p.toXML());
+    if (!r.lRecibido) {
+        MSGSTOP(SII_NO_RECIBIDO + QStringLiteral("\r\n") + r.cError, SII_IMPOSIBLE_SEGUIR);
+        return nullptr;
+    }
+    auto oResp = std::make_unique<TRespuestaSII>(p.tipo(), r.cuerpo, r.nHttp);
+    siiEscribe(c.cCarpeta + QStringLiteral("Resultado.txt"), oResp->textoDepuracion().toUtf8());
+    if (!oResp->esValida())
+        MSGSTOP(oResp->cErrorRespuesta, SII_TITULO_ERROR_ENVIO);
+    else if (!p.mensajeFin().isEmpty())
+        MSGINFO(p.mensajeFin());
+    return oResp;
+}
