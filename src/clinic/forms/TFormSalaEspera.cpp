@@ -45,7 +45,7 @@ TFormSalaEspera::TFormSalaEspera(TPGconnection* oCon, const QString& centro, con
     oDia->setFont(FUENTE(QStringLiteral("Segoe UI Semibold"), 12));
     oDia->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    oBrwCitasDia = Colocar(new TBrowse, 8, 82, 664, 404);
+    oBrwCitasDia = Colocar(new TBrowse, 8, 82, 664, 458);
     oBrwCitasDia->lLetrasAPagina = false;
     const struct {
         const char* cTitulo;
@@ -79,12 +79,12 @@ TFormSalaEspera::TFormSalaEspera(TPGconnection* oCon, const QString& centro, con
     oPaciente = Colocar(new QLabel, 680, 82, 334, 48);
     oPaciente->setWordWrap(true);
     oPaciente->setFont(FUENTE(QStringLiteral("Segoe UI Semibold"), 10));
-    oProtocolo = Colocar(new QPlainTextEdit, 680, 134, 334, 352);
+    oProtocolo = Colocar(new QPlainTextEdit, 680, 134, 334, 406);
     oProtocolo->setReadOnly(true);
 
     const QList<int> aX{8, 176, 344, 512};
     for (int i = 0; i < 4; ++i) {
-        auto* l = Colocar(new QLabel, aX.at(i), 492, i == 3 ? 502 : 164, 26);
+        auto* l = Colocar(new QLabel, aX.at(i), 548, i == 3 ? 502 : 164, 26);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, colorSala(TMantSalaEspera::colorEstado(i)));
         l->setPalette(p);
@@ -94,15 +94,15 @@ TFormSalaEspera::TFormSalaEspera(TPGconnection* oCon, const QString& centro, con
 
     int x = 8;
     for (const QString& c : oSalaEspera.botones()) {
-        auto* b = Colocar(new QPushButton(c), x, 528, 124, 40);
+        auto* b = Colocar(new QPushButton(c), x, 586, 124, 44);
         b->setEnabled(oSalaEspera.permite());
         connect(b, &QPushButton::clicked, this, [this, c] { accion(c); });
         aBotones << b;
         x += 130;
     }
-    oBtnArriba = Colocar(new QPushButton(QStringLiteral("▲")), 800, 528, 50, 40);
-    oBtnAbajo = Colocar(new QPushButton(QStringLiteral("▼")), 856, 528, 50, 40);
-    oBtnSalir = Colocar(new QPushButton(QStringLiteral("Salir")), 914, 528, 100, 40);
+    oBtnArriba = Colocar(new QPushButton(QStringLiteral("▲")), 800, 586, 50, 44);
+    oBtnAbajo = Colocar(new QPushButton(QStringLiteral("▼")), 856, 586, 50, 44);
+    oBtnSalir = Colocar(new QPushButton(QStringLiteral("Salir")), 914, 586, 100, 44);
     connect(oBtnSalir, &QPushButton::clicked, this, [this] { End(IDOK); });
     connect(oBtnArriba, &QPushButton::clicked, this, [this] { pagina(-1); });
     connect(oBtnAbajo, &QPushButton::clicked, this, [this] { pagina(1); });

@@ -110,7 +110,7 @@ TFormTareas::TFormTareas(TPGconnection* oCon, TPGconnection* oConConfig, const Q
     lay->addWidget(oTituloComentarios);
     lay->addWidget(oComentarios);
     oSplitter->addWidget(oPanel);
-    oSplitter->setSizes({640, 366});
+    oSplitter->setSizes({700, 306});
 
     // Columns: the mark, the users' pictures, the label, the text, the state picture, the dates.
     TColumnaBrowse& cMarca = oBrw->AddColumn(QString(), QStringLiteral("situacion"), 28);
@@ -136,7 +136,7 @@ TFormTareas::TFormTareas(TPGconnection* oCon, TPGconnection* oConConfig, const Q
         };
     }
     oBrw->AddColumn(QStringLiteral("Etiqueta"), QStringLiteral("clietiqueta"), 110);
-    oBrw->AddColumn(QStringLiteral("TAREA"), QStringLiteral("desctarea"), 400);
+    oBrw->AddColumn(QStringLiteral("TAREA"), QStringLiteral("desctarea"), 250);
     TColumnaBrowse& cEstado = oBrw->AddColumn(QStringLiteral("Estado"), QStringLiteral("estado"), 52);
     cEstado.bData = [](int) { return QVariant(); };
     cEstado.bRol = [this](int n, int nRol) -> QVariant {
@@ -315,7 +315,7 @@ void TFormTareas::pantallaCompleta()
     oTituloComentarios->setVisible(lComentariosVisibles);
     const int nCol = oBrw->nColumnaPorCargo(QStringLiteral("desctarea"));
     if (nCol >= 0) {
-        oBrw->aCols()[nCol].nWidth = lComentariosVisibles ? 400 : 600;
+        oBrw->aCols()[nCol].nWidth = lComentariosVisibles ? 250 : 600;
         oBrw->aplicarColumnas();
     }
     if (lComentariosVisibles && !aTamanosSplitter.isEmpty())
