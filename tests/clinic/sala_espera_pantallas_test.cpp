@@ -6,12 +6,14 @@
 #include "clinic/TTextosClinica.h"
 #include "clinic/forms/TFormEntradaTabletClinic.h"
 #include "clinic/forms/TFormSalaEspera.h"
+#include "base/TRutas.h"
 #include "shell/TClaveHash.h"
 #include "shell/TPasosArranque.h"
 #include "ui/TBrowse.h"
 #include "ui/TComboBox.h"
 #include "ui/TTeclados.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,6 +65,11 @@ TEST(PantallasSalaEspera, QuioscoDesdeElMenuConSuLetra)
     REQUIERE_BD(v.c.bd);
     v.c.usuario(QStringLiteral("PEPE"), QStringLiteral("CAJA"));
     v.c.restringir(QStringLiteral("PEPE"), false, QStringLiteral("B"), QStringLiteral("(8)"), QStringLiteral("C"));
+    // The clinic's logo in the layout cache.
+    QDir().mkpath(RUTADATOS(QStringLiteral("cache")));
+    QImage oLogo(120, 60, QImage::Format_RGB32);
+    oLogo.fill(QColor(105, 179, 38));
+    ASSERT_TRUE(oLogo.save(RUTADATOS(QStringLiteral("cache/logo.jpg")), "JPG"));
     for (const QString& cUsuario : {QStringLiteral("ADMIN"), QStringLiteral("PEPE")}) {
         SCOPED_TRACE(cUsuario.toStdString());
         const bool lAdmin = cUsuario == u"ADMIN";
@@ -75,6 +82,7 @@ TEST(PantallasSalaEspera, QuioscoDesdeElMenuConSuLetra)
             EXPECT_EQ(f->oTitulo->text(), TITULO_KIOSCO);
             EXPECT_EQ(f->oFecha->text(), QStringLiteral("lunes  6 de mayo del 2.024"));
             EXPECT_EQ(f->oPin->echoMode(), QLineEdit::Password);
+            EXPECT_FALSE(f->oLogo->pixmap().isNull());
             if (lAdmin) {
                 f->resize(1024, 768);
                 sinRecortes(f);

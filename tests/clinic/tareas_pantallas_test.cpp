@@ -4,6 +4,7 @@
 // pictures at 1024x768.
 #include "PantallasClinica.h"
 
+#include "base/TRutas.h"
 #include "clinic/forms/TFormTareas.h"
 #include "clinic/forms/TFormTareasFicha.h"
 #include "clinic/forms/TFormTareasMantEtiq.h"
@@ -14,6 +15,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -62,6 +64,11 @@ TEST(PantallasTareas, GestorDesdeLosMenusConSuLetra)
     TareasPantalla v;
     REQUIERE_BD(v.c.bd);
     v.c.restringir(QStringLiteral("ANA"), false, QStringLiteral("B"), QStringLiteral("(10-99)"), QStringLiteral("N"));
+    // The company's logo in the layout cache.
+    QDir().mkpath(RUTADATOS(QStringLiteral("cache")));
+    QImage oLogo(160, 60, QImage::Format_RGB32);
+    oLogo.fill(QColor(79, 121, 151));
+    ASSERT_TRUE(oLogo.save(RUTADATOS(QStringLiteral("cache/")) + v.c.p.getNameLogo(), "JPG"));
     const struct {
         const char* cEdicion;
         const char* cUsuario;
@@ -81,6 +88,7 @@ TEST(PantallasTareas, GestorDesdeLosMenusConSuLetra)
             auto* f = qobject_cast<TFormTareas*>(w);
             ASSERT_NE(f, nullptr);
             EXPECT_EQ(f->oBrw->nLen(), k.nTareas);
+            EXPECT_FALSE(f->oLogo->pixmap().isNull());
             EXPECT_EQ(f->oUsuarios->isVisible(), k.lAdmin);
             EXPECT_EQ(f->oVerTodos->isVisible(), k.lAdmin);
             EXPECT_TRUE(f->oBtnNueva->isEnabled());

@@ -1,5 +1,6 @@
 #include "clinic/forms/TAccionesClinicaQt.h"
 
+#include "base/TRutas.h"
 #include "clinic/forms/TFormCalendarCitas.h"
 #include "clinic/forms/TFormCancelCita.h"
 #include "clinic/forms/TFormCompania.h"
@@ -74,6 +75,7 @@ void INSTALARCLINICAQT()
         QWidget* w = VENTANAMENU(m);
         TFormTareas f(conexion(), oP->oZorvConexion.get(), oP->oModulos->cUsuarioLogin, oP->isAdministrador(),
                       m.cPermiso(), w ? w : QApplication::activeWindow());
+        f.setLogo(RUTADATOS(QStringLiteral("cache\\") + oP->getNameLogo()));
         f.setWindowState(f.windowState() | Qt::WindowMaximized);
         f.Activate();
     });

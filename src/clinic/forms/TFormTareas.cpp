@@ -15,6 +15,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
+#include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,6 +65,8 @@ TFormTareas::TFormTareas(TPGconnection* oCon, TPGconnection* oConConfig, const Q
     oTitulo->setPalette(pal);
     oFecha = Colocar(new QLabel(FLETRAS(TReloj::hoy())), 700, 42, 314, 24);
     oFecha->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    oLogo = Colocar(new QLabel, 830, 68, 184, 70);
+    oLogo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // The administrator's user list and "Ver todos los usuarios".
     auto* lUsuario = Colocar(new QLabel(QStringLiteral("Usuario:")), 8, 42, 60, 24);
@@ -253,6 +257,15 @@ TFormTareas::TFormTareas(TPGconnection* oCon, TPGconnection* oConConfig, const Q
     lCargando = false;
     oTareas.refresh();
     refrescar();
+}
+
+void TFormTareas::setLogo(const QString& cFichero)
+{
+    if (!QFileInfo::exists(cFichero))
+        return;
+    const QPixmap px(cFichero);
+    if (!px.isNull())
+        oLogo->setPixmap(px.scaled(oLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 bool TFormTareas::eventFilter(QObject* o, QEvent* e)

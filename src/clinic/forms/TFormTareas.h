@@ -44,6 +44,9 @@ public:
                 *oBtnPantalla = nullptr, *oBtnSalir = nullptr;
     bool lComentariosVisibles = true;
 
+    QLabel* oLogo = nullptr;
+    // The company's logo, when its file exists.
+    void setLogo(const QString& cFichero);
     void refrescar();
     void refrescarSeleccion();
     void pantallaCompleta();
