@@ -64,6 +64,15 @@ set(VANTORA_FUERA_DE_UNIDAD
   src/db/catalogo/TablasMaestros.cpp
   src/db/catalogo/TablasGestion.cpp
   src/db/catalogo/TablasDocumentos.cpp
+  # Compiled alone so that the batches of the sources after them keep their members.
+  src/clinic/TMantSalaEspera.cpp
+  src/clinic/TEntradaTabletClinic.cpp
+  src/clinic/Ttareas.cpp
+  src/clinic/forms/TFormSalaEspera.cpp
+  src/clinic/forms/TFormEntradaTabletClinic.cpp
+  src/clinic/forms/TFormTareas.cpp
+  src/clinic/forms/TFormTareasFicha.cpp
+  src/clinic/forms/TFormTareasMantEtiq.cpp
 )
 foreach(f ${VANTORA_FUERA_DE_UNIDAD})
   set_source_files_properties(${CMAKE_SOURCE_DIR}/${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -5,6 +5,7 @@
 #include "base/TIni.h"
 #include "base/TInterfaz.h"
 #include "base/TRutas.h"
+#include "clinic/TMantSalaEspera.h"
 #include "clinic/TTextosClinica.h"
 #include "db/TPGconnection.h"
 #include "db/TProceso.h"
@@ -558,8 +559,12 @@ bool TCalendarCitas::llegada(const QString& cHoraDada, bool lForzar)
         return false;
     if (!filaSeleccionada(nullptr))
         return false;
-    if (!lForzar && !vacia(valorFila(QStringLiteral("horallegada")))) {
-        MSGSTOP(MSG_SUSTITUIR_LLEGADA, TIT_ERROR);
+    // The waiting room's rules of the attendance steps.
+    if (const QString c = TMantSalaEspera::motivoPaso(TMantSalaEspera::LLEGADA, valorFila(QStringLiteral("horallegada")),
+                                                      valorFila(QStringLiteral("horaentrada")),
+                                                      valorFila(QStringLiteral("horasalida")), lForzar);
+        !c.isEmpty()) {
+        MSGSTOP(c, TIT_ERROR);
         return false;
     }
     const QString cHora = cHoraDada.trimmed().isEmpty() ? getHoraPaciente(TXT_HORA_LLEGADA) : cHoraDada.trimmed();
@@ -585,8 +590,12 @@ bool TCalendarCitas::delLlegada()
         return false;
     if (!filaSeleccionada(nullptr))
         return false;
-    if (!vacia(valorFila(QStringLiteral("horaentrada"))) || !vacia(valorFila(QStringLiteral("horasalida")))) {
-        MSGSTOP(MSG_ANULAR_LLEGADA_ENTRADA, TIT_ERROR);
+    if (const QString c = TMantSalaEspera::motivoAnular(TMantSalaEspera::LLEGADA,
+                                                        valorFila(QStringLiteral("horallegada")),
+                                                        valorFila(QStringLiteral("horaentrada")),
+                                                        valorFila(QStringLiteral("horasalida")));
+        !c.isEmpty()) {
+        MSGSTOP(c, TIT_ERROR);
         return false;
     }
     const QString cHora = valorFila(QStringLiteral("horallegada")).toTexto().trimmed();

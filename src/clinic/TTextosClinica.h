@@ -76,6 +76,36 @@ inline const QString TXT_MOTIVO = QStringLiteral("Motivo para cancelarla");
 inline const QString TXT_HORA_CITA = QStringLiteral("Hora de la Cita");
 inline const QString TXT_CITAS = QStringLiteral("Citas: ");
 
+// Waiting room.
+inline const QString TITULO_SALA_ESPERA = QStringLiteral("Sala de espera");
+inline const QString MSG_ENTRADA_SIN_LLEGADA = QStringLiteral("No se puede dar Entrada sin haber llegado todavía");
+inline const QString MSG_SUSTITUIR_ENTRADA =
+    QStringLiteral("No se puede sustituir una hora de Entrada sin eliminarla antes");
+inline const QString MSG_SALIDA_SIN_ENTRADA = QStringLiteral("No se puede dar Salida sin haber entrado todavía");
+inline const QString MSG_SUSTITUIR_SALIDA =
+    QStringLiteral("No se puede sustituir una hora de Salida sin eliminarla antes");
+inline const QString MSG_ANULAR_ENTRADA_SALIDA =
+    QStringLiteral("No se puede anular una Entrada que ya ha salido de la consulta");
+inline const QString MSG_ELIMINAR_ENTRADA = QStringLiteral("¿ Está seguro de eliminar la Hora de entrada: %1 ?");
+inline const QString MSG_ELIMINAR_SALIDA = QStringLiteral("¿ Está seguro de eliminar la Hora de salida: %1 ?");
+inline const QString TXT_HORA_ENTRADA = QStringLiteral("Hora entrada consulta");
+inline const QString TXT_HORA_SALIDA = QStringLiteral("Hora sale consulta");
+inline const QString TXT_NO_LLEGADO = QStringLiteral("No ha llegado (%1)");
+inline const QString TXT_ESPERANDO = QStringLiteral("Esperando (%1)");
+inline const QString TXT_EN_CONSULTA = QStringLiteral("En consulta (%1)");
+inline const QString TXT_HA_SALIDO = QStringLiteral("Ha salido (%1)");
+inline const QString TXT_TOTAL_CITAS = QStringLiteral("    [Total citas en el día: %1]");
+inline const QString TXT_SESION = QStringLiteral("sesión");
+inline const QString TXT_SESIONES = QStringLiteral("sesiones");
+inline const QString TXT_PROTOCOLO = QStringLiteral("PROTOCOLO");
+inline const QString TXT_UNIDAD_TRAFICO_PROTOCOLO = QStringLiteral("Unidad de tráfico");
+
+// The waiting room's tablet kiosk.
+inline const QString TITULO_KIOSCO = QStringLiteral("Gestión de la Sala de Espera de pacientes");
+inline const QString MSG_PIN_ERRONEO = QStringLiteral("PIN de acceso erróneo");
+inline const QString MSG_CODIGO_VACIO = QStringLiteral("Debe introducir el código del profesional");
+inline const QString MSG_ESPERE_REINTENTO = QStringLiteral("Espere %1 segundos antes de volver a intentarlo");
+
 // Files named in the lock message of a save.
 inline const QString FICHERO_PACIENTES = QStringLiteral("PACIENTES");
 inline const QString FICHERO_COMPANIAS = QStringLiteral("COMPAÑIAS");

@@ -5,6 +5,7 @@
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "devices/TBascula.h"
+#include "devices/THardware.h"
 #include "devices/TPesadaBascula.h"
 #include "documents/TMantPartesAuto.h"
 #include "masterdata/TCodigoBarras.h"

@@ -10,7 +10,17 @@
 
 namespace {
 
-QPixmap dibujar(const QString& cBase, int nLado)
+// The colour of a task mark: plain, "verde" (notified) or "gris" (read).
+QColor colorMarca(const QString& cVariante, const QColor& cPropio)
+{
+    if (cVariante == QLatin1String("verde"))
+        return QColor(40, 150, 60);
+    if (cVariante == QLatin1String("gris"))
+        return QColor(150, 150, 150);
+    return cPropio;
+}
+
+QPixmap dibujar(const QString& cBase, int nLado, const QString& cVariante = QString())
 {
     QPixmap pm(nLado, nLado);
     pm.fill(Qt::transparent);
@@ -79,6 +89,53 @@ QPixmap dibujar(const QString& cBase, int nLado)
             for (int c = 0; c < 6; ++c)
                 p.drawRect(QRectF(3.5 + c * 3, 8.5 + f * 3, 2, 2));
         p.drawRect(QRectF(6.5, 14.5, 11, 2));
+    } else if (cBase == QLatin1String("urgente")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colorMarca(cVariante, QColor(210, 40, 40)));
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        pluma(Qt::white, 3);
+        p.drawLine(QPointF(12, 6.5), QPointF(12, 13));
+        p.drawPoint(QPointF(12, 17.5));
+    } else if (cBase == QLatin1String("preferente")) {
+        QPainterPath f;
+        f.moveTo(12, 3);
+        f.lineTo(21, 15);
+        f.lineTo(15, 15);
+        f.lineTo(15, 21);
+        f.lineTo(9, 21);
+        f.lineTo(9, 15);
+        f.lineTo(3, 15);
+        f.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(colorMarca(cVariante, QColor(230, 140, 20)));
+        p.drawPath(f);
+    } else if (cBase == QLatin1String("check")) {
+        pluma(colorMarca(cVariante, QColor(40, 150, 60)), 3.5);
+        p.drawLine(QPointF(5, 13), QPointF(10, 18));
+        p.drawLine(QPointF(10, 18), QPointF(19, 6));
+    } else if (cBase == QLatin1String("tareas") && cVariante.startsWith(QLatin1String("estado"))) {
+        // The four task states: not started, in progress, to review, finished.
+        static const QColor aColores[] = {QColor(150, 150, 150), QColor(50, 110, 200), QColor(230, 140, 20),
+                                          QColor(40, 150, 60)};
+        const int n = qBound(1, cVariante.mid(6).toInt(), 4);
+        p.setPen(QPen(aColores[n - 1].darker(130), 1));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.setBrush(aColores[n - 1]);
+        p.setPen(Qt::NoPen);
+        if (n == 4)
+            p.drawEllipse(QPointF(12, 12), 9, 9);
+        else
+            p.drawPie(QRectF(3, 3, 18, 18), 90 * 16, -(n * 90) * 16);
+    } else if (cBase == QLatin1String("usu001") || cBase == QLatin1String("usu002") ||
+               cBase == QLatin1String("usu003")) {
+        // A person, in a colour of its own for each user picture.
+        static const QColor aColores[] = {QColor(50, 110, 200), QColor(200, 60, 120), QColor(40, 150, 60)};
+        const QColor c = aColores[qBound(1, cBase.mid(3).toInt(), 3) - 1];
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(QPointF(12, 7.5), 4.5, 4.5);
+        p.drawRoundedRect(QRectF(4, 13, 16, 9), 4, 4);
     } else {
         p.setPen(QPen(QColor(120, 120, 120), 1));
         p.setBrush(QColor(230, 230, 230));
@@ -107,7 +164,7 @@ QIcon ICONO(const QString& cNombre)
             nLado = std::min(n, 96);
     }
     QIcon oIcono;
-    oIcono.addPixmap(dibujar(cBase, nLado));
+    oIcono.addPixmap(dibujar(cBase, nLado, cNombre.section(u'_', 1, 1).toLower()));
     return oIcono;
 }
 

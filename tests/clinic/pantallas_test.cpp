@@ -2,7 +2,7 @@
 // menu with the option's letter, the card worked through its controls, the
 // calendar in its three modes and its dialogs; pictures of each at 1024x768
 // saved next to the test program, with no control cut off.
-#include "ClinicaPrueba.h"
+#include "PantallasClinica.h"
 #include "menus/MenusPrueba.h"
 
 #include "app/TAplicacion.h"
@@ -39,68 +39,6 @@
 
 using namespace clinica;
 
-namespace {
-
-// A picture of the widget in the middle of a 1024x768 screen.
-void guardarPantalla(QWidget* w, const QString& cNombre)
-{
-    QApplication::processEvents();
-    QImage oPantalla(1024, 768, QImage::Format_RGB32);
-    oPantalla.fill(QColor(58, 110, 165));
-    {
-        QPainter p(&oPantalla);
-        const QPixmap px = w->grab();
-        p.drawPixmap(qMax(0, (1024 - px.width()) / 2), qMax(0, (768 - px.height()) / 2), px);
-    }
-    const QString cFichero = QCoreApplication::applicationDirPath() + u'/' + cNombre + QStringLiteral("_1024x768.png");
-    EXPECT_TRUE(oPantalla.save(cFichero)) << cFichero.toStdString();
-}
-
-void sinRecortes(QWidget* w)
-{
-    QStringList aErrores;
-    COMPROBARSINRECORTES(w, aErrores);
-    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
-}
-
-// The clinic edition's window on a 1024x768 screen, with the clinic installed.
-struct VentanaClinica {
-    ContextoMenus c;
-    GuionPrueba ui;
-    std::unique_ptr<TFormMenuGestion> w;
-    QFont fAntes = QApplication::font();
-    VentanaClinica()
-    {
-        if (!c.bd.ok())
-            return;
-        INSTALARFUENTES();
-        QApplication::setFont(FUENTE(QStringLiteral("Segoe UI"), 9));
-        INSTALARMODULOSQT();
-    }
-    ~VentanaClinica()
-    {
-        w.reset();
-        QApplication::setFont(fAntes);
-    }
-    void abrir(const QString& cUsuario = QStringLiteral("ADMIN"))
-    {
-        w = std::make_unique<TFormMenuGestion>();
-        w->setMenu(c.modulos(QStringLiteral("CLINICAS"), cUsuario));
-        w->resize(1024, 768);
-        // A 1024x768 screen: the standard area, not grown for a tall screen.
-        w->oFolderResize->nAltoPantalla = 768;
-        ACTIVAR(w.get());
-        w->oFolderResize->Create();
-    }
-    void empresa(const QString& cSql) { c.sql(QStringLiteral("SET search_path TO empresa_empresa; ") + cSql); }
-    TfrmPadreFicha2* pagina() const
-    {
-        QTabWidget* f = w->oFolderProcesos;
-        return f && f->count() > 0 ? qobject_cast<TfrmPadreFicha2*>(f->widget(f->count() - 1)) : nullptr;
-    }
-};
-
-} // namespace
 
 TEST(PantallasClinica, FichasDesdeElMenuConSuLetra)
 {

@@ -85,7 +85,8 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "FAlmacenesmov", "util_import_txt", "FTallas",
                                    // clinic
                                    "FPacientes", "FCompanias", "FProfesionales",
-                                   "FTratamientos", "FDiagnosticos", "FCalendarCitas", "FLlegadaPac",
+                                   "FTratamientos", "FDiagnosticos", "FCalendarCitas", "FLlegadaPac", "FSalaEspera",
+                                   "util_tareas",
                                    // point of sale
                                    "util_configtpv", "FCobrosPendientesTPV", "FTicketsTPV", "FCierreCaja", "FMovCaja",
                                    "Ftpvtactilrest",

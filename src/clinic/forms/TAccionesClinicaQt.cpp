@@ -1,16 +1,22 @@
 #include "clinic/forms/TAccionesClinicaQt.h"
 
+#include "base/TRutas.h"
 #include "clinic/forms/TFormCalendarCitas.h"
 #include "clinic/forms/TFormCancelCita.h"
 #include "clinic/forms/TFormCompania.h"
 #include "clinic/forms/TFormDarCita.h"
 #include "clinic/forms/TFormDiagnostico.h"
+#include "clinic/forms/TFormEntradaTabletClinic.h"
 #include "clinic/forms/TFormPaciente.h"
 #include "clinic/forms/TFormPideHora.h"
 #include "clinic/forms/TFormProfesional.h"
 #include "clinic/forms/TFormScanClinica.h"
+#include "clinic/forms/TFormTareas.h"
+#include "clinic/forms/TFormTareasFicha.h"
 #include "clinic/forms/TFormTratamiento.h"
 #include "shell/TFmenus.h"
+#include "shell/TPasosArranque.h"
+#include "shell/TModulos.h"
 #include "shell/TPublic.h"
 #include "shell/forms/TAccionesMenuQt.h"
 #include "shell/forms/TFormMenuBase.h"
@@ -57,6 +63,30 @@ void INSTALARCLINICAQT()
     ficha<TFormDiagnostico>("FDiagnosticos");
     calendario("FCalendarCitas", TCalendarCitas::CALENDARIO);
     calendario("FLlegadaPac", TCalendarCitas::RECEPCION);
+    TFmenus::registrar(QStringLiteral("FSalaEspera"), [](TFmenus& m) {
+        if (!conexion())
+            return;
+        QWidget* w = VENTANAMENU(m);
+        TFormEntradaTabletClinic::ejecutar(conexion(), m.cPermiso(), w ? w : QApplication::activeWindow());
+    });
+    TFmenus::registrar(QStringLiteral("util_tareas"), [](TFmenus& m) {
+        if (!conexion() || !oP->oModulos)
+            return;
+        QWidget* w = VENTANAMENU(m);
+        TFormTareas f(conexion(), oP->oZorvConexion.get(), oP->oModulos->cUsuarioLogin, oP->isAdministrador(),
+                      m.cPermiso(), w ? w : QApplication::activeWindow());
+        f.setLogo(RUTADATOS(QStringLiteral("cache\\") + oP->getNameLogo()));
+        f.setWindowState(f.windowState() | Qt::WindowMaximized);
+        f.Activate();
+    });
+    REGISTRARDIALOGO(QStringLiteral("TFormTareasFicha"), [](QVariantMap& datos) {
+        return TFormTareasFicha::ejecutar(conexion(), oP ? oP->oZorvConexion.get() : nullptr, datos);
+    });
+    // The tablet started as a kiosk: the kiosk is its whole session.
+    PASOSARRANQUE().bKioskoClinica = [](TVentanaPrincipal& v) {
+        if (conexion())
+            TFormEntradaTabletClinic::ejecutar(conexion(), QString(), dynamic_cast<QWidget*>(&v));
+    };
 
     for (const TDefScan& d : DEFSSCANCLINICA()) {
         const TDefScan oDef = d;

@@ -218,9 +218,10 @@ const TIndiceDef aCitaIdx[] = {
     {"index_cita_codigodiag", "codigodiag", false},
 };
 
-// Tasks.
+// Tasks. The owner and the reviewer are user names of the configuration
+// schema (table usuario), as long as they are there.
 const TCampoDef aTareas[] = {
-    C("desctarea", 80), C("usuario", 3), C("clietiqueta", 20), C("estado", 1), C("usuariorevisar", 3),
+    C("desctarea", 80), C("usuario", 10), C("clietiqueta", 20), C("estado", 1), C("usuariorevisar", 10),
     C("numfolio", 20), D("falta"), D("fcomienzo"), D("frevision"), D("ffin"), L("isHistorial"),
     B("comentarios"), L("modificada"), C("situacion", 2),
 };

@@ -1,0 +1,217 @@
+// The task manager on screen: opened from the menu entries of the editions
+// that have it, with the option's letter; the filters, the mark and the
+// comments panel worked through the controls; the card and the label window;
+// pictures at 1024x768.
+#include "PantallasClinica.h"
+
+#include "base/TRutas.h"
+#include "clinic/forms/TFormTareas.h"
+#include "clinic/forms/TFormTareasFicha.h"
+#include "clinic/forms/TFormTareasMantEtiq.h"
+#include "shell/TModulos.h"
+#include "ui/TBrowse.h"
+#include "ui/TComboBox.h"
+#include "ui/TRtf.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QToolButton>
+
+namespace {
+
+struct TareasPantalla : VentanaClinica {
+    TareasPantalla()
+    {
+        if (!c.bd.ok())
+            return;
+        TReloj::fijar(QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
+        c.usuario(QStringLiteral("ANA"), QStringLiteral("CAJA"));
+        c.sql(QStringLiteral("UPDATE usuario SET nombreusu = 'Ana Gil' WHERE usuario = 'ANA'"));
+        empresa(QStringLiteral(
+            "INSERT INTO tareasetiq (clietiqueta) VALUES ('CLIENTE A'), ('O''NEILL');"
+            "INSERT INTO tareas (desctarea, usuario, clietiqueta, estado, usuariorevisar, falta, situacion) VALUES "
+            "('Revisar el contrato de mantenimiento', 'ANA', 'CLIENTE A', '1', '', '2024-05-01', '02'),"
+            "('Llamar a O''Neill por la factura', 'ANA', 'O''NEILL', '2', 'ADMIN', '2024-05-02', '10'),"
+            "('Preparar el cierre del mes', 'ADMIN', 'CLIENTE A', '4', '', '2024-05-03', '22')"));
+    }
+    // The edition's window for the user; the clinic's menu offers the tasks in technician mode.
+    void abrirEdicion(const QString& cEdicion, const QString& cUsuario)
+    {
+        w = std::make_unique<TFormMenuGestion>();
+        auto m = std::make_shared<TModulos>(c.p.oZorvConexion.get(), cEdicion);
+        m->cUsuarioLogin = cUsuario;
+        m->lTecnico = cEdicion == u"CLINICAS";
+        EXPECT_TRUE(m->Create());
+        c.p.oModulos = m;
+        w->setMenu(m);
+        w->resize(1024, 768);
+        w->oFolderResize->nAltoPantalla = 768;
+        ACTIVAR(w.get());
+    }
+};
+
+} // namespace
+
+TEST(PantallasTareas, GestorDesdeLosMenusConSuLetra)
+{
+    TareasPantalla v;
+    REQUIERE_BD(v.c.bd);
+    v.c.restringir(QStringLiteral("ANA"), false, QStringLiteral("B"), QStringLiteral("(10-99)"), QStringLiteral("N"));
+    // The company's logo in the layout cache.
+    QDir().mkpath(RUTADATOS(QStringLiteral("cache")));
+    QImage oLogo(160, 60, QImage::Format_RGB32);
+    oLogo.fill(QColor(79, 121, 151));
+    ASSERT_TRUE(oLogo.save(RUTADATOS(QStringLiteral("cache/")) + v.c.p.getNameLogo(), "JPG"));
+    const struct {
+        const char* cEdicion;
+        const char* cUsuario;
+        int nTareas;
+        bool lAdmin;
+        bool lCambios;
+    } aCasos[] = {
+        {"REDARURIZU", "ADMIN", 2, true, true},
+        {"CLINICAS", "ADMIN", 3, true, true}, // with the task added in the first window
+        {"REDARURIZU", "ANA", 2, false, false},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE((QString::fromLatin1(k.cEdicion) + u' ' + QString::fromLatin1(k.cUsuario)).toStdString());
+        v.abrirEdicion(QString::fromLatin1(k.cEdicion), QString::fromLatin1(k.cUsuario));
+        v.ui.olvidar();
+        auto lHecho = ALABRIRMODAL([&](QWidget* w) {
+            auto* f = qobject_cast<TFormTareas*>(w);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->oBrw->nLen(), k.nTareas);
+            EXPECT_FALSE(f->oLogo->pixmap().isNull());
+            EXPECT_EQ(f->oUsuarios->isVisible(), k.lAdmin);
+            EXPECT_EQ(f->oVerTodos->isVisible(), k.lAdmin);
+            EXPECT_TRUE(f->oBtnNueva->isEnabled());
+            EXPECT_EQ(f->oBtnEditar->isEnabled(), k.lCambios);
+            EXPECT_EQ(f->oBtnEliminar->isEnabled(), k.lCambios);
+            if (k.lAdmin && QString::fromLatin1(k.cEdicion) == u"REDARURIZU") {
+                EXPECT_EQ(f->oTitulo->text(),
+                          QStringLiteral("  Gestor de Tareas  (Administrador del Sistema) ** ADMIN mode **"));
+                f->resize(f->nOrgWidth, f->nOrgHeight);
+                // "Ver todos los usuarios": ANA's own task appears too.
+                f->oVerTodos->setChecked(true);
+                EXPECT_EQ(f->oBrw->nLen(), 3);
+                EXPECT_EQ(f->aCuentas.at(0)->text(), QStringLiteral("1"));
+                EXPECT_EQ(f->oTotal->text(), QStringLiteral("Total:3"));
+                sinRecortes(f);
+                guardarPantalla(f, QStringLiteral("tareas"));
+                // A state picture hides its tasks, and greys.
+                f->aBtnEstados.at(3)->click();
+                EXPECT_EQ(f->oBrw->nLen(), 2);
+                EXPECT_FALSE(f->aBtnEstados.at(3)->isChecked());
+                f->aBtnEstados.at(3)->click();
+                // A label narrows the list and the labels offered.
+                ASSERT_TRUE(f->oEtiquetas->Change(f->oEtiquetas->findText(QStringLiteral("O'NEILL")) + 1));
+                EXPECT_EQ(f->oBrw->nLen(), 1);
+                EXPECT_EQ(f->oEtiquetas->count(), 2);
+                ASSERT_TRUE(f->oEtiquetas->Change(1));
+                EXPECT_EQ(f->oBrw->nLen(), 3);
+                // The first task is urgent; "Notificar" makes it "12".
+                f->oBrw->GoTo(1);
+                EXPECT_TRUE(f->oPrioridad->button(3)->isChecked());
+                f->oNotifica->button(2)->click();
+                EXPECT_EQ(v.c.bd.valor(QStringLiteral("SELECT situacion FROM empresa_empresa.tareas WHERE "
+                                                      "desctarea LIKE 'Revisar%'")),
+                          QStringLiteral("12"));
+                // A new task through the card (answered here), then the list follows.
+                v.ui.responderDialogo(QStringLiteral("TFormTareasFicha"), [&](QVariantMap& d) {
+                    EXPECT_TRUE(d.value(QStringLiteral("alta")).toBool());
+                    EXPECT_EQ(d.value(QStringLiteral("usuario")).toString(), QStringLiteral("ADMIN"));
+                    v.empresa(QStringLiteral("INSERT INTO tareas (desctarea, usuario, estado, falta) VALUES "
+                                             "('Nueva', 'ADMIN', '1', '2024-05-10')"));
+                    return 1;
+                });
+                f->oBtnNueva->click();
+                EXPECT_EQ(f->oBrw->nLen(), 4);
+                // Full screen: the comments go, and come back.
+                f->oBtnPantalla->click();
+                EXPECT_FALSE(f->oTituloComentarios->isVisible());
+                sinRecortes(f);
+                guardarPantalla(f, QStringLiteral("tareas_completa"));
+                f->oBtnPantalla->click();
+                EXPECT_TRUE(f->oTituloComentarios->isVisible());
+            }
+            f->oBtnSalir->click();
+        });
+        EXPECT_TRUE(v.w->ejecutar(QStringLiteral("util_tareas")));
+        EXPECT_TRUE(*lHecho);
+    }
+    EXPECT_TRUE(v.ui.sinRespuestasPendientes());
+}
+
+TEST(PantallasTareas, FichaYEtiquetas)
+{
+    TareasPantalla v;
+    REQUIERE_BD(v.c.bd);
+    QVariantMap d{{"alta", true}, {"id", 0}, {"usuario", "ANA"}, {"admin", false}};
+    auto lHecho = ALABRIRMODAL([&](QWidget* w) {
+        auto* f = qobject_cast<TFormTareasFicha*>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Creación de una Nueva Tarea"));
+        EXPECT_EQ(f->oUsuario->currentText(), QStringLiteral("ANA Ana Gil"));
+        EXPECT_FALSE(f->oUsuario->isEnabled());
+        EXPECT_FALSE(f->oEstado->isEnabled());
+        EXPECT_FALSE(f->oRevisor->isEnabled());
+        EXPECT_EQ(f->oEstado->currentText(), QStringLiteral("1. Sin Empezar"));
+        f->oTarea->setText(QStringLiteral("Enviar el presupuesto a D'Amico"));
+        sinRecortes(f);
+        guardarPantalla(f, QStringLiteral("tareas_ficha"));
+        // "+": a new label in upper case, offered at once in the card.
+        auto lEtiq = ALABRIRMODAL([&](QWidget* w2) {
+            auto* e = qobject_cast<TFormTareasMantEtiq*>(w2);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->windowTitle(), TFormTareasMantEtiq::TITULO);
+            EXPECT_EQ(e->oLista->count(), 2);
+            e->oNueva->setFocus();
+            TECLEAR(e->oNueva, QStringLiteral("d'amico"));
+            EXPECT_EQ(e->oNueva->text(), QStringLiteral("D'AMICO"));
+            emit e->oNueva->editingFinished();
+            EXPECT_TRUE(e->oNueva->text().isEmpty());
+            EXPECT_EQ(e->oLista->count(), 3);
+            // A label in use cannot go.
+            e->oLista->setCurrentRow(0);
+            e->oBtnBorrar->click();
+            EXPECT_EQ(v.ui.vistos().back().texto, Ttareas::MSG_ETIQUETA_USADA);
+            EXPECT_EQ(e->oLista->count(), 3);
+            sinRecortes(e);
+            guardarPantalla(e, QStringLiteral("tareas_etiquetas"));
+            e->oBtnSalir->click();
+        });
+        f->oBtnEtiquetas->click();
+        EXPECT_TRUE(*lEtiq);
+        ASSERT_TRUE(f->oEtiqueta->Change(f->oEtiqueta->findText(QStringLiteral("D'AMICO")) + 1));
+        f->oBtnGrabar->click();
+    });
+    EXPECT_EQ(TFormTareasFicha::ejecutar(v.c.p.oMySQL.get(), v.c.p.oZorvConexion.get(), d), IDOK);
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(v.c.bd.valor(QStringLiteral("SELECT usuario || '|' || clietiqueta || '|' || estado || '|' || falta "
+                                          "FROM empresa_empresa.tareas WHERE id = %1")
+                               .arg(d.value("id").toLongLong())),
+              QStringLiteral("ANA|D'AMICO|1|2024-05-10"));
+    // Editing it: the state can change now.
+    QVariantMap d2{{"alta", false}, {"id", d.value("id")}, {"usuario", "ANA"}, {"admin", false}};
+    lHecho = ALABRIRMODAL([&](QWidget* w) {
+        auto* f = qobject_cast<TFormTareasFicha*>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->oTarea->text(), QStringLiteral("Enviar el presupuesto a D'Amico"));
+        EXPECT_EQ(f->oEtiqueta->currentText(), QStringLiteral("D'AMICO"));
+        EXPECT_TRUE(f->oEstado->isEnabled());
+        ASSERT_TRUE(f->oEstado->Change(2));
+        f->oBtnGrabar->click();
+    });
+    EXPECT_EQ(TFormTareasFicha::ejecutar(v.c.p.oMySQL.get(), v.c.p.oZorvConexion.get(), d2), IDOK);
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(v.c.bd.valor(QStringLiteral("SELECT estado FROM empresa_empresa.tareas WHERE id = %1")
+                               .arg(d.value("id").toLongLong())),
+              QStringLiteral("2"));
+}
