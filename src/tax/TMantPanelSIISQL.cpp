@@ -276,7 +276,6 @@ void TMantPanelSIISQL::enviaEmitidas()
             continue;
         if (lPruebas && n >= MAX_PRUEBAS)
             break;
-        ++n;
         auto r = std::make_unique<TFraEmitidaSII>(&p);
         r->cliente_nif = f.cifc;
         r->cliente_rsocial = f.rsocialc;
@@ -293,6 +292,9 @@ void TMantPanelSIISQL::enviaEmitidas()
         }
         r->create();
         f.error = r->puedeEscribirse() ? QString() : SIN_IVA_FILA;
+        // The test environment's cap counts what is really sent.
+        if (r->puedeEscribirse())
+            ++n;
         p.add(std::move(r));
     }
     if (!confirma(QStringLiteral("Se van a enviar a Hacienda las facturas emitidas de la SERIE: ") + cSerie +
@@ -345,7 +347,6 @@ void TMantPanelSIISQL::enviaRecibidas()
             continue;
         if (lPruebas && n >= MAX_PRUEBAS)
             break;
-        ++n;
         auto r = std::make_unique<TFraRecibidaSII>(&p);
         r->provee_nif = f.cifp;
         r->provee_rsocial = f.rsocialp;
@@ -359,6 +360,9 @@ void TMantPanelSIISQL::enviaRecibidas()
                 r->addIvaRec(f.iva[k], f.base[k], (f.base[k] * f.iva[k] / TDecimal(100)).round(2));
         r->create();
         f.error = r->puedeEscribirse() ? QString() : SIN_IVA_FILA;
+        // The test environment's cap counts what is really sent.
+        if (r->puedeEscribirse())
+            ++n;
         p.add(std::move(r));
     }
     if (!confirma(QStringLiteral("Se van a enviar a Hacienda las facturas recibidas de la SERIE: ") + cSerie +
@@ -459,8 +463,10 @@ void TMantPanelSIISQL::consultaEmitidas()
     if (!r || !r->esValida())
         return;
     lConsultaEmitidas_ = true;
+    // Only the rows of the day asked for were answered: the grid may still
+    // hold another day's selection, whose stored CSVs a copy must not clear.
     for (TFilaEmitidaSII& f : aEmitidas)
-        f.lConsultada = true;
+        f.lConsultada = f.ffaccl == dHasta;
     if (!r->oCabecera.lConsultaconDatos) {
         MSGSTOP(SIN_DATOS, TITULO_SIN_DATOS);
         return;
@@ -496,6 +502,11 @@ void TMantPanelSIISQL::consultaRecibidas()
     bool lFallo = false;
     for (int i = 0; i < aRecibidas.size() && !lFallo; ++i) {
         UI().waitProgreso(i + 1);
+        // The query asks for the period of the date typed; a row registered
+        // in another month (an older selection) is not asked, nor marked.
+        const QDate& dReg = aRecibidas[i].freg;
+        if (dReg.year() != dHasta.year() || dReg.month() != dHasta.month())
+            continue;
         TPaqueteSII_ConsFrasRecibidas p(oConfig.cCif, oConfig.cRsocial, QString(), dHasta.year(), dHasta.month());
         p.lPruebas = lPruebas;
         p.consultaFra = numeroRecibida(aRecibidas[i].nfacpr);
@@ -519,9 +530,10 @@ void TMantPanelSIISQL::consultaRecibidas()
         }
     }
     WAITOFF();
-    lConsultaRecibidas_ = true;
+    lConsultaRecibidas_ = false;
     for (const TFilaRecibidaSII& f : aRecibidas)
-        lConsultaRecibidas_ = lConsultaRecibidas_ && f.lConsultada;
+        lConsultaRecibidas_ = lConsultaRecibidas_ || f.lConsultada;
+    lConsultaRecibidas_ = lConsultaRecibidas_ && !lFallo;
     if (!lFallo)
         MSGINFO(FIN_CONSULTA_RECIBIDAS);
 }

@@ -105,7 +105,13 @@ void TRespuestaSII::aplana(const QByteArray& xml)
 
 void TRespuestaSII::leeCabecera()
 {
+    // The header ends where the first record starts: a record's own CSV or
+    // state must not take the place of the header's.
+    const QString comienza =
+        esConsulta() ? QStringLiteral("SIILRRC:IDFACTURA") : QStringLiteral("SIIR:RESPUESTALINEA");
     for (const auto& [n, t] : aDatasXML) {
+        if (n == comienza)
+            break;
         if (n == QLatin1String("SIILRRC:RESULTADOCONSULTA")) {
             oCabecera.lHayResultadoConsulta = true;
             oCabecera.lConsultaconDatos = t.toUpper() == QLatin1String("CONDATOS");

@@ -29,7 +29,7 @@ const Cuenta CUENTAS[] = {
     {"tallas", 2, 0}, {"notas", 2, 0}, {"ESCANDA", 18, 1}, {"LINESC", 10, 1}, {"ESCANDASUST", 3, 1},
     {"faccli", 98, 2}, {"precli", 91, 2}, {"albcli", 91, 2}, {"pedpro", 77, 2}, {"albpro", 77, 2},
     {"facpro", 77, 2}, {"lineasdoc", 47, 11}, {"lineasdocfabricatemp", 47, 5}, {"comandas", 13, 0},
-    {"CIERRAC", 56, 1}, {"vencimientos", 19, 3}, {"histcobpag", 23, 2}, {"REMESA", 33, 1}, {"remesavto", 11, 2},
+    {"CIERRAC", 56, 1}, {"vencimientos", 19, 4}, {"histcobpag", 23, 3}, {"REMESA", 33, 1}, {"remesavto", 11, 2},
     {"LINMOVSTOCK", 23, 5}, {"etiqtesmora", 16, 1}, {"etiqtesmoradefecto", 2, 2}, {"CUENTAS", 2, 1},
     {"ASIENTO", 8, 2}, {"APUNTE", 12, 1}, {"XBALANCE", 7, 1}, {"XEXPLOTA", 9, 1}, {"paciente", 16, 1},
     {"compania", 15, 1}, {"profesional", 13, 1}, {"tratamiento", 5, 1}, {"diagnostico", 12, 1},

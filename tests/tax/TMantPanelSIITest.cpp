@@ -246,6 +246,16 @@ TEST_F(PanelSII, ConsultaYCopiaDelCsv)
     panel->copiaCSVEmitidas();
     EXPECT_EQ(valor("SELECT string_agg(numfac::text || ':' || csv, ',' ORDER BY numfac) FROM faccli"),
               QStringLiteral("1:AEAT-1,2:"));
+
+    // The grid still holds day 7's rows: a query of day 8 answers nothing
+    // for them, and a copy afterwards leaves their stored CSVs alone.
+    panel->dDesde = panel->dHasta = QDate(2026, 3, 8);
+    aeat.escenario({{"defecto", "sindatos"}});
+    panel->consultaEmitidas();
+    EXPECT_EQ(aeat.peticiones().size(), 3);
+    panel->copiaCSVEmitidas();
+    EXPECT_EQ(valor("SELECT string_agg(numfac::text || ':' || csv, ',' ORDER BY numfac) FROM faccli"),
+              QStringLiteral("1:AEAT-1,2:"));
 }
 
 TEST_F(PanelSII, ConsultaDeRecibidasFilaAFila)
@@ -267,6 +277,17 @@ TEST_F(PanelSII, ConsultaDeRecibidasFilaAFila)
     EXPECT_TRUE(ui.vio(TMantPanelSIISQL::FIN_CONSULTA_RECIBIDAS));
     EXPECT_EQ(panel->aRecibidas[1].aeattotal, TDecimal(121));
     ASSERT_TRUE(panel->puedeCopiarRecibidas());
+    panel->copiaCSVRecibidas();
+    EXPECT_EQ(valor("SELECT string_agg(numfac::text || ':' || csv, ',' ORDER BY numfac) FROM facpro"),
+              QStringLiteral("1:,2:AEAT-R2"));
+
+    // A day of another month with March's rows still in the grid: they are
+    // not asked for April's period, and nothing can be copied over them.
+    panel->dDesde = panel->dHasta = QDate(2026, 4, 4);
+    aeat.escenario({{"defecto", "sindatos"}});
+    panel->consultaRecibidas();
+    EXPECT_EQ(aeat.peticiones().size(), 2);
+    EXPECT_FALSE(panel->puedeCopiarRecibidas());
     panel->copiaCSVRecibidas();
     EXPECT_EQ(valor("SELECT string_agg(numfac::text || ':' || csv, ',' ORDER BY numfac) FROM facpro"),
               QStringLiteral("1:,2:AEAT-R2"));

@@ -64,6 +64,26 @@ TEST(RespuestaSII, RegistrosYCabecera)
     EXPECT_TRUE(t.contains(QStringLiteral("* Error: 1104 --> Importe & fecha\r\n"))) << t.toStdString();
 }
 
+// A rejected duplicate carries the CSV of the invoice already registered:
+// that CSV is the line's own and never becomes the header's, so a later
+// accepted line takes the header's CSV and not the duplicate's.
+TEST(RespuestaSII, ElCsvDeUnaLineaNoEsElDeLaCabecera)
+{
+    const QByteArray x = sobre("<siiR:CSV>CABCSV</siiR:CSV><siiR:EstadoEnvio>ParcialmenteCorrecto</siiR:EstadoEnvio>" +
+                               linea("A 000001", "Incorrecto",
+                                     "<siiR:CodigoErrorRegistro>3000</siiR:CodigoErrorRegistro>"
+                                     "<siiR:DescripcionErrorRegistro>Registro duplicado</siiR:DescripcionErrorRegistro>"
+                                     "<siiR:CSV>DUPCSV</siiR:CSV>") +
+                               linea("A 000002", "Correcto"));
+    const TRespuestaSII r(TipoPaqueteSII::AltaFrasEmitidas, x);
+    ASSERT_TRUE(r.esValida()) << r.cErrorRespuesta.toStdString();
+    EXPECT_EQ(r.oCabecera.CSV, QStringLiteral("CABCSV"));
+    ASSERT_EQ(r.aORegistro.size(), 2);
+    EXPECT_FALSE(r.aORegistro[0].lOk);
+    EXPECT_TRUE(r.aORegistro[1].lOk);
+    EXPECT_EQ(r.aORegistro[1].idCSV, QStringLiteral("CABCSV"));
+}
+
 // Names are matched by namespace, not by the prefixes the reply happened to pick.
 TEST(RespuestaSII, OtrosPrefijos)
 {
