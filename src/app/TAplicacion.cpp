@@ -13,6 +13,7 @@
 #include "pos/forms/TAccionesTPVQt.h"
 #include "pos/forms/TBasculasQt.h"
 #include "production/forms/TAccionesFabricaQt.h"
+#include "publicity/forms/TAccionesPublicidadQt.h"
 #include "production/forms/TAccionesTrazaQt.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
@@ -81,6 +82,7 @@ void INSTALARMODULOSQT()
     INSTALARTRAZAQT();
     INSTALARTESORERIAQT();
     INSTALARBASCULASQT();
+    INSTALARPUBLICIDADQT();
     INSTALARCLINICAQT();
     INSTALARUTILIDADESQT();
     INSTALARCONTABILIDADQT();
