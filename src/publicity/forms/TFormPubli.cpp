@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kAltoBarra = 64;
-constexpr int kAltoSeparador = 2;
+constexpr int kAltoBarraPubli = 64;
+constexpr int kAltoSeparadorPubli = 2;
 
 } // namespace
 
@@ -31,7 +31,7 @@ TFormPubli::TFormPubli(const QString& cFichero, QWidget* oPadre, const QString& 
     oLienzo->setGeometry(0, 0, 1011, 661);
 
     oBarra = new QWidget(this);
-    oBarra->setGeometry(0, 0, 1011, kAltoBarra);
+    oBarra->setGeometry(0, 0, 1011, kAltoBarraPubli);
     oBarra->setAutoFillBackground(true);
     oLblSelect = new QLabel(SELECCION_INICIAL, oBarra);
     oLblSelect->setGeometry(8, 6, 230, 24);
@@ -72,7 +72,7 @@ TFormPubli::TFormPubli(const QString& cFichero, QWidget* oPadre, const QString& 
     oBtnCancelUsuario = boton(QStringLiteral("Cancelar"), 890);
     oSeparador = new QFrame(this);
     oSeparador->setFrameShape(QFrame::HLine);
-    oSeparador->setGeometry(0, kAltoBarra, 1011, kAltoSeparador);
+    oSeparador->setGeometry(0, kAltoBarraPubli, 1011, kAltoSeparadorPubli);
 
     connect(oBtnModiUsuario, &QPushButton::clicked, this, &TFormPubli::modificar);
     connect(oBtnSaveUsuario, &QPushButton::clicked, this, &TFormPubli::guardar);
@@ -82,7 +82,7 @@ TFormPubli::TFormPubli(const QString& cFichero, QWidget* oPadre, const QString& 
     oMant->oProyecto = TPubliGestionProyectos(cBase);
     oMant->lModoUsuario = true;
     oMant->cFileUsuario = cFichero;
-    oMant->nAltoCabecera = kAltoBarra + kAltoSeparador;
+    oMant->nAltoCabecera = kAltoBarraPubli + kAltoSeparadorPubli;
     oMant->bSeleccion = [this](const QString& c) { oLblSelect->setText(c); };
     oMant->bGradiente = [this](int n) { oCmbGradiente->setCurrentIndex(n); };
     oMant->bCerrar = [this] { done(IDOK); };
@@ -92,8 +92,8 @@ TFormPubli::TFormPubli(const QString& cFichero, QWidget* oPadre, const QString& 
     oCmbTarget->setCurrentText(oMant->cResolucionTarget);
     // The canvas under the bar; the bar keeps the whole width.
     oLienzo->setGeometry(0, 0, width(), height());
-    oBarra->setGeometry(0, 0, width(), kAltoBarra);
-    oSeparador->setGeometry(0, kAltoBarra, width(), kAltoSeparador);
+    oBarra->setGeometry(0, 0, width(), kAltoBarraPubli);
+    oSeparador->setGeometry(0, kAltoBarraPubli, width(), kAltoSeparadorPubli);
     oBarra->raise();
     oSeparador->raise();
 }

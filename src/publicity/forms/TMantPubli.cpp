@@ -114,7 +114,7 @@ QScreen* pantallaPubli(int n)
     return a.size() >= 2 ? a.at(1) : a.at(0);
 }
 
-void tamanoVentana(TLienzoPubli* w, int nAncho, int nAlto)
+void tamanoVentanaPubli(TLienzoPubli* w, int nAncho, int nAlto)
 {
     if (!w)
         return;
@@ -137,7 +137,7 @@ void TMantPubli::setResolucionShow(const QSize& oTarget, int nMonitor)
     nHeight = nHeightLienzo;
     if (oWnd) {
         oWnd->window()->move(0, 0);
-        tamanoVentana(oWnd, int(std::ceil(nWidth)), int(std::ceil(nHeight)));
+        tamanoVentanaPubli(oWnd, int(std::ceil(nWidth)), int(std::ceil(nHeight)));
     }
 }
 
@@ -153,7 +153,7 @@ void TMantPubli::setResolucion()
     nWidth = nWidthLienzo;
     nHeight = nHeightLienzo + nTop;
     if (oWnd)
-        tamanoVentana(oWnd, int(std::ceil(nWidth)), int(std::ceil(nHeight)));
+        tamanoVentanaPubli(oWnd, int(std::ceil(nWidth)), int(std::ceil(nHeight)));
 }
 
 // ------------------------------------------------------------- load and save
@@ -242,12 +242,12 @@ void TMantPubli::addControlFromMem(TMarrayDataSet& oMem)
 
 namespace {
 
-QString texto(const TMarrayDataSet& m, const char* c)
+QString textoFilaPubli(const TMarrayDataSet& m, const char* c)
 {
     return m.get(QString::fromLatin1(c)).toString();
 }
 
-qint64 numero(const TMarrayDataSet& m, const char* c)
+qint64 numeroFilaPubli(const TMarrayDataSet& m, const char* c)
 {
     return m.get(QString::fromLatin1(c)).toDecimal().toLongLong();
 }
@@ -256,7 +256,7 @@ qint64 numero(const TMarrayDataSet& m, const char* c)
 // text is not four numbers.
 std::optional<QRect> rectFila(const TMarrayDataSet& m, double d)
 {
-    const std::optional<QRectF> r = RECTPUBLI(texto(m, "CPOSICION"));
+    const std::optional<QRectF> r = RECTPUBLI(textoFilaPubli(m, "CPOSICION"));
     if (!r)
         return std::nullopt;
     return QRect(qRound(r->left()), qRound(r->top() + d), qRound(r->width()), qRound(r->height()));
@@ -266,18 +266,18 @@ std::optional<QRect> rectFila(const TMarrayDataSet& m, double d)
 
 void TMantPubli::construir(TMarrayDataSet& m)
 {
-    const QString cTipo = texto(m, "CTIPO").trimmed().toUpper();
+    const QString cTipo = textoFilaPubli(m, "CTIPO").trimmed().toUpper();
     const double d = loadDesplazaNtop;
     if (cTipo == PUBLI_FONDO) {
-        cName = texto(m, "CCAPTION");
+        cName = textoFilaPubli(m, "CCAPTION");
         if (oWnd)
             oWnd->window()->setWindowTitle(oProyecto.getNameFile());
-        nColor1 = numero(m, "NCOLOR1");
-        nColor2 = numero(m, "NCOLOR2");
-        nDegradado = int(numero(m, "NDEGRADADO"));
+        nColor1 = numeroFilaPubli(m, "NCOLOR1");
+        nColor2 = numeroFilaPubli(m, "NCOLOR2");
+        nDegradado = int(numeroFilaPubli(m, "NDEGRADADO"));
         if (bGradiente)
             bGradiente(nDegradado == 0 ? 0 : nDegradado == 1 ? 1 : 2);
-        if (const std::optional<QRectF> r = RECTPUBLI(texto(m, "CNOMBREIMAGEN"))) {
+        if (const std::optional<QRectF> r = RECTPUBLI(textoFilaPubli(m, "CNOMBREIMAGEN"))) {
             loadDesplazaNtop = nTop - r->top();
             nLeft = r->left();
             nWidth = r->width();
@@ -291,20 +291,20 @@ void TMantPubli::construir(TMarrayDataSet& m)
         auto* o = new TPubliTexto(oWnd);
         if (const auto r = rectFila(m, d))
             o->setGeometry(*r);
-        const QString cFuente = texto(m, "CFONT");
+        const QString cFuente = textoFilaPubli(m, "CFONT");
         if (!cFuente.trimmed().isEmpty())
             o->oFuente = TPubliFuente::deTexto(cFuente);
         o->nPuntos = o->oFuente.nPuntos;
-        o->nColorTexto = numero(m, "NCOLORTEXTO");
-        o->nColorFondo = numero(m, "NCOLORFONDO");
+        o->nColorTexto = numeroFilaPubli(m, "NCOLORTEXTO");
+        o->nColorFondo = numeroFilaPubli(m, "NCOLORFONDO");
         o->lTransparent = m.get(QStringLiteral("LTRANSPARENT")).toLogico();
-        o->setCaption(texto(m, "CCAPTION"));
+        o->setCaption(textoFilaPubli(m, "CCAPTION"));
         aTextos << o;
         addCtrl(o);
     } else if (cTipo == PUBLI_IMAGEN) {
         auto* o = new TPubliImagen(oWnd);
         o->setBytes(m.get(QStringLiteral("CIMAGEN")).toBytes());
-        o->cNombreImagen = texto(m, "CNOMBREIMAGEN");
+        o->cNombreImagen = textoFilaPubli(m, "CNOMBREIMAGEN");
         if (const auto r = rectFila(m, d))
             o->setGeometry(*r);
         o->adJustImagen();
@@ -315,13 +315,13 @@ void TMantPubli::construir(TMarrayDataSet& m)
         if (const auto r = rectFila(m, d))
             o->setGeometry(*r);
         bool ok = false;
-        const int nRound = texto(m, "CLIBRE1").split(u',').value(0).trimmed().toInt(&ok);
+        const int nRound = textoFilaPubli(m, "CLIBRE1").split(u',').value(0).trimmed().toInt(&ok);
         o->nRound = ok ? qBound(0, nRound, 100000) : 0;
-        o->cCaption = texto(m, "CCAPTION");
-        o->nColorBorde = numero(m, "NCOLORTEXTO");
-        o->nColorFondo = numero(m, "NCOLORFONDO");
-        o->nTipoFigura = int(std::clamp<qint64>(numero(m, "NCOLOR1"), 0, 100));
-        o->nBorde = int(std::clamp<qint64>(numero(m, "NCOLOR2"), 0, 1000));
+        o->cCaption = textoFilaPubli(m, "CCAPTION");
+        o->nColorBorde = numeroFilaPubli(m, "NCOLORTEXTO");
+        o->nColorFondo = numeroFilaPubli(m, "NCOLORFONDO");
+        o->nTipoFigura = int(std::clamp<qint64>(numeroFilaPubli(m, "NCOLOR1"), 0, 100));
+        o->nBorde = int(std::clamp<qint64>(numeroFilaPubli(m, "NCOLOR2"), 0, 1000));
         aFiguras << o;
         addCtrl(o);
     }
