@@ -14,6 +14,7 @@
 #include "pos/forms/TAccionesTPVQt.h"
 #include "pos/forms/TBasculasQt.h"
 #include "production/forms/TAccionesFabricaQt.h"
+#include "publicity/forms/TAccionesPublicidadQt.h"
 #include "production/forms/TAccionesTrazaQt.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
@@ -82,6 +83,7 @@ void INSTALARMODULOSQT()
     INSTALARTRAZAQT();
     INSTALARTESORERIAQT();
     INSTALARBASCULASQT();
+    INSTALARPUBLICIDADQT();
     INSTALARCLINICAQT();
     INSTALARUTILIDADESQT();
     INSTALARCONTABILIDADQT();

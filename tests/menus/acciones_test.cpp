@@ -14,6 +14,8 @@
 #include "shell/forms/TAccionesMenuQt.h"
 #include "app/TAplicacion.h"
 #include "documents/forms/TFormMantSeries.h"
+#include "publicity/forms/TFormListaPubli.h"
+#include "publicity/forms/TFormVisorFilesPubli.h"
 #include "shell/forms/TFormMenuGestion.h"
 #include "shell/forms/TFormMenuTACTILbalanza.h"
 #include "shell/forms/TFormUsuarios.h"
@@ -182,13 +184,20 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     oP->lTecnico = false;
 
     // The scale window: its sale key runs the touch-sale action, its
-    // "Fabricar" key the order-serving screen; the publicity list and the
-    // viewer come later.
+    // "Fabricar" key the order-serving screen, its publicity key the
+    // publicity list and its switch the customer-display viewer.
     TFormMenuTACTILbalanza b;
     ACTIVAR(&b);
     ui.olvidar();
     lTactil = false;
     b.oFlatBtn2->click();
+    TFormListaPubli* oLista = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<TFormListaPubli*>(w); l && l->isVisible())
+            oLista = l;
+    ASSERT_NE(oLista, nullptr);
+    EXPECT_EQ(oLista->windowTitle(), TFormListaPubli::TITULO);
+    oLista->oBtnSalir->click();
     b.oFlatBtn1->click();
     {
         AccionFalsa aFabricar("Ffabricar");
@@ -197,10 +206,15 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     }
     b.oSwitch2->setChecked(true);
     EXPECT_TRUE(lTactil);
-    EXPECT_EQ(noDisponibles(ui), 2);
-    EXPECT_FALSE(b.oSwitch2->isChecked());
-    EXPECT_EQ(b.oSwitch2->text(), TFormMenuTACTILbalanza::TEXTO_PUBLI_OFF);
+    EXPECT_EQ(noDisponibles(ui), 0);
+    EXPECT_TRUE(b.oSwitch2->isChecked());
+    EXPECT_EQ(b.oSwitch2->text(), TFormMenuTACTILbalanza::TEXTO_PUBLI_ON);
+    auto* oVisor = qobject_cast<TFormVisorFilesPubli*>(b.oVisorPubli);
+    ASSERT_NE(oVisor, nullptr);
+    EXPECT_TRUE(oVisor->isVisible());
+    b.oSwitch2->setChecked(false);
     EXPECT_EQ(b.oVisorPubli, nullptr);
+    EXPECT_EQ(b.oSwitch2->text(), TFormMenuTACTILbalanza::TEXTO_PUBLI_OFF);
     INSTALARMODULOSQT();
 }
 

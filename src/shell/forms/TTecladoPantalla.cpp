@@ -26,6 +26,11 @@ void SHOWTECLADO(QWidget* oForm)
     teclado() = t;
 }
 
+QWidget* VENTANATECLADO()
+{
+    return teclado().data();
+}
+
 void ENDTECLADO()
 {
     if (teclado()) {

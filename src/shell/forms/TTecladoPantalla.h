@@ -5,6 +5,8 @@
 class QWidget;
 
 void SHOWTECLADO(QWidget* oForm);
+// The keyboard window while it shows (none otherwise).
+QWidget* VENTANATECLADO();
 void ENDTECLADO();
 bool ISTECLADOVISIBLE();
 void SWITCHTECLADOONOFF(QWidget* oForm);
