@@ -167,7 +167,7 @@ void TPubliFiguras::pintar(QPainter& p, const QRect& rCaja, int nTipo, int nBord
     }
     p.setRenderHint(QPainter::Antialiasing);
     if (nTipo == 1) {
-        // A fill of 0 is painted as 1, as the original figures were.
+        // A fill of 0 is painted as 1: projects saved with no fill show a colour.
         p.setBrush(COLORPUBLI(nColorFondo == 0 ? 1 : nColorFondo));
         // The rounding is the corner ellipse's diameter; Qt takes its radius.
         p.drawRoundedRect(r, nRound / 2.0, nRound / 2.0, Qt::AbsoluteSize);
