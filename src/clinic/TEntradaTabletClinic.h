@@ -18,8 +18,10 @@ public:
 
     TPGconnection* oCon;
     QString centro = QStringLiteral("001");
-    int nFallos = 0;          // wrong attempts in a row
-    QDateTime dEsperaHasta;   // no attempt is taken before this moment
+    // Kept by the program, not by the window: closing and opening the kiosk
+    // again does not start the count afresh.
+    inline static int nFallos = 0;          // wrong attempts in a row
+    inline static QDateTime dEsperaHasta;   // no attempt is taken before this moment
 
     // The professional of the code and PIN (code and name); false, after its
     // message, when a field is empty, the kiosk is still waiting after a

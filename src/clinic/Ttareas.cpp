@@ -20,16 +20,36 @@ QString digitoMarca(const QString& c, int n)
     return d >= u'0' && d <= u'2' ? QString(d) : QStringLiteral("0");
 }
 
-} // namespace
-
-int GETNUMCOLBRWCARGO(const QStringList& aCargos, const QString& cNombre)
+// One bound UPDATE of some columns of a task, so that what others saved in
+// the rest of the row stays; false after its message when the task is gone.
+bool actualizarTarea(TPGconnection* oCon, long long nId, const QList<std::pair<QString, TValor>>& aCampos)
 {
-    const QString c = cNombre.trimmed();
-    for (int i = 0; i < aCargos.size(); ++i)
-        if (aCargos.at(i).trimmed().compare(c, Qt::CaseInsensitive) == 0)
-            return i + 1;
-    return 0;
+    QStringList aSet;
+    QList<TValor> aParams;
+    for (const auto& [cCampo, v] : aCampos) {
+        aParams << v;
+        aSet << QStringLiteral("%1 = $%2").arg(cCampo).arg(aParams.size());
+    }
+    aParams << TValor(nId);
+    TQuery q(oCon);
+    const QString cSql =
+        QStringLiteral("UPDATE tareas SET %1 WHERE id = $%2").arg(aSet.join(QStringLiteral(", "))).arg(aParams.size());
+    if (!q.Query(cSql, aParams))
+        return false;
+    if (q.nRowsAffected() == 0) {
+        MSGSTOP(TMySQLdataset::MSG_MODI_BORRADO, TIT_ERROR);
+        return false;
+    }
+    return true;
 }
+
+TValor fechaOnula(const TValor& v)
+{
+    const QDate d = v.toFecha();
+    return d.isValid() ? TValor(d) : TValor();
+}
+
+} // namespace
 
 // ------------------------------------------------------------------ Ttareas
 
@@ -246,17 +266,26 @@ bool Ttareas::editComentarios()
     const long long nId = getId();
     if (nId <= 0 || !oSQLtareas || !oSQLtareas->LoadReg(nId) || oSQLtareas->Recno() != nId)
         return false;
-    QVariantMap d{{QStringLiteral("rtf"), cComentarios},
+    // The row is taken before the editor opens: a task held elsewhere is
+    // refused at once, so nothing typed is lost.
+    if (!oSQLtareas->lock())
+        return false;
+    // Read again under the lock: the comments as they are now.
+    const TFilasClinica f = CONSULTACLINICA(
+        oCon, QStringLiteral("SELECT comentarios FROM tareas WHERE id = $1"), {TValor(nId)});
+    if (f.nFilas() == 0) {
+        oSQLtareas->unLock();
+        MSGSTOP(TMantFichaTarea::MSG_ELIMINADA, TIT_ERROR);
+        return false;
+    }
+    QVariantMap d{{QStringLiteral("rtf"), f.valor(0, QStringLiteral("comentarios")).toBytes()},
                   {QStringLiteral("titulo"), valorFila(QStringLiteral("desctarea")).toTexto().trimmed()}};
-    if (UI().dialogo(DLG_RTF_TAREA, d) != 1)
-        return false;
-    // The row is written under its lock, as the card does.
-    if (!oSQLtareas->Edit())
-        return false;
-    oSQLtareas->set(QStringLiteral("comentarios"), TValor(d.value(QStringLiteral("rtf")).toByteArray()));
-    const bool lOk = oSQLtareas->Save(std::nullopt, true, true);
-    if (!lOk)
-        oSQLtareas->Cancel();
+    bool lOk = false;
+    if (UI().dialogo(DLG_RTF_TAREA, d) == 1) {
+        const QByteArray cRtf = d.value(QStringLiteral("rtf")).toByteArray();
+        lOk = actualizarTarea(oCon, nId, {{QStringLiteral("comentarios"), cRtf.isEmpty() ? TValor() : TValor(cRtf)}});
+    }
+    oSQLtareas->unLock();
     showComentarios();
     return lOk;
 }
@@ -505,9 +534,25 @@ bool TMantFichaTarea::grabar()
 {
     if (!oSQLtareas || !oSQLtareas->lEdit)
         return false;
-    if (!oSQLtareas->Save(std::nullopt, true, true))
+    if (lAlta) {
+        if (!oSQLtareas->Save(std::nullopt, true, true))
+            return false;
+        nId = oSQLtareas->Insert_Id();
+        return true;
+    }
+    // Only the card's own columns: the mark and the comments are kept
+    // elsewhere and may have changed while the card was open.
+    auto texto = [this](const char* c) { return TValor(get(QString::fromLatin1(c)).toTexto().trimmed()); };
+    if (!actualizarTarea(oCon, nId,
+                         {{QStringLiteral("usuario"), texto("usuario")},
+                          {QStringLiteral("desctarea"), texto("desctarea")},
+                          {QStringLiteral("clietiqueta"), texto("clietiqueta")},
+                          {QStringLiteral("estado"), texto("estado")},
+                          {QStringLiteral("usuariorevisar"), texto("usuariorevisar")},
+                          {QStringLiteral("falta"), fechaOnula(get(QStringLiteral("falta")))},
+                          {QStringLiteral("ffin"), fechaOnula(get(QStringLiteral("ffin")))}}))
         return false;
-    nId = lAlta ? oSQLtareas->Insert_Id() : nId;
+    oSQLtareas->Cancel(); // leaves the row
     return true;
 }
 

@@ -166,7 +166,3 @@ public:
     inline static const QString MSG_ELIMINADA =
         QStringLiteral("No se puede editar esa tarea porque ha sido eliminada");
 };
-
-// Column position by cargo name (from 1; 0 when none), for grids of any
-// subsystem: trimmed and case-insensitive.
-int GETNUMCOLBRWCARGO(const QStringList& aCargos, const QString& cNombre);

@@ -3,12 +3,14 @@
 #include "base/TCodec1252.h"
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -495,12 +497,57 @@ TRichEdit::TRichEdit(QWidget* oPadre) : QTextEdit(oPadre)
     setAcceptRichText(true);
 }
 
+namespace {
+
+// Every font size of the document times n (the default size too).
+void escalarDocumento(QTextDocument* oDoc, double n)
+{
+    QFont f = oDoc->defaultFont();
+    const double nDefecto = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0;
+    QList<std::pair<std::pair<int, int>, double>> aTramos;
+    for (QTextBlock b = oDoc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const double nTam = fr.charFormat().fontPointSize();
+            aTramos.append({{fr.position(), fr.position() + fr.length()}, nTam > 0 ? nTam : nDefecto});
+        }
+    for (const auto& [r, nTam] : aTramos) {
+        QTextCursor c(oDoc);
+        c.setPosition(r.first);
+        c.setPosition(r.second, QTextCursor::KeepAnchor);
+        QTextCharFormat fmt;
+        fmt.setFontPointSize(nTam * n);
+        c.mergeCharFormat(fmt);
+    }
+    f.setPointSizeF(nDefecto * n);
+    oDoc->setDefaultFont(f);
+}
+
+} // namespace
+
 void TRichEdit::setRtf(const QByteArray& cRtf)
 {
     RTFADOCUMENTO(cRtf, document());
+    if (nZoom != 1.0)
+        escalarDocumento(document(), nZoom);
 }
 
 QByteArray TRichEdit::rtf() const
 {
-    return DOCUMENTOARTF(document());
+    if (nZoom == 1.0)
+        return DOCUMENTOARTF(document());
+    std::unique_ptr<QTextDocument> oCopia(document()->clone());
+    escalarDocumento(oCopia.get(), 1.0 / nZoom);
+    return DOCUMENTOARTF(oCopia.get());
+}
+
+void TRichEdit::setZoom(int nNum, int nDen)
+{
+    if (nNum <= 0 || nDen <= 0)
+        return;
+    const double n = double(nNum) / nDen;
+    if (n == nZoom)
+        return;
+    escalarDocumento(document(), n / nZoom);
+    nZoom = n;
 }

@@ -26,4 +26,11 @@ public:
     explicit TRichEdit(QWidget* oPadre = nullptr);
     void setRtf(const QByteArray& cRtf);
     QByteArray rtf() const;
+    // Shows the text at nNum/nDen of its sizes (15, 20: three quarters); the
+    // RTF given back keeps the sizes as they were.
+    void setZoom(int nNum, int nDen);
+    double zoom() const { return nZoom; }
+
+private:
+    double nZoom = 1.0;
 };

@@ -364,6 +364,8 @@ TEST(KioscoClinica, CodigoYPinConEsperaCreciente)
     for (const auto& [n, nSeg] : aRetardos)
         EXPECT_EQ(TEntradaTabletClinic::retardoTrasFallos(n), nSeg) << n;
 
+    TEntradaTabletClinic::nFallos = 0;
+    TEntradaTabletClinic::dEsperaHasta = QDateTime();
     TEntradaTabletClinic k(a.con());
     EXPECT_EQ(k.centro, QStringLiteral("001"));
     QString cCodigo, cNombre;
@@ -394,11 +396,15 @@ TEST(KioscoClinica, CodigoYPinConEsperaCreciente)
         EXPECT_EQ(ui.vistos().front().texto, MSG_PIN_ERRONEO);
         EXPECT_EQ(ui.vistos().front().titulo, TIT_ATENCION);
         EXPECT_EQ(k.segundosEspera(), m.nEsperaTras);
-        // Even the right PIN is not taken while the kiosk waits.
+        // Even the right PIN is not taken while the kiosk waits, nor by a
+        // kiosk opened again.
         ui.olvidar();
         EXPECT_FALSE(k.identificar(QStringLiteral("00001"), QStringLiteral("12345678"), &cCodigo, &cNombre));
         ASSERT_EQ(ui.vistos().size(), 1u);
         EXPECT_EQ(ui.vistos().front().texto, MSG_ESPERE_REINTENTO.arg(m.nEsperaTras));
+        TEntradaTabletClinic kOtra(a.con());
+        EXPECT_EQ(kOtra.segundosEspera(), m.nEsperaTras);
+        EXPECT_FALSE(kOtra.identificar(QStringLiteral("00001"), QStringLiteral("12345678"), &cCodigo, &cNombre));
         t = t.addSecs(m.nEsperaTras);
         TReloj::fijar(t);
         EXPECT_EQ(k.segundosEspera(), 0);

@@ -9,6 +9,7 @@
 #include "clinic/forms/TFormTareasFicha.h"
 #include "clinic/forms/TFormTareasMantEtiq.h"
 #include "shell/TModulos.h"
+#include "ui/TAnchoColumnas.h"
 #include "ui/TBrowse.h"
 #include "ui/TComboBox.h"
 #include "ui/TRtf.h"
@@ -16,6 +17,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -57,7 +62,85 @@ struct TareasPantalla : VentanaClinica {
     }
 };
 
+// The editions whose menu has the entry, from the menus' table.
+QStringList edicionesConAccion(const QString& cAccion)
+{
+    QStringList a;
+    QFile f(QStringLiteral(VANTORA_TESTS_DIR "/menus/menu_ediciones.txt"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    while (!f.atEnd()) {
+        const QStringList c = QString::fromUtf8(f.readLine()).split(u'\t');
+        if (c.size() > 3 && c.at(3).trimmed() == cAccion && !a.contains(c.at(0)))
+            a << c.at(0);
+    }
+    return a;
+}
+
 } // namespace
+
+TEST(PantallasTareas, GestorEnCadaEdicionYConCadaLetra)
+{
+    TareasPantalla v;
+    REQUIERE_BD(v.c.bd);
+    const QStringList aEdiciones = edicionesConAccion(QStringLiteral("util_tareas"));
+    EXPECT_GE(aEdiciones.size(), 7);
+    // Every edition, by the administrator: everything allowed.
+    for (const QString& cEdicion : aEdiciones + QStringList{QStringLiteral("CLINICAS")}) {
+        SCOPED_TRACE(cEdicion.toStdString());
+        v.abrirEdicion(cEdicion, QStringLiteral("ADMIN"));
+        auto lHecho = ALABRIRMODAL([&](QWidget* w) {
+            auto* f = qobject_cast<TFormTareas*>(w);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->oBrw->nLen(), 2);
+            EXPECT_TRUE(f->oBtnNueva->isEnabled());
+            EXPECT_TRUE(f->oBtnEditar->isEnabled());
+            EXPECT_TRUE(f->oBtnEliminar->isEnabled());
+            f->oBtnSalir->click();
+        });
+        EXPECT_TRUE(v.w->ejecutar(QStringLiteral("util_tareas")));
+        EXPECT_TRUE(*lHecho);
+    }
+    // The option's letter: "C" only looks, "M" adds no tasks.
+    const struct {
+        const char* cLetra;
+        bool lNueva, lCambios;
+    } aLetras[] = {{"C", false, false}, {"M", false, true}};
+    for (const auto& k : aLetras) {
+        SCOPED_TRACE(k.cLetra);
+        v.c.sql(QStringLiteral("DELETE FROM accesos WHERE usuario = 'ANA'"));
+        v.c.restringir(QStringLiteral("ANA"), false, QStringLiteral("B"), QStringLiteral("(10-99)"),
+                       QString::fromLatin1(k.cLetra));
+        v.abrirEdicion(QStringLiteral("REDARURIZU"), QStringLiteral("ANA"));
+        auto lHecho = ALABRIRMODAL([&](QWidget* w) {
+            auto* f = qobject_cast<TFormTareas*>(w);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->oBtnNueva->isEnabled(), k.lNueva);
+            EXPECT_EQ(f->oBtnEditar->isEnabled(), k.lCambios);
+            EXPECT_EQ(f->oBtnEliminar->isEnabled(), k.lCambios);
+            for (QAbstractButton* b : f->oNotifica->buttons() + f->oPrioridad->buttons())
+                EXPECT_EQ(b->isEnabled(), k.lCambios);
+            // Whatever reaches the controller is refused too.
+            EXPECT_FALSE(f->oTareas.newTarea());
+            f->oBtnSalir->click();
+        });
+        EXPECT_TRUE(v.w->ejecutar(QStringLiteral("util_tareas")));
+        EXPECT_TRUE(*lHecho);
+    }
+    EXPECT_TRUE(v.ui.sinRespuestasPendientes());
+}
+
+TEST(PantallasTareas, AnchoDeLaColumnaTarea)
+{
+    const struct {
+        int nAncho;
+        bool lComentarios;
+        int nColumna;
+    } aCasos[] = {{1024, true, 400}, {1024, false, 600}, {1599, true, 400},
+                  {1600, true, 640}, {1600, false, 640}, {1920, false, 640}};
+    for (const auto& k : aCasos)
+        EXPECT_EQ(TFormTareas::anchoColumnaTarea(k.nAncho, k.lComentarios), k.nColumna)
+            << k.nAncho << ' ' << k.lComentarios;
+}
 
 TEST(PantallasTareas, GestorDesdeLosMenusConSuLetra)
 {
@@ -105,6 +188,26 @@ TEST(PantallasTareas, GestorDesdeLosMenusConSuLetra)
                 EXPECT_EQ(f->oTotal->text(), QStringLiteral("Total:3"));
                 sinRecortes(f);
                 guardarPantalla(f, QStringLiteral("tareas"));
+                // The "TAREA" column by the screen's width, and the comments at 15/20.
+                const int nTarea = GETNUMCOLBRWCARGO(f->oBrw, QStringLiteral("desctarea"));
+                ASSERT_GT(nTarea, 0);
+                const int nAnchoTarea = f->oBrw->aCols().at(nTarea - 1).nWidth;
+                const double nProporcion = double(TFormTareas::anchoColumnaTarea(f->anchoCliente(), false)) /
+                                           TFormTareas::anchoColumnaTarea(f->anchoCliente(), true);
+                EXPECT_DOUBLE_EQ(f->oComentarios->zoom(), 0.75);
+                {
+                    QTextDocument oDoc;
+                    QTextCharFormat fmt;
+                    fmt.setFontPointSize(20);
+                    QTextCursor(&oDoc).insertText(QStringLiteral("Grande"), fmt);
+                    const QByteArray cRtf = DOCUMENTOARTF(&oDoc);
+                    f->oComentarios->setRtf(cRtf);
+                    QTextCursor c(f->oComentarios->document());
+                    c.setPosition(2);
+                    EXPECT_DOUBLE_EQ(c.charFormat().fontPointSize(), 15.0);
+                    EXPECT_EQ(f->oComentarios->rtf(), cRtf);
+                    f->refrescarSeleccion();
+                }
                 // A state picture hides its tasks, and greys.
                 f->aBtnEstados.at(3)->click();
                 EXPECT_EQ(f->oBrw->nLen(), 2);
@@ -114,6 +217,13 @@ TEST(PantallasTareas, GestorDesdeLosMenusConSuLetra)
                 ASSERT_TRUE(f->oEtiquetas->Change(f->oEtiquetas->findText(QStringLiteral("O'NEILL")) + 1));
                 EXPECT_EQ(f->oBrw->nLen(), 1);
                 EXPECT_EQ(f->oEtiquetas->count(), 2);
+                // Its tasks hidden by their state: the label still shows, and still filters.
+                f->aBtnEstados.at(1)->click();
+                EXPECT_EQ(f->oBrw->nLen(), 0);
+                EXPECT_EQ(f->oEtiquetas->currentText(), QStringLiteral("O'NEILL"));
+                EXPECT_EQ(f->oTareas.cEtiqueta, QStringLiteral("O'NEILL"));
+                f->aBtnEstados.at(1)->click();
+                EXPECT_EQ(f->oBrw->nLen(), 1);
                 ASSERT_TRUE(f->oEtiquetas->Change(1));
                 EXPECT_EQ(f->oBrw->nLen(), 3);
                 // The first task is urgent; "Notificar" makes it "12".
@@ -136,10 +246,12 @@ TEST(PantallasTareas, GestorDesdeLosMenusConSuLetra)
                 // Full screen: the comments go, and come back.
                 f->oBtnPantalla->click();
                 EXPECT_FALSE(f->oTituloComentarios->isVisible());
+                EXPECT_EQ(f->oBrw->aCols().at(nTarea - 1).nWidth, qRound(nAnchoTarea * nProporcion));
                 sinRecortes(f);
                 guardarPantalla(f, QStringLiteral("tareas_completa"));
                 f->oBtnPantalla->click();
                 EXPECT_TRUE(f->oTituloComentarios->isVisible());
+                EXPECT_NEAR(f->oBrw->aCols().at(nTarea - 1).nWidth, nAnchoTarea, 1);
             }
             f->oBtnSalir->click();
         });
@@ -214,4 +326,43 @@ TEST(PantallasTareas, FichaYEtiquetas)
     EXPECT_EQ(v.c.bd.valor(QStringLiteral("SELECT estado FROM empresa_empresa.tareas WHERE id = %1")
                                .arg(d.value("id").toLongLong())),
               QStringLiteral("2"));
+}
+
+TEST(PantallasTareas, LaFichaGuardaLoQueNoPuedeOfrecer)
+{
+    TareasPantalla v;
+    REQUIERE_BD(v.c.bd);
+    // An owner and a reviewer who are no longer users, a blank state and a
+    // label no longer in the list.
+    v.empresa(QStringLiteral("INSERT INTO tareas (desctarea, usuario, clietiqueta, estado, usuariorevisar, falta, "
+                             "situacion) VALUES ('Heredada', 'ZOE', 'BORRADA', '', 'OLD', '2024-04-01', '21')"));
+    const QString cId = v.c.bd.valor(QStringLiteral("SELECT id FROM empresa_empresa.tareas WHERE desctarea = 'Heredada'"));
+    const QString cFila = QStringLiteral("SELECT usuario || '|' || clietiqueta || '|' || estado || '|' || "
+                                         "usuariorevisar || '|' || falta || '|' || situacion "
+                                         "FROM empresa_empresa.tareas WHERE id = ") +
+                          cId;
+    ASSERT_EQ(v.c.bd.valor(cFila), QStringLiteral("ZOE|BORRADA||OLD|2024-04-01|21"));
+    QVariantMap d{{"alta", false}, {"id", cId.toLongLong()}, {"usuario", "ADMIN"}, {"admin", true}};
+    auto lHecho = ALABRIRMODAL([&](QWidget* w) {
+        auto* f = qobject_cast<TFormTareasFicha*>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->oUsuario->currentText(), QStringLiteral("ZOE"));
+        EXPECT_EQ(f->oRevisor->currentText(), QStringLiteral("OLD"));
+        EXPECT_EQ(f->oEstado->currentText(), QString());
+        EXPECT_EQ(f->oEtiqueta->currentText(), QStringLiteral("BORRADA"));
+        f->oBtnGrabar->click();
+    });
+    EXPECT_EQ(TFormTareasFicha::ejecutar(v.c.p.oMySQL.get(), v.c.p.oZorvConexion.get(), d), IDOK);
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(v.c.bd.valor(cFila), QStringLiteral("ZOE|BORRADA||OLD|2024-04-01|21"));
+    // A state chosen from the list is saved as its digit.
+    lHecho = ALABRIRMODAL([&](QWidget* w) {
+        auto* f = qobject_cast<TFormTareasFicha*>(w);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->oEstado->Change(3));
+        f->oBtnGrabar->click();
+    });
+    EXPECT_EQ(TFormTareasFicha::ejecutar(v.c.p.oMySQL.get(), v.c.p.oZorvConexion.get(), d), IDOK);
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(v.c.bd.valor(cFila), QStringLiteral("ZOE|BORRADA|3|OLD|2024-04-01|21"));
 }

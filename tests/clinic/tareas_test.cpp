@@ -397,10 +397,70 @@ TEST(Tareas, FichaConBloqueoDeFila)
     EXPECT_EQ(ui.vistos().size(), 1u);
 }
 
-TEST(Tareas, ColumnaPorCargo)
+TEST(Tareas, LosComentariosSoloEscribenComentarios)
 {
-    const QStringList a{"id", "usuario", " Situacion ", "desctarea"};
-    EXPECT_EQ(GETNUMCOLBRWCARGO(a, QStringLiteral("SITUACION")), 3);
-    EXPECT_EQ(GETNUMCOLBRWCARGO(a, QStringLiteral(" id")), 1);
-    EXPECT_EQ(GETNUMCOLBRWCARGO(a, QStringLiteral("estado")), 0);
+    TareasPrueba a;
+    REQUIERE_BD(a.bd);
+    GuionPrueba ui;
+    const long long nId = a.aId.value(QStringLiteral("t2"));
+    const QByteArray cRtf = TEXTOARTF(QStringLiteral("Llamado el lunes"));
+    auto t = a.tareas();
+    a.elegir(*t, QStringLiteral("t2"));
+    // While the editor is open another terminal changes the state, the
+    // reviewer and the mark: their changes stay, the comments are saved.
+    ui.responderDialogo(QStringLiteral("rtf"), [&](QVariantMap& d) {
+        a.sql(QStringLiteral("UPDATE tareas SET estado = '4', usuariorevisar = 'PEPE', situacion = '21' "
+                             "WHERE id = %1")
+                  .arg(nId));
+        d[QStringLiteral("rtf")] = cRtf;
+        return 1;
+    });
+    ASSERT_TRUE(t->editComentarios());
+    EXPECT_EQ(a.valor(QStringLiteral("SELECT estado || usuariorevisar || situacion FROM tareas WHERE id = %1").arg(nId)),
+              QStringLiteral("4PEPE21"));
+    EXPECT_EQ(t->cComentarios, cRtf);
+    // The row is left: the card opens on another terminal.
+    {
+        TMantFichaTarea g(a.oOtra.get(), QStringLiteral("LUIS"), false, false, nId);
+        EXPECT_TRUE(g.abrir());
+    }
+
+    // A task whose card is open on another terminal: refused before the
+    // editor opens, so nothing can be typed and lost.
+    auto g = std::make_unique<TMantFichaTarea>(a.oOtra.get(), QStringLiteral("LUIS"), false, false, nId);
+    ASSERT_TRUE(g->abrir());
+    bool lEditorAbierto = false;
+    ui.responderDialogo(QStringLiteral("rtf"), [&](QVariantMap& d) {
+        lEditorAbierto = true;
+        EXPECT_EQ(d.value(QStringLiteral("rtf")).toByteArray(), cRtf);
+        return 2;
+    });
+    ui.olvidar();
+    EXPECT_FALSE(t->editComentarios());
+    EXPECT_FALSE(lEditorAbierto);
+    EXPECT_EQ(ui.vistos().size(), 1u);
+    // The card saves its own columns only: the comments and the mark set
+    // meanwhile stay.
+    a.sql(QStringLiteral("UPDATE tareas SET situacion = '12' WHERE id = %1").arg(nId));
+    g->set(QStringLiteral("desctarea"), TValor(QStringLiteral("Tarea t2 revisada")));
+    g->set(QStringLiteral("estado"), TValor(QStringLiteral("3")));
+    ASSERT_TRUE(g->grabar());
+    g.reset();
+    const QList<QList<TValor>> r = a.filas(
+        QStringLiteral("SELECT desctarea, estado, usuariorevisar, situacion, comentarios, clietiqueta, falta::text, "
+                       "ffin FROM tareas WHERE id = $1"),
+        {TValor(nId)});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0][0].toTexto().trimmed(), QStringLiteral("Tarea t2 revisada"));
+    EXPECT_EQ(r[0][1].toTexto().trimmed(), QStringLiteral("3"));
+    EXPECT_EQ(r[0][2].toTexto().trimmed(), QStringLiteral("PEPE"));
+    EXPECT_EQ(r[0][3].toTexto().trimmed(), QStringLiteral("12"));
+    EXPECT_EQ(r[0][4].toBytes(), cRtf);
+    EXPECT_EQ(r[0][5].toTexto().trimmed(), QStringLiteral("O'NEILL"));
+    EXPECT_EQ(r[0][6].toTexto(), QStringLiteral("2024-05-02"));
+    EXPECT_FALSE(r[0][7].toFecha().isValid());
+    // Saved and closed: the editor opens again (cancelled here).
+    EXPECT_FALSE(t->editComentarios());
+    EXPECT_TRUE(lEditorAbierto);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
 }

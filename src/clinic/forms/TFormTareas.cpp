@@ -10,12 +10,15 @@
 #include "ui/TControl.h"
 #include "ui/TFuentes.h"
 #include "ui/TIconos.h"
+#include "ui/TAnchoColumnas.h"
 #include "ui/TRtf.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
@@ -109,8 +112,9 @@ TFormTareas::TFormTareas(TPGconnection* oCon, TPGconnection* oConConfig, const Q
     oTituloComentarios = new QLabel(TXT_COMENTARIOS);
     oComentarios = new TRichEdit;
     oComentarios->setReadOnly(true);
-    // Margins of 2.5 on each side of the text.
+    // Margins of 2.5 on each side of the text; the comments at 15/20 of their size.
     oComentarios->document()->setDocumentMargin(10);
+    oComentarios->setZoom(15, 20);
     lay->addWidget(oTituloComentarios);
     lay->addWidget(oComentarios);
     oSplitter->addWidget(oPanel);
@@ -140,7 +144,7 @@ TFormTareas::TFormTareas(TPGconnection* oCon, TPGconnection* oConConfig, const Q
         };
     }
     oBrw->AddColumn(QStringLiteral("Etiqueta"), QStringLiteral("clietiqueta"), 110);
-    oBrw->AddColumn(QStringLiteral("TAREA"), QStringLiteral("desctarea"), 250);
+    oBrw->AddColumn(QStringLiteral("TAREA"), QStringLiteral("desctarea"), anchoColumnaTarea(anchoCliente(), true));
     TColumnaBrowse& cEstado = oBrw->AddColumn(QStringLiteral("Estado"), QStringLiteral("estado"), 52);
     cEstado.bData = [](int) { return QVariant(); };
     cEstado.bRol = [this](int n, int nRol) -> QVariant {
@@ -259,6 +263,19 @@ TFormTareas::TFormTareas(TPGconnection* oCon, TPGconnection* oConConfig, const Q
     refrescar();
 }
 
+int TFormTareas::anchoColumnaTarea(int nAnchoCliente, bool lComentarios)
+{
+    if (nAnchoCliente < 1600)
+        return lComentarios ? 400 : 600;
+    return 640;
+}
+
+int TFormTareas::anchoCliente() const
+{
+    const QScreen* o = screen() ? screen() : QGuiApplication::primaryScreen();
+    return o ? o->availableGeometry().width() : 0;
+}
+
 void TFormTareas::setLogo(const QString& cFichero)
 {
     if (!QFileInfo::exists(cFichero))
@@ -281,9 +298,13 @@ bool TFormTareas::eventFilter(QObject* o, QEvent* e)
 
 void TFormTareas::refrescarEtiquetas()
 {
+    // The label that filters stays shown even when no listed task has it.
     const QString cActual = oTareas.cEtiqueta;
-    oEtiquetas->SetItems(oTareas.aEtiquetasVisibles);
-    oEtiquetas->Select(int(oTareas.aEtiquetasVisibles.indexOf(cActual)) + 1);
+    QStringList a = oTareas.aEtiquetasVisibles;
+    if (!cActual.isEmpty() && !a.contains(cActual))
+        a << cActual;
+    oEtiquetas->SetItems(a);
+    oEtiquetas->Select(int(a.indexOf(cActual)) + 1);
 }
 
 void TFormTareas::refrescar()
@@ -326,9 +347,13 @@ void TFormTareas::pantallaCompleta()
         aTamanosSplitter = oSplitter->sizes();
     oSplitter->widget(1)->setVisible(lComentariosVisibles);
     oTituloComentarios->setVisible(lComentariosVisibles);
-    const int nCol = oBrw->nColumnaPorCargo(QStringLiteral("desctarea"));
-    if (nCol >= 0) {
-        oBrw->aCols()[nCol].nWidth = lComentariosVisibles ? 250 : 600;
+    const int nCol = GETNUMCOLBRWCARGO(oBrw, QStringLiteral("desctarea"));
+    if (nCol > 0) {
+        // From the designed width of one look to the other's, keeping the
+        // scale the window has given the list.
+        int& nAncho = oBrw->aCols()[nCol - 1].nWidth;
+        nAncho = qRound(double(nAncho) * anchoColumnaTarea(anchoCliente(), lComentariosVisibles) /
+                        anchoColumnaTarea(anchoCliente(), !lComentariosVisibles));
         oBrw->aplicarColumnas();
     }
     if (lComentariosVisibles && !aTamanosSplitter.isEmpty())

@@ -51,6 +51,12 @@ public:
     void refrescarSeleccion();
     void pantallaCompleta();
 
+    // The "TAREA" column: on a client narrower than 1600, 400 beside the
+    // comments and 600 without them; else 640.
+    static int anchoColumnaTarea(int nAnchoCliente, bool lComentarios);
+    // The available width of the window's screen.
+    int anchoCliente() const;
+
     inline static const QString TXT_COMENTARIOS = QStringLiteral("Comentarios de seguimiento de la tarea");
 
 protected:

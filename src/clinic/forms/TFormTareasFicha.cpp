@@ -30,6 +30,24 @@ int itemDeCodigo(const QStringList& a, const QString& cCodigo)
     return 0;
 }
 
+// Selects the item of the stored code; a code not in the list (a user gone,
+// a value typed elsewhere) is added as an item, so that an unchanged field
+// saves what was stored. nPrimero: the item of the first user.
+void elegirCodigo(TComboBox* o, QStringList& aItems, const QString& cCodigo, int nPrimero)
+{
+    if (cCodigo.isEmpty()) {
+        o->Select(nPrimero > 1 ? 1 : 0);
+        return;
+    }
+    int n = itemDeCodigo(aItems.mid(nPrimero - 1), cCodigo);
+    if (n == 0) {
+        aItems << cCodigo;
+        o->SetItems(aItems);
+        n = int(aItems.size()) - nPrimero + 1;
+    }
+    o->Select(n + nPrimero - 1);
+}
+
 } // namespace
 
 TFormTareasFicha::TFormTareasFicha(TPGconnection* oCon, TPGconnection* oConConfig, const QVariantMap& d,
@@ -60,21 +78,28 @@ TFormTareasFicha::TFormTareasFicha(TPGconnection* oCon, TPGconnection* oConConfi
     oBtnGrabar = Colocar(new QPushButton(QStringLiteral("Grabar")), 380, 286, 110, 34);
     oBtnCancelar = Colocar(new QPushButton(QStringLiteral("Cancelar")), 500, 286, 110, 34);
 
-    oUsuario->SetItems(aUsuarios);
-    oEstado->SetItems(Ttareas::aEstados);
-    oRevisor->SetItems(QStringList{QString()} + aUsuarios);
+    QStringList aItemsUsuario = aUsuarios;
+    QStringList aItemsRevisor = QStringList{QString()} + aUsuarios;
+    QStringList aItemsEstado = Ttareas::aEstados;
+    oUsuario->SetItems(aItemsUsuario);
+    oEstado->SetItems(aItemsEstado);
+    oRevisor->SetItems(aItemsRevisor);
     fillEtiquetas();
     if (lAbierta) {
-        oUsuario->Select(itemDeCodigo(aUsuarios, oFicha.get(QStringLiteral("usuario")).toTexto().trimmed()));
+        elegirCodigo(oUsuario, aItemsUsuario, oFicha.get(QStringLiteral("usuario")).toTexto().trimmed(), 1);
         oTarea->setText(oFicha.get(QStringLiteral("desctarea")).toTexto().trimmed());
-        oEtiqueta->Select(1);
-        const QString cEtiq = oFicha.get(QStringLiteral("clietiqueta")).toTexto().trimmed();
-        for (int i = 0; i < oEtiqueta->count(); ++i)
-            if (oEtiqueta->itemText(i) == cEtiq)
-                oEtiqueta->Select(i + 1);
-        oEstado->Select(qBound(1, oFicha.get(QStringLiteral("estado")).toTexto().trimmed().toInt(), 4));
-        const int nRev = itemDeCodigo(aUsuarios, oFicha.get(QStringLiteral("usuariorevisar")).toTexto().trimmed());
-        oRevisor->Select(nRev > 0 ? nRev + 1 : 1);
+        fillEtiquetas(oFicha.get(QStringLiteral("clietiqueta")).toTexto().trimmed());
+        // A state outside 1-4 (blank too) stays as it was unless changed.
+        const QString cEstado = oFicha.get(QStringLiteral("estado")).toTexto().trimmed();
+        const int nEstado = cEstado.size() == 1 ? cEstado.toInt() : 0;
+        if (nEstado >= 1 && nEstado <= 4) {
+            oEstado->Select(nEstado);
+        } else {
+            aItemsEstado << cEstado;
+            oEstado->SetItems(aItemsEstado);
+            oEstado->Select(int(aItemsEstado.size()));
+        }
+        elegirCodigo(oRevisor, aItemsRevisor, oFicha.get(QStringLiteral("usuariorevisar")).toTexto().trimmed(), 2);
         oAlta->setFecha(oFicha.get(QStringLiteral("falta")).toFecha());
         oFin->setFecha(oFicha.get(QStringLiteral("ffin")).toFecha());
     }
@@ -96,8 +121,15 @@ TFormTareasFicha::TFormTareasFicha(TPGconnection* oCon, TPGconnection* oConConfi
 
 void TFormTareasFicha::fillEtiquetas()
 {
-    const QString cActual = oEtiqueta->currentText();
-    const QStringList a = QStringList{QString()} + Ttareas::ETIQUETAS(oFicha.oCon);
+    fillEtiquetas(oEtiqueta->currentText());
+}
+
+void TFormTareasFicha::fillEtiquetas(const QString& cActual)
+{
+    QStringList a = QStringList{QString()} + Ttareas::ETIQUETAS(oFicha.oCon);
+    // A label no longer in the list stays while it is the task's.
+    if (!cActual.isEmpty() && !a.contains(cActual))
+        a << cActual;
     oEtiqueta->SetItems(a);
     oEtiqueta->Select(int(a.indexOf(cActual)) + 1);
 }
@@ -107,7 +139,10 @@ void TFormTareasFicha::grabar()
     oFicha.set(QStringLiteral("usuario"), TValor(Ttareas::getUsuario(oUsuario->currentText())));
     oFicha.set(QStringLiteral("desctarea"), TValor(oTarea->text().trimmed()));
     oFicha.set(QStringLiteral("clietiqueta"), TValor(oEtiqueta->currentText().trimmed()));
-    oFicha.set(QStringLiteral("estado"), TValor(oEstado->currentText().left(1)));
+    // "1. Sin Empezar" saves "1"; a stored value kept as an item saves whole.
+    const QString cEstado = oEstado->currentText();
+    oFicha.set(QStringLiteral("estado"),
+               TValor(Ttareas::aEstados.contains(cEstado) ? cEstado.left(1) : cEstado.trimmed()));
     oFicha.set(QStringLiteral("usuariorevisar"), TValor(Ttareas::getUsuario(oRevisor->currentText())));
     oFicha.set(QStringLiteral("falta"), TValor(oAlta->fecha()));
     oFicha.set(QStringLiteral("ffin"), TValor(oFin->fecha()));

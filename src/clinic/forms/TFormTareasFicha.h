@@ -34,6 +34,7 @@ public:
     QPushButton* oBtnCancelar = nullptr;
 
     void fillEtiquetas();
+    void fillEtiquetas(const QString& cActual);
     void grabar();
     static int ejecutar(TPGconnection* oCon, TPGconnection* oConConfig, QVariantMap& datos);
 };
