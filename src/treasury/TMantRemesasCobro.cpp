@@ -384,7 +384,7 @@ bool TMantRemesasCobro::deshacerVto(qint64 nRemesa, const QString& cSerie, qint6
 {
     const QList<TValor> aClave{cSerie.trimmed(), TValor(nNumero), TValor(nVto)};
     TQuery q(oCon_);
-    if (!q.Query(QStringLiteral("SELECT rv.id, rv.ccajaant, rv.numdocant, rv.fvtoant, rv.sitvtoant, rv.idcobro, "
+    if (!q.Query(QStringLiteral("SELECT coalesce(rv.id, 0), rv.ccajaant, rv.numdocant, rv.fvtoant, rv.sitvtoant, rv.idcobro, "
                                 "upper(v.tipocobr), rv.ctasnuevas FROM vencimientos v LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc "
                                 "AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND rv.nvto = v.nvto AND "
                                 "rv.nremesa = $4) WHERE v.tipodoc = 'SV' AND v.seriefac = $1 AND v.numfac = $2 AND "
@@ -395,7 +395,7 @@ bool TMantRemesasCobro::deshacerVto(qint64 nRemesa, const QString& cSerie, qint6
     const QString cTipo = q.valor(0, 6).toTexto().trimmed();
     const bool lEfecto = cTipo == u"L" || cTipo == u"P";
     TContabilizador* c = TPublic::contabilizador();
-    if (q.valor(0, 0).esNulo()) {
+    if (q.valor(0, 0).toDecimal().toLongLong() <= 0) {
         // A due marked by a remittance that kept no record of it: back to pending
         // with the company's cash account, without the collection rows tagged
         // with the remittance; the collections made before it stay.

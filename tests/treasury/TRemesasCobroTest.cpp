@@ -215,7 +215,9 @@ TEST(RemesasCobro, DeletingARemittanceWithoutItsRecord)
     const QString cH = TVieneasi::vto(TVieneasi::fraVenta("A", 3), u'H', 3);
     ASSERT_TRUE(c.lineas(cH).contains(QStringLiteral("D 572000000 22.00"))) << c.lineas(cH).join('|').toStdString();
     TMantRemesasCobro m(c.con());
+    ASSERT_EQ(m.vtosRemesa(7).size(), 1);
     ASSERT_TRUE(m.borrar(7)) << ui.textos().join('|').toStdString();
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join('|').toStdString();
     EXPECT_EQ(c.valor("SELECT string_agg(concat_ws(',', ptscobra, fechacob), ';' ORDER BY fechacob) FROM histcobpag "
                       "WHERE numfac = 3 AND nvto = 3"),
               "5.000000,2026-03-02;3.000000,2026-03-16");
