@@ -3,6 +3,7 @@
 #include "accounting/TVieneasi.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
+#include "treasury/TMantRemesasCobro.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ QList<TCobroConta> TContaVtos::leerCobros(const QString& cSerie, qint64 nNumero,
 {
     QList<TCobroConta> a;
     TQuery q(oCon());
-    if (!q.Query(QStringLiteral("SELECT fechacob, document, ccclipro, ccaja, ptscobra FROM histcobpag WHERE tipodoc = $1 "
+    if (!q.Query(QStringLiteral("SELECT fechacob, document, ccclipro, ccaja, ptscobra, id FROM histcobpag WHERE tipodoc = $1 "
                                 "AND seriefac = $2 AND numfac = $3 AND nvto = $4 ORDER BY fechacob, id"),
                  {tipodoc(), cSerie.trimmed(), TValor(nNumero), TValor(nVto)})) {
         oCon()->AddError(q.nError(), q.cError());
@@ -68,7 +69,29 @@ QList<TCobroConta> TContaVtos::leerCobros(const QString& cSerie, qint64 nNumero,
     }
     for (int i = 0; i < q.nRows(); ++i)
         a << TCobroConta{q.valor(i, 0).toFecha(), q.valor(i, 1).toTexto().trimmed(), q.valor(i, 2).toTexto().trimmed(),
-                         q.valor(i, 3).toTexto().trimmed(), q.valor(i, 4).toDecimal()};
+                         q.valor(i, 3).toTexto().trimmed(), q.valor(i, 4).toDecimal(),
+                         q.valor(i, 5).toDecimal().toLongLong()};
+    return a;
+}
+
+QSet<qint64> TContaVtos::cobrosRemesa(const QString& cSerie, qint64 nNumero, int nVto, qint64 nRemesa)
+{
+    QSet<qint64> a;
+    if (nRemesa <= 0)
+        return a;
+    const QString cSufijo = TMantRemesasCobro::sufijoCobro(nRemesa);
+    TQuery q(oCon());
+    if (!q.Query(QStringLiteral("SELECT h.id FROM histcobpag h WHERE h.tipodoc = $1 AND h.seriefac = $2 AND h.numfac = $3 "
+                                "AND h.nvto = $4 AND (h.id IN (SELECT rv.idcobro FROM remesavto rv WHERE rv.tipodoc = $1 "
+                                "AND rv.seriefac = $2 AND rv.numfac = $3 AND rv.nvto = $4 AND rv.nremesa = $5) OR "
+                                "right(rtrim(h.observa), $7) = $6)"),
+                 {tipodoc(), cSerie.trimmed(), TValor(nNumero), TValor(nVto), TValor(nRemesa), cSufijo,
+                  TValor(qint64(cSufijo.size()))})) {
+        oCon()->AddError(q.nError(), q.cError());
+        return a;
+    }
+    for (int i = 0; i < q.nRows(); ++i)
+        a.insert(q.valor(i, 0).toDecimal().toLongLong());
     return a;
 }
 
@@ -225,11 +248,16 @@ void TContaVtos::postearCobro(const QString& cSerie, qint64 nNumero, int nVto, c
     const QString cClave = TVieneasi::vto(claveFra(cSerie, nNumero), u'H', nVto);
     if (cClave.isEmpty())
         return;
-    const QList<TCobroConta> aCobros = leerCobros(cSerie, nNumero, nVto);
-    // A bill or note discounted at the bank is collected by its discount entry.
+    QList<TCobroConta> aCobros = leerCobros(cSerie, nNumero, nVto);
+    // A bill or note discounted at the bank: what the remittance collected is
+    // posted by its discount entry; the collections made before it stay here.
     const bool lDescontado =
         v && isCliente() && v->nRemesa > 0 && v->isEfecto() && (v->cSituacion == u"D" || v->cSituacion == u"L");
-    if (aCobros.isEmpty() || lDescontado) {
+    if (lDescontado) {
+        const QSet<qint64> aRemesa = cobrosRemesa(cSerie, nNumero, nVto, v->nRemesa);
+        aCobros.removeIf([&](const TCobroConta& c) { return aRemesa.contains(c.nId); });
+    }
+    if (aCobros.isEmpty()) {
         delAsientosVieneasi(cClave);
         return;
     }
@@ -276,6 +304,20 @@ bool TContaVtocob::delVtoCobRemesa(const QString& cSerie, qint64 nNumero, int nV
     return lR || lL;
 }
 
+TDecimal TContaVtocob::importeRemesado(const QString& cSerie, qint64 nNumero, const TVtoConta& v)
+{
+    // The bank advances what the remittance collected: the bill's amount less
+    // what was collected before it.
+    const QSet<qint64> aRemesa = cobrosRemesa(cSerie, nNumero, v.nVto, v.nRemesa);
+    if (aRemesa.isEmpty())
+        return v.nImporte;
+    TDecimal n;
+    for (const TCobroConta& c : leerCobros(cSerie, nNumero, v.nVto))
+        if (aRemesa.contains(c.nId))
+            n += c.nImporte;
+    return n;
+}
+
 void TContaVtocob::postearDescuento(const QString& cSerie, qint64 nNumero, const TVtoConta& v,
                                     const TCabeceraVtos& h, const QDate& fRemesa)
 {
@@ -290,11 +332,12 @@ void TContaVtocob::postearDescuento(const QString& cSerie, qint64 nNumero, const
     const QString d = cuentaDerivada(ccEfdescon, a, 5);
     const QString cConcepto = QStringLiteral("Fra: ") + cSerie.trimmed() + u'/' + numero6(nNumero) + u'R' +
                               QString::number(v.nVto) + (v.cTipo == u"L" ? LETRA : PAGARE) + a + u'-' + cNombre;
+    const TDecimal n = importeRemesado(cSerie, nNumero, v);
     TAsientoAuto e{cClave, fRemesa, h.cDocumento, {}};
-    e.linea(d, cConcepto, true, v.nImporte);
-    e.linea(b, cConcepto, false, v.nImporte);
-    e.linea(v.cCaja, cConcepto, true, v.nImporte);
-    e.linea(ccDeudasef, cConcepto, false, v.nImporte);
+    e.linea(d, cConcepto, true, n);
+    e.linea(b, cConcepto, false, n);
+    e.linea(v.cCaja, cConcepto, true, n);
+    e.linea(ccDeudasef, cConcepto, false, n);
     grabarAsiento(e);
 }
 
@@ -314,7 +357,8 @@ void TContaVtocob::newAsientoVtoLiquidaREMESA(const QString& cSerie, qint64 nNum
     const QString cConcepto =
         CONCEPTO_LIQUIDACION + cSerie.trimmed() + u'/' + numero6(nNumero) + u'H' + QString::number(v.nVto);
     TAsientoAuto e{TVieneasi::vto(claveFra(cSerie, nNumero), u'L', v.nVto), v.fVto, h.cDocumento, {}};
-    e.linea(ccDeudasef, cConcepto, true, v.nImporte);
-    e.linea(cuentaDerivada(ccEfdescon, cCuenta, 5), cConcepto, false, v.nImporte);
+    const TDecimal n = importeRemesado(cSerie, nNumero, v);
+    e.linea(ccDeudasef, cConcepto, true, n);
+    e.linea(cuentaDerivada(ccEfdescon, cCuenta, 5), cConcepto, false, n);
     grabarAsiento(e);
 }

@@ -42,6 +42,7 @@ struct TCobroConta {
     QString cCliPro;
     QString cCaja;
     TDecimal nImporte;
+    qint64 nId = 0;
 };
 
 // What the due entries take from their invoice.
@@ -63,6 +64,10 @@ public:
 
     QList<TVtoConta> leerVtos(const QString& cSerie, qint64 nNumero, int nVto = 0);
     QList<TCobroConta> leerCobros(const QString& cSerie, qint64 nNumero, int nVto);
+    // The ids of the collection rows remittance nRemesa added to a due: the
+    // one its record of the due points at or, for a remittance saved without
+    // that record, those whose note ends in the remittance's tag.
+    QSet<qint64> cobrosRemesa(const QString& cSerie, qint64 nNumero, int nVto, qint64 nRemesa);
     TCabeceraVtos cabecera(const QString& cSerie, qint64 nNumero);
     // The customer's (supplier's) account, made sure of in the chart.
     QString cuentaTercero(const QString& cCodigo, QString* cNombre = nullptr);
@@ -121,6 +126,11 @@ public:
 protected:
     void postearDescuento(const QString& cSerie, qint64 nNumero, const TVtoConta& v, const TCabeceraVtos& h,
                           const QDate& fRemesa) override;
+
+private:
+    // What the due's remittance collected (its whole amount when the
+    // remittance added no collection row).
+    TDecimal importeRemesado(const QString& cSerie, qint64 nNumero, const TVtoConta& v);
 };
 
 class TContaHistcob : public TContaVtos {

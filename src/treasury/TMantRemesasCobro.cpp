@@ -350,7 +350,7 @@ bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QStrin
     // before stay as they are.
     const QString cObserva = QStringLiteral("Cobro ") + k.cSerie.trimmed() + u'/' + PADL(QString::number(k.nNumero), 6) +
                              QStringLiteral(" V") + QString::number(k.nVto).left(1) + u' ' + cCliente +
-                             QStringLiteral(" REM:") + PADL(QString::number(r.nRemesa), 6);
+                             sufijoCobro(r.nRemesa);
     // The collection row and its note in the remittance's record, in one statement.
     if (!oCon_->exec(QStringLiteral("WITH h AS (INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, "
                                     "ptscobra, ccaja, document, observa, modulo, contabil, ccclipro) VALUES ('SV', $1, $2, "
@@ -366,6 +366,11 @@ bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QStrin
                         : c->cobroVtoCob(k.cSerie.trimmed(), int(k.nNumero), k.nVto);
 }
 
+QString TMantRemesasCobro::sufijoCobro(qint64 nRemesa)
+{
+    return QStringLiteral(" REM:") + PADL(QString::number(nRemesa), 6);
+}
+
 bool TMantRemesasCobro::apuntarCuentasNuevas(qint64 nRemesa, const QStringList& aCuentas)
 {
     return aCuentas.isEmpty() ||
@@ -379,7 +384,7 @@ bool TMantRemesasCobro::deshacerVto(qint64 nRemesa, const QString& cSerie, qint6
 {
     const QList<TValor> aClave{cSerie.trimmed(), TValor(nNumero), TValor(nVto)};
     TQuery q(oCon_);
-    if (!q.Query(QStringLiteral("SELECT rv.id, rv.ccajaant, rv.numdocant, rv.fvtoant, rv.sitvtoant, rv.idcobro, "
+    if (!q.Query(QStringLiteral("SELECT coalesce(rv.id, 0), rv.ccajaant, rv.numdocant, rv.fvtoant, rv.sitvtoant, rv.idcobro, "
                                 "upper(v.tipocobr), rv.ctasnuevas FROM vencimientos v LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc "
                                 "AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND rv.nvto = v.nvto AND "
                                 "rv.nremesa = $4) WHERE v.tipodoc = 'SV' AND v.seriefac = $1 AND v.numfac = $2 AND "
@@ -390,18 +395,24 @@ bool TMantRemesasCobro::deshacerVto(qint64 nRemesa, const QString& cSerie, qint6
     const QString cTipo = q.valor(0, 6).toTexto().trimmed();
     const bool lEfecto = cTipo == u"L" || cTipo == u"P";
     TContabilizador* c = TPublic::contabilizador();
-    if (q.valor(0, 0).esNulo()) {
+    if (q.valor(0, 0).toDecimal().toLongLong() <= 0) {
         // A due marked by a remittance that kept no record of it: back to pending
-        // with the company's cash account; its collections are left alone.
+        // with the company's cash account, without the collection rows tagged
+        // with the remittance; the collections made before it stay.
         const QString cCaja = oP && oP->oDatosEmp ? oP->oDatosEmp->p_caja : QString();
-        if (!oCon_->exec(QStringLiteral("UPDATE vencimientos SET nremesa = 0, sitvto = 'P', ccaja = $4, numdoc = CASE "
+        const QString cSufijo = sufijoCobro(nRemesa);
+        if (!oCon_->exec(QStringLiteral("DELETE FROM histcobpag WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 "
+                                        "AND nvto = $3 AND right(rtrim(observa), $5) = $4"),
+                         QList<TValor>(aClave) << cSufijo << TValor(qint64(cSufijo.size()))) ||
+            !oCon_->exec(QStringLiteral("UPDATE vencimientos SET nremesa = 0, sitvto = 'P', ccaja = $4, numdoc = CASE "
                                         "WHEN upper(tipocobr) = 'P' THEN numdoc ELSE '' END WHERE tipodoc = 'SV' AND "
                                         "seriefac = $1 AND numfac = $2 AND nvto = $3"),
                          QList<TValor>(aClave) << cCaja.left(9)))
             return false;
-        if (c)
-            c->delDescuentoVtoCob(cSerie.trimmed(), int(nNumero), nVto);
-        return true;
+        if (!c)
+            return true;
+        c->delDescuentoVtoCob(cSerie.trimmed(), int(nNumero), nVto);
+        return c->cobroVtoCob(cSerie.trimmed(), int(nNumero), nVto);
     }
     const qint64 nIdCobro = q.valor(0, 5).toDecimal().toLongLong();
     aCuentas << q.valor(0, 7).toTexto().split(u',', Qt::SkipEmptyParts);
@@ -416,11 +427,10 @@ bool TMantRemesasCobro::deshacerVto(qint64 nRemesa, const QString& cSerie, qint6
     if (!c)
         return true;
     // The discount and liquidation entries go; a collection entry is posted
-    // again from the collection rows that are left (none: it goes).
-    if (lEfecto) {
+    // again from the collection rows that are left (none: it goes), also a
+    // bill's, whose earlier collections its discount left aside.
+    if (lEfecto)
         c->delDescuentoVtoCob(cSerie.trimmed(), int(nNumero), nVto);
-        return true;
-    }
     return nIdCobro <= 0 || c->cobroVtoCob(cSerie.trimmed(), int(nNumero), nVto);
 }
 
@@ -466,7 +476,9 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
     oCon_->BeginTrans();
     const qsizetype nErrores = oCon_->aErrores().size();
     QString cMotivo;
-    // The chart accounts the postings create are the remittance's too.
+    // The chart accounts the postings create are the remittance's too: the
+    // rows above the last one now that this transaction wrote (not those
+    // other terminals add meanwhile).
     TQuery qCuentas(oCon_);
     bool lOk = qCuentas.Query(QStringLiteral("SELECT coalesce(max(id), 0) FROM cuentas")) && qCuentas.nRows() > 0;
     const TValor nUltimaCuenta = lOk ? qCuentas.valor(0, 0) : TValor(0);
@@ -508,7 +520,8 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
                 lOk = aplicarVto(r, v, &cMotivo);
     }
     if (lOk && cMotivo.isEmpty()) {
-        lOk = qCuentas.Query(QStringLiteral("SELECT trim(cconta) FROM cuentas WHERE id > $1 ORDER BY id"), {nUltimaCuenta});
+        lOk = qCuentas.Query(QStringLiteral("SELECT trim(cconta) FROM cuentas WHERE id > $1 AND xmin = "
+                                              "pg_current_xact_id()::xid ORDER BY id"), {nUltimaCuenta});
         QStringList aNuevas;
         for (int i = 0; lOk && i < qCuentas.nRows(); ++i)
             aNuevas << qCuentas.valor(i, 0).toTexto().trimmed();
@@ -698,12 +711,29 @@ bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
         MSGSTOP(MSG_ERROR_FICHERO, TITULO_ATENCION);
         return false;
     }
+    if (a.isEmpty()) {
+        MSGALERT(MSG_SIN_RECIBOS, TITULO_ATENCION);
+        return false;
+    }
     // Cuaderno 19 carries Spanish account numbers only.
     QStringList aMal = cuentasErroneas(a, nTipo == 1);
+    const qsizetype nCuentas = aMal.size();
     if (!Trecibo::cuentaValida(r.cPrencuen) || Trecibo::entidadDe(r.cPrencuen).isEmpty())
         aMal.prepend(QStringLiteral("Presentador ") + r.cPrenom + QStringLiteral(": [") + r.cPrencuen + u']');
-    if (!aMal.isEmpty()) {
-        MSGALERT(MSG_CUENTAS + QStringLiteral(":\r\n") + aMal.join(QStringLiteral("\r\n")), TITULO_ATENCION);
+    // The banks refuse a file without the names and the presenter's NIF.
+    QStringList aFaltan;
+    if (r.cPrenom.trimmed().isEmpty())
+        aFaltan << QStringLiteral("Presentador: falta el nombre");
+    if (r.cPrenif.trimmed().isEmpty())
+        aFaltan << QStringLiteral("Presentador: falta el NIF");
+    for (const TReciboRemesa& x : a)
+        if (x.rsocialc.trimmed().isEmpty())
+            aFaltan << x.codigoc + QStringLiteral(": falta el nombre");
+    if (!aMal.isEmpty() || !aFaltan.isEmpty()) {
+        const bool lSoloCuentas = aFaltan.isEmpty() && aMal.size() == nCuentas;
+        MSGALERT((lSoloCuentas ? MSG_CUENTAS : MSG_DATOS) + QStringLiteral(":\r\n") +
+                     (aFaltan + aMal).join(QStringLiteral("\r\n")),
+                 TITULO_ATENCION);
         return false;
     }
     std::unique_ptr<Trecibo> w;

@@ -96,6 +96,9 @@ public:
     bool borrar(qint64 nRemesa);
     // "Liquidar Remesa" may be used: a discounted remittance of bills or
     // notes whose first due is still discounted.
+    // The tag that ends the note of each collection row a discounted
+    // remittance adds (" REM:" and its number in six places).
+    static QString sufijoCobro(qint64 nRemesa);
     static bool puedeLiquidar(const TRemesa& r, const QList<TVtoRemesa>& aVtos);
     bool liquidaRemesa(qint64 nRemesa);
 
@@ -131,6 +134,11 @@ public:
     inline static const QString TITULO_DECIDA = QStringLiteral("Decida qué hacer");
     inline static const QString MSG_CUENTAS =
         QStringLiteral("No se ha generado el fichero: estos recibos no tienen una cuenta bancaria correcta");
+    inline static const QString MSG_DATOS =
+        QStringLiteral("No se ha generado el fichero: faltan datos del presentador o de los recibos, o sus cuentas "
+                       "bancarias no son correctas");
+    inline static const QString MSG_SIN_RECIBOS =
+        QStringLiteral("No se ha generado el fichero: la remesa no tiene recibos");
     inline static const QString MSG_NORMA58 = QStringLiteral(
         "La Norma 58 no está disponible: el fichero N19/58 se genera en Norma 19.\r\nElija \"1. Norma 19\" en la "
         "página \"2. Norma 19-58\" y grabe la remesa.");

@@ -193,6 +193,18 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
         const QStringList e = CAPTURA1024X768(p, QStringLiteral("remesas_consulta_1024x768"));
         EXPECT_TRUE(e.isEmpty()) << e.join(" | ").toStdString();
     }
+    // Letters C and N never liquidate, by the button nor by the call.
+    for (const char* cLetra : {"C", "N"}) {
+        p->cPermiso = QString::fromLatin1(cLetra);
+        f->actualizarBotones();
+        EXPECT_FALSE(f->oBtnLiquidar->isEnabled()) << cLetra;
+        f->liquidar();
+        EXPECT_EQ(c.valor("SELECT string_agg(sitvto, ',' ORDER BY numfac) FROM vencimientos WHERE nremesa = 1"), "D,D")
+            << cLetra;
+    }
+    p->cPermiso.clear();
+    f->actualizarBotones();
+    ASSERT_TRUE(f->oBtnLiquidar->isEnabled());
     ui.olvidar();
     f->oBtnLiquidar->click();
     EXPECT_TRUE(ui.vio(TMantRemesasCobro::MSG_LIQUIDADA));

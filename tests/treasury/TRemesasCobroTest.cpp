@@ -1,11 +1,15 @@
 // Customer remittances on the test database: saving and deleting a
 // discounted remittance gives back exactly the database before (dues,
-// collection rows, entries, accounts), saving it unchanged changes nothing,
+// collection rows, entries, accounts, also when the invoices were posted
+// again meanwhile, or the remittance kept no record of its dues, or another
+// terminal added accounts), saving it unchanged changes nothing,
 // remitted receipts, numbering, changing the dues, liquidation, grouping of
 // the receipts, the due selection, and the bank file written to the path the
 // test chooses, refused when an account is wrong.
 #include "TesoreriaPrueba.h"
 
+#include "accounting/TContabilidad.h"
+#include "shell/TPublic.h"
 #include "treasury/TMantRemesasCobro.h"
 #include "treasury/Trecibo.h"
 
@@ -113,11 +117,19 @@ TEST(RemesasCobro, DiscountedRemittanceRoundTrip)
                       "numfac, fechacob) FROM histcobpag WHERE numfac IN (1, 2)"),
               "1,100.000000,2026-03-15,572000000,REM1;2,30.000000,2026-03-01,570000000,X;"
               "2,70.000000,2026-03-15,572000000,REM1");
-    for (int n : {1, 2}) {
+    // The bank advances what the remittance collected: 100 and 70.
+    for (const auto& [n, cImporte] : {std::pair{1, "100.00"}, std::pair{2, "70.00"}}) {
         const QString cClave = TVieneasi::vto(TVieneasi::fraVenta("A", n), u'R', 1);
-        EXPECT_EQ(c.lineas(cClave).size(), 4) << cClave.toStdString();
+        const QStringList aLineas = c.lineas(cClave);
+        EXPECT_EQ(aLineas.size(), 4) << cClave.toStdString();
+        for (const QString& l : aLineas)
+            EXPECT_TRUE(l.endsWith(u' ' + QLatin1String(cImporte))) << l.toStdString();
         EXPECT_EQ(c.valor(QStringLiteral("SELECT fasi FROM asiento WHERE vieneasi = '%1'").arg(cClave)), "2026-03-15");
     }
+    // The collection of 30 made before keeps its entry.
+    const QString cH2 = TVieneasi::vto(TVieneasi::fraVenta("A", 2), u'H', 1);
+    EXPECT_EQ(c.lineas(cH2).size(), 2);
+    EXPECT_TRUE(c.lineas(cH2).contains(QStringLiteral("D 570000000 30.00"))) << c.lineas(cH2).join('|').toStdString();
     EXPECT_EQ(c.descuadres(), 0);
 
     const QStringList cGrabada = fotoRemesa(c);
@@ -129,9 +141,96 @@ TEST(RemesasCobro, DiscountedRemittanceRoundTrip)
     ASSERT_TRUE(m.grabar(r2, aVtos));
     EXPECT_EQ(fotoRemesa(c), cGrabada);
 
+    // Posting the invoices again (as saving them does) keeps every entry.
+    for (int n : {1, 2})
+        ASSERT_TRUE(c.conta().fraVenta("A", n, false)) << n;
+    EXPECT_EQ(fotoRemesa(c), cGrabada);
+
     ASSERT_TRUE(m.borrar(1));
     EXPECT_EQ(fotoRemesa(c), cAntes);
     EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join('|').toStdString();
+}
+
+namespace {
+
+// The postings of the program, with another terminal adding an account to
+// the chart (and committing it) while the remittance's first discount is
+// posted.
+class ContaConOtroPuesto : public TContabilizadorConta {
+public:
+    explicit ContaConOtroPuesto(ContextoConta& c) : c_(c) {}
+    bool descuentoVtoCob(const QString& cSerie, int nNumero, int nVto, const QDate& fRemesa) override
+    {
+        if (!lHecho_)
+            lHecho_ = c_.sql("INSERT INTO cuentas (cconta, desconta) VALUES ('629000001', 'Otro puesto')");
+        return TContabilizadorConta::descuentoVtoCob(cSerie, nNumero, nVto, fRemesa);
+    }
+
+private:
+    ContextoConta& c_;
+    bool lHecho_ = false;
+};
+
+} // namespace
+
+// Deleting a remittance takes the chart accounts its postings created and
+// leaves those another terminal created meanwhile.
+TEST(RemesasCobro, AccountsOfOtherTerminalsStay)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    datosRemesa(c);
+    TPublic::oContabilizadorPrograma = std::make_shared<ContaConOtroPuesto>(c);
+    TMantRemesasCobro m(c.con());
+    const QString cCuentasAntes = c.valor("SELECT string_agg(trim(cconta), ',' ORDER BY cconta) FROM cuentas");
+    TRemesa r = remesaPrueba(m, "L", "D");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 1, 1), vtoRemesa("A", 2, 1)})) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(c.valor("SELECT count(*) FROM cuentas WHERE cconta = '629000001'"), "1");
+    ASSERT_TRUE(m.borrar(r.nRemesa));
+    EXPECT_EQ(c.valor("SELECT string_agg(trim(cconta), ',' ORDER BY cconta) FROM cuentas WHERE cconta <> '629000001'"),
+              cCuentasAntes);
+    EXPECT_EQ(c.valor("SELECT count(*) FROM cuentas WHERE cconta = '629000001'"), "1");
+}
+
+// A remittance saved without its record of the dues (older data): deleting
+// it removes the collection rows tagged with it, keeps the others (earlier
+// ones and another remittance's) and posts the collection again from them.
+TEST(RemesasCobro, DeletingARemittanceWithoutItsRecord)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    datosRemesa(c);
+    ASSERT_TRUE(c.sql("INSERT INTO remesa (nremesa, fechar, tipodoc, sitrem, cbanco, totalrem) VALUES (7, '2026-03-15', "
+                      "'R', 'D', '572000000', 25);"
+                      "UPDATE vencimientos SET nremesa = 7, sitvto = 'D', ccaja = '572000000' WHERE numfac = 3 AND "
+                      "nvto = 3;" +
+                      sqlCobroT("SV", "A", 3, 3, 22, kBancoRemesa, "2026-03-15") + sqlCobroT("SV", "A", 3, 3, 3, kBancoRemesa, "2026-03-16") +
+                      "UPDATE histcobpag SET observa = 'Cobro A/     3 V3 C1 REM:     7' WHERE numfac = 3 AND "
+                      "ptscobra = 22;"
+                      "UPDATE histcobpag SET observa = 'Cobro A/     3 V3 C1 REM:    17' WHERE numfac = 3 AND "
+                      "ptscobra = 3;"));
+    ASSERT_TRUE(c.conta().cobroVtoCob("A", 3, 3));
+    const QString cH = TVieneasi::vto(TVieneasi::fraVenta("A", 3), u'H', 3);
+    ASSERT_TRUE(c.lineas(cH).contains(QStringLiteral("D 572000000 22.00"))) << c.lineas(cH).join('|').toStdString();
+    TMantRemesasCobro m(c.con());
+    ASSERT_EQ(m.vtosRemesa(7).size(), 1);
+    ASSERT_TRUE(m.borrar(7)) << ui.textos().join('|').toStdString();
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(c.valor("SELECT string_agg(concat_ws(',', ptscobra, fechacob), ';' ORDER BY fechacob) FROM histcobpag "
+                      "WHERE numfac = 3 AND nvto = 3"),
+              "5.000000,2026-03-02;3.000000,2026-03-16");
+    EXPECT_EQ(c.valor("SELECT concat_ws(',', nremesa, sitvto, ptspend) FROM vencimientos WHERE numfac = 3 AND nvto = 3"),
+              "0,P,22.000000");
+    QStringList aLineas = c.lineas(cH);
+    aLineas.sort();
+    EXPECT_EQ(aLineas.size(), 3) << aLineas.join('|').toStdString();
+    EXPECT_TRUE(aLineas.contains(QStringLiteral("D 570000000 5.00"))) << aLineas.join('|').toStdString();
+    EXPECT_TRUE(aLineas.contains(QStringLiteral("D 572000000 3.00"))) << aLineas.join('|').toStdString();
+    EXPECT_FALSE(aLineas.join('|').contains(QStringLiteral("22.00")));
+    EXPECT_EQ(c.valor("SELECT count(*) FROM remesa"), "0");
+    EXPECT_EQ(c.descuadres(), 0);
 }
 
 // Receipts: remitted for collection they are marked with the remittance's
@@ -275,6 +374,14 @@ TEST(RemesasCobro, Liquidation)
     EXPECT_EQ(c.valor(QStringLiteral("SELECT fasi FROM asiento WHERE vieneasi = '%1'")
                           .arg(TVieneasi::vto(TVieneasi::fraVenta("A", 1), u'L', 1))),
               "2026-04-30");
+    // Each liquidation closes what its discount advanced: 100 and 70.
+    for (const auto& [n, cImporte] : {std::pair{1, "100.00"}, std::pair{2, "70.00"}}) {
+        const QStringList aLineas = c.lineas(TVieneasi::vto(TVieneasi::fraVenta("A", n), u'L', 1));
+        EXPECT_EQ(aLineas.size(), 2) << n;
+        for (const QString& l : aLineas)
+            EXPECT_TRUE(l.endsWith(u' ' + QLatin1String(cImporte))) << l.toStdString();
+    }
+    EXPECT_EQ(c.descuadres(), 0);
     ASSERT_TRUE(m.cargar(r.nRemesa, x, a));
     EXPECT_FALSE(TMantRemesasCobro::puedeLiquidar(x, a));
     ui.olvidar();
@@ -342,7 +449,8 @@ TEST(RemesasCobro, SelectionFilters)
 
 // The bank files of a saved remittance: written where the user chose, after
 // every account was checked; a wrong account lists its receipt and writes
-// nothing; a cancelled dialog writes nothing; Norma 58 is refused.
+// nothing, as do missing names or NIF and a remittance without receipts; a
+// cancelled dialog writes nothing; Norma 58 is refused.
 TEST(RemesasCobro, BankFilesFromARemittance)
 {
     PREPARA_CONTA(c);
@@ -407,6 +515,24 @@ TEST(RemesasCobro, BankFilesFromARemittance)
     EXPECT_TRUE(ui.textos().front().startsWith(TMantRemesasCobro::MSG_CUENTAS));
     EXPECT_TRUE(ui.textos().front().contains("C1 Cliente Uno: [21000418460200051332]"));
     EXPECT_FALSE(ui.textos().front().contains("C2"));
+    // Missing names and NIF are listed with the wrong accounts, in one message.
+    ASSERT_TRUE(c.sql("UPDATE cliente SET rsocialc = '' WHERE codigoc = 'C2';"));
+    TRemesa sinDatos = r;
+    sinDatos.cPrenom.clear();
+    sinDatos.cPrenif = QStringLiteral("  ");
+    ui.olvidar();
+    EXPECT_FALSE(m.generaRemesa(sinDatos, 3, false));
+    ASSERT_EQ(ui.textos().size(), 1);
+    EXPECT_TRUE(ui.textos().front().startsWith(TMantRemesasCobro::MSG_DATOS));
+    for (const char* x : {"Presentador: falta el nombre", "Presentador: falta el NIF", "C2: falta el nombre",
+                          "C1 Cliente Uno: [21000418460200051332]"})
+        EXPECT_TRUE(ui.textos().front().contains(QString::fromUtf8(x))) << x;
+    // A remittance without receipts writes nothing.
+    TRemesa vacia = r;
+    vacia.nRemesa = 99;
+    ui.olvidar();
+    EXPECT_FALSE(m.generaRemesa(vacia, 3, false));
+    EXPECT_EQ(ui.textos(), QStringList{TMantRemesasCobro::MSG_SIN_RECIBOS});
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 

@@ -334,7 +334,13 @@ void TFormRemesasCobro::actualizarBotones()
                                                       oNorma, oNif, oSufijo, oNombre, oDomicilio, oPlaza, oPostal,
                                                       oCuenta})
         w->setEnabled(lEditando);
-    oBtnLiquidar->setEnabled(lConsulta && oPadre->cPermiso != u"C" && TMantRemesasCobro::puedeLiquidar(oRem, aVtos));
+    oBtnLiquidar->setEnabled(lConsulta && puedeCambiar() && TMantRemesasCobro::puedeLiquidar(oRem, aVtos));
+}
+
+bool TFormRemesasCobro::puedeCambiar() const
+{
+    // Letter C only looks, letter N only adds new remittances.
+    return oPadre && oPadre->cPermiso != u"C" && oPadre->cPermiso != u"N";
 }
 
 void TFormRemesasCobro::buscarVtos()
@@ -393,7 +399,7 @@ void TFormRemesasCobro::generar(int nAccion)
 
 void TFormRemesasCobro::liquidar()
 {
-    if (!oPadre || !oPadre->lConsulta() || !TMantRemesasCobro::puedeLiquidar(oRem, aVtos))
+    if (!oPadre || !oPadre->lConsulta() || !puedeCambiar() || !TMantRemesasCobro::puedeLiquidar(oRem, aVtos))
         return;
     oMant.liquidaRemesa(oRem.nRemesa);
     oDs_->cargar(oRem.nRemesa);

@@ -48,7 +48,10 @@ public:
     void quitarVto();
     // The four print/file buttons (1 summary, 2 C19, 3 SEPA, 4 XML).
     void generar(int nAccion);
+    // "Liquidar Remesa": a discounted remittance of bills being consulted,
+    // under a letter that may change remittances.
     void liquidar();
+    bool puedeCambiar() const;
     // After a save: the chooser until it is cancelled.
     void elegirGeneracion();
     void actualizarBotones();
