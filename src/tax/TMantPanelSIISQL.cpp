@@ -2,9 +2,11 @@
 
 #include "base/TCadenas.h"
 #include "base/TInterfaz.h"
+#include "base/TLog.h"
 #include "base/TRutas.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
+#include "shell/TPublic.h"
 #include "tax/TPaqueteSII.h"
 #include "tax/TRespuestaSII.h"
 #include "tax/TnifSII.h"
@@ -175,8 +177,14 @@ bool TMantPanelSIISQL::seleccionaRecibidas()
 bool TMantPanelSIISQL::seleccionaCobros()
 {
     aCobros.clear();
+    const QDate d1(nEjercicioCobros, 1, 1), d2(nEjercicioCobros, 12, 31);
+    // A technician finds the statement, with the values it ran with, in Log.txt.
+    if (oP && oP->lTecnico)
+        LOGTXT(SEL_COBROS + QStringLiteral("  [$1=%1 $2=%2 $3='%3']")
+                                .arg(d1.toString(QStringLiteral("yyyyMMdd")), d2.toString(QStringLiteral("yyyyMMdd")),
+                                     cSerie.trimmed()));
     TQuery q(oCon_);
-    if (!q.Query(SEL_COBROS, {QDate(nEjercicioCobros, 1, 1), QDate(nEjercicioCobros, 12, 31), cSerie.trimmed()}))
+    if (!q.Query(SEL_COBROS, {d1, d2, cSerie.trimmed()}))
         return false;
     for (int i = 0; i < q.nRows(); ++i)
         aCobros.append({S(q, i, "cifc"), S(q, i, "rsocialc"), D(q, i, "efectivo")});

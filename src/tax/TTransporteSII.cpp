@@ -8,10 +8,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 #include <curl/curl.h>
 
 TConfigSII TConfigSII::leer(const QString& cCarpeta)
@@ -93,6 +89,8 @@ TTransporteSII::~TTransporteSII()
 {
     if (hCurl_)
         curl_easy_cleanup(static_cast<CURL*>(hCurl_));
+    if (hMulti_)
+        curl_multi_cleanup(static_cast<CURLM*>(hMulti_));
 }
 
 TResultadoEnvioSII TTransporteSII::enviar(const QString& cUrl, const QByteArray& cuerpo)
@@ -142,19 +140,30 @@ TResultadoEnvioSII TTransporteSII::enviar(const QString& cUrl, const QByteArray&
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &siiRecibe);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &rec);
 
-    // The transfer runs beside the user interface, which keeps painting.
-    std::atomic<bool> lFin{false};
-    CURLcode rc = CURLE_OK;
-    std::thread hilo([&] {
-        rc = curl_easy_perform(h);
-        lFin = true;
-    });
-    for (int nVueltas = 0; !lFin; ++nVueltas) {
-        UI().procesarEventos();
-        // Short replies come back at once; longer waits poll less often.
-        std::this_thread::sleep_for(std::chrono::milliseconds(nVueltas < 50 ? 1 : 10));
+    // The transfer is driven from here, on the user interface's own thread:
+    // libcurl works while there is something to do on the socket, and the
+    // interface gets its events between short waits, so it keeps painting.
+    if (!hMulti_)
+        hMulti_ = curl_multi_init();
+    CURLM* m = static_cast<CURLM*>(hMulti_);
+    CURLcode rc = CURLE_FAILED_INIT;
+    if (m && curl_multi_add_handle(m, h) == CURLM_OK) {
+        int nActivas = 1;
+        while (nActivas > 0) {
+            if (curl_multi_perform(m, &nActivas) != CURLM_OK)
+                break;
+            if (nActivas > 0) {
+                curl_multi_poll(m, nullptr, 0, ESPERA_MS, nullptr);
+                UI().procesarEventos();
+            }
+        }
+        int nMensajes = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m, &nMensajes)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == h)
+                rc = msg->data.result;
+        }
+        curl_multi_remove_handle(m, h);
     }
-    hilo.join();
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &res.nHttp);
     curl_slist_free_all(cab);
 

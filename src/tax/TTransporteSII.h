@@ -64,6 +64,11 @@ private:
     // One handle for every request of this transport, so that a round of
     // queries keeps its connection to the agency instead of a handshake each.
     void* hCurl_ = nullptr;
+    // The connections live in the multi handle, which drives the transfer
+    // from the caller's thread; kept for the same reason.
+    void* hMulti_ = nullptr;
+    // Longest wait for the socket between two passes of the event loop.
+    static constexpr int ESPERA_MS = 10;
 };
 
 class TPaqueteSII;

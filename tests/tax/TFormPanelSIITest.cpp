@@ -19,8 +19,10 @@
 #include "ui/TBrowse.h"
 #include "ui/TDateEdit.h"
 #include "ui/TEdit.h"
+#include "ui/TFuentes.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -136,9 +138,28 @@ TEST(FormPanelSII, CadaEdicionLoAbreDesdeSuMenu)
         TFormPanelSIIsql* f = v.abrir();
         ASSERT_NE(f, nullptr);
         const bool lConsulta = QString::fromLatin1(cLetra) == u"C";
+        const bool lSinCambios = QString::fromLatin1(cLetra) == u"N";
         EXPECT_EQ(f->oBtnEnviar->isVisibleTo(f), !lConsulta);
         EXPECT_EQ(f->oBtnCopiar->isVisibleTo(f), !lConsulta);
         EXPECT_TRUE(f->oBtnSeleccionar->isVisibleTo(f));
+        // Sending and copying store CSVs in the invoices: not under "N".
+        EXPECT_EQ(f->oBtnEnviar->isEnabled(), !lSinCambios);
+        EXPECT_TRUE(f->oBtnEnviarCobros->isEnabled());
+        if (lSinCambios) {
+            c.sql("DELETE FROM faccli; INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, cifc, rsocialc, tfaccl, "
+                  "base1, iva1) VALUES ('SV', '26', 1, '2026-03-02', '12345678Z', 'Cliente Uno', 121, 100, 21)");
+            f->oDesde->setFecha(QDate(2026, 3, 2));
+            f->oHasta->setFecha(QDate(2026, 3, 2));
+            f->oSerie->setText(QString());
+            f->oBtnSeleccionar->click();
+            ASSERT_EQ(f->oBrwEmitidas->nLen(), 1);
+            EXPECT_FALSE(f->oBtnCopiar->isEnabled());
+            // Even reached some other way, nothing is asked nor sent.
+            ui.olvidar();
+            f->enviar();
+            f->copiar();
+            EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('\n').toStdString();
+        }
     }
 }
 
@@ -207,5 +228,116 @@ TEST(FormPanelSII, SeleccionEnvioNifYPantalla)
     EXPECT_EQ(f->oEntorno->text(), TMantPanelSIISQL::ETIQUETA_REAL);
     EXPECT_FALSE(f->oMant.lPruebas);
     EXPECT_TRUE(ui.vio(QStringLiteral("En modo Real, todo lo que envíe")));
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+namespace {
+
+QString celda(TBrowse* b, int nFila, const char* cCargo, int nRol = Qt::DisplayRole)
+{
+    const int nCol = b->nColumnaPorCargo(QString::fromLatin1(cCargo));
+    return b->model()->data(b->model()->index(nFila, nCol), nRol).toString().trimmed();
+}
+
+// Every column in sight: the last one ends inside the grid's viewport.
+void enVista(TBrowse* b, const char* cNombre)
+{
+    SCOPED_TRACE(cNombre);
+    QHeaderView* h = b->horizontalHeader();
+    const int nUltima = int(b->aCols().size()) - 1;
+    EXPECT_LE(h->sectionPosition(nUltima) + h->sectionSize(nUltima), b->viewport()->width());
+    EXPECT_GE(h->sectionSize(nUltima), 60);
+}
+
+} // namespace
+
+// The grids fit their tab with the money column in semibold; a header click
+// orders the rows (and a double click takes the row the user sees); a zero
+// total reads 0.00 in its warning colours; a day the agency has nothing for
+// clears what an earlier query put in the AEAT columns.
+TEST(FormPanelSII, RejillasOrdenYConsultaSinDatos)
+{
+    ContextoSII c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.lOk);
+    GuionPrueba ui;
+    AeatFalsa aeat({{"cola", QJsonArray{"condatos", "sindatos"}},
+                    {"consulta", QJsonArray{QJsonObject{
+                                     {"num", "26000001"}, {"nif", "B2"}, {"total", "121.00"}, {"csv", "AEAT-1"}}}}});
+    ASSERT_TRUE(aeat.ok());
+    aeat.prepara(c.dir.path() + "/Certificados");
+    c.sql("INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, cifc, rsocialc, tfaccl, base1, iva1) VALUES "
+          "('SV', '26', 1, '2026-03-07', 'B2', 'Zeta Carnes', 121, 100, 21),"
+          "('SV', '26', 2, '2026-03-07', '', 'Contado', 0, 0, 21),"
+          "('SV', '26', 3, '2026-03-07', '12345678Z', 'Alfa Bar', 110, 100, 10);"
+          "INSERT INTO facpro (tipodoc, seriefac, numfac, freg, ffacpr, nfacpr, cifp, rsocialp, tfacpro, base1, iva1, "
+          "refer) VALUES ('EC', '26', 1, '2026-03-07', '2026-03-01', 'R-000123', 'B11111111', "
+          "'Proveedor de Carnes del Norte', 121, 100, 21, 'SII-12')");
+    VentanaSII v(c.p, QStringLiteral("REDARURIZU"));
+    TFormPanelSIIsql* f = v.abrir();
+    ASSERT_NE(f, nullptr);
+    TBrowse* b = f->oBrwEmitidas;
+    const int nTotal = b->nColumnaPorCargo(QStringLiteral("tfaccl"));
+    const TFuenteLineas& semi = c.p.oFontLineasSemiBold;
+    EXPECT_EQ(b->font().family(), FUENTE(semi.cFamilia, semi.nSize).family());
+    EXPECT_EQ(b->font().weight(), QFont::Weight(semi.nPeso));
+    EXPECT_LE(b->aCols()[b->nColumnaPorCargo(QStringLiteral("estado"))].nWidth, 30);
+    f->oDesde->setFecha(QDate(2026, 3, 7));
+    f->oHasta->setFecha(QDate(2026, 3, 7));
+    f->oSerie->setText(QString());
+    f->oBtnSeleccionar->click();
+    ASSERT_EQ(b->nLen(), 3);
+    enVista(b, "emitidas");
+
+    // The ticket without a total: 0.00, white on olive.
+    EXPECT_EQ(celda(b, 1, "tfaccl"), QStringLiteral("0.00"));
+    EXPECT_EQ(b->model()->data(b->model()->index(1, nTotal), Qt::BackgroundRole).value<QColor>(), QColor(128, 128, 0));
+    EXPECT_FALSE(b->model()->data(b->model()->index(0, nTotal), Qt::BackgroundRole).isValid());
+
+    f->oBtnConsultar->click();
+    EXPECT_EQ(celda(b, 0, "aeatcsv"), QStringLiteral("AEAT-1"));
+    EXPECT_EQ(celda(b, 0, "aeattotal"), QStringLiteral("121.00"));
+    EXPECT_TRUE(f->oPieEmitidas->text().contains(QStringLiteral("AEAT Total: 121.00€"))) << f->oPieEmitidas->text().toStdString();
+    ui.olvidar();
+    f->oBtnConsultar->click();
+    EXPECT_TRUE(ui.vio(TMantPanelSIISQL::SIN_DATOS));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(celda(b, i, "aeatcsv"), QString());
+        EXPECT_EQ(celda(b, i, "aeattotal"), QStringLiteral("0.00"));
+    }
+    EXPECT_TRUE(f->oPieEmitidas->text().contains(QStringLiteral("AEAT Total: 0.00€"))) << f->oPieEmitidas->text().toStdString();
+    EXPECT_EQ(aeat.peticiones().size(), 2);
+
+    // Ordered by name, then the other way round.
+    const int nNombre = b->nColumnaPorCargo(QStringLiteral("rsocialc"));
+    struct Orden {
+        const char* primera;
+        const char* ultima;
+    };
+    for (const Orden& o : {Orden{"Alfa Bar", "Zeta Carnes"}, Orden{"Zeta Carnes", "Alfa Bar"}}) {
+        emit b->horizontalHeader()->sectionClicked(nNombre);
+        EXPECT_EQ(celda(b, 0, "rsocialc"), QString::fromUtf8(o.primera));
+        EXPECT_EQ(celda(b, 2, "rsocialc"), QString::fromUtf8(o.ultima));
+    }
+    const int nNumero = b->nColumnaPorCargo(QStringLiteral("numfac"));
+    emit b->horizontalHeader()->sectionClicked(nNumero);
+    emit b->horizontalHeader()->sectionClicked(nNumero);
+    EXPECT_EQ(celda(b, 0, "rsocialc"), QStringLiteral("Alfa Bar")); // number 3 first
+    emit b->doubleClicked(b->model()->index(0, 0));
+    EXPECT_EQ(f->oNif->text(), QStringLiteral("12345678Z"));
+
+    // The received invoices' grid: every column in sight.
+    f->oCapas->setCurrentIndex(TFormPanelSIIsql::RECIBIDAS);
+    TBrowse* r = f->oBrwRecibidas;
+    f->oBtnSeleccionar->click();
+    ASSERT_EQ(r->nLen(), 1);
+    enVista(r, "recibidas");
+    EXPECT_EQ(r->font().weight(), QFont::Weight(semi.nPeso));
+    for (const char* cTope : {"refer", "estado"})
+        EXPECT_LE(r->aCols()[r->nColumnaPorCargo(QString::fromLatin1(cTope))].nWidth, 30) << cTope;
+    EXPECT_EQ(celda(r, 0, "refer"), QStringLiteral("12"));
+    CAPTURAR(v.w, QStringLiteral("panel_sii_recibidas"));
+    f->oCapas->setCurrentIndex(TFormPanelSIIsql::COBROS);
+    enVista(f->oBrwCobros, "cobros");
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }

@@ -6,6 +6,7 @@
 #include "db/TPGconnection.h"
 #include "support/BaseDatosPrueba.h"
 #include "support/FicherosPrueba.h"
+#include "shell/TPublic.h"
 #include "support/GuionPrueba.h"
 #include "tax/TMantPanelSIISQL.h"
 
@@ -306,7 +307,19 @@ TEST_F(PanelSII, CobrosEnMetalicoDelAnio)
         "('SV', 'A', 1, 2, 1200, '2025-02-02', 'Tarjeta'), ('SV', 'A', 3, 1, 5000, '2025-03-01', 'Efectivo'),"
         "('SV', 'A', 4, 1, 9000, '2025-03-01', 'Efectivo'), ('SV', 'A', 1, 3, 9000, '2024-12-31', 'Efectivo')");
     panel->nEjercicioCobros = 2025;
-    ASSERT_TRUE(panel->seleccionaCobros());
+    // Only a technician finds the statement in Log.txt.
+    TPublic p;
+    oP = &p;
+    for (const bool lTecnico : {false, true}) {
+        SCOPED_TRACE(lTecnico ? "técnico" : "usuario");
+        QFile::remove(dir.filePath("Log.txt"));
+        p.lTecnico = lTecnico;
+        EXPECT_TRUE(panel->seleccionaCobros());
+        const QString cLog = QString::fromUtf8(LEERFICHERO(dir.filePath("Log.txt")));
+        EXPECT_EQ(cLog.contains(QStringLiteral("FROM histcobpag h")), lTecnico) << cLog.toStdString();
+        EXPECT_EQ(cLog.contains(QStringLiteral("$1=20250101 $2=20251231")), lTecnico) << cLog.toStdString();
+    }
+    oP = nullptr;
     ASSERT_EQ(panel->aCobros.size(), 1);
     EXPECT_EQ(panel->aCobros[0].cifc, QStringLiteral("12345678Z"));
     EXPECT_EQ(panel->aCobros[0].efectivo, TDecimal(6300));

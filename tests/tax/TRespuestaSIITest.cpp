@@ -9,7 +9,9 @@
 #include "tax/TnifSII.h"
 
 #include <QDirIterator>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +257,37 @@ TEST_F(TransporteSII, SinRespuesta)
     }
     // Only the silent server got a request: the others never got past the handshake.
     EXPECT_EQ(aeat.peticiones().size(), 1);
+}
+
+// While the agency is silent the window keeps getting its events, and the
+// wait adds no thread to the program: the transfer runs on the caller's.
+TEST_F(TransporteSII, LaEsperaNoParaLaInterfaz)
+{
+    aeat.escenario({{"defecto", "mudo"}});
+    // A script that, like the real window, lets the events through.
+    struct GuionConEventos : GuionPrueba {
+        void procesarEventos() override { QCoreApplication::processEvents(); }
+    } vivo;
+    const auto hilos = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    QCoreApplication::processEvents(); // whatever the toolkit starts lazily, before counting
+    const qsizetype nAntes = hilos();
+    qsizetype nMax = 0;
+    int nTics = 0;
+    QTimer reloj;
+    reloj.setInterval(50);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        ++nTics;
+        nMax = qMax(nMax, hilos());
+    });
+    reloj.start();
+    TTransporteSII t(oConfig);
+    const TResultadoEnvioSII r = t.enviar(ENDPOINTSII(oConfig, *paquete(1)), paquete(1)->toXML());
+    reloj.stop();
+    EXPECT_FALSE(r.lRecibido);
+    EXPECT_FALSE(r.cError.isEmpty());
+    // Three seconds of total time-out at one tick every 50 ms.
+    EXPECT_GE(nTics, 20);
+    EXPECT_EQ(nMax, nAntes);
 }
 
 TEST_F(TransporteSII, ComprobacionDeNif)

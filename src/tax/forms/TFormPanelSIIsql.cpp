@@ -5,6 +5,7 @@
 #include "shell/TFmenus.h"
 #include "shell/TPublic.h"
 #include "shell/forms/TAccionesMenuQt.h"
+#include "ui/TAnchoColumnas.h"
 #include "ui/TBrowse.h"
 #include "ui/TDateEdit.h"
 #include "ui/TEdit.h"
@@ -12,15 +13,20 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStyle>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
-const QString kImporte = QStringLiteral("@Z 999,999.99");
+const QString kImporte = QStringLiteral("999,999.99");
 const QString kPie = QStringLiteral("99,999,999.99");
 const QColor kAlterna(234, 235, 233);
 const QColor kAviso(199, 76, 20);
@@ -61,7 +67,81 @@ void preparaGrid(TBrowse* b)
                                     "selection-background-color: rgb(198, 199, 197); selection-color: black; }"));
     b->setEditTriggers(QAbstractItemView::NoEditTriggers);
     b->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The vertical bar is always there, so rows that arrive later never push
+    // the last column out of sight.
+    b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    b->horizontalHeader()->setSectionsClickable(true);
+    b->horizontalHeader()->setSortIndicatorShown(false);
     b->setToolTip(QStringLiteral("Doble click con el ratón\r\nLe comprobará el NIF"));
+}
+
+// The grid's design widths are wider than the page at 1024 x 768: when the
+// columns still do not fit after their caps, every column gives up the same
+// share of its width, so the last one stays in sight without a horizontal bar.
+void siiEncajaColumnas(TBrowse* b)
+{
+    const int nSobra = -ANCHOLIBRE(b);
+    if (nSobra <= 0)
+        return;
+    int nSuma = 0;
+    QVector<int> aVis;
+    for (int i = 0; i < b->aCols().size(); ++i)
+        if (b->aCols()[i].lVisible) {
+            aVis << i;
+            nSuma += b->aCols()[i].nWidth;
+        }
+    if (aVis.isEmpty() || nSuma <= nSobra)
+        return;
+    const int nObjetivo = nSuma - nSobra;
+    int nUsado = 0;
+    for (int k = 0; k < aVis.size(); ++k) {
+        int& w = b->aCols()[aVis[k]].nWidth;
+        w = k + 1 < aVis.size() ? qMax(1, int(qint64(w) * nObjetivo / nSuma)) : qMax(1, nObjetivo - nUsado);
+        nUsado += w;
+    }
+    b->aplicarColumnas();
+}
+
+// Order of two cells of a column: numbers and dates by value, texts as the
+// user reads them.
+bool siiMenor(const QVariant& a, const QVariant& b)
+{
+    if (a.userType() == qMetaTypeId<TDecimal>() && b.userType() == qMetaTypeId<TDecimal>())
+        return a.value<TDecimal>() < b.value<TDecimal>();
+    if (a.userType() == QMetaType::QDate && b.userType() == QMetaType::QDate)
+        return a.toDate() < b.toDate();
+    if (a.userType() == QMetaType::Bool && b.userType() == QMetaType::Bool)
+        return !a.toBool() && b.toBool();
+    return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+}
+
+QVariantList siiCeldas(const TFilaEmitidaSII& f)
+{
+    return {f.seriefac, dec(TDecimal(f.numfac)), f.ffaccl, f.cifc, f.rsocialc, dec(f.tfaccl), f.estado,
+            f.csv, dec(f.aeattotal), f.aeatcsv};
+}
+
+QVariantList siiCeldas(const TFilaRecibidaSII& f)
+{
+    return {f.seriefac, dec(TDecimal(f.numfac)), f.nfacpr, f.ffacpr, f.freg, f.cifp, f.rsocialp,
+            dec(f.tfacpro), f.estado, f.csv, f.refer, dec(f.aeattotal), f.aeatcsv};
+}
+
+QVariantList siiCeldas(const TFilaCobroSII& f)
+{
+    return {f.cifc, f.rsocialc, dec(f.efectivo)};
+}
+
+// The rows in the order of one column (stable: equal cells keep their order).
+template <class T>
+void siiOrdena(QList<T>& a, int nCol, bool lAsc)
+{
+    if (nCol < 0)
+        return;
+    std::stable_sort(a.begin(), a.end(), [nCol, lAsc](const T& x, const T& y) {
+        const QVariant vx = siiCeldas(x).value(nCol), vy = siiCeldas(y).value(nCol);
+        return lAsc ? siiMenor(vx, vy) : siiMenor(vy, vx);
+    });
 }
 
 // White on a colour when the rule holds for the row.
@@ -80,7 +160,8 @@ std::function<QVariant(int, int)> aviso(const QColor& fondo, std::function<bool(
 
 TFormPanelSIIsql::TFormPanelSIIsql(QTabWidget* oFolder, TPGconnection* oCon, const QString& cPermiso,
                                    const QString& cCarpetaCert)
-    : TFormFolder(oFolder, TMantPanelSIISQL::TITULO), oMant(oCon, cCarpetaCert), lSoloConsulta_(cPermiso == u"C")
+    : TFormFolder(oFolder, TMantPanelSIISQL::TITULO), oMant(oCon, cCarpetaCert), lSoloConsulta_(cPermiso == u"C"),
+      lSinCambios_(cPermiso == u"N")
 {
 }
 
@@ -129,14 +210,14 @@ void TFormPanelSIIsql::CreateForm()
     preparaGrid(oBrwEmitidas);
     oBrwEmitidas->AddColumn(QStringLiteral("Serie"), QStringLiteral("seriefac"), 41);
     oBrwEmitidas->AddColumn(QStringLiteral("Número"), QStringLiteral("numfac"), 66, QStringLiteral("999,999"), der);
-    oBrwEmitidas->AddColumn(QStringLiteral("Fecha"), QStringLiteral("ffaccl"), 80);
-    oBrwEmitidas->AddColumn(QStringLiteral("CIF/NIF/NIE"), QStringLiteral("cifc"), 100);
-    oBrwEmitidas->AddColumn(QStringLiteral("Razón Social CLIENTE"), QStringLiteral("rsocialc"), 230);
-    oBrwEmitidas->AddColumn(QStringLiteral("Total Fra."), QStringLiteral("tfaccl"), 90, kImporte, der);
-    oBrwEmitidas->AddColumn(QStringLiteral("Env"), QStringLiteral("estado"), 34);
-    oBrwEmitidas->AddColumn(QStringLiteral("CSV"), QStringLiteral("csv"), 130);
-    oBrwEmitidas->AddColumn(QStringLiteral("AEAT Total"), QStringLiteral("aeattotal"), 90, kImporte, der);
-    oBrwEmitidas->AddColumn(QStringLiteral("AEAT CSV"), QStringLiteral("aeatcsv"), 130);
+    oBrwEmitidas->AddColumn(QStringLiteral("Fecha"), QStringLiteral("ffaccl"), 67);
+    oBrwEmitidas->AddColumn(QStringLiteral("CIF/NIF/NIE"), QStringLiteral("cifc"), 113);
+    oBrwEmitidas->AddColumn(QStringLiteral("Razón Social CLIENTE"), QStringLiteral("rsocialc"), 322);
+    oBrwEmitidas->AddColumn(QStringLiteral("Total Fra."), QStringLiteral("tfaccl"), 108, kImporte, der);
+    oBrwEmitidas->AddColumn(QStringLiteral("Env"), QStringLiteral("estado"), 39);
+    oBrwEmitidas->AddColumn(QStringLiteral("CSV"), QStringLiteral("csv"), 185);
+    oBrwEmitidas->AddColumn(QStringLiteral("AEAT Total"), QStringLiteral("aeattotal"), 108, kImporte, der);
+    oBrwEmitidas->AddColumn(QStringLiteral("AEAT CSV"), QStringLiteral("aeatcsv"), 185);
     oPieEmitidas = Colocar(new QLabel, 4, 460, 994, 24, w1);
     oPieEmitidas->setAlignment(der);
 
@@ -144,18 +225,18 @@ void TFormPanelSIIsql::CreateForm()
     oBrwRecibidas = Colocar(new TBrowse, 4, 4, 994, 452, w2);
     preparaGrid(oBrwRecibidas);
     oBrwRecibidas->AddColumn(QStringLiteral("Serie"), QStringLiteral("seriefac"), 41);
-    oBrwRecibidas->AddColumn(QStringLiteral("Número"), QStringLiteral("numfac"), 60, QStringLiteral("999,999"), der);
-    oBrwRecibidas->AddColumn(QStringLiteral("Nro.Fra."), QStringLiteral("nfacpr"), 90);
+    oBrwRecibidas->AddColumn(QStringLiteral("Número"), QStringLiteral("numfac"), 66, QStringLiteral("999,999"), der);
+    oBrwRecibidas->AddColumn(QStringLiteral("Nro.Fra."), QStringLiteral("nfacpr"), 124);
     oBrwRecibidas->AddColumn(QStringLiteral("Fecha Fra."), QStringLiteral("ffacpr"), 79);
-    oBrwRecibidas->AddColumn(QStringLiteral("Fecha Reg."), QStringLiteral("freg"), 79);
+    oBrwRecibidas->AddColumn(QStringLiteral("Fecha Reg."), QStringLiteral("freg"), 82);
     oBrwRecibidas->AddColumn(QStringLiteral("CIF/NIF/NIE"), QStringLiteral("cifp"), 91);
-    oBrwRecibidas->AddColumn(QStringLiteral("Razón Social PROVEEDOR"), QStringLiteral("rsocialp"), 170);
-    oBrwRecibidas->AddColumn(QStringLiteral("Total Fra."), QStringLiteral("tfacpro"), 80, kImporte, der);
-    oBrwRecibidas->AddColumn(QStringLiteral("Env"), QStringLiteral("estado"), 34);
-    oBrwRecibidas->AddColumn(QStringLiteral("CSV"), QStringLiteral("csv"), 100);
-    oBrwRecibidas->AddColumn(QStringLiteral("Cod"), QStringLiteral("refer"), 36);
+    oBrwRecibidas->AddColumn(QStringLiteral("Razón Social PROVEEDOR"), QStringLiteral("rsocialp"), 203);
+    oBrwRecibidas->AddColumn(QStringLiteral("Total Fra."), QStringLiteral("tfacpro"), 123, kImporte, der);
+    oBrwRecibidas->AddColumn(QStringLiteral("Env"), QStringLiteral("estado"), 47);
+    oBrwRecibidas->AddColumn(QStringLiteral("CSV"), QStringLiteral("csv"), 132);
+    oBrwRecibidas->AddColumn(QStringLiteral("Cod"), QStringLiteral("refer"), 57);
     oBrwRecibidas->AddColumn(QStringLiteral("AEAT Total"), QStringLiteral("aeattotal"), 78, kImporte, der);
-    oBrwRecibidas->AddColumn(QStringLiteral("AEAT CSV"), QStringLiteral("aeatcsv"), 100);
+    oBrwRecibidas->AddColumn(QStringLiteral("AEAT CSV"), QStringLiteral("aeatcsv"), 189);
     oPieRecibidas = Colocar(new QLabel, 4, 460, 994, 24, w2);
     oPieRecibidas->setAlignment(der);
 
@@ -251,6 +332,10 @@ void TFormPanelSIIsql::CreateForm()
     connect(oBtnCalcular, &QPushButton::clicked, this, &TFormPanelSIIsql::calcular);
     connect(oBtnConsultarNif, &QPushButton::clicked, this, &TFormPanelSIIsql::consultarNif);
     connect(oCapas, &QTabWidget::currentChanged, this, &TFormPanelSIIsql::cambiaCapa);
+    const TBrowse* aGrids[] = {oBrwEmitidas, oBrwRecibidas, nullptr, oBrwCobros};
+    for (int n : {int(EMITIDAS), int(RECIBIDAS), int(COBROS)})
+        connect(aGrids[n]->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, n](int nCol) { ordenar(n, nCol); });
     connect(oBrwEmitidas, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& i) { dobleClick(EMITIDAS, i.row()); });
     connect(oBrwRecibidas, &QAbstractItemView::doubleClicked, this,
@@ -276,8 +361,13 @@ void TFormPanelSIIsql::OnInitialize()
     oMant.lPruebas = true;
     for (QPushButton* b : {oBtnEnviar, oBtnCopiar, oBtnEnviarCobros})
         b->setVisible(!lSoloConsulta_);
-    oCapas->setCurrentIndex(EMITIDAS);
-    refrescar();
+    // Under "N" nothing stored changes: sending and copying write the CSVs of
+    // the invoices. The cash collections' send stores nothing.
+    oBtnEnviar->setEnabled(!lSinCambios_);
+    if (oCapas->currentIndex() == EMITIDAS)
+        cambiaCapa(EMITIDAS);
+    else
+        oCapas->setCurrentIndex(EMITIDAS);
 }
 
 void TFormPanelSIIsql::leeControles()
@@ -294,8 +384,54 @@ void TFormPanelSIIsql::cambiaEntorno()
     refrescar();
 }
 
+void TFormPanelSIIsql::ajustaGrid(int n)
+{
+    if (n < 0 || n >= int(std::size(lAjustada_)) || lAjustada_[n])
+        return;
+    TBrowse* b = nullptr;
+    QStringList aNegrita;
+    TTopesColumnas aTopes;
+    if (n == EMITIDAS) {
+        b = oBrwEmitidas;
+        aNegrita = {QStringLiteral("tfaccl")};
+        aTopes = {{QStringLiteral("seriefac"), 50}, {QStringLiteral("numfac"), 80}, {QStringLiteral("ffaccl"), 100},
+                  {QStringLiteral("rsocialc"), 400}, {QStringLiteral("estado"), 30}};
+    } else if (n == RECIBIDAS) {
+        b = oBrwRecibidas;
+        aNegrita = {QStringLiteral("tfacpro")};
+        aTopes = {{QStringLiteral("seriefac"), 50}, {QStringLiteral("numfac"), 70}, {QStringLiteral("ffacpr"), 80},
+                  {QStringLiteral("freg"), 80},     {QStringLiteral("rsocialp"), 400}, {QStringLiteral("estado"), 30},
+                  {QStringLiteral("refer"), 30}};
+    } else if (n == COBROS) {
+        b = oBrwCobros;
+        aNegrita = {QStringLiteral("efectivo")};
+        aTopes = {{QStringLiteral("cifc"), 100}, {QStringLiteral("rsocialc"), 500}};
+    } else {
+        return;
+    }
+    lAjustada_[n] = true;
+    ADJUSTBROWSECOBPAG(b, aNegrita, aTopes);
+    siiEncajaColumnas(b);
+    // Then the program's semibold grid font, for the columns and the header.
+    if (oP)
+        oP->setFontSemiBold(b);
+}
+
+void TFormPanelSIIsql::ordenar(int nCapa, int nCol)
+{
+    if (nCapa < 0 || nCapa >= int(std::size(nOrden_)))
+        return;
+    lAsc_[nCapa] = nOrden_[nCapa] == nCol ? !lAsc_[nCapa] : true;
+    nOrden_[nCapa] = nCol;
+    TBrowse* b = nCapa == EMITIDAS ? oBrwEmitidas : nCapa == RECIBIDAS ? oBrwRecibidas : oBrwCobros;
+    b->horizontalHeader()->setSortIndicatorShown(true);
+    b->horizontalHeader()->setSortIndicator(nCol, lAsc_[nCapa] ? Qt::AscendingOrder : Qt::DescendingOrder);
+    refrescar();
+}
+
 void TFormPanelSIIsql::cambiaCapa(int n)
 {
+    ajustaGrid(n);
     if (n == EMITIDAS) {
         oBanner->setText(BANNER_EMITIDAS);
         oGrupoSII->show();
@@ -320,7 +456,7 @@ void TFormPanelSIIsql::seleccionar()
 
 void TFormPanelSIIsql::enviar()
 {
-    if (lSoloConsulta_)
+    if (lSoloConsulta_ || (lSinCambios_ && oCapas->currentIndex() != COBROS))
         return;
     leeControles();
     switch (oCapas->currentIndex()) {
@@ -344,7 +480,7 @@ void TFormPanelSIIsql::consultar()
 
 void TFormPanelSIIsql::copiar()
 {
-    if (lSoloConsulta_)
+    if (lSoloConsulta_ || lSinCambios_)
         return;
     if (oCapas->currentIndex() == EMITIDAS)
         oMant.copiaCSVEmitidas();
@@ -390,25 +526,27 @@ void TFormPanelSIIsql::refrescar()
     oEntorno->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: %1; border: 1px solid %1; "
                                            "font-weight: bold; }")
                                 .arg(lPruebas ? QStringLiteral("rgb(0, 128, 0)") : QStringLiteral("rgb(255, 0, 0)")));
+    // The rows in the order the user chose by clicking a header.
+    siiOrdena(oMant.aEmitidas, nOrden_[EMITIDAS], lAsc_[EMITIDAS]);
+    siiOrdena(oMant.aRecibidas, nOrden_[RECIBIDAS], lAsc_[RECIBIDAS]);
+    siiOrdena(oMant.aCobros, nOrden_[COBROS], lAsc_[COBROS]);
     QList<QVariantList> a;
     for (const TFilaEmitidaSII& f : oMant.aEmitidas)
-        a << QVariantList{f.seriefac, dec(TDecimal(f.numfac)), f.ffaccl, f.cifc, f.rsocialc, dec(f.tfaccl), f.estado,
-                          f.csv, dec(f.aeattotal), f.aeatcsv};
+        a << siiCeldas(f);
     oBrwEmitidas->setArray({"seriefac", "numfac", "ffaccl", "cifc", "rsocialc", "tfaccl", "estado", "csv", "aeattotal",
                             "aeatcsv"},
                            a);
     oBrwEmitidas->Refresh();
     a.clear();
     for (const TFilaRecibidaSII& f : oMant.aRecibidas)
-        a << QVariantList{f.seriefac, dec(TDecimal(f.numfac)), f.nfacpr, f.ffacpr, f.freg, f.cifp, f.rsocialp,
-                          dec(f.tfacpro), f.estado, f.csv, f.refer, dec(f.aeattotal), f.aeatcsv};
+        a << siiCeldas(f);
     oBrwRecibidas->setArray({"seriefac", "numfac", "nfacpr", "ffacpr", "freg", "cifp", "rsocialp", "tfacpro", "estado",
                              "csv", "refer", "aeattotal", "aeatcsv"},
                             a);
     oBrwRecibidas->Refresh();
     a.clear();
     for (const TFilaCobroSII& f : oMant.aCobros)
-        a << QVariantList{f.cifc, f.rsocialc, dec(f.efectivo)};
+        a << siiCeldas(f);
     oBrwCobros->setArray({"cifc", "rsocialc", "efectivo"}, a);
     oBrwCobros->Refresh();
     auto pie = [](const TDecimal& n) { return TRANSFORMNUM(n, kPie).trimmed() + QStringLiteral("€"); };
@@ -420,7 +558,7 @@ void TFormPanelSIIsql::refrescar()
     const int n = oCapas->currentIndex();
     const bool lFilas = n == EMITIDAS ? !oMant.aEmitidas.isEmpty() : n == RECIBIDAS && !oMant.aRecibidas.isEmpty();
     oBtnConsultar->setEnabled(lFilas);
-    oBtnCopiar->setEnabled(lFilas && (n == EMITIDAS ? oMant.puedeCopiarEmitidas() : oMant.puedeCopiarRecibidas()));
+    oBtnCopiar->setEnabled(!lSinCambios_ && lFilas && (n == EMITIDAS ? oMant.puedeCopiarEmitidas() : oMant.puedeCopiarRecibidas()));
 }
 
 void INSTALARSIIQT()

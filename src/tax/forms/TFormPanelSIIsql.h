@@ -3,7 +3,7 @@
 // received invoices of a period sent to the tax agency and checked against
 // what it holds, a tax id checked against its census, and the year's cash
 // collections over 6,000 per customer. Under the letter "C" nothing is sent
-// or copied.
+// or copied; under "N" no invoice is sent or copied (both store CSVs).
 #include "tax/TMantPanelSIISQL.h"
 #include "ui/TFormFolder.h"
 
@@ -62,6 +62,9 @@ public:
     void calcular();
     void consultarNif();
     void refrescar();
+    // A click on a header of a grid: its rows by that column, the other way
+    // round on a second click.
+    void ordenar(int nCapa, int nCol);
 
     inline static const QString BANNER_EMITIDAS = QStringLiteral("SII Facturas emitidas (ALTAS)");
     inline static const QString BANNER_RECIBIDAS = QStringLiteral("SII Facturas recibidas (ALTAS)");
@@ -74,7 +77,13 @@ private:
     void leeControles();
     void cambiaCapa(int n);
     void dobleClick(int nCapa, int nFila);
+    // The first time a tab with a grid is shown its columns are fitted.
+    void ajustaGrid(int nCapa);
     bool lSoloConsulta_ = false;
+    bool lSinCambios_ = false;
+    bool lAjustada_[4] = {};
+    int nOrden_[4] = {-1, -1, -1, -1};
+    bool lAsc_[4] = {true, true, true, true};
 };
 
 // The SII panel in the program's menu.
