@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -144,6 +146,12 @@ TEST(PantallasTareas, AnchoDeLaColumnaTarea)
 
 TEST(PantallasTareas, GestorDesdeLosMenusConSuLetra)
 {
+    // A data folder of its own: other tests running at the same time keep
+    // the shared folder's logo cache in line with their own companies.
+    QTemporaryDir oDatos;
+    const QByteArray cDatosAntes = qgetenv("VANTORA_HOME");
+    qputenv("VANTORA_HOME", oDatos.path().toUtf8());
+    const auto oRestaura = qScopeGuard([&] { qputenv("VANTORA_HOME", cDatosAntes); });
     TareasPantalla v;
     REQUIERE_BD(v.c.bd);
     v.c.restringir(QStringLiteral("ANA"), false, QStringLiteral("B"), QStringLiteral("(10-99)"), QStringLiteral("N"));
