@@ -62,6 +62,70 @@ QString numeroRecibida(const QString& n)
     return n.trimmed();
 }
 
+template <typename Fila, typename Campo>
+TDecimal suma(const QList<Fila>& a, Campo Fila::*m)
+{
+    TDecimal t;
+    for (const Fila& f : a)
+        t += f.*m;
+    return t;
+}
+
+// Puts the rows not yet sent into the package, each record built by crea;
+// rows that cannot be declared are flagged. The test environment's cap
+// counts what is really sent.
+template <typename Fila, typename Crea>
+void llenaPaquete(TPaqueteSII& p, QList<Fila>& a, bool lPruebas, Crea crea)
+{
+    int n = 0;
+    for (int i = 0; i < a.size(); ++i) {
+        Fila& f = a[i];
+        if (f.estado)
+            continue;
+        if (lPruebas && n >= TMantPanelSIISQL::MAX_PRUEBAS)
+            break;
+        auto r = crea(f);
+        r->nFilaOrigen = i;
+        r->create();
+        const bool lEscribe = r->puedeEscribirse();
+        f.error = lEscribe ? QString() : TMantPanelSIISQL::SIN_IVA_FILA;
+        if (lEscribe)
+            ++n;
+        p.add(std::move(r));
+    }
+}
+
+// After a send the grid is read again: the rows still not sent keep the
+// flag of the rows left out, so the user sees why.
+template <typename Fila>
+void conservaErrores(QList<Fila>& a, const QList<Fila>& antes)
+{
+    for (Fila& f : a)
+        for (const Fila& x : antes)
+            if (x.seriefac == f.seriefac && x.numfac == f.numfac && !f.estado)
+                f.error = x.error;
+}
+
+template <typename Fila>
+void borraConsulta(QList<Fila>& a)
+{
+    for (Fila& f : a) {
+        f.aeattotal = TDecimal();
+        f.aeatcsv.clear();
+        f.lConsultada = false;
+    }
+}
+
+// Stores a CSV in one invoice; the rows changed, or -1 on error.
+long long grabaCSV(TPGconnection* oCon, const QString& cTabla, const QString& cTipodoc, const QString& cSerie,
+                   const TDecimal& nNumero, const QString& cCsv)
+{
+    TQuery q(oCon);
+    q.Query(QStringLiteral("UPDATE %1 SET csv = $1 WHERE tipodoc = $2 AND seriefac = $3 AND numfac = $4").arg(cTabla),
+            {cCsv, cTipodoc, cSerie, nNumero});
+    return q.lError() ? -1 : q.nRowsAffected();
+}
+
 } // namespace
 
 QString TFilaEmitidaSII::numeroSII() const
@@ -108,12 +172,18 @@ bool TMantPanelSIISQL::periodoCorrecto() const
 
 // ------------------------------------------------------------ selections
 
-bool TMantPanelSIISQL::seleccionaEmitidas()
+void TMantPanelSIISQL::avisa2017(const QString& cQue, const QString& cCodigo) const
 {
     if (sii::primerSemestre2017(dDesde) || sii::primerSemestre2017(dHasta))
-        MSGALERT(QStringLiteral("Las fras. emitidas pueden pertenecer al primer semestre del 2017 y se enviarán con "
-                                "el código [16]"),
+        MSGALERT(QStringLiteral("Las fras. %1 pueden pertenecer al primer semestre del 2017 y se enviarán con "
+                                "el código [%2]")
+                     .arg(cQue, cCodigo),
                  TITULO_ATENCION);
+}
+
+bool TMantPanelSIISQL::seleccionaEmitidas()
+{
+    avisa2017(QStringLiteral("emitidas"), QStringLiteral("16"));
     aEmitidas.clear();
     lConsultaEmitidas_ = false;
     TQuery q(oCon_);
@@ -142,10 +212,7 @@ bool TMantPanelSIISQL::seleccionaEmitidas()
 
 bool TMantPanelSIISQL::seleccionaRecibidas()
 {
-    if (sii::primerSemestre2017(dDesde) || sii::primerSemestre2017(dHasta))
-        MSGALERT(QStringLiteral("Las fras. recibidas pueden pertenecer al primer semestre del 2017 y se enviarán con "
-                                "el código [14]"),
-                 TITULO_ATENCION);
+    avisa2017(QStringLiteral("recibidas"), QStringLiteral("14"));
     aRecibidas.clear();
     lConsultaRecibidas_ = false;
     TQuery q(oCon_);
@@ -193,42 +260,27 @@ bool TMantPanelSIISQL::seleccionaCobros()
 
 TDecimal TMantPanelSIISQL::totalEmitidas() const
 {
-    TDecimal t;
-    for (const auto& f : aEmitidas)
-        t += f.tfaccl;
-    return t;
+    return suma(aEmitidas, &TFilaEmitidaSII::tfaccl);
 }
 
 TDecimal TMantPanelSIISQL::totalRecibidas() const
 {
-    TDecimal t;
-    for (const auto& f : aRecibidas)
-        t += f.tfacpro;
-    return t;
+    return suma(aRecibidas, &TFilaRecibidaSII::tfacpro);
 }
 
 TDecimal TMantPanelSIISQL::totalAeatEmitidas() const
 {
-    TDecimal t;
-    for (const auto& f : aEmitidas)
-        t += f.aeattotal;
-    return t;
+    return suma(aEmitidas, &TFilaEmitidaSII::aeattotal);
 }
 
 TDecimal TMantPanelSIISQL::totalAeatRecibidas() const
 {
-    TDecimal t;
-    for (const auto& f : aRecibidas)
-        t += f.aeattotal;
-    return t;
+    return suma(aRecibidas, &TFilaRecibidaSII::aeattotal);
 }
 
 TDecimal TMantPanelSIISQL::totalCobros() const
 {
-    TDecimal t;
-    for (const auto& f : aCobros)
-        t += f.efectivo;
-    return t;
+    return suma(aCobros, &TFilaCobroSII::efectivo);
 }
 
 // ------------------------------------------------------------ sending
@@ -250,7 +302,7 @@ void TMantPanelSIISQL::muestraErrores(const TRespuestaSII& r)
     MSGALERT(e, TITULO_ERRORES);
 }
 
-bool TMantPanelSIISQL::confirma(const QString& cTexto, const TPaqueteSII& p)
+std::unique_ptr<TRespuestaSII> TMantPanelSIISQL::confirmaYEnvia(const QString& cTexto, const TPaqueteSII& p)
 {
     QString t = cTexto;
     const QStringList fuera = p.aRechazadas();
@@ -260,14 +312,18 @@ bool TMantPanelSIISQL::confirma(const QString& cTexto, const TPaqueteSII& p)
     if (p.aEnviables().isEmpty()) {
         WAITOFF();
         MSGSTOP(t + NADA_QUE_ENVIAR, TITULO_CONFIRMA);
-        return false;
+        return nullptr;
     }
     if (!MSGNOYES(t, TITULO_CONFIRMA)) {
         WAITOFF();
         MSGINFO(ANULADO);
-        return false;
+        return nullptr;
     }
-    return true;
+    auto r = envia(p);
+    WAITOFF();
+    if (!r || !r->esValida())
+        return nullptr;
+    return r;
 }
 
 void TMantPanelSIISQL::enviaEmitidas()
@@ -277,19 +333,12 @@ void TMantPanelSIISQL::enviaEmitidas()
     WAITON(QStringLiteral("Enviando Facturas Emitidas a la AEAT..."));
     TPaqueteSII_AltaFrasEmitidas p(oConfig.cCif, oConfig.cRsocial);
     p.lPruebas = lPruebas;
-    int n = 0;
-    for (int i = 0; i < aEmitidas.size(); ++i) {
-        TFilaEmitidaSII& f = aEmitidas[i];
-        if (f.estado)
-            continue;
-        if (lPruebas && n >= MAX_PRUEBAS)
-            break;
+    llenaPaquete(p, aEmitidas, lPruebas, [&p](const TFilaEmitidaSII& f) {
         auto r = std::make_unique<TFraEmitidaSII>(&p);
         r->cliente_nif = f.cifc;
         r->cliente_rsocial = f.rsocialc;
         r->fra_numero = f.numeroSII();
         r->fra_fecha = f.ffaccl;
-        r->nFilaOrigen = i;
         for (int k = 0; k < 6; ++k) {
             if (f.base[k].isZero())
                 continue;
@@ -298,20 +347,12 @@ void TMantPanelSIISQL::enviaEmitidas()
                 f.tptsre.isZero() ? TDecimal() : (f.base[k] * f.re[k] / TDecimal(100)).round(2);
             r->addIvaRec(f.iva[k], f.base[k], cuota, f.re[k], cuotaRE);
         }
-        r->create();
-        f.error = r->puedeEscribirse() ? QString() : SIN_IVA_FILA;
-        // The test environment's cap counts what is really sent.
-        if (r->puedeEscribirse())
-            ++n;
-        p.add(std::move(r));
-    }
-    if (!confirma(QStringLiteral("Se van a enviar a Hacienda las facturas emitidas de la SERIE: ") + cSerie +
-                      QStringLiteral("\r\n\r\n") + p.ivaToString(),
-                  p))
-        return;
-    const auto r = envia(p);
-    WAITOFF();
-    if (!r || !r->esValida())
+        return r;
+    });
+    const auto r = confirmaYEnvia(QStringLiteral("Se van a enviar a Hacienda las facturas emitidas de la SERIE: ") +
+                                      cSerie + QStringLiteral("\r\n\r\n") + p.ivaToString(),
+                                  p);
+    if (!r)
         return;
     if (r->oCabecera.EstadoEnvio == QLatin1String("INCORRECTO")) {
         MSGSTOP(ERROR_TOTAL, SII_TITULO_ERROR_ENVIO);
@@ -323,10 +364,8 @@ void TMantPanelSIISQL::enviaEmitidas()
             if (!x.lOk || x.idCSV.isEmpty())
                 continue;
             const QString num = x.nFra;
-            TQuery q(oCon_);
-            q.Query(QStringLiteral("UPDATE faccli SET csv = $1 WHERE tipodoc = 'SV' AND seriefac = $2 AND numfac = $3"),
-                    {x.idCSV.trimmed(), num.left(2).trimmed(), TDecimal::val(num.mid(2, 6))});
-            if (!q.lError() && q.nRowsAffected() == 0)
+            if (grabaCSV(oCon_, QStringLiteral("faccli"), QStringLiteral("SV"), num.left(2).trimmed(),
+                         TDecimal::val(num.mid(2, 6)), x.idCSV.trimmed()) == 0)
                 noEncontradas << QStringLiteral("NO ENCONTRADA: ") + num + QStringLiteral("\r\n") + x.idCSV;
         }
         oCon_->EndTrans();
@@ -334,11 +373,7 @@ void TMantPanelSIISQL::enviaEmitidas()
             MSGSTOP(noEncontradas.join(QStringLiteral("\r\n")));
         const QList<TFilaEmitidaSII> antes = aEmitidas;
         seleccionaEmitidas();
-        // Keep the flags of the rows left out, so the user sees why.
-        for (TFilaEmitidaSII& f : aEmitidas)
-            for (const TFilaEmitidaSII& a : antes)
-                if (a.seriefac == f.seriefac && a.numfac == f.numfac && !f.estado)
-                    f.error = a.error;
+        conservaErrores(aEmitidas, antes);
     }
     muestraErrores(*r);
 }
@@ -348,13 +383,7 @@ void TMantPanelSIISQL::enviaRecibidas()
     WAITON(QStringLiteral("Enviando Facturas Recibidas a la AEAT..."));
     TPaqueteSII_AltaFrasRecibidas p(oConfig.cCif, oConfig.cRsocial);
     p.lPruebas = lPruebas;
-    int n = 0;
-    for (int i = 0; i < aRecibidas.size(); ++i) {
-        TFilaRecibidaSII& f = aRecibidas[i];
-        if (f.estado)
-            continue;
-        if (lPruebas && n >= MAX_PRUEBAS)
-            break;
+    llenaPaquete(p, aRecibidas, lPruebas, [&p](const TFilaRecibidaSII& f) {
         auto r = std::make_unique<TFraRecibidaSII>(&p);
         r->provee_nif = f.cifp;
         r->provee_rsocial = f.rsocialp;
@@ -362,24 +391,15 @@ void TMantPanelSIISQL::enviaRecibidas()
         r->fra_fecha = f.ffacpr;
         r->fra_fregistro = f.freg;
         r->ClaveRegimenEspecialOTrascendencia = f.refer;
-        r->nFilaOrigen = i;
         for (int k = 0; k < 6; ++k)
             if (!f.base[k].isZero())
                 r->addIvaRec(f.iva[k], f.base[k], (f.base[k] * f.iva[k] / TDecimal(100)).round(2));
-        r->create();
-        f.error = r->puedeEscribirse() ? QString() : SIN_IVA_FILA;
-        // The test environment's cap counts what is really sent.
-        if (r->puedeEscribirse())
-            ++n;
-        p.add(std::move(r));
-    }
-    if (!confirma(QStringLiteral("Se van a enviar a Hacienda las facturas recibidas de la SERIE: ") + cSerie +
-                      QStringLiteral("\r\n\r\n") + p.ivaToString(),
-                  p))
-        return;
-    const auto r = envia(p);
-    WAITOFF();
-    if (!r || !r->esValida())
+        return r;
+    });
+    const auto r = confirmaYEnvia(QStringLiteral("Se van a enviar a Hacienda las facturas recibidas de la SERIE: ") +
+                                      cSerie + QStringLiteral("\r\n\r\n") + p.ivaToString(),
+                                  p);
+    if (!r)
         return;
     if (r->oCabecera.EstadoEnvio == QLatin1String("INCORRECTO")) {
         MSGSTOP(ERROR_TOTAL, SII_TITULO_ERROR_ENVIO);
@@ -396,9 +416,7 @@ void TMantPanelSIISQL::enviaRecibidas()
                 if (hechas.contains(i) || f.estado || numeroRecibida(f.nfacpr) != x.nFra.trimmed() ||
                     f.cifp != x.nif.trimmed())
                     continue;
-                TQuery q(oCon_);
-                q.Query(QStringLiteral("UPDATE facpro SET csv = $1 WHERE tipodoc = $2 AND seriefac = $3 AND numfac = $4"),
-                        {x.idCSV.trimmed(), f.tipodoc, f.seriefac, TDecimal(f.numfac)});
+                grabaCSV(oCon_, QStringLiteral("facpro"), f.tipodoc, f.seriefac, TDecimal(f.numfac), x.idCSV.trimmed());
                 hechas.insert(i);
                 break;
             }
@@ -406,10 +424,7 @@ void TMantPanelSIISQL::enviaRecibidas()
         oCon_->EndTrans();
         const QList<TFilaRecibidaSII> antes = aRecibidas;
         seleccionaRecibidas();
-        for (TFilaRecibidaSII& f : aRecibidas)
-            for (const TFilaRecibidaSII& a : antes)
-                if (a.seriefac == f.seriefac && a.numfac == f.numfac && !f.estado)
-                    f.error = a.error;
+        conservaErrores(aRecibidas, antes);
     }
     muestraErrores(*r);
 }
@@ -428,13 +443,11 @@ void TMantPanelSIISQL::enviaCobros()
         r->create();
         p.add(std::move(r));
     }
-    if (!confirma(QStringLiteral("Se van a enviar a Hacienda los Cobros en Metálico Mayor de 6000€ de la SERIE: ") +
-                      cSerie + QStringLiteral("\r\n\r\n"),
-                  p))
-        return;
-    const auto r = envia(p);
-    WAITOFF();
-    if (!r || !r->esValida())
+    const auto r = confirmaYEnvia(
+        QStringLiteral("Se van a enviar a Hacienda los Cobros en Metálico Mayor de 6000€ de la SERIE: ") + cSerie +
+            QStringLiteral("\r\n\r\n"),
+        p);
+    if (!r)
         return;
     if (r->oCabecera.EstadoEnvio == QLatin1String("INCORRECTO"))
         MSGSTOP(QStringLiteral("Existen errores en el envío, NINGÚN cobro se ha enviado"), SII_TITULO_ERROR_ENVIO);
@@ -446,15 +459,20 @@ void TMantPanelSIISQL::enviaCobros()
 
 // ------------------------------------------------------------ queries
 
-void TMantPanelSIISQL::consultaEmitidas()
+bool TMantPanelSIISQL::consultaPermitida() const
 {
     if (!periodoCorrecto())
-        return;
+        return false;
     if (dDesde != dHasta) {
         MSGSTOP(ERROR_UN_DIA, sii::TITULO_ERROR_GRAVE);
-        return;
+        return false;
     }
-    if (aEmitidas.isEmpty())
+    return true;
+}
+
+void TMantPanelSIISQL::consultaEmitidas()
+{
+    if (!consultaPermitida() || aEmitidas.isEmpty())
         return;
     WAITON(QStringLiteral("Consultando Facturas emitidas en la AEAT..."), QStringLiteral("Espere"));
     TPaqueteSII_ConsFrasEmitidas p(oConfig.cCif, oConfig.cRsocial, QString(), dHasta.year(), dHasta.month());
@@ -462,11 +480,7 @@ void TMantPanelSIISQL::consultaEmitidas()
     p.consultaDia = dHasta;
     const auto r = envia(p);
     WAITOFF();
-    for (TFilaEmitidaSII& f : aEmitidas) {
-        f.aeattotal = TDecimal();
-        f.aeatcsv.clear();
-        f.lConsultada = false;
-    }
+    borraConsulta(aEmitidas);
     lConsultaEmitidas_ = false;
     if (!r || !r->esValida())
         return;
@@ -490,19 +504,9 @@ void TMantPanelSIISQL::consultaEmitidas()
 
 void TMantPanelSIISQL::consultaRecibidas()
 {
-    if (!periodoCorrecto())
+    if (!consultaPermitida() || aRecibidas.isEmpty())
         return;
-    if (dDesde != dHasta) {
-        MSGSTOP(ERROR_UN_DIA, sii::TITULO_ERROR_GRAVE);
-        return;
-    }
-    if (aRecibidas.isEmpty())
-        return;
-    for (TFilaRecibidaSII& f : aRecibidas) {
-        f.aeattotal = TDecimal();
-        f.aeatcsv.clear();
-        f.lConsultada = false;
-    }
+    borraConsulta(aRecibidas);
     lConsultaRecibidas_ = false;
     WAITONMETER(QStringLiteral("Realizando Consulta facturas Recibidas en AEAT..."), QStringLiteral("Espere"),
                 int(aRecibidas.size()));
@@ -556,10 +560,8 @@ void TMantPanelSIISQL::copiaCSVEmitidas()
     for (const TFilaEmitidaSII& f : aEmitidas) {
         if (!f.lConsultada)
             continue;
-        TQuery q(oCon_);
-        q.Query(QStringLiteral("UPDATE faccli SET csv = $1 WHERE tipodoc = 'SV' AND seriefac = $2 AND numfac = $3"),
-                {f.aeatcsv.trimmed(), f.seriefac, TDecimal(f.numfac)});
-        if (!q.lError() && q.nRowsAffected() == 0)
+        if (grabaCSV(oCon_, QStringLiteral("faccli"), QStringLiteral("SV"), f.seriefac, TDecimal(f.numfac),
+                     f.aeatcsv.trimmed()) == 0)
             noEncontradas << QStringLiteral("NO ENCONTRADA: ") + f.seriefac + STRZERO(f.numfac, 6) +
                                  QStringLiteral("\r\n") + f.aeatcsv.trimmed();
     }
@@ -576,13 +578,9 @@ void TMantPanelSIISQL::copiaCSVRecibidas()
         return;
     WAITON(QStringLiteral("Copiando CSV desde AEAT a la Empresa..."));
     oCon_->BeginTrans();
-    for (const TFilaRecibidaSII& f : aRecibidas) {
-        if (!f.lConsultada)
-            continue;
-        TQuery q(oCon_);
-        q.Query(QStringLiteral("UPDATE facpro SET csv = $1 WHERE tipodoc = $2 AND seriefac = $3 AND numfac = $4"),
-                {f.aeatcsv.trimmed(), f.tipodoc, f.seriefac, TDecimal(f.numfac)});
-    }
+    for (const TFilaRecibidaSII& f : aRecibidas)
+        if (f.lConsultada)
+            grabaCSV(oCon_, QStringLiteral("facpro"), f.tipodoc, f.seriefac, TDecimal(f.numfac), f.aeatcsv.trimmed());
     oCon_->EndTrans();
     WAITOFF();
     seleccionaRecibidas();

@@ -135,10 +135,15 @@ public:
 
 private:
     bool periodoCorrecto() const;
+    // Invoices of the first half of 2017 go with a key of their own: said before selecting.
+    void avisa2017(const QString& cQue, const QString& cCodigo) const;
     std::unique_ptr<TRespuestaSII> envia(const TPaqueteSII& p);
     void muestraErrores(const TRespuestaSII& r);
-    // Confirmation of a send: the summary and the records left out.
-    bool confirma(const QString& cTexto, const TPaqueteSII& p);
+    // Confirmation of a send (the summary and the records left out), then
+    // the send: the agency's valid reply, or none.
+    std::unique_ptr<TRespuestaSII> confirmaYEnvia(const QString& cTexto, const TPaqueteSII& p);
+    // A query asks for one day of one month.
+    bool consultaPermitida() const;
 
     TPGconnection* oCon_;
     bool lConsultaEmitidas_ = false;

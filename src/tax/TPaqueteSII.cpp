@@ -9,6 +9,11 @@ QString fechaSII(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
 }
 
+QString mesSII(int nMes)
+{
+    return QStringLiteral("%1").arg(nMes, 2, 10, QChar(u'0'));
+}
+
 QString importeSII(const TDecimal& n)
 {
     return n.round(2).toString(2);
@@ -24,6 +29,19 @@ QString claveDeReferencia(const QString& cRefer)
 bool primerSemestre2017(const QDate& d)
 {
     return d >= QDate(2017, 1, 1) && d <= QDate(2017, 6, 30);
+}
+
+void abreSobreSOAP(QXmlStreamWriter& w, std::initializer_list<std::pair<QString, QString>> aNs)
+{
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(1);
+    w.writeStartDocument(QStringLiteral("1.0"));
+    w.writeNamespace(NS_SOAP, QStringLiteral("soapenv"));
+    for (const auto& [cUri, cPrefijo] : aNs)
+        w.writeNamespace(cUri, cPrefijo);
+    w.writeStartElement(NS_SOAP, QStringLiteral("Envelope"));
+    w.writeEmptyElement(NS_SOAP, QStringLiteral("Header"));
+    w.writeStartElement(NS_SOAP, QStringLiteral("Body"));
 }
 
 } // namespace sii
@@ -79,15 +97,20 @@ void TFraEmitidaSII::addIvaRec(const TDecimal& nTipo, const TDecimal& nBase, con
     aIVA.append({nTipo, nBase, nCuota, nTipoRE, nCuotaRE});
 }
 
-void TFraEmitidaSII::create()
+void TFraEmitidaSII::rellenaFactura(const QString& cNif, const QString& cNombre, const QDate& dPeriodo)
 {
-    cNifContrap = cliente_nif.trimmed();
-    cNombreContrap = cliente_rsocial.trimmed();
+    cNifContrap = cNif.trimmed();
+    cNombreContrap = cNombre.trimmed();
     cTipoFactura = cNifContrap.isEmpty() ? QStringLiteral("F2") : QStringLiteral("F1");
     cNumSerieFacturaEmisor = fra_numero;
-    nEjercicio = fra_fecha.year();
-    cPeriodo = QStringLiteral("%1").arg(fra_fecha.month(), 2, 10, QChar(u'0'));
+    nEjercicio = dPeriodo.year();
+    cPeriodo = sii::mesSII(dPeriodo.month());
     dFechaExpedicionFacturaEmisor = sii::fechaSII(fra_fecha);
+}
+
+void TFraEmitidaSII::create()
+{
+    rellenaFactura(cliente_nif, cliente_rsocial, fra_fecha);
 }
 
 QList<TLineaIVA> TFraEmitidaSII::lineasDeclarables() const
@@ -160,13 +183,7 @@ void TFraEmitidaSII::toXML(QXmlStreamWriter& w) const
 
 void TFraRecibidaSII::create()
 {
-    cNifContrap = provee_nif.trimmed();
-    cNombreContrap = provee_rsocial.trimmed();
-    cTipoFactura = cNifContrap.isEmpty() ? QStringLiteral("F2") : QStringLiteral("F1");
-    cNumSerieFacturaEmisor = fra_numero;
-    nEjercicio = fra_fregistro.year();
-    cPeriodo = QStringLiteral("%1").arg(fra_fregistro.month(), 2, 10, QChar(u'0'));
-    dFechaExpedicionFacturaEmisor = sii::fechaSII(fra_fecha);
+    rellenaFactura(provee_nif, provee_rsocial, fra_fregistro);
     FechaRegContable = sii::fechaSII(fra_fregistro);
 }
 
@@ -354,16 +371,8 @@ QByteArray TPaqueteSII::toXML() const
 {
     QByteArray salida;
     QXmlStreamWriter w(&salida);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(1);
-    w.writeStartDocument(QStringLiteral("1.0"));
     const QString nsCuerpo = esConsulta() ? sii::NS_CONSULTA_LR : sii::NS_SUMINISTRO_LR;
-    w.writeNamespace(sii::NS_SOAP, QStringLiteral("soapenv"));
-    w.writeNamespace(nsCuerpo, QStringLiteral("siiLR"));
-    w.writeNamespace(sii::NS_INFORMACION, QStringLiteral("sii"));
-    w.writeStartElement(sii::NS_SOAP, QStringLiteral("Envelope"));
-    w.writeEmptyElement(sii::NS_SOAP, QStringLiteral("Header"));
-    w.writeStartElement(sii::NS_SOAP, QStringLiteral("Body"));
+    sii::abreSobreSOAP(w, {{nsCuerpo, QStringLiteral("siiLR")}, {sii::NS_INFORMACION, QStringLiteral("sii")}});
     w.writeStartElement(nsCuerpo, elementoCuerpo());
     escribeCabecera(w);
     if (esConsulta()) {

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QXmlStreamWriter;
@@ -37,6 +39,8 @@ inline const QString DESCRIPCION_COMPRA = QStringLiteral("Compras a proveedores"
 
 // "dd-mm-yyyy", the agency's date form.
 QString fechaSII(const QDate& d);
+// The month in two digits, as periods are written.
+QString mesSII(int nMes);
 // Two decimals, a point, no thousands separator, of any size.
 QString importeSII(const TDecimal& n);
 // The regime key a received invoice carries in its reference: "SII-kk"
@@ -44,6 +48,9 @@ QString importeSII(const TDecimal& n);
 QString claveDeReferencia(const QString& cRefer);
 // True for dates of the first half of 2017, sent with their own keys.
 bool primerSemestre2017(const QDate& d);
+// Opens a SOAP request: the document, the envelope's namespace and the
+// others given (uri, prefix), the envelope, an empty header and the body.
+void abreSobreSOAP(QXmlStreamWriter& w, std::initializer_list<std::pair<QString, QString>> aNs);
 } // namespace sii
 
 struct TLineaIVA {
@@ -83,6 +90,11 @@ public:
     QList<TLineaIVA> aIVA;
     // Free use of the caller: the grid row the record came from.
     int nFilaOrigen = -1;
+
+protected:
+    // The counterpart, kind, number and dates of an invoice; dPeriodo gives
+    // the year and month it is declared in.
+    void rellenaFactura(const QString& cNif, const QString& cNombre, const QDate& dPeriodo);
 };
 
 class TFraRecibidaSII : public TFraEmitidaSII {
@@ -185,7 +197,7 @@ public:
         : TPaqueteSII(TipoPaqueteSII::ConsFrasEmitidas, n, r, rep)
     {
         nEjercicio = nAnio;
-        cPeriodo = QStringLiteral("%1").arg(nMes, 2, 10, QChar(u'0'));
+        cPeriodo = sii::mesSII(nMes);
     }
 };
 class TPaqueteSII_ConsFrasRecibidas : public TPaqueteSII {
@@ -194,7 +206,7 @@ public:
         : TPaqueteSII(TipoPaqueteSII::ConsFrasRecibidas, n, r, rep)
     {
         nEjercicio = nAnio;
-        cPeriodo = QStringLiteral("%1").arg(nMes, 2, 10, QChar(u'0'));
+        cPeriodo = sii::mesSII(nMes);
         lMsgFin = false;
     }
 };

@@ -36,14 +36,13 @@ TRespuestaSII::TRespuestaSII(TipoPaqueteSII t, const QByteArray& xml, long nHttp
     const bool lContesta = esConsulta() ? oCabecera.lHayResultadoConsulta : !oCabecera.EstadoEnvio.isEmpty();
     if (lContesta)
         return;
+    const QString cHttp = nHttp_ > 0 ? QStringLiteral(" (HTTP %1)").arg(nHttp_) : QString();
     if (!cFaultString.isEmpty())
         cErrorRespuesta = QStringLiteral("La AEAT ha devuelto un error:\r\n") + cFaultString;
     else if (lXmlMalo_ || !lSobre_)
-        cErrorRespuesta = QStringLiteral("La respuesta de la AEAT no es un mensaje SOAP") +
-                          (nHttp_ > 0 ? QStringLiteral(" (HTTP %1)").arg(nHttp_) : QString());
+        cErrorRespuesta = QStringLiteral("La respuesta de la AEAT no es un mensaje SOAP") + cHttp;
     else
-        cErrorRespuesta = QStringLiteral("La respuesta de la AEAT no trae el estado del envío") +
-                          (nHttp_ > 0 ? QStringLiteral(" (HTTP %1)").arg(nHttp_) : QString());
+        cErrorRespuesta = QStringLiteral("La respuesta de la AEAT no trae el estado del envío") + cHttp;
 }
 
 void TRespuestaSII::aplana(const QByteArray& xml)
@@ -107,8 +106,7 @@ void TRespuestaSII::leeCabecera()
 {
     // The header ends where the first record starts: a record's own CSV or
     // state must not take the place of the header's.
-    const QString comienza =
-        esConsulta() ? QStringLiteral("SIILRRC:IDFACTURA") : QStringLiteral("SIIR:RESPUESTALINEA");
+    const QString comienza = inicioRegistro();
     for (const auto& [n, t] : aDatasXML) {
         if (n == comienza)
             break;
@@ -132,8 +130,7 @@ void TRespuestaSII::leeCabecera()
 
 void TRespuestaSII::leeRegistros()
 {
-    const QString comienza =
-        esConsulta() ? QStringLiteral("SIILRRC:IDFACTURA") : QStringLiteral("SIIR:RESPUESTALINEA");
+    const QString comienza = inicioRegistro();
     std::optional<TRegRespuestaSII> abierto;
     auto valor = [](const QString& t) { return t == QLatin1String("NIL") ? QString() : t; };
     for (const auto& [n, t] : aDatasXML) {

@@ -62,6 +62,11 @@ private:
     {
         return tipo == TipoPaqueteSII::ConsFrasEmitidas || tipo == TipoPaqueteSII::ConsFrasRecibidas;
     }
+    // The element that opens each record of the reply.
+    QString inicioRegistro() const
+    {
+        return esConsulta() ? QStringLiteral("SIILRRC:IDFACTURA") : QStringLiteral("SIIR:RESPUESTALINEA");
+    }
     bool lXmlMalo_ = false;
     bool lSobre_ = false; // the document is a SOAP envelope
     long nHttp_ = 0;

@@ -4,6 +4,7 @@
 #include "base/TInterfaz.h"
 #include "base/TLog.h"
 #include "base/TRutas.h"
+#include "tax/TRespuestaSII.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,8 +180,6 @@ TResultadoEnvioSII TTransporteSII::enviar(const QString& cUrl, const QByteArray&
     siiEscribe(oConfig_.cCarpeta + FICHERO_RECIBE, res.cuerpo);
     return res;
 }
-
-#include "tax/TRespuestaSII.h"
 
 QString ENDPOINTSII(const TConfigSII& c, const TPaqueteSII& p)
 {

@@ -10,14 +10,7 @@ QByteArray TnifSII::toXML() const
 {
     QByteArray salida;
     QXmlStreamWriter w(&salida);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(1);
-    w.writeStartDocument(QStringLiteral("1.0"));
-    w.writeNamespace(sii::NS_SOAP, QStringLiteral("soapenv"));
-    w.writeNamespace(NS_VNIF, QStringLiteral("vnif"));
-    w.writeStartElement(sii::NS_SOAP, QStringLiteral("Envelope"));
-    w.writeEmptyElement(sii::NS_SOAP, QStringLiteral("Header"));
-    w.writeStartElement(sii::NS_SOAP, QStringLiteral("Body"));
+    sii::abreSobreSOAP(w, {{NS_VNIF, QStringLiteral("vnif")}});
     w.writeStartElement(NS_VNIF, QStringLiteral("VNifV1Ent"));
     w.writeStartElement(NS_VNIF, QStringLiteral("Contribuyente"));
     w.writeTextElement(NS_VNIF, QStringLiteral("Nif"), cNif);
