@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -133,15 +135,37 @@ QVariantList siiCeldas(const TFilaCobroSII& f)
 }
 
 // The rows in the order of one column (stable: equal cells keep their order).
+// Each row's cell is taken once, not at every comparison.
 template <class T>
 void siiOrdena(QList<T>& a, int nCol, bool lAsc)
 {
     if (nCol < 0)
         return;
-    std::stable_sort(a.begin(), a.end(), [nCol, lAsc](const T& x, const T& y) {
-        const QVariant vx = siiCeldas(x).value(nCol), vy = siiCeldas(y).value(nCol);
-        return lAsc ? siiMenor(vx, vy) : siiMenor(vy, vx);
+    std::vector<std::pair<QVariant, qsizetype>> aClaves;
+    aClaves.reserve(size_t(a.size()));
+    for (qsizetype i = 0; i < a.size(); ++i)
+        aClaves.emplace_back(siiCeldas(a[i]).value(nCol), i);
+    std::stable_sort(aClaves.begin(), aClaves.end(), [lAsc](const auto& x, const auto& y) {
+        return lAsc ? siiMenor(x.first, y.first) : siiMenor(y.first, x.first);
     });
+    QList<T> aOrdenadas;
+    aOrdenadas.reserve(a.size());
+    for (const auto& k : aClaves)
+        aOrdenadas.append(a[k.second]);
+    a = std::move(aOrdenadas);
+}
+
+// The grid shows the rows in the order the user chose by clicking a header.
+template <class T>
+void siiMuestra(TBrowse* b, const QStringList& aCampos, QList<T>& a, int nCol, bool lAsc)
+{
+    siiOrdena(a, nCol, lAsc);
+    QList<QVariantList> aFilas;
+    aFilas.reserve(a.size());
+    for (const T& f : a)
+        aFilas << siiCeldas(f);
+    b->setArray(aCampos, aFilas);
+    b->Refresh();
 }
 
 // White on a colour when the rule holds for the row.
@@ -286,41 +310,33 @@ void TFormPanelSIIsql::CreateForm()
             return {};
         };
     };
-    auto& m = oMant;
     auto col = [](TBrowse* b, const char* c) -> TColumnaBrowse& {
         return b->aCols()[b->nColumnaPorCargo(QString::fromLatin1(c))];
     };
-    col(oBrwEmitidas, "estado").bRol = bolas([&m](int i) { return i < m.aEmitidas.size() && m.aEmitidas[i].estado; });
-    col(oBrwRecibidas, "estado").bRol =
-        bolas([&m](int i) { return i < m.aRecibidas.size() && m.aRecibidas[i].estado; });
-    col(oBrwEmitidas, "rsocialc").bRol =
-        aviso(kAviso, [&m](int i) { return i < m.aEmitidas.size() && nombreRaro(m.aEmitidas[i].rsocialc); });
-    col(oBrwRecibidas, "rsocialp").bRol =
-        aviso(kAviso, [&m](int i) { return i < m.aRecibidas.size() && nombreRaro(m.aRecibidas[i].rsocialp); });
-    col(oBrwEmitidas, "tfaccl").bRol =
-        aviso(kCero, [&m](int i) { return i < m.aEmitidas.size() && m.aEmitidas[i].tfaccl.round(2).isZero(); });
-    col(oBrwRecibidas, "tfacpro").bRol =
-        aviso(kCero, [&m](int i) { return i < m.aRecibidas.size() && m.aRecibidas[i].tfacpro.round(2).isZero(); });
-    col(oBrwEmitidas, "aeattotal").bRol = aviso(kAviso, [&m](int i) {
-        if (i >= m.aEmitidas.size())
-            return false;
-        const auto& f = m.aEmitidas[i];
-        return !f.aeattotal.round(2).isZero() && f.aeattotal.round(2) != f.tfaccl.round(2);
-    });
-    col(oBrwRecibidas, "aeattotal").bRol = aviso(kAviso, [&m](int i) {
-        if (i >= m.aRecibidas.size())
-            return false;
-        const auto& f = m.aRecibidas[i];
-        return !f.aeattotal.round(2).isZero() && f.aeattotal.round(2) != f.tfacpro.round(2);
-    });
-    col(oBrwEmitidas, "aeatcsv").bRol = aviso(kAviso, [&m](int i) {
-        return i < m.aEmitidas.size() && m.aEmitidas[i].lConsultada &&
-               m.aEmitidas[i].aeatcsv.trimmed() != m.aEmitidas[i].csv.trimmed();
-    });
-    col(oBrwRecibidas, "aeatcsv").bRol = aviso(kAviso, [&m](int i) {
-        return i < m.aRecibidas.size() && m.aRecibidas[i].lConsultada &&
-               m.aRecibidas[i].aeatcsv.trimmed() != m.aRecibidas[i].csv.trimmed();
-    });
+    // The same looks on both invoice grids: the ball, an odd name, a zero
+    // total, and an agency total or CSV that differs from the company's.
+    auto aspectoFacturas = [&](TBrowse* b, const auto& aFilas, const char* cNombre, const char* cTotal, auto pNombre,
+                             auto pTotal) {
+        const auto* a = &aFilas;
+        col(b, "estado").bRol = bolas([a](int i) { return i < a->size() && (*a)[i].estado; });
+        col(b, cNombre).bRol =
+            aviso(kAviso, [a, pNombre](int i) { return i < a->size() && nombreRaro((*a)[i].*pNombre); });
+        col(b, cTotal).bRol =
+            aviso(kCero, [a, pTotal](int i) { return i < a->size() && ((*a)[i].*pTotal).round(2).isZero(); });
+        col(b, "aeattotal").bRol = aviso(kAviso, [a, pTotal](int i) {
+            if (i >= a->size())
+                return false;
+            const auto& f = (*a)[i];
+            return !f.aeattotal.round(2).isZero() && f.aeattotal.round(2) != (f.*pTotal).round(2);
+        });
+        col(b, "aeatcsv").bRol = aviso(kAviso, [a](int i) {
+            return i < a->size() && (*a)[i].lConsultada && (*a)[i].aeatcsv.trimmed() != (*a)[i].csv.trimmed();
+        });
+    };
+    aspectoFacturas(oBrwEmitidas, oMant.aEmitidas, "rsocialc", "tfaccl", &TFilaEmitidaSII::rsocialc,
+                  &TFilaEmitidaSII::tfaccl);
+    aspectoFacturas(oBrwRecibidas, oMant.aRecibidas, "rsocialp", "tfacpro", &TFilaRecibidaSII::rsocialp,
+                  &TFilaRecibidaSII::tfacpro);
 
     connect(oEntorno, &QPushButton::clicked, this, &TFormPanelSIIsql::cambiaEntorno);
     connect(oBtnSalir, &QPushButton::clicked, this, [this] { Close(); });
@@ -333,15 +349,12 @@ void TFormPanelSIIsql::CreateForm()
     connect(oBtnConsultarNif, &QPushButton::clicked, this, &TFormPanelSIIsql::consultarNif);
     connect(oCapas, &QTabWidget::currentChanged, this, &TFormPanelSIIsql::cambiaCapa);
     const TBrowse* aGrids[] = {oBrwEmitidas, oBrwRecibidas, nullptr, oBrwCobros};
-    for (int n : {int(EMITIDAS), int(RECIBIDAS), int(COBROS)})
+    for (int n : {int(EMITIDAS), int(RECIBIDAS), int(COBROS)}) {
         connect(aGrids[n]->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this, n](int nCol) { ordenar(n, nCol); });
-    connect(oBrwEmitidas, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& i) { dobleClick(EMITIDAS, i.row()); });
-    connect(oBrwRecibidas, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& i) { dobleClick(RECIBIDAS, i.row()); });
-    connect(oBrwCobros, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& i) { dobleClick(COBROS, i.row()); });
+        connect(aGrids[n], &QAbstractItemView::doubleClicked, this,
+                [this, n](const QModelIndex& i) { dobleClick(n, i.row()); });
+    }
 }
 
 void TFormPanelSIIsql::OnInitialize()
@@ -526,29 +539,14 @@ void TFormPanelSIIsql::refrescar()
     oEntorno->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: %1; border: 1px solid %1; "
                                            "font-weight: bold; }")
                                 .arg(lPruebas ? QStringLiteral("rgb(0, 128, 0)") : QStringLiteral("rgb(255, 0, 0)")));
-    // The rows in the order the user chose by clicking a header.
-    siiOrdena(oMant.aEmitidas, nOrden_[EMITIDAS], lAsc_[EMITIDAS]);
-    siiOrdena(oMant.aRecibidas, nOrden_[RECIBIDAS], lAsc_[RECIBIDAS]);
-    siiOrdena(oMant.aCobros, nOrden_[COBROS], lAsc_[COBROS]);
-    QList<QVariantList> a;
-    for (const TFilaEmitidaSII& f : oMant.aEmitidas)
-        a << siiCeldas(f);
-    oBrwEmitidas->setArray({"seriefac", "numfac", "ffaccl", "cifc", "rsocialc", "tfaccl", "estado", "csv", "aeattotal",
-                            "aeatcsv"},
-                           a);
-    oBrwEmitidas->Refresh();
-    a.clear();
-    for (const TFilaRecibidaSII& f : oMant.aRecibidas)
-        a << siiCeldas(f);
-    oBrwRecibidas->setArray({"seriefac", "numfac", "nfacpr", "ffacpr", "freg", "cifp", "rsocialp", "tfacpro", "estado",
-                             "csv", "refer", "aeattotal", "aeatcsv"},
-                            a);
-    oBrwRecibidas->Refresh();
-    a.clear();
-    for (const TFilaCobroSII& f : oMant.aCobros)
-        a << siiCeldas(f);
-    oBrwCobros->setArray({"cifc", "rsocialc", "efectivo"}, a);
-    oBrwCobros->Refresh();
+    siiMuestra(oBrwEmitidas,
+               {"seriefac", "numfac", "ffaccl", "cifc", "rsocialc", "tfaccl", "estado", "csv", "aeattotal", "aeatcsv"},
+               oMant.aEmitidas, nOrden_[EMITIDAS], lAsc_[EMITIDAS]);
+    siiMuestra(oBrwRecibidas,
+               {"seriefac", "numfac", "nfacpr", "ffacpr", "freg", "cifp", "rsocialp", "tfacpro", "estado", "csv",
+                "refer", "aeattotal", "aeatcsv"},
+               oMant.aRecibidas, nOrden_[RECIBIDAS], lAsc_[RECIBIDAS]);
+    siiMuestra(oBrwCobros, {"cifc", "rsocialc", "efectivo"}, oMant.aCobros, nOrden_[COBROS], lAsc_[COBROS]);
     auto pie = [](const TDecimal& n) { return TRANSFORMNUM(n, kPie).trimmed() + QStringLiteral("€"); };
     oPieEmitidas->setText(QStringLiteral("Total Fra.: %1     AEAT Total: %2")
                               .arg(pie(oMant.totalEmitidas()), pie(oMant.totalAeatEmitidas())));
