@@ -86,6 +86,15 @@ struct VentanaSII {
     }
 };
 
+// The invoices of every series between two days, as the button selects them.
+void selecciona(TFormPanelSIIsql* f, const QDate& dDesde, const QDate& dHasta)
+{
+    f->oDesde->setFecha(dDesde);
+    f->oHasta->setFecha(dHasta);
+    f->oSerie->setText(QString());
+    f->oBtnSeleccionar->click();
+}
+
 } // namespace
 
 TEST(FormPanelSII, CadaEdicionLoAbreDesdeSuMenu)
@@ -148,10 +157,7 @@ TEST(FormPanelSII, CadaEdicionLoAbreDesdeSuMenu)
         if (lSinCambios) {
             c.sql("DELETE FROM faccli; INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, cifc, rsocialc, tfaccl, "
                   "base1, iva1) VALUES ('SV', '26', 1, '2026-03-02', '12345678Z', 'Cliente Uno', 121, 100, 21)");
-            f->oDesde->setFecha(QDate(2026, 3, 2));
-            f->oHasta->setFecha(QDate(2026, 3, 2));
-            f->oSerie->setText(QString());
-            f->oBtnSeleccionar->click();
+            selecciona(f, QDate(2026, 3, 2), QDate(2026, 3, 2));
             ASSERT_EQ(f->oBrwEmitidas->nLen(), 1);
             EXPECT_FALSE(f->oBtnCopiar->isEnabled());
             // Even reached some other way, nothing is asked nor sent.
@@ -185,10 +191,7 @@ TEST(FormPanelSII, SeleccionEnvioNifYPantalla)
     EXPECT_FALSE(f->oBtnConsultar->isEnabled());
     EXPECT_FALSE(f->oBtnCopiar->isEnabled());
 
-    f->oDesde->setFecha(QDate(2026, 3, 1));
-    f->oHasta->setFecha(QDate(2026, 3, 31));
-    f->oSerie->setText(QString());
-    f->oBtnSeleccionar->click();
+    selecciona(f, QDate(2026, 3, 1), QDate(2026, 3, 31));
     ASSERT_EQ(f->oBrwEmitidas->nLen(), 3);
     EXPECT_TRUE(f->oPieEmitidas->text().contains(QStringLiteral("231.00€"))) << f->oPieEmitidas->text().toStdString();
     EXPECT_TRUE(f->oBtnConsultar->isEnabled());
@@ -282,10 +285,7 @@ TEST(FormPanelSII, RejillasOrdenYConsultaSinDatos)
     EXPECT_EQ(b->font().family(), FUENTE(semi.cFamilia, semi.nSize).family());
     EXPECT_EQ(b->font().weight(), QFont::Weight(semi.nPeso));
     EXPECT_LE(b->aCols()[b->nColumnaPorCargo(QStringLiteral("estado"))].nWidth, 30);
-    f->oDesde->setFecha(QDate(2026, 3, 7));
-    f->oHasta->setFecha(QDate(2026, 3, 7));
-    f->oSerie->setText(QString());
-    f->oBtnSeleccionar->click();
+    selecciona(f, QDate(2026, 3, 7), QDate(2026, 3, 7));
     ASSERT_EQ(b->nLen(), 3);
     enVista(b, "emitidas");
 

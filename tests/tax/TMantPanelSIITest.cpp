@@ -43,6 +43,11 @@ protected:
         return l;
     }
     QString valor(const QString& c) { return bd.valor(QStringLiteral("SET search_path TO empresa_empresa;") + c); }
+    // "numfac:csv" of each invoice of the table, in number order.
+    QString csvPorNumero(const QString& cTabla)
+    {
+        return valor("SELECT string_agg(numfac::text || ':' || csv, ',' ORDER BY numfac) FROM " + cTabla);
+    }
     int enviadas() { return valor("SELECT count(*) FROM faccli WHERE trim(coalesce(csv, '')) <> ''").toInt(); }
 
     // n issued invoices of March, base 100 at 21 %.
@@ -141,8 +146,9 @@ TEST_F(PanelSII, CadaRespuestaGuardaLoSuyo)
         ui.responder(true);
         panel->enviaEmitidas();
         EXPECT_EQ(enviadas(), c.nGuardadas);
-        if (c.nGuardadas)
+        if (c.nGuardadas) {
             EXPECT_EQ(valor("SELECT min(csv) FROM faccli WHERE csv <> ''"), "CSV-" + QString::fromLatin1(c.escenario));
+        }
         EXPECT_TRUE(ui.vio(QString::fromUtf8(c.mensaje)));
         // Only a reply that answered ends with the closing message.
         EXPECT_EQ(ui.vio(QStringLiteral("Fin transmisión")), c.lFin);
@@ -245,8 +251,7 @@ TEST_F(PanelSII, ConsultaYCopiaDelCsv)
     EXPECT_EQ(VALORESXML(x, "siiLR:FiltroConsulta/siiLR:IDFactura/sii:FechaExpedicionFacturaEmisor"),
               QStringList{"07-03-2026"});
     panel->copiaCSVEmitidas();
-    EXPECT_EQ(valor("SELECT string_agg(numfac::text || ':' || csv, ',' ORDER BY numfac) FROM faccli"),
-              QStringLiteral("1:AEAT-1,2:"));
+    EXPECT_EQ(csvPorNumero("faccli"), QStringLiteral("1:AEAT-1,2:"));
 
     // The grid still holds day 7's rows: a query of day 8 answers nothing
     // for them, and a copy afterwards leaves their stored CSVs alone.
@@ -255,8 +260,7 @@ TEST_F(PanelSII, ConsultaYCopiaDelCsv)
     panel->consultaEmitidas();
     EXPECT_EQ(aeat.peticiones().size(), 3);
     panel->copiaCSVEmitidas();
-    EXPECT_EQ(valor("SELECT string_agg(numfac::text || ':' || csv, ',' ORDER BY numfac) FROM faccli"),
-              QStringLiteral("1:AEAT-1,2:"));
+    EXPECT_EQ(csvPorNumero("faccli"), QStringLiteral("1:AEAT-1,2:"));
 }
 
 TEST_F(PanelSII, ConsultaDeRecibidasFilaAFila)
@@ -279,8 +283,7 @@ TEST_F(PanelSII, ConsultaDeRecibidasFilaAFila)
     EXPECT_EQ(panel->aRecibidas[1].aeattotal, TDecimal(121));
     ASSERT_TRUE(panel->puedeCopiarRecibidas());
     panel->copiaCSVRecibidas();
-    EXPECT_EQ(valor("SELECT string_agg(numfac::text || ':' || csv, ',' ORDER BY numfac) FROM facpro"),
-              QStringLiteral("1:,2:AEAT-R2"));
+    EXPECT_EQ(csvPorNumero("facpro"), QStringLiteral("1:,2:AEAT-R2"));
 
     // A day of another month with March's rows still in the grid: they are
     // not asked for April's period, and nothing can be copied over them.
@@ -290,8 +293,7 @@ TEST_F(PanelSII, ConsultaDeRecibidasFilaAFila)
     EXPECT_EQ(aeat.peticiones().size(), 2);
     EXPECT_FALSE(panel->puedeCopiarRecibidas());
     panel->copiaCSVRecibidas();
-    EXPECT_EQ(valor("SELECT string_agg(numfac::text || ':' || csv, ',' ORDER BY numfac) FROM facpro"),
-              QStringLiteral("1:,2:AEAT-R2"));
+    EXPECT_EQ(csvPorNumero("facpro"), QStringLiteral("1:,2:AEAT-R2"));
 }
 
 TEST_F(PanelSII, CobrosEnMetalicoDelAnio)

@@ -331,8 +331,9 @@ TEST_F(TransporteSII, LaClaveNoSaleDeSuFichero)
     while (it.hasNext()) {
         const QString f = it.next();
         ++nFicheros;
-        if (f != oConfig.rutaIni())
+        if (f != oConfig.rutaIni()) {
             EXPECT_FALSE(LEERFICHERO(f).contains(AeatFalsa::CLAVE.toUtf8())) << f.toStdString();
+        }
     }
     EXPECT_GE(nFicheros, 4); // settings, certificate, key, request, reply, log
     // Nor the command line of any process of this program.
