@@ -408,9 +408,7 @@ TValor TCalendarCitas::valorFila(const QString& cCampo) const
 
 void TCalendarCitas::setValorFila(const QString& cCampo, const TValor& v)
 {
-    const qsizetype n = oCitasDia.aCampos.indexOf(cCampo);
-    if (n >= 0 && nFilaCitaSel >= 0 && nFilaCitaSel < oCitasDia.nFilas())
-        oCitasDia.aFilas[nFilaCitaSel][n] = v;
+    oCitasDia.setValor(nFilaCitaSel, cCampo, v);
 }
 
 bool TCalendarCitas::filaSeleccionada(int* nFila)

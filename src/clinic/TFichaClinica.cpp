@@ -86,6 +86,22 @@ TValor TFilasClinica::valor(int nFila, const QString& cCampo) const
     return aFilas.at(nFila).value(n);
 }
 
+void TFilasClinica::setValor(int nFila, const QString& cCampo, const TValor& v)
+{
+    const qsizetype n = aCampos.indexOf(cCampo.trimmed().toLower());
+    if (n >= 0 && nFila >= 0 && nFila < aFilas.size())
+        aFilas[nFila][n] = v;
+}
+
+int TFilasClinica::filaDeId(long long nId) const
+{
+    if (nId > 0)
+        for (int i = 0; i < nFilas(); ++i)
+            if (valor(i, QStringLiteral("id")).toDecimal().toLongLong() == nId)
+                return i;
+    return -1;
+}
+
 QList<QVariantList> TFilasClinica::variantes() const
 {
     QList<QVariantList> a;

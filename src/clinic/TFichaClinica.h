@@ -57,6 +57,10 @@ struct TFilasClinica {
     int nFilas() const { return int(aFilas.size()); }
     // The column of a row (from 0) by name; Nulo when either is missing.
     TValor valor(int nFila, const QString& cCampo) const;
+    // Replaces the column of a row; nothing when either is missing.
+    void setValor(int nFila, const QString& cCampo, const TValor& v);
+    // The row (from 0) whose "id" is nId; -1 when there is none or nId is below 1.
+    int filaDeId(long long nId) const;
     // The rows as a grid shows them.
     QList<QVariantList> variantes() const;
 };

@@ -16,15 +16,14 @@ namespace {
 
 const QString SIN_HORA; // a step undone
 
+// The steps in their order: each needs the one before it, and its undo is
+// refused once a later one has happened.
 struct TDefPasoSala {
     const char* cColumna;
-    const char* cPrevia; // the step that must have happened first ("" none)
-    const QString* cMsgSinPrevia;
+    const QString* cMsgSinPrevia; // the step before has not happened ("" none)
     const QString* cMsgExiste;
     const QString* cCabecera;
-    const QString* cMsgAnular;   // refusal of the undo ("" none)
-    const char* cPosterior;      // the step whose time refuses the undo
-    const char* cPosterior2;
+    const QString* cMsgAnular; // a later step has happened ("" none)
     const QString* cPregunta;
 };
 
@@ -32,12 +31,12 @@ const TDefPasoSala& defPaso(int n)
 {
     static const QString cVacio;
     static const TDefPasoSala a[] = {
-        {"horallegada", "", &cVacio, &MSG_SUSTITUIR_LLEGADA, &TXT_HORA_LLEGADA, &MSG_ANULAR_LLEGADA_ENTRADA,
-         "horaentrada", "horasalida", &MSG_ELIMINAR_LLEGADA},
-        {"horaentrada", "horallegada", &MSG_ENTRADA_SIN_LLEGADA, &MSG_SUSTITUIR_ENTRADA, &TXT_HORA_ENTRADA,
-         &MSG_ANULAR_ENTRADA_SALIDA, "horasalida", "", &MSG_ELIMINAR_ENTRADA},
-        {"horasalida", "horaentrada", &MSG_SALIDA_SIN_ENTRADA, &MSG_SUSTITUIR_SALIDA, &TXT_HORA_SALIDA, &cVacio, "",
-         "", &MSG_ELIMINAR_SALIDA},
+        {"horallegada", &cVacio, &MSG_SUSTITUIR_LLEGADA, &TXT_HORA_LLEGADA, &MSG_ANULAR_LLEGADA_ENTRADA,
+         &MSG_ELIMINAR_LLEGADA},
+        {"horaentrada", &MSG_ENTRADA_SIN_LLEGADA, &MSG_SUSTITUIR_ENTRADA, &TXT_HORA_ENTRADA,
+         &MSG_ANULAR_ENTRADA_SALIDA, &MSG_ELIMINAR_ENTRADA},
+        {"horasalida", &MSG_SALIDA_SIN_ENTRADA, &MSG_SUSTITUIR_SALIDA, &TXT_HORA_SALIDA, &cVacio,
+         &MSG_ELIMINAR_SALIDA},
     };
     return a[qBound(0, n, 2)];
 }
@@ -131,12 +130,9 @@ void TMantSalaEspera::refreshCitasDia()
     cSql += QStringLiteral(" ORDER BY a.fecha, a.hora ASC, a.id");
     oMemCitas = CONSULTACLINICA(oCon, cSql, aParams);
     WAITOFF();
-    int nSel = oMemCitas.nFilas() > 0 ? 0 : -1;
-    for (int i = 0; i < oMemCitas.nFilas(); ++i)
-        if (nIdAntes > 0 && oMemCitas.valor(i, QStringLiteral("id")).toDecimal().toLongLong() == nIdAntes)
-            nSel = i;
+    const int nSel = oMemCitas.filaDeId(nIdAntes);
     getTiposCitas();
-    setFilaSel(nSel);
+    setFilaSel(nSel >= 0 ? nSel : (oMemCitas.nFilas() > 0 ? 0 : -1));
 }
 
 bool TMantSalaEspera::horaVacia(const TValor& v)
@@ -237,9 +233,7 @@ TValor TMantSalaEspera::valorFila(const QString& cCampo) const
 
 void TMantSalaEspera::setValorFila(const QString& cCampo, const TValor& v)
 {
-    const qsizetype n = oMemCitas.aCampos.indexOf(cCampo);
-    if (n >= 0 && nFilaSel >= 0 && nFilaSel < oMemCitas.nFilas())
-        oMemCitas.aFilas[nFilaSel][n] = v;
+    oMemCitas.setValor(nFilaSel, cCampo, v);
 }
 
 void TMantSalaEspera::releerFila()
@@ -290,15 +284,18 @@ QString TMantSalaEspera::motivoAnular(int nPaso, const TValor& llegada, const TV
     return QString();
 }
 
+QString TMantSalaEspera::motivoPasoFila(int nPaso, bool lForzar) const
+{
+    return motivoPaso(nPaso, valorFila(QStringLiteral("horallegada")), valorFila(QStringLiteral("horaentrada")),
+                      valorFila(QStringLiteral("horasalida")), lForzar);
+}
+
 bool TMantSalaEspera::darPaso(int nPaso, const QString& cHoraDada, bool lForzar)
 {
     if (!permite() || !filaSeleccionada())
         return false;
     const TDefPasoSala& d = defPaso(nPaso);
-    const QString cMotivo =
-        motivoPaso(nPaso, valorFila(QStringLiteral("horallegada")), valorFila(QStringLiteral("horaentrada")),
-                   valorFila(QStringLiteral("horasalida")), lForzar);
-    if (!cMotivo.isEmpty()) {
+    if (const QString cMotivo = motivoPasoFila(nPaso, lForzar); !cMotivo.isEmpty()) {
         MSGSTOP(cMotivo, TIT_ERROR);
         return false;
     }
@@ -315,8 +312,8 @@ bool TMantSalaEspera::darPaso(int nPaso, const QString& cHoraDada, bool lForzar)
     }
     // The state is checked again by the statement: another tablet may have moved it.
     cSql += QStringLiteral(" WHERE id = $2 AND ($3 OR ") + horaSinDar(d.cColumna) + u')';
-    if (*d.cPrevia)
-        cSql += QStringLiteral(" AND NOT ") + horaSinDar(d.cPrevia);
+    if (nPaso > LLEGADA)
+        cSql += QStringLiteral(" AND NOT ") + horaSinDar(defPaso(nPaso - 1).cColumna);
     const QPair<QString, QString> oAntes(valorFila(QStringLiteral("codigoprof")).toTexto().trimmed(),
                                          valorFila(QStringLiteral("nombreprof")).toTexto().trimmed());
     TQuery q(oCon);
@@ -324,9 +321,7 @@ bool TMantSalaEspera::darPaso(int nPaso, const QString& cHoraDada, bool lForzar)
     if (!lOk || q.nRowsAffected() == 0) {
         if (lOk) {
             releerFila();
-            const QString c = motivoPaso(nPaso, valorFila(QStringLiteral("horallegada")),
-                                         valorFila(QStringLiteral("horaentrada")),
-                                         valorFila(QStringLiteral("horasalida")), lForzar);
+            const QString c = motivoPasoFila(nPaso, lForzar);
             MSGSTOP(c.isEmpty() ? *d.cMsgExiste : c, TIT_ERROR);
         }
         return false;
@@ -370,9 +365,8 @@ bool TMantSalaEspera::anularPaso(int nPaso)
         aParams << TValor(oProf.first) << TValor(oProf.second);
     }
     cSql += QStringLiteral(" WHERE id = $2");
-    for (const char* c : {d.cPosterior, d.cPosterior2})
-        if (*c)
-            cSql += QStringLiteral(" AND ") + horaSinDar(c);
+    for (int n = nPaso + 1; n <= SALIDA; ++n)
+        cSql += QStringLiteral(" AND ") + horaSinDar(defPaso(n).cColumna);
     TQuery q(oCon);
     const bool lOk = q.Query(cSql, aParams);
     if (!lOk || q.nRowsAffected() == 0) {

@@ -105,6 +105,8 @@ public:
 private:
     bool darPaso(int nPaso, const QString& cHora, bool lForzar);
     bool anularPaso(int nPaso);
+    // motivoPaso on the selected row's times.
+    QString motivoPasoFila(int nPaso, bool lForzar) const;
     bool filaSeleccionada();
     TValor valorFila(const QString& cCampo) const;
     void setValorFila(const QString& cCampo, const TValor& v);

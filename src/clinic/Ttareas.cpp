@@ -43,6 +43,17 @@ bool actualizarTarea(TPGconnection* oCon, long long nId, const QList<std::pair<Q
     return true;
 }
 
+// The list a, then the first column's texts, trimmed, without blanks or repeats.
+QStringList anadirTextos(QStringList a, const TFilasClinica& f)
+{
+    for (const QList<TValor>& r : f.aFilas) {
+        const QString c = r.value(0).toTexto().trimmed();
+        if (!c.isEmpty() && !a.contains(c))
+            a << c;
+    }
+    return a;
+}
+
 TValor fechaOnula(const TValor& v)
 {
     const QDate d = v.toFecha();
@@ -145,13 +156,10 @@ void Ttareas::getTareasSQL()
             cWhere + QStringLiteral(" ORDER BY falta ASC, id ASC"),
         aParams);
     WAITOFF();
-    int nSel = oFilas.nFilas() > 0 ? 0 : -1;
-    for (int i = 0; i < oFilas.nFilas(); ++i)
-        if (nIdAntes > 0 && oFilas.valor(i, QStringLiteral("id")).toDecimal().toLongLong() == nIdAntes)
-            nSel = i;
+    const int nSel = oFilas.filaDeId(nIdAntes);
     showCountEstados();
     fillEtiquetasVisibles();
-    setFilaSel(nSel);
+    setFilaSel(nSel >= 0 ? nSel : (oFilas.nFilas() > 0 ? 0 : -1));
 }
 
 void Ttareas::showCountEstados()
@@ -172,12 +180,7 @@ void Ttareas::fillEtiquetasVisibles()
         oCon, QStringLiteral("SELECT DISTINCT clietiqueta FROM tareas") + condiciones(&aParams) +
                   QStringLiteral(" ORDER BY clietiqueta ASC"),
         aParams);
-    aEtiquetasVisibles = QStringList{QString()};
-    for (const QList<TValor>& r : f.aFilas) {
-        const QString c = r.value(0).toTexto().trimmed();
-        if (!c.isEmpty() && !aEtiquetasVisibles.contains(c))
-            aEtiquetasVisibles << c;
-    }
+    aEtiquetasVisibles = anadirTextos({QString()}, f);
 }
 
 void Ttareas::verTodos(bool l)
@@ -327,34 +330,26 @@ QString Ttareas::imagenUsuario(const QString& cCodigo)
 
 bool Ttareas::setRadioNotifica(int nItem)
 {
-    if (!permiteCambios())
-        return false;
-    const long long nId = getId();
-    if (nId <= 0 || nItem < 1 || nItem > 3)
-        return false;
-    const QString cMarca = setNumIcono(cIconoSitActual, nItem - 1, -1);
-    if (!oCon->exec(QStringLiteral("UPDATE tareas SET situacion = $1 WHERE id = $2"), {TValor(cMarca), TValor(nId)}))
-        return false;
-    const qsizetype n = oFilas.aCampos.indexOf(QStringLiteral("situacion"));
-    if (n >= 0)
-        oFilas.aFilas[nFilaSel][n] = TValor(cMarca);
-    showComentarios();
-    return true;
+    return grabarMarca(nItem, true);
 }
 
 bool Ttareas::setRadioPrioridad(int nItem)
+{
+    return grabarMarca(nItem, false);
+}
+
+bool Ttareas::grabarMarca(int nItem, bool lNotifica)
 {
     if (!permiteCambios())
         return false;
     const long long nId = getId();
     if (nId <= 0 || nItem < 1 || nItem > 3)
         return false;
-    const QString cMarca = setNumIcono(cIconoSitActual, -1, nItem - 1);
+    const QString cMarca = lNotifica ? setNumIcono(cIconoSitActual, nItem - 1, -1)
+                                     : setNumIcono(cIconoSitActual, -1, nItem - 1);
     if (!oCon->exec(QStringLiteral("UPDATE tareas SET situacion = $1 WHERE id = $2"), {TValor(cMarca), TValor(nId)}))
         return false;
-    const qsizetype n = oFilas.aCampos.indexOf(QStringLiteral("situacion"));
-    if (n >= 0)
-        oFilas.aFilas[nFilaSel][n] = TValor(cMarca);
+    oFilas.setValor(nFilaSel, QStringLiteral("situacion"), TValor(cMarca));
     showComentarios();
     return true;
 }
@@ -391,24 +386,18 @@ bool Ttareas::delTarea()
 
 bool Ttareas::newTarea()
 {
-    if (!permiteNueva())
-        return false;
-    QVariantMap d{{QStringLiteral("alta"), true},
-                  {QStringLiteral("id"), 0},
-                  {QStringLiteral("usuario"), cUsuario},
-                  {QStringLiteral("admin"), isAdmin}};
-    if (UI().dialogo(QStringLiteral("TFormTareasFicha"), d) != 1)
-        return false;
-    refresh();
-    return true;
+    return permiteNueva() && abrirFicha(true, 0);
 }
 
 bool Ttareas::editTarea()
 {
     const long long nId = getId();
-    if (!permiteCambios() || nId <= 0)
-        return false;
-    QVariantMap d{{QStringLiteral("alta"), false},
+    return permiteCambios() && nId > 0 && abrirFicha(false, nId);
+}
+
+bool Ttareas::abrirFicha(bool lAlta, long long nId)
+{
+    QVariantMap d{{QStringLiteral("alta"), lAlta},
                   {QStringLiteral("id"), nId},
                   {QStringLiteral("usuario"), cUsuario},
                   {QStringLiteral("admin"), isAdmin}};
@@ -420,15 +409,8 @@ bool Ttareas::editTarea()
 
 QStringList Ttareas::ETIQUETAS(TPGconnection* oCon)
 {
-    QStringList a;
-    const TFilasClinica f = CONSULTACLINICA(
-        oCon, QStringLiteral("SELECT clietiqueta FROM tareasetiq ORDER BY clietiqueta, id"));
-    for (const QList<TValor>& r : f.aFilas) {
-        const QString c = r.value(0).toTexto().trimmed();
-        if (!c.isEmpty() && !a.contains(c))
-            a << c;
-    }
-    return a;
+    return anadirTextos(
+        {}, CONSULTACLINICA(oCon, QStringLiteral("SELECT clietiqueta FROM tareasetiq ORDER BY clietiqueta, id")));
 }
 
 bool Ttareas::ALTAETIQUETA(TPGconnection* oCon, const QString& cTexto)

@@ -130,6 +130,12 @@ public:
         QStringLiteral("No se puede borrar una Etiqueta que está siendo usada en una tarea");
     inline static const QString TIT_BORRAR_ETIQUETA = QStringLiteral("Imposible Borrar Etiqueta");
     inline static const QString MSG_ETIQUETA_BORRADA = QStringLiteral("Otro usuario ha eliminado la etiqueta");
+
+private:
+    // Saves one half of the selected task's mark (item 1 to 3).
+    bool grabarMarca(int nItem, bool lNotifica);
+    // The card of a new task or of task nId; the list follows a save.
+    bool abrirFicha(bool lAlta, long long nId);
 };
 
 // The card of one task: a new one (its owner the current user, created

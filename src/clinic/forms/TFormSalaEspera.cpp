@@ -14,15 +14,6 @@
 
 using namespace clinica;
 
-namespace {
-
-QColor colorSala(unsigned n)
-{
-    return QColor((n >> 16) & 0xff, (n >> 8) & 0xff, n & 0xff);
-}
-
-} // namespace
-
 TFormSalaEspera::TFormSalaEspera(TPGconnection* oCon, const QString& centro, const QString& codigoprof,
                                  const QString& nombreprof, const QString& cPermiso, QWidget* oPadre)
     : TForm(oPadre, QString(), ANCHOESTANDAR, ALTOESTANDAR), oSalaEspera(oCon, centro, codigoprof, nombreprof, cPermiso)
@@ -33,7 +24,7 @@ TFormSalaEspera::TFormSalaEspera(TPGconnection* oCon, const QString& centro, con
     oTitulo->setFont(FUENTE(QStringLiteral("Segoe UI Semibold"), 14));
     oTitulo->setAutoFillBackground(true);
     QPalette pal = oTitulo->palette();
-    pal.setColor(QPalette::Window, colorSala(oSalaEspera.nColorTitulo));
+    pal.setColor(QPalette::Window, QColor::fromRgb(oSalaEspera.nColorTitulo));
     pal.setColor(QPalette::WindowText, Qt::white);
     oTitulo->setPalette(pal);
 
@@ -71,7 +62,7 @@ TFormSalaEspera::TFormSalaEspera(TPGconnection* oCon, const QString& centro, con
         if (c.lColor)
             col.bRol = [this](int nFila, int nRol) -> QVariant {
                 if (nRol == Qt::ForegroundRole || nRol == ROL_TEXTO_SELECCION)
-                    return colorSala(TMantSalaEspera::colorEstado(oSalaEspera.estadoFila(nFila)));
+                    return QColor::fromRgb(TMantSalaEspera::colorEstado(oSalaEspera.estadoFila(nFila)));
                 return {};
             };
     }
@@ -86,7 +77,7 @@ TFormSalaEspera::TFormSalaEspera(TPGconnection* oCon, const QString& centro, con
     for (int i = 0; i < 4; ++i) {
         auto* l = Colocar(new QLabel, aX.at(i), 548, i == 3 ? 502 : 164, 26);
         QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, colorSala(TMantSalaEspera::colorEstado(i)));
+        p.setColor(QPalette::WindowText, QColor::fromRgb(TMantSalaEspera::colorEstado(i)));
         l->setPalette(p);
         l->setFont(FUENTE(QStringLiteral("Segoe UI Semibold"), 10));
         aContadores << l;

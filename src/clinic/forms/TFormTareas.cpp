@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -222,36 +223,22 @@ TFormTareas::TFormTareas(TPGconnection* oCon, TPGconnection* oConConfig, const Q
             refrescarSeleccion();
     });
     oComentarios->viewport()->installEventFilter(this);
-    connect(oVerTodos, &QCheckBox::toggled, this, [this](bool l) {
+    // A filter changed by the user (not while the window fills its controls) lists again.
+    const auto filtrar = [this](const std::function<void()>& fCambio) {
         if (lCargando)
             return;
-        oTareas.verTodos(l);
+        fCambio();
         refrescar();
-    });
-    connect(oSoloMias, &QCheckBox::toggled, this, [this](bool l) {
-        if (lCargando)
-            return;
-        oTareas.verSoloMias(l);
-        refrescar();
-    });
-    connect(oSoloDemas, &QCheckBox::toggled, this, [this](bool l) {
-        if (lCargando)
-            return;
-        oTareas.verSoloDemas(l);
-        refrescar();
-    });
-    connect(oEtiquetas, &TComboBox::cambiado, this, [this] {
-        if (lCargando)
-            return;
-        oTareas.setEtiqueta(oEtiquetas->currentText());
-        refrescar();
-    });
-    connect(oUsuarios, &TComboBox::cambiado, this, [this] {
-        if (lCargando)
-            return;
-        oTareas.changeUsuario(oUsuarios->currentText());
-        refrescar();
-    });
+    };
+    connect(oVerTodos, &QCheckBox::toggled, this, [this, filtrar](bool l) { filtrar([&] { oTareas.verTodos(l); }); });
+    connect(oSoloMias, &QCheckBox::toggled, this,
+            [this, filtrar](bool l) { filtrar([&] { oTareas.verSoloMias(l); }); });
+    connect(oSoloDemas, &QCheckBox::toggled, this,
+            [this, filtrar](bool l) { filtrar([&] { oTareas.verSoloDemas(l); }); });
+    connect(oEtiquetas, &TComboBox::cambiado, this,
+            [this, filtrar] { filtrar([this] { oTareas.setEtiqueta(oEtiquetas->currentText()); }); });
+    connect(oUsuarios, &TComboBox::cambiado, this,
+            [this, filtrar] { filtrar([this] { oTareas.changeUsuario(oUsuarios->currentText()); }); });
 
     lCargando = true;
     oUsuarios->SetItems(oTareas.aUsuarios);
