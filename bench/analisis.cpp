@@ -170,11 +170,5 @@ const bool registradas = [] {
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    entorno.reset();
-    return 0;
+    return banco::principal(argc, argv, [] { entorno.reset(); });
 }

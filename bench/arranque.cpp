@@ -289,11 +289,5 @@ int main(int argc, char** argv)
                     {"conexiones por arranque", cuentaNuestra.conexiones(), cuentaBase.conexiones(), ""}};
             },
     });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    entorno = nullptr;
-    return 0;
+    return banco::principal(argc, argv, [] { entorno = nullptr; });
 }

@@ -192,4 +192,19 @@ inline bool registrar(Figura f)
     return true;
 }
 
+// The program's main once its figures are registered: runs the benchmarks
+// the command line names, then fFin (what the program's statics must not
+// outlive); 1 when an argument is not understood (nothing run).
+inline int principal(int& argc, char** argv, const std::function<void()>& fFin = {})
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (fFin)
+        fFin();
+    return 0;
+}
+
 } // namespace banco

@@ -300,16 +300,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     (void)registradas;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Entorno& e = entorno();
-    if (e.libre)
-        PQfinish(e.libre);
-    e.f.reset();
-    setUI(nullptr);
-    e.bd.reset();
-    return 0;
+    return banco::principal(argc, argv, [] {
+        Entorno& e = entorno();
+        if (e.libre)
+            PQfinish(e.libre);
+        e.f.reset();
+        setUI(nullptr);
+        e.bd.reset();
+    });
 }

@@ -285,14 +285,10 @@ const bool registradas = [] {
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Entorno& e = entorno();
-    e.conLibre.reset();
-    e.con.reset();
-    e.bd.reset(); // drops the database
-    return 0;
+    return banco::principal(argc, argv, [] {
+        Entorno& e = entorno();
+        e.conLibre.reset();
+        e.con.reset();
+        e.bd.reset(); // drops the database
+    });
 }

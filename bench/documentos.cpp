@@ -630,11 +630,5 @@ int main(int argc, char** argv)
     registrarTerminales(1, 40);
     registrarTerminales(8, 10);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    entorno.reset();
-    return 0;
+    return banco::principal(argc, argv, [] { entorno.reset(); });
 }

@@ -241,10 +241,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     registrarTamano(2000);
     registrarTamano(20000);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return banco::principal(argc, argv);
 }

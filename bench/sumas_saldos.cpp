@@ -114,11 +114,5 @@ int main(int argc, char** argv)
             },
         .datos = [] { return std::vector<banco::Dato>{{"filas", double(entorno->nFilas), NAN, ""}}; },
     });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    entorno.reset();
-    return 0;
+    return banco::principal(argc, argv, [] { entorno.reset(); });
 }

@@ -190,7 +190,8 @@ double ronda(F&& f)
     return banco::mediana(a);
 }
 
-int filasPlanas(const char* cSql)
+// The rows of a baseline query on the plain connection; a failure stops the figure.
+PGresult* consultaPlana(const char* cSql)
 {
     PGresult* r = PQexec(env().plano, cSql);
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
@@ -198,6 +199,12 @@ int filasPlanas(const char* cSql)
         PQclear(r);
         throw banco::Fallo(e);
     }
+    return r;
+}
+
+int filasPlanas(const char* cSql)
+{
+    PGresult* r = consultaPlana(cSql);
     // Read back as ours is: every value of every row (as the server's text).
     const int n = PQntuples(r);
     std::string cValor;
@@ -219,12 +226,7 @@ void comprobarMismasFilas()
         aNuestras.insert(f.clase().toStdString() + ":" + std::to_string(f.id) + ":" + std::to_string(f.numparte));
     if (!lOk)
         throw banco::Fallo("la traza ha fallado");
-    PGresult* r = PQexec(env().plano, kTrazaPlana);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        std::string e = PQresultErrorMessage(r);
-        PQclear(r);
-        throw banco::Fallo(e);
-    }
+    PGresult* r = consultaPlana(kTrazaPlana);
     for (int i = 0; i < PQntuples(r); ++i)
         aPlanas.insert(std::string(PQgetvalue(r, i, 0)) + ":" + PQgetvalue(r, i, 1) + ":" +
                        std::to_string(std::stoll(PQgetvalue(r, i, 2))));
@@ -342,13 +344,7 @@ const bool registradas = [] {
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     // The panel, its connection and the database go before the program's
     // statics do (the panel's table group ends on its connection).
-    entorno.reset();
-    return 0;
+    return banco::principal(argc, argv, [] { entorno.reset(); });
 }

@@ -37,6 +37,33 @@ enum : unsigned int {
     OID_NUMERIC = 1700,
 };
 
+// A statement the server session keeps under cNombre, run with its values.
+// Prepared once per server session (aPreparadas: the backend process that
+// holds each name); a session that lost it (a reconnection, DISCARD)
+// prepares it again.
+PGresult* execPreparada(PGconn* h, QHash<QString, int>& aPreparadas, const QString& cNombre, const QByteArray& sql,
+                        int n, const unsigned int* aTipos, const char* const* aValores, const int* aLongitudes,
+                        const int* aFormatos)
+{
+    const QByteArray nombre = cNombre.toUtf8();
+    for (int nIntento = 0;; ++nIntento) {
+        const int nPid = PQbackendPID(h);
+        if (aPreparadas.value(cNombre) != nPid) {
+            PGresult* p = PQprepare(h, nombre.constData(), sql.constData(), n, aTipos);
+            if (!p || PQresultStatus(p) != PGRES_COMMAND_OK)
+                return p;
+            PQclear(p);
+            aPreparadas.insert(cNombre, nPid);
+        }
+        PGresult* r = PQexecPrepared(h, nombre.constData(), n, aValores, aLongitudes, aFormatos, 0);
+        const char* cEstado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        if (nIntento > 0 || !cEstado || qstrcmp(cEstado, "26000") != 0 || PQtransactionStatus(h) != PQTRANS_IDLE)
+            return r;
+        PQclear(r); // gone from the session: once more
+        aPreparadas.remove(cNombre);
+    }
+}
+
 } // namespace
 
 TQuery::TQuery(TPGconnection* oCon) : oCon_(oCon)
@@ -139,29 +166,8 @@ bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams, const Q
             r = PQexecParams(h, sql.constData(), n, aTipos.data(), aValores.data(), aLongitudes.data(),
                              aFormatos.data(), 0);
         } else {
-            const QByteArray nombre = cNombre->toUtf8();
-            // Prepared once per server session; a session that lost it (a
-            // reconnection, DISCARD) prepares it again.
-            for (int nIntento = 0; nIntento < 2; ++nIntento) {
-                const int nPid = PQbackendPID(h);
-                if (oCon_->aPreparadas_.value(*cNombre) != nPid) {
-                    r = PQprepare(h, nombre.constData(), sql.constData(), n, aTipos.data());
-                    if (!r || PQresultStatus(r) != PGRES_COMMAND_OK)
-                        break;
-                    PQclear(r);
-                    r = nullptr;
-                    oCon_->aPreparadas_.insert(*cNombre, nPid);
-                }
-                r = PQexecPrepared(h, nombre.constData(), n, aValores.data(), aLongitudes.data(), aFormatos.data(),
-                                   0);
-                const char* cEstado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-                if (nIntento > 0 || !cEstado || qstrcmp(cEstado, "26000") != 0 ||
-                    PQtransactionStatus(h) != PQTRANS_IDLE)
-                    break;
-                PQclear(r); // gone from the session: once more
-                r = nullptr;
-                oCon_->aPreparadas_.remove(*cNombre);
-            }
+            r = execPreparada(h, oCon_->aPreparadas_, *cNombre, sql, n, aTipos.data(), aValores.data(),
+                              aLongitudes.data(), aFormatos.data());
         }
     }
 
