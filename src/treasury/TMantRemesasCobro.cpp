@@ -27,9 +27,17 @@ QString claveTextoVtoRemesa(const QString& cSerie, qint64 nNumero, int nVto)
     return cSerie.trimmed() + u'/' + QString::number(nNumero) + QStringLiteral(" Vto ") + QString::number(nVto);
 }
 
-QString claveHashVtoRemesa(const QString& cSerie, qint64 nNumero, int nVto)
+QString claveHashVtoRemesa(const TVtoRemesa& v)
 {
-    return cSerie.trimmed() + u'|' + QString::number(nNumero) + u'|' + QString::number(nVto);
+    return v.cSerie.trimmed() + u'|' + QString::number(v.nNumero) + u'|' + QString::number(v.nVto);
+}
+
+// Dues in the order every terminal locks them.
+void ordenarVtosRemesa(QList<TVtoRemesa>& a)
+{
+    std::sort(a.begin(), a.end(), [](const TVtoRemesa& x, const TVtoRemesa& y) {
+        return std::tuple(x.cSerie, x.nNumero, x.nVto) < std::tuple(y.cSerie, y.nNumero, y.nVto);
+    });
 }
 
 // The customer of a due: its own code, else its invoice's.
@@ -38,6 +46,12 @@ const char* const kCliente = "coalesce(nullif(trim(v.ccclipro), ''), f.codigoc)"
 // A due's amount in its remittance: what is pending plus what the
 // remittance itself collected.
 const char* const kRemesado = "(coalesce(v.ptspend, 0) + coalesce(h.ptscobra, 0))";
+
+// A due's record in its remittance (rv) and the collection row the
+// remittance wrote for it (h).
+const char* const kCobroRemesa =
+    "LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND "
+    "rv.nvto = v.nvto AND rv.nremesa = v.nremesa) LEFT JOIN histcobpag h ON (h.id = rv.idcobro AND rv.idcobro > 0)";
 
 TVtoRemesa leerFilaVtoRemesa(const TQuery& q, int i)
 {
@@ -203,11 +217,9 @@ QList<TVtoRemesa> TMantRemesasCobro::vtosRemesa(qint64 nRemesa) const
                        "%2, v.tipocobr, v.numdoc, %1, c.rsocialc, v.sitvto FROM vencimientos v "
                        "LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = v.numfac) "
                        "LEFT JOIN cliente c ON (c.codigoc = %1) "
-                       "LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = "
-                       "v.numfac AND rv.nvto = v.nvto AND rv.nremesa = v.nremesa) "
-                       "LEFT JOIN histcobpag h ON (h.id = rv.idcobro AND rv.idcobro > 0) "
+                       "%3 "
                        "WHERE v.tipodoc = 'SV' AND v.nremesa = $1 ORDER BY v.fvto, v.seriefac, v.numfac, v.nvto")
-            .arg(QLatin1String(kCliente), QLatin1String(kRemesado));
+            .arg(QLatin1String(kCliente), QLatin1String(kRemesado), QLatin1String(kCobroRemesa));
     if (q.Query(cSql, {TValor(nRemesa)}))
         for (int i = 0; i < q.nRows(); ++i)
             a << leerFilaVtoRemesa(q, i);
@@ -464,14 +476,14 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
     // Each due once, in the order every terminal locks them.
     QList<TVtoRemesa> aVtos;
     QSet<QString> aVistos;
-    for (const TVtoRemesa& v : aVtosGrid)
-        if (!aVistos.contains(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto))) {
-            aVistos.insert(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto));
+    for (const TVtoRemesa& v : aVtosGrid) {
+        const QString k = claveHashVtoRemesa(v);
+        if (!aVistos.contains(k)) {
+            aVistos.insert(k);
             aVtos << v;
         }
-    std::sort(aVtos.begin(), aVtos.end(), [](const TVtoRemesa& a, const TVtoRemesa& b) {
-        return std::tuple(a.cSerie, a.nNumero, a.nVto) < std::tuple(b.cSerie, b.nNumero, b.nVto);
-    });
+    }
+    ordenarVtosRemesa(aVtos);
 
     oCon_->BeginTrans();
     const qsizetype nErrores = oCon_->aErrores().size();
@@ -494,9 +506,9 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
                                      a.cBanco != r.cBanco.trimmed() || a.cDocumento != r.cDocumento.trimmed());
         QSet<QString> aNuevas, aViejas;
         for (const TVtoRemesa& v : aVtos)
-            aNuevas.insert(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto));
+            aNuevas.insert(claveHashVtoRemesa(v));
         for (const TVtoRemesa& v : aAntes)
-            aViejas.insert(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto));
+            aViejas.insert(claveHashVtoRemesa(v));
         const bool lLiquidada =
             a.lEfectos() && a.lDescontada() && !aAntes.isEmpty() && aAntes.front().cSitvto == u"L";
         if (lOk && lLiquidada && (lCambia || aNuevas != aViejas)) {
@@ -507,11 +519,11 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
         // Dues that left (all of them when the remittance's terms changed) are undone.
         QList<TVtoRemesa> aQuitar;
         for (const TVtoRemesa& v : aAntes)
-            if (lCambia || !aNuevas.contains(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto)))
+            if (lCambia || !aNuevas.contains(claveHashVtoRemesa(v)))
                 aQuitar << v;
         lOk = lOk && deshacerTodos(r.nRemesa, aQuitar);
         for (const TVtoRemesa& v : aVtos)
-            if (lOk && (lCambia || !aViejas.contains(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto))))
+            if (lOk && (lCambia || !aViejas.contains(claveHashVtoRemesa(v))))
                 lOk = aplicarVto(r, v, &cMotivo);
     } else if (lOk) {
         lOk = escribirCabecera(r);
@@ -529,11 +541,9 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
     }
     if (lOk) {
         TQuery q(oCon_);
-        lOk = q.Query(QStringLiteral("SELECT coalesce(sum(%1), 0) FROM vencimientos v LEFT JOIN remesavto rv ON "
-                                     "(rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND "
-                                     "rv.nvto = v.nvto AND rv.nremesa = v.nremesa) LEFT JOIN histcobpag h ON (h.id = "
-                                     "rv.idcobro AND rv.idcobro > 0) WHERE v.tipodoc = 'SV' AND v.nremesa = $1")
-                          .arg(QLatin1String(kRemesado)),
+        lOk = q.Query(QStringLiteral("SELECT coalesce(sum(%1), 0) FROM vencimientos v %2 WHERE v.tipodoc = 'SV' AND "
+                                     "v.nremesa = $1")
+                          .arg(QLatin1String(kRemesado), QLatin1String(kCobroRemesa)),
                       {TValor(r.nRemesa)}) &&
               q.nRows() > 0;
         if (lOk) {
@@ -561,9 +571,7 @@ bool TMantRemesasCobro::borrar(qint64 nRemesa)
     TQuery q(oCon_);
     bool lOk = q.Query(QStringLiteral("SELECT id FROM remesa WHERE nremesa = $1 FOR UPDATE"), {TValor(nRemesa)});
     QList<TVtoRemesa> aVtos = vtosRemesa(nRemesa);
-    std::sort(aVtos.begin(), aVtos.end(), [](const TVtoRemesa& a, const TVtoRemesa& b) {
-        return std::tuple(a.cSerie, a.nNumero, a.nVto) < std::tuple(b.cSerie, b.nNumero, b.nVto);
-    });
+    ordenarVtosRemesa(aVtos);
     lOk = lOk && deshacerTodos(nRemesa, aVtos) &&
           oCon_->exec(QStringLiteral("DELETE FROM remesavto WHERE nremesa = $1"), {TValor(nRemesa)}) &&
           oCon_->exec(QStringLiteral("DELETE FROM remesa WHERE nremesa = $1"), {TValor(nRemesa)});
@@ -610,11 +618,9 @@ QList<TReciboRemesa> TMantRemesasCobro::creaOmemTempRemesa(qint64 nRemesa, bool 
                        "f2.codigoc = c.codigoc) FROM vencimientos v "
                        "LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = v.numfac) "
                        "LEFT JOIN cliente c ON (c.codigoc = %1) "
-                       "LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = "
-                       "v.numfac AND rv.nvto = v.nvto AND rv.nremesa = v.nremesa) "
-                       "LEFT JOIN histcobpag h ON (h.id = rv.idcobro AND rv.idcobro > 0) "
+                       "%3 "
                        "WHERE v.tipodoc = 'SV' AND v.nremesa = $1 ORDER BY 1, v.seriefac, v.numfac, v.nvto")
-            .arg(QLatin1String(kCliente), QLatin1String(kRemesado));
+            .arg(QLatin1String(kCliente), QLatin1String(kRemesado), QLatin1String(kCobroRemesa));
     const bool lHecho = q.Query(cSql, {TValor(nRemesa)});
     if (lOk)
         *lOk = lHecho;

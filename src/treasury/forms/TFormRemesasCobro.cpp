@@ -25,17 +25,14 @@
 
 namespace {
 
+// The item that starts with the letter; the first for none.
 int indiceLetraRemesa(const QStringList& aItems, const QString& cLetra)
 {
-    for (int i = 0; i < aItems.size(); ++i)
-        if (aItems.at(i).startsWith(cLetra.trimmed().toUpper()) && !cLetra.trimmed().isEmpty())
+    const QString c = cLetra.trimmed().toUpper();
+    for (int i = 0; !c.isEmpty() && i < aItems.size(); ++i)
+        if (aItems.at(i).startsWith(c))
             return i;
     return 0;
-}
-
-QString recortadoRemesa(const QString& c)
-{
-    return c.trimmed();
 }
 
 } // namespace
@@ -198,36 +195,27 @@ void TFormRemesasCobro::CreateForm()
     oPaginas->addTab(pNorma, QStringLiteral("&2. Norma 19-58"));
     auto* g = Colocar(new QLabel(QStringLiteral("Datos de la Remesa")), 10, 8, 300, 24, pNorma);
     g->setFont(FUENTE(QStringLiteral("Segoe UI"), 10, true));
-    rotulo(pNorma, QStringLiteral("Código de I.N.E."), 10, 38, 150);
-    oIne = Colocar(new QLineEdit, 164, 38, 120, 24, pNorma);
-    oIne->setMaxLength(9);
+    // A caption and its text box on one row of the page.
+    const auto campo = [this, pNorma, &rotulo](const QString& cRotulo, int xR, int wR, int x, int y, int w, int nMax) {
+        rotulo(pNorma, cRotulo, xR, y, wR);
+        auto* e = Colocar(new QLineEdit, x, y, w, 24, pNorma);
+        e->setMaxLength(nMax);
+        return e;
+    };
+    oIne = campo(QStringLiteral("Código de I.N.E."), 10, 150, 164, 38, 120, 9);
     oAgrupa = Colocar(new QCheckBox(QStringLiteral("Agrupar por cliente")), 300, 38, 220, 24, pNorma);
     rotulo(pNorma, QStringLiteral("Norma a usar"), 10, 68, 150);
     oNorma = Colocar(new QComboBox, 164, 68, 160, 24, pNorma);
     oNorma->addItems(TMantRemesasCobro::NORMAS);
     auto* d = Colocar(new QLabel(QStringLiteral("Datos del presentador / ordenante")), 10, 104, 400, 24, pNorma);
     d->setFont(FUENTE(QStringLiteral("Segoe UI"), 10, true));
-    rotulo(pNorma, QStringLiteral("N.I.F."), 10, 134, 150);
-    oNif = Colocar(new QLineEdit, 164, 134, 120, 24, pNorma);
-    oNif->setMaxLength(9);
-    rotulo(pNorma, QStringLiteral("Sufijo"), 300, 134, 60);
-    oSufijo = Colocar(new QLineEdit, 364, 134, 60, 24, pNorma);
-    oSufijo->setMaxLength(3);
-    rotulo(pNorma, QStringLiteral("Nombre"), 10, 164, 150);
-    oNombre = Colocar(new QLineEdit, 164, 164, 400, 24, pNorma);
-    oNombre->setMaxLength(40);
-    rotulo(pNorma, QStringLiteral("Domicilio"), 10, 194, 150);
-    oDomicilio = Colocar(new QLineEdit, 164, 194, 400, 24, pNorma);
-    oDomicilio->setMaxLength(40);
-    rotulo(pNorma, QStringLiteral("Población"), 10, 224, 150);
-    oPlaza = Colocar(new QLineEdit, 164, 224, 400, 24, pNorma);
-    oPlaza->setMaxLength(40);
-    rotulo(pNorma, QStringLiteral("C. Postal"), 10, 254, 150);
-    oPostal = Colocar(new QLineEdit, 164, 254, 80, 24, pNorma);
-    oPostal->setMaxLength(5);
-    rotulo(pNorma, QStringLiteral("Nro. de Cuenta"), 10, 284, 150);
-    oCuenta = Colocar(new QLineEdit, 164, 284, 220, 24, pNorma);
-    oCuenta->setMaxLength(20);
+    oNif = campo(QStringLiteral("N.I.F."), 10, 150, 164, 134, 120, 9);
+    oSufijo = campo(QStringLiteral("Sufijo"), 300, 60, 364, 134, 60, 3);
+    oNombre = campo(QStringLiteral("Nombre"), 10, 150, 164, 164, 400, 40);
+    oDomicilio = campo(QStringLiteral("Domicilio"), 10, 150, 164, 194, 400, 40);
+    oPlaza = campo(QStringLiteral("Población"), 10, 150, 164, 224, 400, 40);
+    oPostal = campo(QStringLiteral("C. Postal"), 10, 150, 164, 254, 80, 5);
+    oCuenta = campo(QStringLiteral("Nro. de Cuenta"), 10, 150, 164, 284, 220, 20);
 
     // The print and file buttons, right of the remittance.
     const int x = 652, w = 166, h = 60;
@@ -262,17 +250,17 @@ void TFormRemesasCobro::leerControles()
     const qsizetype i = cBanco.indexOf(QStringLiteral(" - "));
     oRem.cNombreBanco = i >= 0 ? cBanco.mid(i + 3).trimmed() : oRem.cNombreBanco;
     oRem.cSituacion = oSituacion->currentText().left(1);
-    oRem.cDocumento = recortadoRemesa(oDocumento->text());
-    oRem.cPreine = recortadoRemesa(oIne->text());
+    oRem.cDocumento = oDocumento->text().trimmed();
+    oRem.cPreine = oIne->text().trimmed();
     oRem.cAgrupa = oAgrupa->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     oRem.cNorma = oNorma->currentText().left(1);
-    oRem.cPrenif = recortadoRemesa(oNif->text());
-    oRem.cPresufij = recortadoRemesa(oSufijo->text());
-    oRem.cPrenom = recortadoRemesa(oNombre->text());
-    oRem.cPredom = recortadoRemesa(oDomicilio->text());
-    oRem.cPreplaza = recortadoRemesa(oPlaza->text());
-    oRem.cPreposta = recortadoRemesa(oPostal->text());
-    oRem.cPrencuen = recortadoRemesa(oCuenta->text());
+    oRem.cPrenif = oNif->text().trimmed();
+    oRem.cPresufij = oSufijo->text().trimmed();
+    oRem.cPrenom = oNombre->text().trimmed();
+    oRem.cPredom = oDomicilio->text().trimmed();
+    oRem.cPreplaza = oPlaza->text().trimmed();
+    oRem.cPreposta = oPostal->text().trimmed();
+    oRem.cPrencuen = oCuenta->text().trimmed();
 }
 
 void TFormRemesasCobro::mostrar()
