@@ -4,15 +4,11 @@
 // Delete key, save, the chooser writing the XML file), found again through
 // the search and liquidated; the page and its dialogs at 1024 x 768 with
 // nothing cut off; the receipts summary through its starter layout.
+#include "ImpresionPrueba.h"
 #include "TesoreriaPrueba.h"
 
 #include "app/TAplicacion.h"
 #include "menus/MenusPrueba.h"
-#include "reports/TDisenoInforme.h"
-#include "reports/TLL.h"
-#include "reports/TMotorInforme.h"
-#include "reports/forms/TBackendInformesQt.h"
-#include "reports/forms/TPintorInforme.h"
 #include "shell/TCatalogoMenu.h"
 #include "shell/forms/TFormMenuGestion.h"
 #include "treasury/forms/TFormRemesasCobro.h"
@@ -25,7 +21,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -246,24 +241,11 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
 // and the total in the PDF read back by pdftotext.
 TEST(PantallaRemesas, ReceiptsSummaryPrintsThroughItsStarterLayout)
 {
-    QString cError;
-    auto diseno = TDisenoInforme::leerFichero(
-        QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts/remesa_Resumen de recibos de la remesa.lst"), &cError);
-    ASSERT_TRUE(diseno) << cError.toStdString();
-    QTemporaryDir dir;
-    const QString cPdf = dir.filePath(QStringLiteral("r.pdf"));
-    auto salida = SALIDAPDF(cPdf, QStringLiteral("prueba"), &cError);
-    ASSERT_TRUE(salida) << cError.toStdString();
-    TMotorInforme m(std::make_shared<const TDisenoInforme>(*diseno));
-    TMedidorQt medidor;
-    m.empezar(salida.get(), &medidor);
-    const QList<std::pair<QString, TValor>> aCabecera{{"fechar", TValor(QDate(2026, 3, 15))},
-                                                      {"prenif", TValor("B12345678")},
-                                                      {"presufij", TValor("000")},
-                                                      {"agrupac", TValor("S")},
-                                                      {"nremesa", TValor(7)}};
-    for (const auto& [n, v] : aCabecera)
-        m.definir(TLL::nombreVariable("oMemCabeceraRemesa", n), TLL::valorDesdeMotor(TLL::valorMotor(v, QString(v.letra()))));
+    const TCamposInforme aCabecera{{"fechar", TValor(QDate(2026, 3, 15))},
+                                   {"prenif", TValor("B12345678")},
+                                   {"presufij", TValor("000")},
+                                   {"agrupac", TValor("S")},
+                                   {"nremesa", TValor(7)}};
     TReciboRemesa a, b;
     a.nRemesa = b.nRemesa = 7;
     a.codigoc = "C1";
@@ -277,26 +259,18 @@ TEST(PantallaRemesas, ReceiptsSummaryPrintsThroughItsStarterLayout)
     b.rsocialc = "Cliente Dos";
     b.totalimp = TDecimal::val("7.5");
     b.observa = "Fra. B/5";
-    const TMarrayDataSet oDatos = TMantRemesasCobro::datasetRecibos({a, b});
-    int r = m.imprimir();
-    TMarrayDataSet d = oDatos;
+    TMarrayDataSet d = TMantRemesasCobro::datasetRecibos({a, b});
+    QList<TCamposInforme> aFilas;
     for (int i = 1; i <= d.RecCount(); ++i) {
         d.goTo(i);
-        for (int k = 0; k < d.FieldCount(); ++k) {
-            const TValor v = d.fieldGet(k + 1);
-            m.definir(TLL::nombreVariable("informe", d.FieldName(k + 1).toLower()),
-                      TLL::valorDesdeMotor(TLL::valorMotor(v, QString(v.letra()))));
-        }
-        r = r == 0 ? m.imprimirCampos("informe") : r;
+        TCamposInforme f;
+        for (int k = 0; k < d.FieldCount(); ++k)
+            f.append({d.FieldName(k + 1).toLower(), d.fieldGet(k + 1)});
+        aFilas << f;
     }
-    if (r == 0)
-        r = m.finCampos();
-    EXPECT_EQ(m.terminar(), 0);
-    EXPECT_EQ(r, 0);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cPdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString cTexto = QString::fromUtf8(p.readAllStandardOutput());
+    QString cTexto;
+    ASSERT_NO_FATAL_FAILURE(imprimirConDiseno(QStringLiteral("remesa_Resumen de recibos de la remesa.lst"),
+                                              QStringLiteral("oMemCabeceraRemesa"), aCabecera, aFilas, cTexto));
     for (const char* t : {"Resumen de recibos de la remesa 7", "B12345678-000", "Cliente Uno", "Fra. A/3 , A/4", "55,00",
                           "7,50", "62,50", "2 recibos"})
         EXPECT_TRUE(cTexto.contains(QString::fromUtf8(t))) << t << "\n" << cTexto.toStdString();
