@@ -314,7 +314,7 @@ bool TMantRemesasCobro::escribirCabecera(TRemesa& r)
     return false;
 }
 
-bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QString* cMotivo)
+bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QString* cMotivo, QList<TVtoCob>& aPostear)
 {
     TQuery q(oCon_);
     if (!q.Query(QStringLiteral("SELECT v.ptsvto, v.ptspend, upper(v.tipocobr), v.numdoc, v.ccaja, v.fvto, v.sitvto, "
@@ -371,11 +371,25 @@ bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QStrin
                      QList<TValor>(aClave) << r.fFecha << nImporte << nPendiente << r.cBanco.left(9)
                                            << r.cDocumento.left(10) << cObserva.left(50) << cCliente.left(9)))
         return false;
-    TContabilizador* c = TPublic::contabilizador();
-    if (!c)
-        return true;
-    return r.lEfectos() ? c->descuentoVtoCob(k.cSerie.trimmed(), int(k.nNumero), k.nVto, r.fFecha)
-                        : c->cobroVtoCob(k.cSerie.trimmed(), int(k.nNumero), k.nVto);
+    // Its discount or collection entry is posted with the others' (grabar).
+    aPostear << TVtoCob{k.cSerie.trimmed(), int(k.nNumero), k.nVto};
+    return true;
+}
+
+bool TMantRemesasCobro::anotarMandatos(qint64 nRemesa)
+{
+    // The signature date is the customer's first invoice date (else the
+    // earliest due date it has in the remittance), taken once: purging that
+    // invoice later must not change the date of the same mandate.
+    return oCon_->exec(
+        QStringLiteral("INSERT INTO mandatocli (codigoc, fmandato) SELECT d.codigo, coalesce((SELECT min(f2.ffaccl) FROM "
+                       "faccli f2 WHERE f2.tipodoc = 'SV' AND trim(f2.codigoc) = d.codigo), d.fvto) FROM (SELECT "
+                       "trim(%1) AS codigo, min(v.fvto) AS fvto FROM vencimientos v LEFT JOIN faccli f ON (f.tipodoc = "
+                       "'SV' AND f.seriefac = v.seriefac AND f.numfac = v.numfac) WHERE v.tipodoc = 'SV' AND v.nremesa "
+                       "= $1 GROUP BY 1) d WHERE d.codigo <> '' AND NOT EXISTS (SELECT 1 FROM mandatocli m WHERE "
+                       "m.codigoc = d.codigo) ON CONFLICT (codigoc) DO NOTHING")
+            .arg(QLatin1String(kCliente)),
+        {TValor(nRemesa)});
 }
 
 QString TMantRemesasCobro::sufijoCobro(qint64 nRemesa)
@@ -488,6 +502,7 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
     oCon_->BeginTrans();
     const qsizetype nErrores = oCon_->aErrores().size();
     QString cMotivo;
+    QList<TVtoCob> aPostear;
     // The chart accounts the postings create are the remittance's too: the
     // rows above the last one now that this transaction wrote (not those
     // other terminals add meanwhile).
@@ -524,13 +539,17 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
         lOk = lOk && deshacerTodos(r.nRemesa, aQuitar);
         for (const TVtoRemesa& v : aVtos)
             if (lOk && (lCambia || !aViejas.contains(claveHashVtoRemesa(v))))
-                lOk = aplicarVto(r, v, &cMotivo);
+                lOk = aplicarVto(r, v, &cMotivo, aPostear);
     } else if (lOk) {
         lOk = escribirCabecera(r);
         for (const TVtoRemesa& v : aVtos)
             if (lOk)
-                lOk = aplicarVto(r, v, &cMotivo);
+                lOk = aplicarVto(r, v, &cMotivo, aPostear);
     }
+    // The discounted dues' entries, all in one bracket, in the dues' order.
+    if (lOk && cMotivo.isEmpty() && !aPostear.isEmpty())
+        if (TContabilizador* c = TPublic::contabilizador())
+            lOk = r.lEfectos() ? c->descuentosVtoCob(aPostear, r.fFecha) : c->cobrosVtoCob(aPostear);
     if (lOk && cMotivo.isEmpty()) {
         lOk = qCuentas.Query(QStringLiteral("SELECT trim(cconta) FROM cuentas WHERE id > $1 AND xmin = "
                                               "pg_current_xact_id()::xid ORDER BY id"), {nUltimaCuenta});
@@ -539,6 +558,7 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
             aNuevas << qCuentas.valor(i, 0).toTexto().trimmed();
         lOk = lOk && apuntarCuentasNuevas(r.nRemesa, aNuevas);
     }
+    lOk = lOk && cMotivo.isEmpty() && anotarMandatos(r.nRemesa);
     if (lOk) {
         TQuery q(oCon_);
         lOk = q.Query(QStringLiteral("SELECT coalesce(sum(%1), 0) FROM vencimientos v %2 WHERE v.tipodoc = 'SV' AND "
@@ -614,10 +634,11 @@ QList<TReciboRemesa> TMantRemesasCobro::creaOmemTempRemesa(qint64 nRemesa, bool 
     TQuery q(oCon_);
     const QString cSql =
         QStringLiteral("SELECT %1 AS codigo, c.rsocialc, c.ncuentac, c.direccic, c.cpostalc, c.poblacic, v.seriefac, "
-                       "v.numfac, v.fvto, %2, (SELECT min(f2.ffaccl) FROM faccli f2 WHERE f2.tipodoc = 'SV' AND "
-                       "f2.codigoc = c.codigoc) FROM vencimientos v "
+                       "v.numfac, v.fvto, %2, coalesce(m.fmandato, (SELECT min(f2.ffaccl) FROM faccli f2 WHERE "
+                       "f2.tipodoc = 'SV' AND f2.codigoc = c.codigoc)) FROM vencimientos v "
                        "LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = v.numfac) "
                        "LEFT JOIN cliente c ON (c.codigoc = %1) "
+                       "LEFT JOIN mandatocli m ON (m.codigoc = trim(%1)) "
                        "%3 "
                        "WHERE v.tipodoc = 'SV' AND v.nremesa = $1 ORDER BY 1, v.seriefac, v.numfac, v.nvto")
             .arg(QLatin1String(kCliente), QLatin1String(kRemesado), QLatin1String(kCobroRemesa));
@@ -711,8 +732,11 @@ bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
         MSGALERT(MSG_NORMA58, TITULO_ATENCION);
         return false;
     }
-    bool lOk = false;
-    const QList<TReciboRemesa> a = creaOmemTempRemesa(r.nRemesa, r.cAgrupa.trimmed().toUpper() == u"S", &lOk);
+    // A remittance saved before the mandates were kept gets its customers'
+    // mandates now, so that its next files carry the same date.
+    bool lOk = anotarMandatos(r.nRemesa);
+    const QList<TReciboRemesa> a =
+        lOk ? creaOmemTempRemesa(r.nRemesa, r.cAgrupa.trimmed().toUpper() == u"S", &lOk) : QList<TReciboRemesa>();
     if (!lOk) {
         MSGSTOP(MSG_ERROR_FICHERO, TITULO_ATENCION);
         return false;

@@ -166,16 +166,16 @@ TEST_F(RemesasCobro, DiscountedRemittanceRoundTrip)
 namespace {
 
 // The postings of the program, with another terminal adding an account to
-// the chart (and committing it) while the remittance's first discount is
+// the chart (and committing it) while the remittance's discounts are
 // posted.
 class ContaConOtroPuesto : public TContabilizadorConta {
 public:
     explicit ContaConOtroPuesto(ContextoConta& c) : c_(c) {}
-    bool descuentoVtoCob(const QString& cSerie, int nNumero, int nVto, const QDate& fRemesa) override
+    bool descuentosVtoCob(const QList<TVtoCob>& aVtos, const QDate& fRemesa) override
     {
         if (!lHecho_)
             lHecho_ = c_.sql("INSERT INTO cuentas (cconta, desconta) VALUES ('629000001', 'Otro puesto')");
-        return TContabilizadorConta::descuentoVtoCob(cSerie, nNumero, nVto, fRemesa);
+        return TContabilizadorConta::descuentosVtoCob(aVtos, fRemesa);
     }
 
 private:
@@ -259,9 +259,16 @@ TEST_F(RemesasCobro, ReceiptsRemittedAndDiscounted)
               "L,0.000000,30.000000");
     const QString cH = TVieneasi::vto(TVieneasi::fraVenta("A", 3), u'H', 3);
     EXPECT_EQ(c.lineas(cH), QStringList({"H 430000001 30.00", "D 570000000 5.00", "D 572000000 25.00"}));
+    // The entry is the bank's collection: at the remittance's date and document,
+    // also when the invoice is posted again; undone, it is the earlier one's again.
+    const QString cFechaH = QStringLiteral("SELECT concat_ws(',', fasi, trim(docasi)) FROM asiento WHERE vieneasi = '%1'").arg(cH);
+    EXPECT_EQ(c.valor(cFechaH), "2026-03-15,REM1");
+    ASSERT_TRUE(c.conta().fraVenta("A", 3, false));
+    EXPECT_EQ(c.valor(cFechaH), "2026-03-15,REM1");
     ASSERT_TRUE(m.borrar(d.nRemesa));
     EXPECT_EQ(fotoRemesa(c), cAntes);
     EXPECT_EQ(c.lineas(cH), QStringList({"H 430000001 5.00", "D 570000000 5.00"}));
+    EXPECT_EQ(c.valor(cFechaH), "2026-03-02,X");
     EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join('|').toStdString();
 }
 
@@ -395,6 +402,41 @@ TEST_F(RemesasCobro, ReceiptsGroupedByCustomer)
     ASSERT_EQ(s.size(), 4);
     EXPECT_EQ(s.at(0).observa, "Fra. A/3");
     EXPECT_EQ(s.at(3).observa, "Fra. B/5");
+}
+
+// The mandate's signature date is taken once per customer, when its first
+// due enters a saved remittance: purging the first invoice afterwards, or
+// deleting the remittance, leaves the date the files carry as it was.
+TEST_F(RemesasCobro, MandateDateKeptPerCustomer)
+{
+    ASSERT_TRUE(c.sql("UPDATE faccli SET ffaccl = '2026-01-10' WHERE numfac = 1;"));
+    TRemesa r = remesaPrueba(m, "R", "R");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 1)}));
+    EXPECT_EQ(c.valor("SELECT string_agg(concat_ws(',', codigoc, fmandato), ';') FROM mandatocli"), "C1,2026-01-10");
+    // The first invoice goes, and so does the remittance.
+    ASSERT_TRUE(c.sql("DELETE FROM vencimientos WHERE numfac = 1; DELETE FROM faccli WHERE numfac = 1;"));
+    ASSERT_TRUE(m.borrar(r.nRemesa));
+    // A later remittance of the same customer carries the same date.
+    TRemesa s = remesaPrueba(m, "R", "R");
+    ASSERT_TRUE(m.grabar(s, {vtoRemesa("A", 3, 2)}));
+    const QList<TReciboRemesa> a = m.creaOmemTempRemesa(s.nRemesa, true);
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_EQ(a.front().fMandato, QDate(2026, 1, 10));
+    QTemporaryDir d;
+    const QString f = d.filePath(QStringLiteral("mandato.xml"));
+    ui.responderFichero(f);
+    ASSERT_TRUE(m.generaRemesa(s, 3, false)) << ui.textos().join('|').toStdString();
+    QFile x(f);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(x.readAll().contains("<DtOfSgntr>2026-01-10</DtOfSgntr>"));
+    EXPECT_EQ(c.valor("SELECT count(*) FROM mandatocli"), "1");
+
+    // A remittance saved before mandates were kept: its first file records them.
+    ASSERT_TRUE(c.sql("DELETE FROM mandatocli; UPDATE faccli SET ffaccl = '2026-01-20' WHERE numfac = 3;"));
+    ui.responderFichero(d.filePath(QStringLiteral("otra.xml")));
+    ASSERT_TRUE(m.generaRemesa(s, 3, false)) << ui.textos().join('|').toStdString();
+    ASSERT_TRUE(c.sql("UPDATE faccli SET ffaccl = '2026-01-25' WHERE numfac = 3;"));
+    EXPECT_EQ(m.creaOmemTempRemesa(s.nRemesa, true).front().fMandato, QDate(2026, 1, 20));
 }
 
 // The due selection's filters reach SQL bound: a typed quote finds nothing.
