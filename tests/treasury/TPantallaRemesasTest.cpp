@@ -8,6 +8,7 @@
 #include "TesoreriaPrueba.h"
 
 #include "app/TAplicacion.h"
+#include "masterdata/TDialogosMaestros.h"
 #include "menus/MenusPrueba.h"
 #include "shell/TCatalogoMenu.h"
 #include "shell/forms/TFormMenuGestion.h"
@@ -19,6 +20,8 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,13 +130,27 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
     f->oFecha->setFecha(QDate(2026, 3, 15));
     f->oTipo->setCurrentIndex(1); // L
     f->oSituacion->setCurrentIndex(1); // D
-    ui.responderDialogo(TMantRemesasCobro::DLG_SELEC, [](QVariantMap& d) {
+    const auto todasLasFechas = [](QVariantMap& d) {
         d[QStringLiteral("todasfechas")] = true;
         return 1;
-    });
+    };
+    ui.responderDialogo(TMantRemesasCobro::DLG_SELEC, todasLasFechas);
     f->oBtnBuscar->click();
     ASSERT_EQ(f->oBrw->nLen(), 3);
     EXPECT_EQ(f->oTotal->text(), "250.00");
+    // Another kind: the bills leave the grid, with one message; back to
+    // bills, the grid stays empty until the selection fills it again.
+    ui.olvidar();
+    f->oTipo->setCurrentIndex(0); // R
+    EXPECT_EQ(f->oBrw->nLen(), 0);
+    EXPECT_EQ(f->oTotal->text(), "0.00");
+    EXPECT_EQ(ui.textos(), QStringList{TMantRemesasCobro::MSG_TIPO_CAMBIADO});
+    ui.olvidar();
+    f->oTipo->setCurrentIndex(1); // L
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join('|').toStdString();
+    ui.responderDialogo(TMantRemesasCobro::DLG_SELEC, todasLasFechas);
+    f->oBtnBuscar->click();
+    ASSERT_EQ(f->oBrw->nLen(), 3);
     // The Delete key takes the current due out.
     f->oBrw->GoTo(3);
     QKeyEvent k(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
@@ -206,6 +223,30 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
     EXPECT_FALSE(f->oBtnLiquidar->isEnabled());
     EXPECT_EQ(c.valor("SELECT string_agg(sitvto, ',' ORDER BY numfac) FROM vencimientos WHERE nremesa = 1"), "L,L");
 
+    // Every heading of the dues' grid fits its column, also on a 1280 x 1024
+    // screen, where the page grows by 1280 / 1022 with its fonts and the
+    // grid is laid out again.
+    for (const double k : {1.0, 1280.0 / 1022}) {
+        SCOPED_TRACE(k);
+        TBrowse* b = f->oBrw;
+        const QFont oFuente = b->font();
+        const QSize oTamano = b->size();
+        QFont x = oFuente;
+        x.setPointSizeF(oFuente.pointSizeF() * k);
+        b->setFont(x);
+        b->resize(qRound(oTamano.width() * k), qRound(oTamano.height() * k));
+        b->ajustarColumnas();
+        const QHeaderView* h = b->horizontalHeader();
+        const int nMargen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int i = 0; i < h->count(); ++i) {
+            const QString cTitulo = b->model()->headerData(i, Qt::Horizontal).toString();
+            EXPECT_LE(h->fontMetrics().horizontalAdvance(cTitulo) + nMargen, h->sectionSize(i)) << cTitulo.toStdString();
+        }
+        b->setFont(oFuente);
+        b->resize(oTamano);
+        b->ajustarColumnas();
+    }
+
     // The dialogs.
     {
         TFormSelecVtosRemesa s(QStringList{"A", "B"});
@@ -214,6 +255,20 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
         EXPECT_TRUE(e.isEmpty()) << e.join(" | ").toStdString();
     }
         EXPECT_EQ(s.filtro().dDesde, QDate(2026, 1, 1));
+        // The customer search fills the range and makes it apply; a
+        // cancelled search leaves it as it was.
+        ui.responderDialogo(DIALOGO_SCANCLI, [](QVariantMap& x) {
+            x[QStringLiteral("codigoc")] = QStringLiteral("C2");
+            return 1;
+        });
+        s.oBtnBuscaCodigo->click();
+        ui.responderDialogo(DIALOGO_SCANCLI, [](QVariantMap&) { return 2; });
+        s.oBtnBuscaCodigo->click();
+        EXPECT_TRUE(ui.sinRespuestasPendientes());
+        const TMantRemesasCobro::TFiltro x = s.filtro();
+        EXPECT_FALSE(x.lTodosCodigos);
+        EXPECT_EQ(x.cCodigo1, "C2");
+        EXPECT_EQ(x.cCodigo2, "C2");
     }
     {
         TFormScanRemesas s(c.con());
@@ -222,6 +277,33 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
         EXPECT_EQ(s.oBrw->nLen(), 0);
         s.oSituacion->setCurrentIndex(2);
         EXPECT_EQ(s.oBrw->nLen(), 1);
+        // One remittance of each other kind; red for remitted.
+        ASSERT_TRUE(c.sql("INSERT INTO remesa (nremesa, fechar, tipodoc, sitrem, cbanco, totalrem) VALUES "
+                          "(2, '2026-03-16', 'H', 'R', '572000000', 0), (3, '2026-03-16', 'R', 'R', '572000000', 0), "
+                          "(4, '2026-03-16', 'P', 'D', '572000000', 0);"));
+        s.oSituacion->setCurrentIndex(0);
+        ASSERT_EQ(s.oBrw->nLen(), 4);
+        const int nTipo = s.oBrw->nColumnaPorCargo(QStringLiteral("tipo"));
+        const int nSit = s.oBrw->nColumnaPorCargo(QStringLiteral("sitrem"));
+        const QColor kRojo(255, 0, 0), kVerde(0, 128, 0);
+        const struct {
+            const char* cTipo;
+            QColor oTipo;
+            const char* cSituacion;
+            QColor oSituacion;
+        } aFilas[] = {{"Let/Rec aceptados", QColor(0, 0, 0), "Descontada", kVerde},
+                      {"Cheque", kRojo, "Remesada", kRojo},
+                      {"Recibo sin aceptar", kVerde, "Remesada", kRojo},
+                      {"Pagaré", QColor(255, 128, 0), "Descontada", kVerde}};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const QAbstractItemModel* m = s.oBrw->model();
+            EXPECT_EQ(m->index(i, nTipo).data().toString(), QString::fromUtf8(aFilas[i].cTipo));
+            EXPECT_EQ(m->index(i, nTipo).data(Qt::BackgroundRole).value<QColor>(), aFilas[i].oTipo);
+            EXPECT_EQ(m->index(i, nTipo).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 255, 255));
+            EXPECT_EQ(m->index(i, nSit).data().toString(), QString::fromUtf8(aFilas[i].cSituacion));
+            EXPECT_EQ(m->index(i, nSit).data(Qt::ForegroundRole).value<QColor>(), aFilas[i].oSituacion);
+        }
         {
         const QStringList e = CAPTURA1024X768(&s, QStringLiteral("remesas_busqueda_1024x768"));
         EXPECT_TRUE(e.isEmpty()) << e.join(" | ").toStdString();

@@ -4,9 +4,11 @@
 #include "base/TInterfaz.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
+#include "masterdata/TDialogosMaestros.h"
 #include "shell/TFmenus.h"
 #include "shell/TPublic.h"
 #include "shell/forms/TAccionesMenuQt.h"
+#include "treasury/forms/TFormsCobro.h"
 #include "ui/TAnchoColumnas.h"
 #include "ui/TBrowse.h"
 #include "ui/TDateEdit.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -180,15 +183,21 @@ void TFormRemesasCobro::CreateForm()
     oPaginas = Colocar(new QTabWidget, 10, 130, 634, 480);
     auto* pVtos = new QWidget;
     oPaginas->addTab(pVtos, QStringLiteral("Vencimientos"));
-    oBrw = Colocar(new TBrowse, 4, 4, 620, 436, pVtos);
+    oBrw = Colocar(new TBrowse, 4, 4, kAnchoBrwVtos, 436, pVtos);
     const QList<std::tuple<QString, QString, int, QString>> aCols{
-        {"Sit", "sitvto", 30, ""},          {"Fecha V.", "fvto", 88, ""},       {"Ser", "seriefac", 34, ""},
-        {"Nº Fra", "numfac", 60, "999999"}, {"Vto", "nvto", 34, "999"},         {"Importe", "ptsvto", 80, "999,999,999.99"},
+        {"Sit", "sitvto", 30, ""},          {"Fecha V.", "fvto", 88, ""},        {"Ser", "seriefac", 34, ""},
+        {"Nº Fra", "numfac", 60, "999999"}, {"Vto", "nvto", 34, "999"},          {"Importe", "ptsvto", 80, "999,999,999.99"},
         {"Cobrado", "ptscobra", 80, "999,999,999.99"}, {"Pendiente", "ptspend", 80, "999,999,999.99"},
-        {"Tipo", "tipocobr", 34, ""},       {"Nº Documento", "numdoc", 80, ""}, {"Cliente", "codigoc", 70, ""},
+        {"Tipo", "tipocobr", 40, ""},       {"Nº Documento", "numdoc", 100, ""}, {"Cliente", "codigoc", 70, ""},
         {"Razón Social", "rsocialc", 180, ""}};
-    for (const auto& [h, c, w, p] : aCols)
+    for (const auto& [h, c, w, p] : aCols) {
         oBrw->AddColumn(h, c, w, p);
+        aAnchosVtos_ << w;
+    }
+    // The twelve columns are wider than the grid, which scrolls sideways: on
+    // a bigger screen they grow with it and its font (escalarColumnasVtos)
+    // instead of being squeezed into it, which would cut their headings.
+    oBrw->lAjustarAlRecolocar = false;
     oBrw->installEventFilter(this);
 
     auto* pNorma = new QWidget;
@@ -233,6 +242,7 @@ void TFormRemesasCobro::CreateForm()
     connect(oBtnF3, &QPushButton::clicked, this, [this] { generar(3); });
     connect(oBtnF4, &QPushButton::clicked, this, [this] { generar(4); });
     connect(oBtnLiquidar, &QPushButton::clicked, this, [this] { liquidar(); });
+    connect(oTipo, &QComboBox::currentIndexChanged, this, [this] { cambiarTipo(); });
     connect(oBanco, &QComboBox::currentTextChanged, this, [this](const QString& c) {
         const qsizetype i = c.indexOf(QStringLiteral(" - "));
         oRem.cBanco = c.left(9).trimmed();
@@ -267,6 +277,7 @@ void TFormRemesasCobro::mostrar()
 {
     if (!oNumero)
         return;
+    const QScopedValueRollback<bool> oMostrando(lMostrando_, true);
     oNumero->setText(oRem.nRemesa > 0 ? QLocale(QLocale::Spanish).toString(oRem.nRemesa) : QString());
     oFecha->setFecha(oRem.fFecha);
     TDecimal nTotal;
@@ -351,6 +362,19 @@ void TFormRemesasCobro::buscarVtos()
     f.cSerie2 = d.value(QStringLiteral("serie2")).toString();
     aVtos = oMant.seleccionVtos(f, oRem.cTipodoc);
     mostrar();
+}
+
+void TFormRemesasCobro::cambiarTipo()
+{
+    if (lMostrando_ || !oPadre || !(oPadre->lEditando() || lEdicion_))
+        return;
+    leerControles();
+    // A remittance holds dues of its own kind only: those of the kind it had leave.
+    const qsizetype n = aVtos.removeIf([this](const TVtoRemesa& v) { return v.cTipo != oRem.cTipodoc; });
+    if (n == 0)
+        return;
+    mostrar();
+    MSGINFO(TMantRemesasCobro::MSG_TIPO_CAMBIADO, TITULO_ATENCION);
 }
 
 void TFormRemesasCobro::quitarVto()
@@ -459,8 +483,18 @@ void TFormRemesasCobro::keyPressEvent(QKeyEvent* e)
     TFormPanel::keyPressEvent(e);
 }
 
+void TFormRemesasCobro::escalarColumnasVtos()
+{
+    const double k = double(oBrw->width()) / kAnchoBrwVtos;
+    for (int i = 0; i < aAnchosVtos_.size() && i < oBrw->aCols().size(); ++i)
+        oBrw->aCols()[i].nWidth = qRound(aAnchosVtos_.at(i) * k);
+    oBrw->aplicarColumnas();
+}
+
 bool TFormRemesasCobro::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == oBrw && e->type() == QEvent::Resize)
+        escalarColumnasVtos();
     if (o == oBrw && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Delete && !(k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
@@ -474,7 +508,7 @@ bool TFormRemesasCobro::eventFilter(QObject* o, QEvent* e)
 // ------------------------------------------------------------------ dialogs
 
 TFormSelecVtosRemesa::TFormSelecVtosRemesa(const QStringList& aSeries, QWidget* oPadre)
-    : TForm(oPadre, TITULO, 520, 250)
+    : TForm(oPadre, TITULO, 560, 250)
 {
     setFont(FUENTE(QStringLiteral("Segoe UI"), 10));
     const TMantRemesasCobro::TFiltro f = TMantRemesasCobro::filtroDefecto();
@@ -487,8 +521,22 @@ TFormSelecVtosRemesa::TFormSelecVtosRemesa(const QStringList& aSeries, QWidget* 
     Colocar(new QLabel(QStringLiteral("Clientes")), 10, 50, 170, 26);
     oCodigo1 = Colocar(new QLineEdit, 184, 50, 120, 26);
     oCodigo2 = Colocar(new QLineEdit, 310, 50, 120, 26);
-    oTodosCodigos = Colocar(new QCheckBox(QStringLiteral("Todos")), 436, 50, 80, 26);
+    oTodosCodigos = Colocar(new QCheckBox(QStringLiteral("Todos")), 436, 50, 76, 26);
     oTodosCodigos->setChecked(true);
+    // The customer search: the customer chosen is the range, and the range applies.
+    oBtnBuscaCodigo = Colocar(new QPushButton(QStringLiteral("...")), 516, 50, 34, 26);
+    oBtnBuscaCodigo->setToolTip(QStringLiteral("Buscar cliente"));
+    connect(oBtnBuscaCodigo, &QPushButton::clicked, this, [this] {
+        QVariantMap m;
+        if (UI().dialogo(DIALOGO_SCANCLI, m) != 1)
+            return;
+        const QString c = m.value(QStringLiteral("codigoc")).toString().trimmed();
+        if (c.isEmpty())
+            return;
+        oCodigo1->setText(c);
+        oCodigo2->setText(c);
+        oTodosCodigos->setChecked(false);
+    });
     Colocar(new QLabel(QStringLiteral("Series")), 10, 88, 170, 26);
     oSerie1 = Colocar(new QComboBox, 184, 88, 120, 26);
     oSerie2 = Colocar(new QComboBox, 310, 88, 120, 26);
@@ -497,8 +545,8 @@ TFormSelecVtosRemesa::TFormSelecVtosRemesa(const QStringList& aSeries, QWidget* 
     oSerie2->setCurrentIndex(int(aSeries.size()) - 1);
     oTodasSeries = Colocar(new QCheckBox(QStringLiteral("Todas")), 436, 88, 80, 26);
     oTodasSeries->setChecked(true);
-    BotonAceptar(310, 200, 96, 32);
-    BotonCancelar(414, 200, 96, 32);
+    BotonAceptar(350, 200, 96, 32);
+    BotonCancelar(454, 200, 96, 32);
 }
 
 TMantRemesasCobro::TFiltro TFormSelecVtosRemesa::filtro() const
@@ -539,6 +587,26 @@ TFormScanRemesas::TFormScanRemesas(TPGconnection* oCon, QWidget* oPadre)
     oBrw->AddColumn(QStringLiteral("Situación"), QStringLiteral("sitrem"), 90);
     oBrw->AddColumn(QStringLiteral("C. Banco"), QStringLiteral("cbanco"), 90);
     oBrw->AddColumn(QStringLiteral("Nombre Banco"), QStringLiteral("nbanco"), 140);
+    // The kind's name in white on the kind's colour; "Remesada" in red,
+    // "Descontada" in green.
+    for (TColumnaBrowse& c : oBrw->aCols()) {
+        if (c.cCargo == u"tipo")
+            c.bRol = [this](int nFila, int nRol) -> QVariant {
+                if (nFila < 0 || nFila >= aTipos_.size())
+                    return {};
+                if (nRol == Qt::BackgroundRole)
+                    return colorTipoCobro(aTipos_.at(nFila));
+                if (nRol == Qt::ForegroundRole)
+                    return QColor(255, 255, 255);
+                return {};
+            };
+        else if (c.cCargo == u"sitrem")
+            c.bRol = [this](int nFila, int nRol) -> QVariant {
+                if (nFila < 0 || nFila >= aSituaciones_.size() || nRol != Qt::ForegroundRole)
+                    return {};
+                return aSituaciones_.at(nFila) == u"D" ? QColor(0, 128, 0) : QColor(255, 0, 0);
+            };
+    }
     BotonAceptar(552, 436, 96, 32);
     BotonCancelar(656, 436, 96, 32);
     for (QComboBox* c : {oTipo, oSituacion})
@@ -572,6 +640,8 @@ void TFormScanRemesas::cargar()
     cSql += QStringLiteral(" ORDER BY nremesa");
     QList<QVariantList> aFilas;
     aNumeros_.clear();
+    aTipos_.clear();
+    aSituaciones_.clear();
     TQuery q(oCon_);
     if (oCon_ && q.Query(cSql, aParams))
         for (int i = 0; i < q.nRows(); ++i) {
@@ -582,6 +652,8 @@ void TFormScanRemesas::cargar()
                     cNombreTipo = t.mid(3);
             const QString cSit = q.valor(i, 4).toTexto().trimmed().toUpper();
             aNumeros_ << q.valor(i, 0).toDecimal().toLongLong();
+            aTipos_ << cTipo;
+            aSituaciones_ << cSit;
             aFilas << QVariantList{aNumeros_.last(),
                                    cNombreTipo,
                                    q.valor(i, 2).toFecha(),
