@@ -304,6 +304,8 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
             EXPECT_EQ(m->index(i, nSit).data().toString(), QString::fromUtf8(aFilas[i].cSituacion));
             EXPECT_EQ(m->index(i, nSit).data(Qt::ForegroundRole).value<QColor>(), aFilas[i].oSituacion);
         }
+        s.show(); // the grid paints only in a shown window
+        QCoreApplication::processEvents();
         {
         const QStringList e = CAPTURA1024X768(&s, QStringLiteral("remesas_busqueda_1024x768"));
         EXPECT_TRUE(e.isEmpty()) << e.join(" | ").toStdString();
@@ -312,6 +314,8 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
     {
         TFormEligeRemesaGenera s(TMantRemesasCobro::ACCIONES);
         EXPECT_EQ(s.oBrw->nLen(), 4);
+        s.show(); // the grid paints only in a shown window
+        QCoreApplication::processEvents();
         {
         const QStringList e = CAPTURA1024X768(&s, QStringLiteral("remesas_elige_1024x768"));
         EXPECT_TRUE(e.isEmpty()) << e.join(" | ").toStdString();
