@@ -334,26 +334,26 @@ bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QStrin
     const TDecimal nPendiente = q.valor(0, 1).toDecimal();
     const QString cCliente = q.valor(0, 8).toTexto().trimmed();
     const QList<TValor> aClave{k.cSerie.trimmed(), TValor(k.nNumero), TValor(k.nVto)};
-    // What the due holds now, copied as the server stores it.
-    if (!oCon_->exec(QStringLiteral("INSERT INTO remesavto (nremesa, tipodoc, seriefac, numfac, nvto, ccajaant, "
-                                    "numdocant, fvtoant, sitvtoant, idcobro) SELECT $4, tipodoc, seriefac, numfac, nvto, "
-                                    "ccaja, numdoc, fvto, sitvto, 0 FROM vencimientos WHERE tipodoc = 'SV' AND seriefac "
-                                    "= $1 AND numfac = $2 AND nvto = $3"),
-                     QList<TValor>(aClave) << TValor(r.nRemesa)))
-        return false;
+    // What the due holds now, copied as the server stores it (the copy reads
+    // the row as it was before the statement's update), and the due marked.
+    const QString cCopia = QStringLiteral(
+        "WITH a AS (INSERT INTO remesavto (nremesa, tipodoc, seriefac, numfac, nvto, ccajaant, numdocant, fvtoant, "
+        "sitvtoant, idcobro) SELECT $4, tipodoc, seriefac, numfac, nvto, ccaja, numdoc, fvto, sitvto, 0 FROM vencimientos "
+        "WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3) ");
     const QString cSit = r.cSituacion.left(1);
     bool lOk;
     if (!r.lEfectos()) {
-        lOk = oCon_->exec(QStringLiteral("UPDATE vencimientos SET nremesa = $4, sitvto = $5, ccaja = $6, numdoc = $7, "
-                                         "fvto = $8 WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3"),
+        lOk = oCon_->exec(cCopia + QStringLiteral("UPDATE vencimientos SET nremesa = $4, sitvto = $5, ccaja = $6, numdoc = "
+                                                  "$7, fvto = $8 WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 "
+                                                  "AND nvto = $3"),
                           QList<TValor>(aClave) << TValor(r.nRemesa)
                                                 << QString(r.lDescontada() ? QStringLiteral("L") : cSit)
                                                 << r.cBanco.left(9)
                                                 << QString(QStringLiteral("R") + PADL(QString::number(r.nRemesa), 6))
                                                 << r.fFecha);
     } else {
-        lOk = oCon_->exec(QStringLiteral("UPDATE vencimientos SET nremesa = $4, sitvto = $5, ccaja = $6 WHERE tipodoc "
-                                         "= 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3"),
+        lOk = oCon_->exec(cCopia + QStringLiteral("UPDATE vencimientos SET nremesa = $4, sitvto = $5, ccaja = $6 WHERE "
+                                                  "tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3"),
                           QList<TValor>(aClave) << TValor(r.nRemesa) << cSit << r.cBanco.left(9));
     }
     if (!lOk || !r.lDescontada())
