@@ -73,68 +73,57 @@ struct Entorno {
 
 std::unique_ptr<Entorno> entorno;
 
+// The panel loading the account; with lFechas, only the second half of the
+// year shown and the opening balances summed over the first half.
+size_t cargaPanel(bool lFechas)
+{
+    TMantPanelTesoreria t(entorno->c->con(), 9);
+    t.cCuenta = QStringLiteral("572000001");
+    if (lFechas) {
+        t.lTodasFechas = false;
+        t.dDesde = QDate(2026, 7, 1);
+        t.dHasta = QDate(2026, 12, 31);
+    }
+    if (!t.loadBrowse())
+        throw banco::Fallo("loadBrowse");
+    return size_t(t.aFilas.size());
+}
+
 double cargaNuestra()
 {
-    return banco::ms([] {
-        TMantPanelTesoreria t(entorno->c->con(), 9);
-        t.cCuenta = QStringLiteral("572000001");
-        if (!t.loadBrowse())
-            throw banco::Fallo("loadBrowse");
-        entorno->nFilas = size_t(t.aFilas.size());
-    });
+    return banco::ms([] { entorno->nFilas = cargaPanel(false); });
+}
+
+// The plain reading of the account's rows; cFechas narrows the dates.
+void consultaPlana(const std::string& cFechas)
+{
+    if (!sql(entorno->h, "SELECT h.id, h.fechacob, b.codigoc, c.rsocialc, h.ptscobra, h.seriefac, h.numfac, h.nvto, "
+                         "v.tipocobr, v.numdoc, h.observa FROM histcobpag h LEFT JOIN faccli b ON (h.tipodoc = "
+                         "b.tipodoc AND h.seriefac = b.seriefac AND h.numfac = b.numfac) LEFT JOIN cliente c ON "
+                         "c.codigoc = b.codigoc LEFT JOIN vencimientos v ON (h.tipodoc = v.tipodoc AND h.seriefac = "
+                         "v.seriefac AND h.numfac = v.numfac AND h.nvto = v.nvto) WHERE h.ccaja = '572000001' AND "
+                         "h.tipodoc = 'SV' " + cFechas + "ORDER BY h.fechacob, h.seriefac, h.numfac, h.nvto"))
+        throw banco::Fallo("consulta plana");
 }
 
 double cargaPlana()
 {
-    return banco::ms([] {
-        PGresult* r = PQexec(entorno->h, "SELECT h.id, h.fechacob, b.codigoc, c.rsocialc, h.ptscobra, h.seriefac, "
-                                         "h.numfac, h.nvto, v.tipocobr, v.numdoc, h.observa FROM histcobpag h LEFT JOIN "
-                                         "faccli b ON (h.tipodoc = b.tipodoc AND h.seriefac = b.seriefac AND h.numfac = "
-                                         "b.numfac) LEFT JOIN cliente c ON c.codigoc = b.codigoc LEFT JOIN vencimientos "
-                                         "v ON (h.tipodoc = v.tipodoc AND h.seriefac = v.seriefac AND h.numfac = "
-                                         "v.numfac AND h.nvto = v.nvto) WHERE h.ccaja = '572000001' AND h.tipodoc = 'SV' "
-                                         "ORDER BY h.fechacob, h.seriefac, h.numfac, h.nvto");
-        const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
-        PQclear(r);
-        if (!ok)
-            throw banco::Fallo("consulta plana");
-    });
+    return banco::ms([] { consultaPlana(""); });
 }
 
 // With the date filter: the second half of the year shown, the opening
 // balances summed over the first half.
 double cargaFechasNuestra()
 {
-    return banco::ms([] {
-        TMantPanelTesoreria t(entorno->c->con(), 9);
-        t.cCuenta = QStringLiteral("572000001");
-        t.lTodasFechas = false;
-        t.dDesde = QDate(2026, 7, 1);
-        t.dHasta = QDate(2026, 12, 31);
-        if (!t.loadBrowse())
-            throw banco::Fallo("loadBrowse");
-        entorno->nFilasFechas = size_t(t.aFilas.size());
-    });
+    return banco::ms([] { entorno->nFilasFechas = cargaPanel(true); });
 }
 
 double cargaFechasPlana()
 {
     return banco::ms([] {
-        PGresult* r = PQexec(entorno->h, "SELECT h.id, h.fechacob, b.codigoc, c.rsocialc, h.ptscobra, h.seriefac, "
-                                         "h.numfac, h.nvto, v.tipocobr, v.numdoc, h.observa FROM histcobpag h LEFT JOIN "
-                                         "faccli b ON (h.tipodoc = b.tipodoc AND h.seriefac = b.seriefac AND h.numfac = "
-                                         "b.numfac) LEFT JOIN cliente c ON c.codigoc = b.codigoc LEFT JOIN vencimientos "
-                                         "v ON (h.tipodoc = v.tipodoc AND h.seriefac = v.seriefac AND h.numfac = "
-                                         "v.numfac AND h.nvto = v.nvto) WHERE h.ccaja = '572000001' AND h.tipodoc = 'SV' "
-                                         "AND h.fechacob >= '2026-07-01' AND h.fechacob <= '2026-12-31' ORDER BY "
-                                         "h.fechacob, h.seriefac, h.numfac, h.nvto");
-        bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
-        PQclear(r);
-        r = PQexec(entorno->h, "SELECT coalesce(sum(ptscobra), 0) FROM histcobpag WHERE ccaja = '572000001' AND "
-                               "tipodoc = 'SV' AND fechacob < '2026-07-01'");
-        ok = ok && PQresultStatus(r) == PGRES_TUPLES_OK;
-        PQclear(r);
-        if (!ok)
+        consultaPlana("AND h.fechacob >= '2026-07-01' AND h.fechacob <= '2026-12-31' ");
+        if (!sql(entorno->h, "SELECT coalesce(sum(ptscobra), 0) FROM histcobpag WHERE ccaja = '572000001' AND "
+                             "tipodoc = 'SV' AND fechacob < '2026-07-01'"))
             throw banco::Fallo("consulta plana");
     });
 }

@@ -262,6 +262,18 @@ void TContaVtos::postearCobro(const QString& cSerie, qint64 nNumero, int nVto, c
         return;
     }
     const TCobroConta& c0 = aCobros.front();
+    // A receipt or cheque discounted at the bank: the entry is the bank's
+    // collection, dated and documented as the row the remittance added; the
+    // collections made before it stay among its lines.
+    const TCobroConta* oFecha = &c0;
+    if (v && isCliente() && v->nRemesa > 0 && !lDescontado) {
+        const QSet<qint64> aRemesa = cobrosRemesa(cSerie, nNumero, nVto, v->nRemesa);
+        for (const TCobroConta& c : aCobros)
+            if (aRemesa.contains(c.nId)) {
+                oFecha = &c;
+                break;
+            }
+    }
     QString cCodigo = c0.cCliPro;
     if (cCodigo.isEmpty() && v)
         cCodigo = v->cCliPro;
@@ -276,7 +288,7 @@ void TContaVtos::postearCobro(const QString& cSerie, qint64 nNumero, int nVto, c
     TDecimal nTotal;
     for (const TCobroConta& c : aCobros)
         nTotal += c.nImporte;
-    TAsientoAuto e{cClave, c0.fFecha, c0.cDocumento, {}};
+    TAsientoAuto e{cClave, oFecha->fFecha, oFecha->cDocumento, {}};
     e.linea(cCuenta, cConcepto, !isCliente(), nTotal);
     for (const TCobroConta& c : aCobros)
         e.linea(c.cCaja, cConcepto, isCliente(), c.nImporte);

@@ -7,6 +7,8 @@
 #include "shell/TDatosemp.h"
 #include "shell/TPublic.h"
 
+#include <algorithm>
+
 bool TContabilizadorConta::ejecutar(const std::function<void(TConta&)>& bTrabajo, TPGconnection* oConDada)
 {
     if (!oP || !oP->oDatosEmp)
@@ -70,6 +72,33 @@ bool TContabilizadorConta::descuentoVtoCob(const QString& cSerie, int nNumero, i
 bool TContabilizadorConta::cobroVtoCob(const QString& cSerie, int nNumero, int nVto)
 {
     return nVto > 0 && ejecutar([&](TConta& c) { TContaHistcob(c).newHistCob(cSerie, nNumero, nVto); });
+}
+
+namespace {
+
+bool vtosCobValidos(const QList<TVtoCob>& a)
+{
+    return std::all_of(a.begin(), a.end(), [](const TVtoCob& v) { return v.nVto > 0; });
+}
+
+} // namespace
+
+bool TContabilizadorConta::descuentosVtoCob(const QList<TVtoCob>& aVtos, const QDate& fRemesa)
+{
+    return vtosCobValidos(aVtos) && (aVtos.isEmpty() || ejecutar([&](TConta& c) {
+                                      TContaVtocob oVtos(c);
+                                      for (const TVtoCob& v : aVtos)
+                                          oVtos.newVtoCob(v.cSerie, v.nNumero, v.nVto, fRemesa);
+                                  }));
+}
+
+bool TContabilizadorConta::cobrosVtoCob(const QList<TVtoCob>& aVtos)
+{
+    return vtosCobValidos(aVtos) && (aVtos.isEmpty() || ejecutar([&](TConta& c) {
+                                      TContaHistcob oCobros(c);
+                                      for (const TVtoCob& v : aVtos)
+                                          oCobros.newHistCob(v.cSerie, v.nNumero, v.nVto);
+                                  }));
 }
 
 bool TContabilizadorConta::delDescuentoVtoCob(const QString& cSerie, int nNumero, int nVto)

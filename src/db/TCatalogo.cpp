@@ -82,7 +82,7 @@ struct Catalogo {
                              "ubivende",     "facpro",      "provee",      "pdtofam",
                              "contactosp",   "lineasdoc",   "lineasdocfabricatemp",
                              "etiqtesmora",  "etiqtesmoradefecto",         "vencimientos",
-                             "histcobpag",   "REMESA",      "remesavto",      "pedpro",      "albpro",
+                             "histcobpag",   "REMESA",      "remesavto",   "mandatocli",  "pedpro",      "albpro",
                              "CIERRAC",      "comandas",    "notas",       "tallas",
                              "banco",        "HOBRA",       "ESCANDA",     "LINESC",
                              "ESCANDASUST",  "LINMOVSTOCK", "paciente",    "compania",

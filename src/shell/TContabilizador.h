@@ -24,6 +24,13 @@ struct TLineaContable {
     TDecimal nImporte;
 };
 
+// A customer due: invoice series and number, and the due's number.
+struct TVtoCob {
+    QString cSerie;
+    int nNumero = 0;
+    int nVto = 0;
+};
+
 class TContabilizador {
 public:
     virtual ~TContabilizador() = default;
@@ -44,6 +51,23 @@ public:
     virtual bool delDescuentoVtoCob(const QString& cSerie, int nNumero, int nVto) = 0;
     virtual bool delCobroVtoCob(const QString& cSerie, int nNumero, int nVto) = 0;
     virtual bool liquidaVtoCob(const QString& cSerie, int nNumero, int nVto) = 0;
+    // The discount entries, or the collection entries, of the dues of one
+    // remittance, in their order, in one bracket: what the postings read
+    // (years, customers, accounts) is read once for all of them.
+    virtual bool descuentosVtoCob(const QList<TVtoCob>& aVtos, const QDate& fRemesa)
+    {
+        for (const TVtoCob& v : aVtos)
+            if (!descuentoVtoCob(v.cSerie, v.nNumero, v.nVto, fRemesa))
+                return false;
+        return true;
+    }
+    virtual bool cobrosVtoCob(const QList<TVtoCob>& aVtos)
+    {
+        for (const TVtoCob& v : aVtos)
+            if (!cobroVtoCob(v.cSerie, v.nNumero, v.nVto))
+                return false;
+        return true;
+    }
 
     // An entry of the program's own under an origin key (a manual treasury
     // movement "MB..."): written, or rewritten in place under its number;

@@ -7,25 +7,6 @@
 
 namespace {
 
-// ISO 7064 mod 97 of a text of digits and capital letters (A = 10 ... Z = 35),
-// carried digit by digit so that no number grows beyond two digits.
-int resto97(const QString& c)
-{
-    int n = 0;
-    for (const QChar ch : c) {
-        QString d;
-        if (ch.isDigit())
-            d = ch;
-        else if (ch >= u'A' && ch <= u'Z')
-            d = QString::number(ch.unicode() - u'A' + 10);
-        else
-            continue;
-        for (const QChar x : d)
-            n = (n * 10 + x.digitValue()) % 97;
-    }
-    return n;
-}
-
 // Spanish bank codes and their BICs.
 const QHash<QString, QString>& tablaBic()
 {
@@ -44,6 +25,25 @@ const QHash<QString, QString>& tablaBic()
 }
 
 } // namespace
+
+int resto97(const QString& c, bool bSaltarOtros)
+{
+    int n = 0;
+    for (const QChar ch : c) {
+        QString d;
+        if (ch.isDigit())
+            d = ch;
+        else if (ch >= u'A' && ch <= u'Z')
+            d = QString::number(ch.unicode() - u'A' + 10);
+        else if (bSaltarOtros)
+            continue;
+        else
+            return -1;
+        for (const QChar x : d)
+            n = (n * 10 + x.digitValue()) % 97;
+    }
+    return n;
+}
 
 QString DCBANCOIBAN(const QString& cCcc)
 {

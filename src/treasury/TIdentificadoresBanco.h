@@ -7,6 +7,10 @@
 #include <QDate>
 #include <QString>
 
+// ISO 7064 mod 97 of a text of digits and capital letters (A = 10 ... Z = 35),
+// carried digit by digit so that no number grows beyond two digits. Any other
+// character is skipped, or, with bSaltarOtros false, makes the result -1.
+int resto97(const QString& c, bool bSaltarOtros = true);
 // The two IBAN check digits of "ES" + a 20-digit account number (CCC).
 QString DCBANCOIBAN(const QString& cCcc);
 // "ES" + check digits + the account.

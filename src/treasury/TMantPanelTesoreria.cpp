@@ -58,6 +58,11 @@ QString uno(const QString& cSi, const QString& cNo, const QString& cRemesa)
 // remittance.
 QList<TRama> ramas()
 {
+    // What one collection or payment row, or one pending due, brings in and takes out.
+    const QString cEntradaH = "CASE WHEN " + kHistEntrada + " THEN h.ptscobra ELSE 0 END";
+    const QString cSalidaH = "CASE WHEN " + kHistEntrada + " THEN 0 ELSE h.ptscobra END";
+    const QString cEntradaV = QStringLiteral("CASE WHEN v.lcobro THEN v.ptspend ELSE 0 END");
+    const QString cSalidaV = QStringLiteral("CASE WHEN v.lcobro THEN 0 ELSE v.ptspend END");
     QList<TRama> a;
     // Made, one by one: manual movements, point-of-sale cash, and the
     // collections and payments of a due with no document and no remittance.
@@ -67,15 +72,14 @@ QList<TRama> ramas()
                     " THEN b.codigoc ELSE p.codigop END",
                 "CASE WHEN " + kHistTpv + " THEN p.rsocialp WHEN h.numfac = 0 THEN '' WHEN " + kHistCobro +
                     " THEN b.rsocialc ELSE p.rsocialp END",
-                "CASE WHEN " + kHistEntrada + " THEN h.ptscobra ELSE 0 END",
-                "CASE WHEN " + kHistEntrada + " THEN 0 ELSE h.ptscobra END", "false", "h.seriefac", "h.numfac", "h.nvto",
+                cEntradaH, cSalidaH, "false", "h.seriefac", "h.numfac", "h.nvto",
                 "CASE WHEN " + cTpvOManual + " THEN 'E' ELSE v.tipocobr END",
                 "CASE WHEN " + cTpvOManual + " THEN '' ELSE coalesce(v.numdoc, '') END",
                 "CASE WHEN " + cTpvOManual + " THEN 0 ELSE 1 END",
                 "CASE WHEN h.tipodoc = 'SB' THEN concat('Entrada efectivo desde TPV caja ', h.seriefac) WHEN h.tipodoc "
                 "= 'EB' THEN concat('Salida efectivo al TPV caja ', h.seriefac) ELSE h.observa END"},
-               "CASE WHEN " + kHistEntrada + " THEN h.ptscobra ELSE 0 END",
-               "CASE WHEN " + kHistEntrada + " THEN 0 ELSE h.ptscobra END",
+               cEntradaH,
+               cSalidaH,
                false,
                "histcobpag h" + kHistJoins + " LEFT JOIN " + kHistVto + ")",
                "h.ccaja = $1 AND (" + kHistTpv +
@@ -104,11 +108,10 @@ QList<TRama> ramas()
                    " THEN h.fechacob END, CASE WHEN NOT " + cRem + " THEN v.tipocobr END, CASE WHEN NOT " + cRem +
                    " THEN " + cParte + " END, CASE WHEN NOT " + cRem + " THEN v.numdoc END"};
     // Pending, one by one.
-    a << TRama{{"v.id", "0", "v.fvto", "v.codigo", "v.nombre", "CASE WHEN v.lcobro THEN v.ptspend ELSE 0 END",
-                "CASE WHEN v.lcobro THEN 0 ELSE v.ptspend END", "true", "v.seriefac", "v.numfac", "v.nvto", "v.tipocobr",
-                "''", "1", "v.observa"},
-               "CASE WHEN v.lcobro THEN v.ptspend ELSE 0 END",
-               "CASE WHEN v.lcobro THEN 0 ELSE v.ptspend END",
+    a << TRama{{"v.id", "0", "v.fvto", "v.codigo", "v.nombre", cEntradaV, cSalidaV, "true", "v.seriefac", "v.numfac",
+                "v.nvto", "v.tipocobr", "''", "1", "v.observa"},
+               cEntradaV,
+               cSalidaV,
                true,
                "vto v",
                "coalesce(v.nremesa, 0) = 0 AND v.numdoc = '' AND v.ptspend <> 0",
@@ -118,8 +121,8 @@ QList<TRama> ramas()
                 "CASE WHEN v.lcobro THEN sum(v.ptspend) ELSE 0 END", "CASE WHEN v.lcobro THEN 0 ELSE sum(v.ptspend) END",
                 "true", uno("min(v.seriefac)", "' '", "false"), uno("min(v.numfac)", "0", "false"),
                 uno("min(v.nvto)", "0", "false"), "v.tipocobr", "v.numdoc", "count(*)", "''"},
-               "CASE WHEN v.lcobro THEN v.ptspend ELSE 0 END",
-               "CASE WHEN v.lcobro THEN 0 ELSE v.ptspend END",
+               cEntradaV,
+               cSalidaV,
                true,
                "vto v",
                "coalesce(v.nremesa, 0) = 0 AND v.numdoc <> '' AND v.ptspend <> 0",

@@ -27,9 +27,17 @@ QString claveTextoVtoRemesa(const QString& cSerie, qint64 nNumero, int nVto)
     return cSerie.trimmed() + u'/' + QString::number(nNumero) + QStringLiteral(" Vto ") + QString::number(nVto);
 }
 
-QString claveHashVtoRemesa(const QString& cSerie, qint64 nNumero, int nVto)
+QString claveHashVtoRemesa(const TVtoRemesa& v)
 {
-    return cSerie.trimmed() + u'|' + QString::number(nNumero) + u'|' + QString::number(nVto);
+    return v.cSerie.trimmed() + u'|' + QString::number(v.nNumero) + u'|' + QString::number(v.nVto);
+}
+
+// Dues in the order every terminal locks them.
+void ordenarVtosRemesa(QList<TVtoRemesa>& a)
+{
+    std::sort(a.begin(), a.end(), [](const TVtoRemesa& x, const TVtoRemesa& y) {
+        return std::tuple(x.cSerie, x.nNumero, x.nVto) < std::tuple(y.cSerie, y.nNumero, y.nVto);
+    });
 }
 
 // The customer of a due: its own code, else its invoice's.
@@ -38,6 +46,12 @@ const char* const kCliente = "coalesce(nullif(trim(v.ccclipro), ''), f.codigoc)"
 // A due's amount in its remittance: what is pending plus what the
 // remittance itself collected.
 const char* const kRemesado = "(coalesce(v.ptspend, 0) + coalesce(h.ptscobra, 0))";
+
+// A due's record in its remittance (rv) and the collection row the
+// remittance wrote for it (h).
+const char* const kCobroRemesa =
+    "LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND "
+    "rv.nvto = v.nvto AND rv.nremesa = v.nremesa) LEFT JOIN histcobpag h ON (h.id = rv.idcobro AND rv.idcobro > 0)";
 
 TVtoRemesa leerFilaVtoRemesa(const TQuery& q, int i)
 {
@@ -203,11 +217,9 @@ QList<TVtoRemesa> TMantRemesasCobro::vtosRemesa(qint64 nRemesa) const
                        "%2, v.tipocobr, v.numdoc, %1, c.rsocialc, v.sitvto FROM vencimientos v "
                        "LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = v.numfac) "
                        "LEFT JOIN cliente c ON (c.codigoc = %1) "
-                       "LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = "
-                       "v.numfac AND rv.nvto = v.nvto AND rv.nremesa = v.nremesa) "
-                       "LEFT JOIN histcobpag h ON (h.id = rv.idcobro AND rv.idcobro > 0) "
+                       "%3 "
                        "WHERE v.tipodoc = 'SV' AND v.nremesa = $1 ORDER BY v.fvto, v.seriefac, v.numfac, v.nvto")
-            .arg(QLatin1String(kCliente), QLatin1String(kRemesado));
+            .arg(QLatin1String(kCliente), QLatin1String(kRemesado), QLatin1String(kCobroRemesa));
     if (q.Query(cSql, {TValor(nRemesa)}))
         for (int i = 0; i < q.nRows(); ++i)
             a << leerFilaVtoRemesa(q, i);
@@ -302,7 +314,7 @@ bool TMantRemesasCobro::escribirCabecera(TRemesa& r)
     return false;
 }
 
-bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QString* cMotivo)
+bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QString* cMotivo, QList<TVtoCob>& aPostear)
 {
     TQuery q(oCon_);
     if (!q.Query(QStringLiteral("SELECT v.ptsvto, v.ptspend, upper(v.tipocobr), v.numdoc, v.ccaja, v.fvto, v.sitvto, "
@@ -322,26 +334,26 @@ bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QStrin
     const TDecimal nPendiente = q.valor(0, 1).toDecimal();
     const QString cCliente = q.valor(0, 8).toTexto().trimmed();
     const QList<TValor> aClave{k.cSerie.trimmed(), TValor(k.nNumero), TValor(k.nVto)};
-    // What the due holds now, copied as the server stores it.
-    if (!oCon_->exec(QStringLiteral("INSERT INTO remesavto (nremesa, tipodoc, seriefac, numfac, nvto, ccajaant, "
-                                    "numdocant, fvtoant, sitvtoant, idcobro) SELECT $4, tipodoc, seriefac, numfac, nvto, "
-                                    "ccaja, numdoc, fvto, sitvto, 0 FROM vencimientos WHERE tipodoc = 'SV' AND seriefac "
-                                    "= $1 AND numfac = $2 AND nvto = $3"),
-                     QList<TValor>(aClave) << TValor(r.nRemesa)))
-        return false;
+    // What the due holds now, copied as the server stores it (the copy reads
+    // the row as it was before the statement's update), and the due marked.
+    const QString cCopia = QStringLiteral(
+        "WITH a AS (INSERT INTO remesavto (nremesa, tipodoc, seriefac, numfac, nvto, ccajaant, numdocant, fvtoant, "
+        "sitvtoant, idcobro) SELECT $4, tipodoc, seriefac, numfac, nvto, ccaja, numdoc, fvto, sitvto, 0 FROM vencimientos "
+        "WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3) ");
     const QString cSit = r.cSituacion.left(1);
     bool lOk;
     if (!r.lEfectos()) {
-        lOk = oCon_->exec(QStringLiteral("UPDATE vencimientos SET nremesa = $4, sitvto = $5, ccaja = $6, numdoc = $7, "
-                                         "fvto = $8 WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3"),
+        lOk = oCon_->exec(cCopia + QStringLiteral("UPDATE vencimientos SET nremesa = $4, sitvto = $5, ccaja = $6, numdoc = "
+                                                  "$7, fvto = $8 WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 "
+                                                  "AND nvto = $3"),
                           QList<TValor>(aClave) << TValor(r.nRemesa)
                                                 << QString(r.lDescontada() ? QStringLiteral("L") : cSit)
                                                 << r.cBanco.left(9)
                                                 << QString(QStringLiteral("R") + PADL(QString::number(r.nRemesa), 6))
                                                 << r.fFecha);
     } else {
-        lOk = oCon_->exec(QStringLiteral("UPDATE vencimientos SET nremesa = $4, sitvto = $5, ccaja = $6 WHERE tipodoc "
-                                         "= 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3"),
+        lOk = oCon_->exec(cCopia + QStringLiteral("UPDATE vencimientos SET nremesa = $4, sitvto = $5, ccaja = $6 WHERE "
+                                                  "tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3"),
                           QList<TValor>(aClave) << TValor(r.nRemesa) << cSit << r.cBanco.left(9));
     }
     if (!lOk || !r.lDescontada())
@@ -359,11 +371,25 @@ bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QStrin
                      QList<TValor>(aClave) << r.fFecha << nImporte << nPendiente << r.cBanco.left(9)
                                            << r.cDocumento.left(10) << cObserva.left(50) << cCliente.left(9)))
         return false;
-    TContabilizador* c = TPublic::contabilizador();
-    if (!c)
-        return true;
-    return r.lEfectos() ? c->descuentoVtoCob(k.cSerie.trimmed(), int(k.nNumero), k.nVto, r.fFecha)
-                        : c->cobroVtoCob(k.cSerie.trimmed(), int(k.nNumero), k.nVto);
+    // Its discount or collection entry is posted with the others' (grabar).
+    aPostear << TVtoCob{k.cSerie.trimmed(), int(k.nNumero), k.nVto};
+    return true;
+}
+
+bool TMantRemesasCobro::anotarMandatos(qint64 nRemesa)
+{
+    // The signature date is the customer's first invoice date (else the
+    // earliest due date it has in the remittance), taken once: purging that
+    // invoice later must not change the date of the same mandate.
+    return oCon_->exec(
+        QStringLiteral("INSERT INTO mandatocli (codigoc, fmandato) SELECT d.codigo, coalesce((SELECT min(f2.ffaccl) FROM "
+                       "faccli f2 WHERE f2.tipodoc = 'SV' AND trim(f2.codigoc) = d.codigo), d.fvto) FROM (SELECT "
+                       "trim(%1) AS codigo, min(v.fvto) AS fvto FROM vencimientos v LEFT JOIN faccli f ON (f.tipodoc = "
+                       "'SV' AND f.seriefac = v.seriefac AND f.numfac = v.numfac) WHERE v.tipodoc = 'SV' AND v.nremesa "
+                       "= $1 GROUP BY 1) d WHERE d.codigo <> '' AND NOT EXISTS (SELECT 1 FROM mandatocli m WHERE "
+                       "m.codigoc = d.codigo) ON CONFLICT (codigoc) DO NOTHING")
+            .arg(QLatin1String(kCliente)),
+        {TValor(nRemesa)});
 }
 
 QString TMantRemesasCobro::sufijoCobro(qint64 nRemesa)
@@ -464,18 +490,19 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
     // Each due once, in the order every terminal locks them.
     QList<TVtoRemesa> aVtos;
     QSet<QString> aVistos;
-    for (const TVtoRemesa& v : aVtosGrid)
-        if (!aVistos.contains(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto))) {
-            aVistos.insert(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto));
+    for (const TVtoRemesa& v : aVtosGrid) {
+        const QString k = claveHashVtoRemesa(v);
+        if (!aVistos.contains(k)) {
+            aVistos.insert(k);
             aVtos << v;
         }
-    std::sort(aVtos.begin(), aVtos.end(), [](const TVtoRemesa& a, const TVtoRemesa& b) {
-        return std::tuple(a.cSerie, a.nNumero, a.nVto) < std::tuple(b.cSerie, b.nNumero, b.nVto);
-    });
+    }
+    ordenarVtosRemesa(aVtos);
 
     oCon_->BeginTrans();
     const qsizetype nErrores = oCon_->aErrores().size();
     QString cMotivo;
+    QList<TVtoCob> aPostear;
     // The chart accounts the postings create are the remittance's too: the
     // rows above the last one now that this transaction wrote (not those
     // other terminals add meanwhile).
@@ -494,9 +521,9 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
                                      a.cBanco != r.cBanco.trimmed() || a.cDocumento != r.cDocumento.trimmed());
         QSet<QString> aNuevas, aViejas;
         for (const TVtoRemesa& v : aVtos)
-            aNuevas.insert(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto));
+            aNuevas.insert(claveHashVtoRemesa(v));
         for (const TVtoRemesa& v : aAntes)
-            aViejas.insert(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto));
+            aViejas.insert(claveHashVtoRemesa(v));
         const bool lLiquidada =
             a.lEfectos() && a.lDescontada() && !aAntes.isEmpty() && aAntes.front().cSitvto == u"L";
         if (lOk && lLiquidada && (lCambia || aNuevas != aViejas)) {
@@ -507,18 +534,22 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
         // Dues that left (all of them when the remittance's terms changed) are undone.
         QList<TVtoRemesa> aQuitar;
         for (const TVtoRemesa& v : aAntes)
-            if (lCambia || !aNuevas.contains(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto)))
+            if (lCambia || !aNuevas.contains(claveHashVtoRemesa(v)))
                 aQuitar << v;
         lOk = lOk && deshacerTodos(r.nRemesa, aQuitar);
         for (const TVtoRemesa& v : aVtos)
-            if (lOk && (lCambia || !aViejas.contains(claveHashVtoRemesa(v.cSerie, v.nNumero, v.nVto))))
-                lOk = aplicarVto(r, v, &cMotivo);
+            if (lOk && (lCambia || !aViejas.contains(claveHashVtoRemesa(v))))
+                lOk = aplicarVto(r, v, &cMotivo, aPostear);
     } else if (lOk) {
         lOk = escribirCabecera(r);
         for (const TVtoRemesa& v : aVtos)
             if (lOk)
-                lOk = aplicarVto(r, v, &cMotivo);
+                lOk = aplicarVto(r, v, &cMotivo, aPostear);
     }
+    // The discounted dues' entries, all in one bracket, in the dues' order.
+    if (lOk && cMotivo.isEmpty() && !aPostear.isEmpty())
+        if (TContabilizador* c = TPublic::contabilizador())
+            lOk = r.lEfectos() ? c->descuentosVtoCob(aPostear, r.fFecha) : c->cobrosVtoCob(aPostear);
     if (lOk && cMotivo.isEmpty()) {
         lOk = qCuentas.Query(QStringLiteral("SELECT trim(cconta) FROM cuentas WHERE id > $1 AND xmin = "
                                               "pg_current_xact_id()::xid ORDER BY id"), {nUltimaCuenta});
@@ -527,13 +558,12 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
             aNuevas << qCuentas.valor(i, 0).toTexto().trimmed();
         lOk = lOk && apuntarCuentasNuevas(r.nRemesa, aNuevas);
     }
+    lOk = lOk && cMotivo.isEmpty() && anotarMandatos(r.nRemesa);
     if (lOk) {
         TQuery q(oCon_);
-        lOk = q.Query(QStringLiteral("SELECT coalesce(sum(%1), 0) FROM vencimientos v LEFT JOIN remesavto rv ON "
-                                     "(rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND "
-                                     "rv.nvto = v.nvto AND rv.nremesa = v.nremesa) LEFT JOIN histcobpag h ON (h.id = "
-                                     "rv.idcobro AND rv.idcobro > 0) WHERE v.tipodoc = 'SV' AND v.nremesa = $1")
-                          .arg(QLatin1String(kRemesado)),
+        lOk = q.Query(QStringLiteral("SELECT coalesce(sum(%1), 0) FROM vencimientos v %2 WHERE v.tipodoc = 'SV' AND "
+                                     "v.nremesa = $1")
+                          .arg(QLatin1String(kRemesado), QLatin1String(kCobroRemesa)),
                       {TValor(r.nRemesa)}) &&
               q.nRows() > 0;
         if (lOk) {
@@ -561,9 +591,7 @@ bool TMantRemesasCobro::borrar(qint64 nRemesa)
     TQuery q(oCon_);
     bool lOk = q.Query(QStringLiteral("SELECT id FROM remesa WHERE nremesa = $1 FOR UPDATE"), {TValor(nRemesa)});
     QList<TVtoRemesa> aVtos = vtosRemesa(nRemesa);
-    std::sort(aVtos.begin(), aVtos.end(), [](const TVtoRemesa& a, const TVtoRemesa& b) {
-        return std::tuple(a.cSerie, a.nNumero, a.nVto) < std::tuple(b.cSerie, b.nNumero, b.nVto);
-    });
+    ordenarVtosRemesa(aVtos);
     lOk = lOk && deshacerTodos(nRemesa, aVtos) &&
           oCon_->exec(QStringLiteral("DELETE FROM remesavto WHERE nremesa = $1"), {TValor(nRemesa)}) &&
           oCon_->exec(QStringLiteral("DELETE FROM remesa WHERE nremesa = $1"), {TValor(nRemesa)});
@@ -606,15 +634,14 @@ QList<TReciboRemesa> TMantRemesasCobro::creaOmemTempRemesa(qint64 nRemesa, bool 
     TQuery q(oCon_);
     const QString cSql =
         QStringLiteral("SELECT %1 AS codigo, c.rsocialc, c.ncuentac, c.direccic, c.cpostalc, c.poblacic, v.seriefac, "
-                       "v.numfac, v.fvto, %2, (SELECT min(f2.ffaccl) FROM faccli f2 WHERE f2.tipodoc = 'SV' AND "
-                       "f2.codigoc = c.codigoc) FROM vencimientos v "
+                       "v.numfac, v.fvto, %2, coalesce(m.fmandato, (SELECT min(f2.ffaccl) FROM faccli f2 WHERE "
+                       "f2.tipodoc = 'SV' AND f2.codigoc = c.codigoc)) FROM vencimientos v "
                        "LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = v.numfac) "
                        "LEFT JOIN cliente c ON (c.codigoc = %1) "
-                       "LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = "
-                       "v.numfac AND rv.nvto = v.nvto AND rv.nremesa = v.nremesa) "
-                       "LEFT JOIN histcobpag h ON (h.id = rv.idcobro AND rv.idcobro > 0) "
+                       "LEFT JOIN mandatocli m ON (m.codigoc = trim(%1)) "
+                       "%3 "
                        "WHERE v.tipodoc = 'SV' AND v.nremesa = $1 ORDER BY 1, v.seriefac, v.numfac, v.nvto")
-            .arg(QLatin1String(kCliente), QLatin1String(kRemesado));
+            .arg(QLatin1String(kCliente), QLatin1String(kRemesado), QLatin1String(kCobroRemesa));
     const bool lHecho = q.Query(cSql, {TValor(nRemesa)});
     if (lOk)
         *lOk = lHecho;
@@ -705,8 +732,11 @@ bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
         MSGALERT(MSG_NORMA58, TITULO_ATENCION);
         return false;
     }
-    bool lOk = false;
-    const QList<TReciboRemesa> a = creaOmemTempRemesa(r.nRemesa, r.cAgrupa.trimmed().toUpper() == u"S", &lOk);
+    // A remittance saved before the mandates were kept gets its customers'
+    // mandates now, so that its next files carry the same date.
+    bool lOk = anotarMandatos(r.nRemesa);
+    const QList<TReciboRemesa> a =
+        lOk ? creaOmemTempRemesa(r.nRemesa, r.cAgrupa.trimmed().toUpper() == u"S", &lOk) : QList<TReciboRemesa>();
     if (!lOk) {
         MSGSTOP(MSG_ERROR_FICHERO, TITULO_ATENCION);
         return false;

@@ -14,6 +14,10 @@
 // their entries. Saving a remittance touches only the dues that entered or
 // left it, or all of them when its date, kind, situation, bank or document
 // changed; saving it unchanged changes nothing.
+//
+// The signature date of a customer's mandate (table "mandatocli") is taken
+// once, the first time one of its dues enters a saved remittance, and the
+// bank files read it from there afterwards.
 #include "base/TDecimal.h"
 
 #include <QDate>
@@ -24,6 +28,7 @@
 
 class TPGconnection;
 class TMarrayDataSet;
+struct TVtoCob;
 
 struct TRemesa {
     qint64 nRemesa = 0;
@@ -145,6 +150,9 @@ public:
     inline static const QString MSG_VTO_OCUPADO =
         QStringLiteral("El vencimiento %1 ya no está pendiente o pertenece a otra remesa.\r\nVuelva a seleccionar los "
                        "vencimientos.");
+    inline static const QString MSG_TIPO_CAMBIADO =
+        QStringLiteral("Los vencimientos seleccionados eran de otro tipo de documento y se han quitado de la remesa.\r\n"
+                       "Pulse \"Buscar\" para seleccionar los del tipo elegido.");
     inline static const QString MSG_LIQUIDADA_NO_MODIFICA =
         QStringLiteral("La remesa está liquidada: no se pueden cambiar sus datos ni sus vencimientos");
     inline static const QString MSG_NO_EXISTE = QStringLiteral("La remesa %1 no existe");
@@ -162,12 +170,16 @@ public:
     inline static const QString DLG_SCAN = QStringLiteral("TFormScanRemesas");
 
 private:
-    bool aplicarVto(const TRemesa& r, const TVtoRemesa& v, QString* cMotivo);
+    // Marks one due; a discounted one's collection row is added and its
+    // posting left in aPostear.
+    bool aplicarVto(const TRemesa& r, const TVtoRemesa& v, QString* cMotivo, QList<TVtoCob>& aPostear);
     bool deshacerVto(qint64 nRemesa, const QString& cSerie, qint64 nNumero, int nVto, QStringList& aCuentas);
     bool deshacerTodos(qint64 nRemesa, const QList<TVtoRemesa>& aVtos);
     // Chart accounts in the remittance's keeping (on its first due's record).
     bool apuntarCuentasNuevas(qint64 nRemesa, const QStringList& aCuentas);
     bool escribirCabecera(TRemesa& r);
+    // Records the mandate date of the remittance's customers that have none.
+    bool anotarMandatos(qint64 nRemesa);
     bool terminar(bool lOk, qsizetype nErrores, const QString& cMotivo);
     TPGconnection* oCon_;
 };

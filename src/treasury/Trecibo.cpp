@@ -20,25 +20,6 @@ QByteArray blancosRecibo(int n)
     return QByteArray(n, ' ');
 }
 
-// Remainder modulo 97 of an IBAN moved to its check form (ISO 13616).
-int restoIbanRecibo(const QString& cIban)
-{
-    const QString c = cIban.mid(4) + cIban.left(4);
-    int n = 0;
-    for (const QChar ch : c) {
-        QString d;
-        if (ch.isDigit())
-            d = ch;
-        else if (ch >= u'A' && ch <= u'Z')
-            d = QString::number(ch.unicode() - u'A' + 10);
-        else
-            return -1;
-        for (const QChar x : d)
-            n = (n * 10 + x.digitValue()) % 97;
-    }
-    return n;
-}
-
 QString sinBlancosCuenta(const QString& c)
 {
     QString r;
@@ -115,6 +96,13 @@ QByteArray Trecibo::fecha6(const QDate& d)
     return (d.isValid() ? d : TReloj::hoy()).toString(QStringLiteral("ddMMyy")).toLatin1();
 }
 
+void Trecibo::contarRecibo(const TDecimal& nImporte)
+{
+    ++nRecibos;
+    nTotalRecibos_ += nImporte.round(2);
+    TimpOrd = nTotalRecibos_;
+}
+
 void Trecibo::registro(const QByteArray& r, int nLargo)
 {
     // Every record is exactly its length, whatever a field held.
@@ -149,9 +137,7 @@ void Trecibo::IndObl(const QString& cCodigo, const QString& cNombre, const QStri
     registro("56" + cabComun(cClavIden) + campo(cCodigo, 12) + campo(cNombre, 40) +
                  campo(sinBlancosCuenta(cCuenta).right(20), 20) + importe(nImporte, 10) + blancosRecibo(16) + campo(cObserva, 40),
              162);
-    ++nRecibos;
-    nTotalRecibos_ += nImporte.round(2);
-    TimpOrd = nTotalRecibos_;
+    contarRecibo(nImporte);
 }
 
 void Trecibo::IndOpc(const QString& cCodigo, const QString& cNombre, const QString& cDireccion, const QString&,
@@ -212,7 +198,7 @@ bool Trecibo::cuentaValida(const QString& cCuenta)
     if (c.startsWith(QStringLiteral("ES")) && (c.size() != 24 || !todoDigitosCuenta(c.mid(4)) ||
                                                TPublic::DCbanco(c.mid(4)) != c.mid(12, 2)))
         return false;
-    return restoIbanRecibo(c) == 1;
+    return resto97(c.mid(4) + c.left(4), false) == 1;
 }
 
 QString Trecibo::ibanDe(const QString& cCuenta)
@@ -280,9 +266,7 @@ void TreciboSEPA19::IndObl(const QString& cCodigo, const QString& cNombre, const
                  FDATE(fMandato.isValid() ? fMandato : fVto).toLatin1() + campo(cBic, 11) + campo(cNombre, 70) +
                  blancosRecibo(214) + "A" + campo(ibanDe(cCuenta), 34) + blancosRecibo(4) + campo(cObserva, 140),
              600);
-    ++nRecibos;
-    nTotalRecibos_ += nImporte.round(2);
-    TimpOrd = nTotalRecibos_;
+    contarRecibo(nImporte);
 }
 
 void TreciboSEPA19::TOrd()
@@ -307,10 +291,7 @@ void TreciboSEPA19::TGeneral()
 
 TSepaXML::TSepaXML(int n) : TreciboSEPA19(n) {}
 
-TSepaXML::~TSepaXML()
-{
-    delete w_;
-}
+TSepaXML::~TSepaXML() = default;
 
 QString TSepaXML::GETTEXTOPERMITIDO(const QString& c, int nMaximo)
 {
@@ -336,11 +317,20 @@ void TSepaXML::texto(const QString& cElemento, const QString& cValor)
     w_->writeTextElement(cElemento, cValor);
 }
 
+void TSepaXML::cuentaIban(const QString& cElemento, const QString& cCuenta)
+{
+    w_->writeStartElement(cElemento);
+    w_->writeStartElement(QStringLiteral("Id"));
+    texto(QStringLiteral("IBAN"), ibanDe(cCuenta));
+    w_->writeEndElement();
+    w_->writeEndElement();
+}
+
 void TSepaXML::Cab1()
 {
-    delete w_;
+    w_.reset();
     xml_.clear();
-    w_ = new QXmlStreamWriter(&xml_);
+    w_ = std::make_unique<QXmlStreamWriter>(&xml_);
     w_->setAutoFormatting(true);
     w_->setAutoFormattingIndent(1);
     w_->writeStartDocument(QStringLiteral("1.0"));
@@ -393,11 +383,7 @@ void TSepaXML::Cab1()
     w_->writeStartElement(QStringLiteral("Cdtr"));
     texto(QStringLiteral("Nm"), cNombre);
     w_->writeEndElement();
-    w_->writeStartElement(QStringLiteral("CdtrAcct"));
-    w_->writeStartElement(QStringLiteral("Id"));
-    texto(QStringLiteral("IBAN"), ibanDe(cCCord));
-    w_->writeEndElement();
-    w_->writeEndElement();
+    cuentaIban(QStringLiteral("CdtrAcct"), cCCord);
     w_->writeStartElement(QStringLiteral("CdtrAgt"));
     w_->writeStartElement(QStringLiteral("FinInstnId"));
     // A bank code the table does not know: the standard "not provided",
@@ -456,18 +442,12 @@ void TSepaXML::IndObl(const QString& cCodigo, const QString& cNombre, const QStr
     w_->writeStartElement(QStringLiteral("Dbtr"));
     texto(QStringLiteral("Nm"), GETTEXTOPERMITIDO(cNombre, 70));
     w_->writeEndElement();
-    w_->writeStartElement(QStringLiteral("DbtrAcct"));
-    w_->writeStartElement(QStringLiteral("Id"));
-    texto(QStringLiteral("IBAN"), ibanDe(cCuenta));
-    w_->writeEndElement();
-    w_->writeEndElement();
+    cuentaIban(QStringLiteral("DbtrAcct"), cCuenta);
     w_->writeStartElement(QStringLiteral("RmtInf"));
     texto(QStringLiteral("Ustrd"), GETTEXTOPERMITIDO(cObserva, 140));
     w_->writeEndElement();
     w_->writeEndElement(); // DrctDbtTxInf
-    ++nRecibos;
-    nTotalRecibos_ += nImporte.round(2);
-    TimpOrd = nTotalRecibos_;
+    contarRecibo(nImporte);
 }
 
 void TSepaXML::TGeneral()

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QXmlStreamWriter;
 
@@ -87,6 +88,8 @@ protected:
     virtual QString tituloGuardar() const { return TITULO_GUARDAR; }
     virtual QString filtro() const { return FILTRO; }
     virtual QString extension() const { return QStringLiteral(".q19"); }
+    // One more receipt of nImporte (rounded) in the count and the totals.
+    void contarRecibo(const TDecimal& nImporte);
     // One record of the flat files.
     void registro(const QByteArray& r, int nLargo);
     // Cents of an amount for a field; records the error when it does not fit.
@@ -165,6 +168,8 @@ protected:
 
 private:
     void texto(const QString& cElemento, const QString& cValor);
+    // <cElemento><Id><IBAN>the account's IBAN</IBAN></Id></cElemento>
+    void cuentaIban(const QString& cElemento, const QString& cCuenta);
     QByteArray xml_;
-    QXmlStreamWriter* w_ = nullptr;
+    std::unique_ptr<QXmlStreamWriter> w_;
 };

@@ -30,6 +30,7 @@ const Cuenta CUENTAS[] = {
     {"faccli", 98, 2}, {"precli", 91, 2}, {"albcli", 91, 2}, {"pedpro", 77, 2}, {"albpro", 77, 2},
     {"facpro", 77, 2}, {"lineasdoc", 47, 11}, {"lineasdocfabricatemp", 47, 5}, {"comandas", 13, 0},
     {"CIERRAC", 56, 1}, {"vencimientos", 19, 4}, {"histcobpag", 23, 3}, {"REMESA", 33, 1}, {"remesavto", 11, 2},
+    {"mandatocli", 2, 1},
     {"LINMOVSTOCK", 23, 5}, {"etiqtesmora", 16, 1}, {"etiqtesmoradefecto", 2, 2}, {"CUENTAS", 2, 1},
     {"ASIENTO", 8, 2}, {"APUNTE", 12, 1}, {"XBALANCE", 7, 1}, {"XEXPLOTA", 9, 1}, {"paciente", 16, 1},
     {"compania", 15, 1}, {"profesional", 13, 1}, {"tratamiento", 5, 1}, {"diagnostico", 12, 1},
@@ -51,7 +52,7 @@ TEST(Catalogo, CadaTablaTieneSusCamposEIndices)
         EXPECT_EQ(t->aIndices.size(), c.nIndices);
         nCampos += c.nCampos;
     }
-    EXPECT_EQ(nCampos, 1520);
+    EXPECT_EQ(nCampos, 1522);
 }
 
 TEST(Catalogo, ConjuntosEnOrdenDeCreacion)
@@ -66,7 +67,7 @@ TEST(Catalogo, ConjuntosEnOrdenDeCreacion)
               QStringList({"informes", "usuario", "grupos", "empresa", "accesos", "CONFITPV", "mantdestinos",
                            "configlineas"}));
     const QStringList empresa = nombres(TCatalogo::tablasEmpresa());
-    ASSERT_EQ(empresa.size(), 61);
+    ASSERT_EQ(empresa.size(), 62);
     EXPECT_EQ(empresa.first(), "CUENTAS");
     EXPECT_EQ(empresa.indexOf("lineasdoc") + 1, empresa.indexOf("lineasdocfabricatemp"));
     EXPECT_EQ(empresa.last(), "tareasetiq");

@@ -4,15 +4,12 @@
 // Delete key, save, the chooser writing the XML file), found again through
 // the search and liquidated; the page and its dialogs at 1024 x 768 with
 // nothing cut off; the receipts summary through its starter layout.
+#include "ImpresionPrueba.h"
 #include "TesoreriaPrueba.h"
 
 #include "app/TAplicacion.h"
+#include "masterdata/TDialogosMaestros.h"
 #include "menus/MenusPrueba.h"
-#include "reports/TDisenoInforme.h"
-#include "reports/TLL.h"
-#include "reports/TMotorInforme.h"
-#include "reports/forms/TBackendInformesQt.h"
-#include "reports/forms/TPintorInforme.h"
 #include "shell/TCatalogoMenu.h"
 #include "shell/forms/TFormMenuGestion.h"
 #include "treasury/forms/TFormRemesasCobro.h"
@@ -23,9 +20,10 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -132,13 +130,27 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
     f->oFecha->setFecha(QDate(2026, 3, 15));
     f->oTipo->setCurrentIndex(1); // L
     f->oSituacion->setCurrentIndex(1); // D
-    ui.responderDialogo(TMantRemesasCobro::DLG_SELEC, [](QVariantMap& d) {
+    const auto todasLasFechas = [](QVariantMap& d) {
         d[QStringLiteral("todasfechas")] = true;
         return 1;
-    });
+    };
+    ui.responderDialogo(TMantRemesasCobro::DLG_SELEC, todasLasFechas);
     f->oBtnBuscar->click();
     ASSERT_EQ(f->oBrw->nLen(), 3);
     EXPECT_EQ(f->oTotal->text(), "250.00");
+    // Another kind: the bills leave the grid, with one message; back to
+    // bills, the grid stays empty until the selection fills it again.
+    ui.olvidar();
+    f->oTipo->setCurrentIndex(0); // R
+    EXPECT_EQ(f->oBrw->nLen(), 0);
+    EXPECT_EQ(f->oTotal->text(), "0.00");
+    EXPECT_EQ(ui.textos(), QStringList{TMantRemesasCobro::MSG_TIPO_CAMBIADO});
+    ui.olvidar();
+    f->oTipo->setCurrentIndex(1); // L
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join('|').toStdString();
+    ui.responderDialogo(TMantRemesasCobro::DLG_SELEC, todasLasFechas);
+    f->oBtnBuscar->click();
+    ASSERT_EQ(f->oBrw->nLen(), 3);
     // The Delete key takes the current due out.
     f->oBrw->GoTo(3);
     QKeyEvent k(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
@@ -211,6 +223,30 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
     EXPECT_FALSE(f->oBtnLiquidar->isEnabled());
     EXPECT_EQ(c.valor("SELECT string_agg(sitvto, ',' ORDER BY numfac) FROM vencimientos WHERE nremesa = 1"), "L,L");
 
+    // Every heading of the dues' grid fits its column, also on a 1280 x 1024
+    // screen, where the page grows by 1280 / 1022 with its fonts and the
+    // grid is laid out again.
+    for (const double k : {1.0, 1280.0 / 1022}) {
+        SCOPED_TRACE(k);
+        TBrowse* b = f->oBrw;
+        const QFont oFuente = b->font();
+        const QSize oTamano = b->size();
+        QFont x = oFuente;
+        x.setPointSizeF(oFuente.pointSizeF() * k);
+        b->setFont(x);
+        b->resize(qRound(oTamano.width() * k), qRound(oTamano.height() * k));
+        b->ajustarColumnas();
+        const QHeaderView* h = b->horizontalHeader();
+        const int nMargen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int i = 0; i < h->count(); ++i) {
+            const QString cTitulo = b->model()->headerData(i, Qt::Horizontal).toString();
+            EXPECT_LE(h->fontMetrics().horizontalAdvance(cTitulo) + nMargen, h->sectionSize(i)) << cTitulo.toStdString();
+        }
+        b->setFont(oFuente);
+        b->resize(oTamano);
+        b->ajustarColumnas();
+    }
+
     // The dialogs.
     {
         TFormSelecVtosRemesa s(QStringList{"A", "B"});
@@ -219,6 +255,20 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
         EXPECT_TRUE(e.isEmpty()) << e.join(" | ").toStdString();
     }
         EXPECT_EQ(s.filtro().dDesde, QDate(2026, 1, 1));
+        // The customer search fills the range and makes it apply; a
+        // cancelled search leaves it as it was.
+        ui.responderDialogo(DIALOGO_SCANCLI, [](QVariantMap& x) {
+            x[QStringLiteral("codigoc")] = QStringLiteral("C2");
+            return 1;
+        });
+        s.oBtnBuscaCodigo->click();
+        ui.responderDialogo(DIALOGO_SCANCLI, [](QVariantMap&) { return 2; });
+        s.oBtnBuscaCodigo->click();
+        EXPECT_TRUE(ui.sinRespuestasPendientes());
+        const TMantRemesasCobro::TFiltro x = s.filtro();
+        EXPECT_FALSE(x.lTodosCodigos);
+        EXPECT_EQ(x.cCodigo1, "C2");
+        EXPECT_EQ(x.cCodigo2, "C2");
     }
     {
         TFormScanRemesas s(c.con());
@@ -227,6 +277,35 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
         EXPECT_EQ(s.oBrw->nLen(), 0);
         s.oSituacion->setCurrentIndex(2);
         EXPECT_EQ(s.oBrw->nLen(), 1);
+        // One remittance of each other kind; red for remitted.
+        ASSERT_TRUE(c.sql("INSERT INTO remesa (nremesa, fechar, tipodoc, sitrem, cbanco, totalrem) VALUES "
+                          "(2, '2026-03-16', 'H', 'R', '572000000', 0), (3, '2026-03-16', 'R', 'R', '572000000', 0), "
+                          "(4, '2026-03-16', 'P', 'D', '572000000', 0);"));
+        s.oSituacion->setCurrentIndex(0);
+        ASSERT_EQ(s.oBrw->nLen(), 4);
+        const int nTipo = s.oBrw->nColumnaPorCargo(QStringLiteral("tipo"));
+        const int nSit = s.oBrw->nColumnaPorCargo(QStringLiteral("sitrem"));
+        const QColor kRojo(255, 0, 0), kVerde(0, 128, 0);
+        const struct {
+            const char* cTipo;
+            QColor oTipo;
+            const char* cSituacion;
+            QColor oSituacion;
+        } aFilas[] = {{"Let/Rec aceptados", QColor(0, 0, 0), "Descontada", kVerde},
+                      {"Cheque", kRojo, "Remesada", kRojo},
+                      {"Recibo sin aceptar", kVerde, "Remesada", kRojo},
+                      {"Pagaré", QColor(255, 128, 0), "Descontada", kVerde}};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const QAbstractItemModel* m = s.oBrw->model();
+            EXPECT_EQ(m->index(i, nTipo).data().toString(), QString::fromUtf8(aFilas[i].cTipo));
+            EXPECT_EQ(m->index(i, nTipo).data(Qt::BackgroundRole).value<QColor>(), aFilas[i].oTipo);
+            EXPECT_EQ(m->index(i, nTipo).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 255, 255));
+            EXPECT_EQ(m->index(i, nSit).data().toString(), QString::fromUtf8(aFilas[i].cSituacion));
+            EXPECT_EQ(m->index(i, nSit).data(Qt::ForegroundRole).value<QColor>(), aFilas[i].oSituacion);
+        }
+        s.show(); // the grid paints only in a shown window
+        QCoreApplication::processEvents();
         {
         const QStringList e = CAPTURA1024X768(&s, QStringLiteral("remesas_busqueda_1024x768"));
         EXPECT_TRUE(e.isEmpty()) << e.join(" | ").toStdString();
@@ -235,6 +314,8 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
     {
         TFormEligeRemesaGenera s(TMantRemesasCobro::ACCIONES);
         EXPECT_EQ(s.oBrw->nLen(), 4);
+        s.show(); // the grid paints only in a shown window
+        QCoreApplication::processEvents();
         {
         const QStringList e = CAPTURA1024X768(&s, QStringLiteral("remesas_elige_1024x768"));
         EXPECT_TRUE(e.isEmpty()) << e.join(" | ").toStdString();
@@ -246,24 +327,11 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
 // and the total in the PDF read back by pdftotext.
 TEST(PantallaRemesas, ReceiptsSummaryPrintsThroughItsStarterLayout)
 {
-    QString cError;
-    auto diseno = TDisenoInforme::leerFichero(
-        QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts/remesa_Resumen de recibos de la remesa.lst"), &cError);
-    ASSERT_TRUE(diseno) << cError.toStdString();
-    QTemporaryDir dir;
-    const QString cPdf = dir.filePath(QStringLiteral("r.pdf"));
-    auto salida = SALIDAPDF(cPdf, QStringLiteral("prueba"), &cError);
-    ASSERT_TRUE(salida) << cError.toStdString();
-    TMotorInforme m(std::make_shared<const TDisenoInforme>(*diseno));
-    TMedidorQt medidor;
-    m.empezar(salida.get(), &medidor);
-    const QList<std::pair<QString, TValor>> aCabecera{{"fechar", TValor(QDate(2026, 3, 15))},
-                                                      {"prenif", TValor("B12345678")},
-                                                      {"presufij", TValor("000")},
-                                                      {"agrupac", TValor("S")},
-                                                      {"nremesa", TValor(7)}};
-    for (const auto& [n, v] : aCabecera)
-        m.definir(TLL::nombreVariable("oMemCabeceraRemesa", n), TLL::valorDesdeMotor(TLL::valorMotor(v, QString(v.letra()))));
+    const TCamposInforme aCabecera{{"fechar", TValor(QDate(2026, 3, 15))},
+                                   {"prenif", TValor("B12345678")},
+                                   {"presufij", TValor("000")},
+                                   {"agrupac", TValor("S")},
+                                   {"nremesa", TValor(7)}};
     TReciboRemesa a, b;
     a.nRemesa = b.nRemesa = 7;
     a.codigoc = "C1";
@@ -277,26 +345,18 @@ TEST(PantallaRemesas, ReceiptsSummaryPrintsThroughItsStarterLayout)
     b.rsocialc = "Cliente Dos";
     b.totalimp = TDecimal::val("7.5");
     b.observa = "Fra. B/5";
-    const TMarrayDataSet oDatos = TMantRemesasCobro::datasetRecibos({a, b});
-    int r = m.imprimir();
-    TMarrayDataSet d = oDatos;
+    TMarrayDataSet d = TMantRemesasCobro::datasetRecibos({a, b});
+    QList<TCamposInforme> aFilas;
     for (int i = 1; i <= d.RecCount(); ++i) {
         d.goTo(i);
-        for (int k = 0; k < d.FieldCount(); ++k) {
-            const TValor v = d.fieldGet(k + 1);
-            m.definir(TLL::nombreVariable("informe", d.FieldName(k + 1).toLower()),
-                      TLL::valorDesdeMotor(TLL::valorMotor(v, QString(v.letra()))));
-        }
-        r = r == 0 ? m.imprimirCampos("informe") : r;
+        TCamposInforme f;
+        for (int k = 0; k < d.FieldCount(); ++k)
+            f.append({d.FieldName(k + 1).toLower(), d.fieldGet(k + 1)});
+        aFilas << f;
     }
-    if (r == 0)
-        r = m.finCampos();
-    EXPECT_EQ(m.terminar(), 0);
-    EXPECT_EQ(r, 0);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cPdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString cTexto = QString::fromUtf8(p.readAllStandardOutput());
+    QString cTexto;
+    ASSERT_NO_FATAL_FAILURE(imprimirConDiseno(QStringLiteral("remesa_Resumen de recibos de la remesa.lst"),
+                                              QStringLiteral("oMemCabeceraRemesa"), aCabecera, aFilas, cTexto));
     for (const char* t : {"Resumen de recibos de la remesa 7", "B12345678-000", "Cliente Uno", "Fra. A/3 , A/4", "55,00",
                           "7,50", "62,50", "2 recibos"})
         EXPECT_TRUE(cTexto.contains(QString::fromUtf8(t))) << t << "\n" << cTexto.toStdString();

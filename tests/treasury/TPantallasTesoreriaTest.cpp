@@ -3,15 +3,11 @@
 // whose menu has it, with the option's letter honoured; each page and
 // dialog at 1024 x 768 with nothing cut off; the bank page's checks; the
 // account statement printed through its starter layout.
+#include "ImpresionPrueba.h"
 #include "TesoreriaPrueba.h"
 
 #include "app/TAplicacion.h"
 #include "menus/MenusPrueba.h"
-#include "reports/TDisenoInforme.h"
-#include "reports/TLL.h"
-#include "reports/TMotorInforme.h"
-#include "reports/forms/TBackendInformesQt.h"
-#include "reports/forms/TPintorInforme.h"
 #include "shell/TCatalogoMenu.h"
 #include "shell/forms/TFormMenuGestion.h"
 #include "treasury/forms/TFormBancos.h"
@@ -27,9 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -334,27 +328,15 @@ TEST(PantallasTesoreria, StatementPrintsThroughItsStarterLayout)
     TMantPanelTesoreria t(c.con(), 9);
     t.cCuenta = QStringLiteral("572000000");
     ASSERT_TRUE(t.loadBrowse());
-    QString cError;
-    auto diseno = TDisenoInforme::leerFichero(
-        QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts/cajbanco_Extracto de caja o banco.lst"), &cError);
-    ASSERT_TRUE(diseno) << cError.toStdString();
-    QTemporaryDir dir;
-    const QString cPdf = dir.filePath(QStringLiteral("e.pdf"));
-    auto salida = SALIDAPDF(cPdf, QStringLiteral("prueba"), &cError);
-    ASSERT_TRUE(salida) << cError.toStdString();
-    TMotorInforme m(std::make_shared<const TDisenoInforme>(*diseno));
-    TMedidorQt medidor;
-    m.empezar(salida.get(), &medidor);
-    const QList<std::pair<QString, TValor>> aFiltros{{"cuentabanco", TValor("572000000")},
-                                                     {"cuentanombre", TValor("Banco general")},
-                                                     {"fecha1", TValor("01/01/2026")},
-                                                     {"fecha2", TValor("31/12/2026")},
-                                                     {"saldorealant", TValor(TDecimal(0))},
-                                                     {"saldoteoricoant", TValor(TDecimal(0))}};
-    for (const auto& [n, v] : aFiltros)
-        m.definir(TLL::nombreVariable("oMemFiltrosInforme", n), TLL::valorDesdeMotor(TLL::valorMotor(v, QString(v.letra()))));
-    int r = m.imprimir();
+    const TCamposInforme aFiltros{{"cuentabanco", TValor("572000000")},
+                                  {"cuentanombre", TValor("Banco general")},
+                                  {"fecha1", TValor("01/01/2026")},
+                                  {"fecha2", TValor("31/12/2026")},
+                                  {"saldorealant", TValor(TDecimal(0))},
+                                  {"saldoteoricoant", TValor(TDecimal(0))}};
+    QList<TCamposInforme> aFilas;
     for (const QVariantMap& f : t.datosInforme()) {
+        TCamposInforme x;
         for (auto it = f.begin(); it != f.end(); ++it) {
             TValor v;
             if (it.value().userType() == qMetaTypeId<TDecimal>())
@@ -363,18 +345,13 @@ TEST(PantallasTesoreria, StatementPrintsThroughItsStarterLayout)
                 v = TValor(it.value().toDate());
             else
                 v = TValor(it.value().toString());
-            m.definir(TLL::nombreVariable("informe", it.key()), TLL::valorDesdeMotor(TLL::valorMotor(v, QString(v.letra()))));
+            x.append({it.key(), v});
         }
-        r = r == 0 ? m.imprimirCampos("informe") : r;
+        aFilas << x;
     }
-    if (r == 0)
-        r = m.finCampos();
-    EXPECT_EQ(m.terminar(), 0);
-    EXPECT_EQ(r, 0);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cPdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString cTexto = QString::fromUtf8(p.readAllStandardOutput());
+    QString cTexto;
+    ASSERT_NO_FATAL_FAILURE(imprimirConDiseno(QStringLiteral("cajbanco_Extracto de caja o banco.lst"),
+                                              QStringLiteral("oMemFiltrosInforme"), aFiltros, aFilas, cTexto));
     for (const char* t : {"Extracto de 572000000 Banco general", "Pend. Fra:A/", "Cobro Fra:A/", "80,00", "Totales"})
         EXPECT_TRUE(cTexto.contains(QString::fromUtf8(t))) << t << "\n" << cTexto.toStdString();
 }

@@ -89,19 +89,31 @@ TRemesa remesaPrueba(TMantRemesasCobro& m, const QString& cTipo, const QString& 
     return r;
 }
 
+// Each test's company: the remittance's invoices and dues, a fixed clock,
+// scripted dialogs and the remittances' controller.
+class RemesasCobro : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        REQUIERE_BD(c.bd);
+        ASSERT_TRUE(c.lOk) << c.cError.toStdString();
+        datosRemesa(c);
+    }
+
+    ContextoConta c;
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    TMantRemesasCobro m{c.con()};
+};
+
 } // namespace
 
 // The round trip: a discounted remittance of two bills of 100 (one of them
 // with 30 collected before) collects what is pending and posts the two
 // discounts; saving it again unchanged changes nothing; deleting it gives
 // back the database exactly as it was.
-TEST(RemesasCobro, DiscountedRemittanceRoundTrip)
+TEST_F(RemesasCobro, DiscountedRemittanceRoundTrip)
 {
-    PREPARA_CONTA(c);
-    RelojFijo oReloj;
-    GuionPrueba ui;
-    datosRemesa(c);
-    TMantRemesasCobro m(c.con());
     const QStringList cAntes = fotoRemesa(c);
     EXPECT_EQ(m.sigNumRemesa(), 1);
 
@@ -154,16 +166,16 @@ TEST(RemesasCobro, DiscountedRemittanceRoundTrip)
 namespace {
 
 // The postings of the program, with another terminal adding an account to
-// the chart (and committing it) while the remittance's first discount is
+// the chart (and committing it) while the remittance's discounts are
 // posted.
 class ContaConOtroPuesto : public TContabilizadorConta {
 public:
     explicit ContaConOtroPuesto(ContextoConta& c) : c_(c) {}
-    bool descuentoVtoCob(const QString& cSerie, int nNumero, int nVto, const QDate& fRemesa) override
+    bool descuentosVtoCob(const QList<TVtoCob>& aVtos, const QDate& fRemesa) override
     {
         if (!lHecho_)
             lHecho_ = c_.sql("INSERT INTO cuentas (cconta, desconta) VALUES ('629000001', 'Otro puesto')");
-        return TContabilizadorConta::descuentoVtoCob(cSerie, nNumero, nVto, fRemesa);
+        return TContabilizadorConta::descuentosVtoCob(aVtos, fRemesa);
     }
 
 private:
@@ -175,14 +187,9 @@ private:
 
 // Deleting a remittance takes the chart accounts its postings created and
 // leaves those another terminal created meanwhile.
-TEST(RemesasCobro, AccountsOfOtherTerminalsStay)
+TEST_F(RemesasCobro, AccountsOfOtherTerminalsStay)
 {
-    PREPARA_CONTA(c);
-    RelojFijo oReloj;
-    GuionPrueba ui;
-    datosRemesa(c);
     TPublic::oContabilizadorPrograma = std::make_shared<ContaConOtroPuesto>(c);
-    TMantRemesasCobro m(c.con());
     const QString cCuentasAntes = c.valor("SELECT string_agg(trim(cconta), ',' ORDER BY cconta) FROM cuentas");
     TRemesa r = remesaPrueba(m, "L", "D");
     ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 1, 1), vtoRemesa("A", 2, 1)})) << ui.textos().join('|').toStdString();
@@ -196,12 +203,8 @@ TEST(RemesasCobro, AccountsOfOtherTerminalsStay)
 // A remittance saved without its record of the dues (older data): deleting
 // it removes the collection rows tagged with it, keeps the others (earlier
 // ones and another remittance's) and posts the collection again from them.
-TEST(RemesasCobro, DeletingARemittanceWithoutItsRecord)
+TEST_F(RemesasCobro, DeletingARemittanceWithoutItsRecord)
 {
-    PREPARA_CONTA(c);
-    RelojFijo oReloj;
-    GuionPrueba ui;
-    datosRemesa(c);
     ASSERT_TRUE(c.sql("INSERT INTO remesa (nremesa, fechar, tipodoc, sitrem, cbanco, totalrem) VALUES (7, '2026-03-15', "
                       "'R', 'D', '572000000', 25);"
                       "UPDATE vencimientos SET nremesa = 7, sitvto = 'D', ccaja = '572000000' WHERE numfac = 3 AND "
@@ -214,7 +217,6 @@ TEST(RemesasCobro, DeletingARemittanceWithoutItsRecord)
     ASSERT_TRUE(c.conta().cobroVtoCob("A", 3, 3));
     const QString cH = TVieneasi::vto(TVieneasi::fraVenta("A", 3), u'H', 3);
     ASSERT_TRUE(c.lineas(cH).contains(QStringLiteral("D 572000000 22.00"))) << c.lineas(cH).join('|').toStdString();
-    TMantRemesasCobro m(c.con());
     ASSERT_EQ(m.vtosRemesa(7).size(), 1);
     ASSERT_TRUE(m.borrar(7)) << ui.textos().join('|').toStdString();
     EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join('|').toStdString();
@@ -236,13 +238,8 @@ TEST(RemesasCobro, DeletingARemittanceWithoutItsRecord)
 // Receipts: remitted for collection they are marked with the remittance's
 // document and date and nothing is posted; discounted, their collection
 // entry is posted from all their collection rows; both undo exactly.
-TEST(RemesasCobro, ReceiptsRemittedAndDiscounted)
+TEST_F(RemesasCobro, ReceiptsRemittedAndDiscounted)
 {
-    PREPARA_CONTA(c);
-    RelojFijo oReloj;
-    GuionPrueba ui;
-    datosRemesa(c);
-    TMantRemesasCobro m(c.con());
     const QStringList cAntes = fotoRemesa(c);
     const QString cAsientos = c.valor("SELECT count(*) FROM asiento");
 
@@ -262,21 +259,23 @@ TEST(RemesasCobro, ReceiptsRemittedAndDiscounted)
               "L,0.000000,30.000000");
     const QString cH = TVieneasi::vto(TVieneasi::fraVenta("A", 3), u'H', 3);
     EXPECT_EQ(c.lineas(cH), QStringList({"H 430000001 30.00", "D 570000000 5.00", "D 572000000 25.00"}));
+    // The entry is the bank's collection: at the remittance's date and document,
+    // also when the invoice is posted again; undone, it is the earlier one's again.
+    const QString cFechaH = QStringLiteral("SELECT concat_ws(',', fasi, trim(docasi)) FROM asiento WHERE vieneasi = '%1'").arg(cH);
+    EXPECT_EQ(c.valor(cFechaH), "2026-03-15,REM1");
+    ASSERT_TRUE(c.conta().fraVenta("A", 3, false));
+    EXPECT_EQ(c.valor(cFechaH), "2026-03-15,REM1");
     ASSERT_TRUE(m.borrar(d.nRemesa));
     EXPECT_EQ(fotoRemesa(c), cAntes);
     EXPECT_EQ(c.lineas(cH), QStringList({"H 430000001 5.00", "D 570000000 5.00"}));
+    EXPECT_EQ(c.valor(cFechaH), "2026-03-02,X");
     EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join('|').toStdString();
 }
 
 // Numbers from the allocator; a due taken meanwhile, of another kind, of 0
 // or less, refuses the save with its one message and writes nothing.
-TEST(RemesasCobro, NumberingAndRefusedDues)
+TEST_F(RemesasCobro, NumberingAndRefusedDues)
 {
-    PREPARA_CONTA(c);
-    RelojFijo oReloj;
-    GuionPrueba ui;
-    datosRemesa(c);
-    TMantRemesasCobro m(c.con());
     TRemesa a = remesaPrueba(m, "R", "R");
     ASSERT_TRUE(m.grabar(a, {vtoRemesa("A", 3, 1)}));
     EXPECT_EQ(a.nRemesa, 1);
@@ -321,13 +320,8 @@ TEST(RemesasCobro, NumberingAndRefusedDues)
 
 // Changing a remittance undoes only the dues that left and applies only
 // those that came; changing its terms reapplies all of them.
-TEST(RemesasCobro, ChangingTheDuesOfARemittance)
+TEST_F(RemesasCobro, ChangingTheDuesOfARemittance)
 {
-    PREPARA_CONTA(c);
-    RelojFijo oReloj;
-    GuionPrueba ui;
-    datosRemesa(c);
-    TMantRemesasCobro m(c.con());
     const QStringList cAntes = fotoRemesa(c);
     TRemesa r = remesaPrueba(m, "R", "D");
     ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 1), vtoRemesa("A", 3, 2)}));
@@ -349,13 +343,8 @@ TEST(RemesasCobro, ChangingTheDuesOfARemittance)
 
 // Liquidation: only a discounted remittance of bills; its entries at the due
 // dates; afterwards its dues cannot change; deleting it undoes everything.
-TEST(RemesasCobro, Liquidation)
+TEST_F(RemesasCobro, Liquidation)
 {
-    PREPARA_CONTA(c);
-    RelojFijo oReloj;
-    GuionPrueba ui;
-    datosRemesa(c);
-    TMantRemesasCobro m(c.con());
     const QStringList cAntes = fotoRemesa(c);
     TRemesa rec = remesaPrueba(m, "R", "D");
     ASSERT_TRUE(m.grabar(rec, {vtoRemesa("A", 3, 1)}));
@@ -395,14 +384,9 @@ TEST(RemesasCobro, Liquidation)
 }
 
 // Receipts grouped by customer or one per due.
-TEST(RemesasCobro, ReceiptsGroupedByCustomer)
+TEST_F(RemesasCobro, ReceiptsGroupedByCustomer)
 {
-    PREPARA_CONTA(c);
-    RelojFijo oReloj;
-    GuionPrueba ui;
-    datosRemesa(c);
     ASSERT_TRUE(c.sql(sqlFraCli("B", 5, "C2", 7) + sqlVtoT("SV", "B", 5, 1, 7, "C2", "R", "", 0, "2026-04-01", kCajaRemesa)));
-    TMantRemesasCobro m(c.con());
     TRemesa r = remesaPrueba(m, "R", "R");
     ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 1), vtoRemesa("A", 3, 2), vtoRemesa("A", 3, 3), vtoRemesa("B", 5, 1)}));
     const QList<TReciboRemesa> g = m.creaOmemTempRemesa(r.nRemesa, true);
@@ -420,14 +404,44 @@ TEST(RemesasCobro, ReceiptsGroupedByCustomer)
     EXPECT_EQ(s.at(3).observa, "Fra. B/5");
 }
 
-// The due selection's filters reach SQL bound: a typed quote finds nothing.
-TEST(RemesasCobro, SelectionFilters)
+// The mandate's signature date is taken once per customer, when its first
+// due enters a saved remittance: purging the first invoice afterwards, or
+// deleting the remittance, leaves the date the files carry as it was.
+TEST_F(RemesasCobro, MandateDateKeptPerCustomer)
 {
-    PREPARA_CONTA(c);
-    RelojFijo oReloj;
-    GuionPrueba ui;
-    datosRemesa(c);
-    TMantRemesasCobro m(c.con());
+    ASSERT_TRUE(c.sql("UPDATE faccli SET ffaccl = '2026-01-10' WHERE numfac = 1;"));
+    TRemesa r = remesaPrueba(m, "R", "R");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 1)}));
+    EXPECT_EQ(c.valor("SELECT string_agg(concat_ws(',', codigoc, fmandato), ';') FROM mandatocli"), "C1,2026-01-10");
+    // The first invoice goes, and so does the remittance.
+    ASSERT_TRUE(c.sql("DELETE FROM vencimientos WHERE numfac = 1; DELETE FROM faccli WHERE numfac = 1;"));
+    ASSERT_TRUE(m.borrar(r.nRemesa));
+    // A later remittance of the same customer carries the same date.
+    TRemesa s = remesaPrueba(m, "R", "R");
+    ASSERT_TRUE(m.grabar(s, {vtoRemesa("A", 3, 2)}));
+    const QList<TReciboRemesa> a = m.creaOmemTempRemesa(s.nRemesa, true);
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_EQ(a.front().fMandato, QDate(2026, 1, 10));
+    QTemporaryDir d;
+    const QString f = d.filePath(QStringLiteral("mandato.xml"));
+    ui.responderFichero(f);
+    ASSERT_TRUE(m.generaRemesa(s, 3, false)) << ui.textos().join('|').toStdString();
+    QFile x(f);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(x.readAll().contains("<DtOfSgntr>2026-01-10</DtOfSgntr>"));
+    EXPECT_EQ(c.valor("SELECT count(*) FROM mandatocli"), "1");
+
+    // A remittance saved before mandates were kept: its first file records them.
+    ASSERT_TRUE(c.sql("DELETE FROM mandatocli; UPDATE faccli SET ffaccl = '2026-01-20' WHERE numfac = 3;"));
+    ui.responderFichero(d.filePath(QStringLiteral("otra.xml")));
+    ASSERT_TRUE(m.generaRemesa(s, 3, false)) << ui.textos().join('|').toStdString();
+    ASSERT_TRUE(c.sql("UPDATE faccli SET ffaccl = '2026-01-25' WHERE numfac = 3;"));
+    EXPECT_EQ(m.creaOmemTempRemesa(s.nRemesa, true).front().fMandato, QDate(2026, 1, 20));
+}
+
+// The due selection's filters reach SQL bound: a typed quote finds nothing.
+TEST_F(RemesasCobro, SelectionFilters)
+{
     TMantRemesasCobro::TFiltro f = TMantRemesasCobro::filtroDefecto();
     EXPECT_EQ(f.dDesde, QDate(2026, 1, 1));
     EXPECT_EQ(f.dHasta, QDate(2026, 3, 10));
@@ -451,13 +465,8 @@ TEST(RemesasCobro, SelectionFilters)
 // every account was checked; a wrong account lists its receipt and writes
 // nothing, as do missing names or NIF and a remittance without receipts; a
 // cancelled dialog writes nothing; Norma 58 is refused.
-TEST(RemesasCobro, BankFilesFromARemittance)
+TEST_F(RemesasCobro, BankFilesFromARemittance)
 {
-    PREPARA_CONTA(c);
-    RelojFijo oReloj;
-    GuionPrueba ui;
-    datosRemesa(c);
-    TMantRemesasCobro m(c.con());
     TRemesa r = remesaPrueba(m, "L", "R");
     ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 1, 1), vtoRemesa("A", 2, 1)}));
     QTemporaryDir d;
@@ -537,13 +546,8 @@ TEST(RemesasCobro, BankFilesFromARemittance)
 }
 
 // The receipts summary hands the receipts and the header to the report.
-TEST(RemesasCobro, ReceiptsSummary)
+TEST_F(RemesasCobro, ReceiptsSummary)
 {
-    PREPARA_CONTA(c);
-    RelojFijo oReloj;
-    GuionPrueba ui;
-    datosRemesa(c);
-    TMantRemesasCobro m(c.con());
     TRemesa r = remesaPrueba(m, "R", "R");
     ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 1), vtoRemesa("A", 3, 2)}));
     QString cInforme;

@@ -63,6 +63,16 @@ const TIndiceDef aRemesavtoIdx[] = {
     {"index_remesavto2", "tipodoc,seriefac,numfac,nvto", true},
 };
 
+// The signature date of each customer's direct-debit mandate, recorded the
+// first time one of the customer's dues enters a saved remittance and kept
+// from then on, whatever happens to the invoices it was taken from.
+const TCampoDef aMandatocli[] = {
+    C("codigoc", 9), D("fmandato"),
+};
+const TIndiceDef aMandatocliIdx[] = {
+    {"index_mandatocli1", "codigoc", true},
+};
+
 // Stock movement lines (entries "E" and exits "S" of stock parts, transfers and manufacturing).
 const TCampoDef aLinmovstock[] = {
     C("E_S", 1), C("TIPOMOV", 3), N("NUMPARTE", 10), D("FECHA"), C("HORA", 5), N("LINEAPARTE", 4),
@@ -236,6 +246,7 @@ const TTablaDef aTablas[] = {
     {"histcobpag", aHistcobpag, aHistcobpagIdx},
     {"REMESA", aRemesa, aRemesaIdx},
     {"remesavto", aRemesavto, aRemesavtoIdx},
+    {"mandatocli", aMandatocli, aMandatocliIdx},
     {"LINMOVSTOCK", aLinmovstock, aLinmovstockIdx},
     {"etiqtesmora", aEtiqtesmora, aEtiqtesmoraIdx},
     {"etiqtesmoradefecto", aEtiqtesmoradefecto, aEtiqtesmoradefectoIdx},

@@ -3,6 +3,7 @@
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
 #include "masterdata/TDialogosMaestros.h"
+#include "treasury/forms/TFormsCobro.h"
 #include "ui/TAnchoColumnas.h"
 #include "ui/TBrowse.h"
 #include "ui/TBrowseSelect.h"
@@ -21,21 +22,6 @@
 namespace {
 
 const QString kImporteCobPag = QStringLiteral("@Z 999,999,999.99");
-
-QColor colorTipoCobPag(const QString& c)
-{
-    if (c == u"E")
-        return QColor(79, 121, 151);
-    if (c == u"R")
-        return QColor(0, 128, 0);
-    if (c == u"H")
-        return QColor(255, 0, 0);
-    if (c == u"P")
-        return QColor(255, 128, 0);
-    if (c == u"T")
-        return QColor(128, 128, 255);
-    return QColor(0, 0, 0);
-}
 
 } // namespace
 
@@ -144,7 +130,7 @@ void TFormPadreCobPag::CreateForm()
                 if (nFila < 0 || nFila >= oTmant->aFilas.size())
                     return {};
                 if (nRol == Qt::BackgroundRole)
-                    return colorTipoCobPag(oTmant->aFilas.at(nFila).cTipo);
+                    return colorTipoCobro(oTmant->aFilas.at(nFila).cTipo);
                 if (nRol == Qt::ForegroundRole)
                     return QColor(255, 255, 255);
                 return {};

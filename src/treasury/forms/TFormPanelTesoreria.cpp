@@ -8,6 +8,7 @@
 #include "shell/TFmenus.h"
 #include "shell/TPublic.h"
 #include "shell/forms/TAccionesMenuQt.h"
+#include "treasury/forms/TFormsCobro.h"
 #include "ui/TAnchoColumnas.h"
 #include "ui/TBrowse.h"
 #include "ui/TDateEdit.h"
@@ -31,21 +32,6 @@ namespace {
 
 const QString kImporteTeso = QStringLiteral("@Z 999,999,999.99");
 const QString kSaldoTeso = QStringLiteral("999,999,999.99");
-
-QColor colorTipoTeso(const QString& c)
-{
-    if (c == u"E")
-        return QColor(79, 121, 151);
-    if (c == u"R")
-        return QColor(0, 128, 0);
-    if (c == u"H")
-        return QColor(255, 0, 0);
-    if (c == u"P")
-        return QColor(255, 128, 0);
-    if (c == u"T")
-        return QColor(128, 128, 255);
-    return QColor(0, 0, 0);
-}
 
 QStringList cuentasTeso()
 {
@@ -112,7 +98,7 @@ void TFormPanelTesoreria::CreateForm()
             const TMovTesoreria& r = oTmant.aFilas.at(nFila);
             if (cCargo == u"tipocobr") {
                 if (nRol == Qt::BackgroundRole)
-                    return colorTipoTeso(r.cTipo);
+                    return colorTipoCobro(r.cTipo);
                 if (nRol == Qt::ForegroundRole)
                     return QColor(255, 255, 255);
                 return {};

@@ -4,9 +4,11 @@
 #include "base/TInterfaz.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
+#include "masterdata/TDialogosMaestros.h"
 #include "shell/TFmenus.h"
 #include "shell/TPublic.h"
 #include "shell/forms/TAccionesMenuQt.h"
+#include "treasury/forms/TFormsCobro.h"
 #include "ui/TAnchoColumnas.h"
 #include "ui/TBrowse.h"
 #include "ui/TDateEdit.h"
@@ -22,20 +24,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 
+// The item that starts with the letter; the first for none.
 int indiceLetraRemesa(const QStringList& aItems, const QString& cLetra)
 {
-    for (int i = 0; i < aItems.size(); ++i)
-        if (aItems.at(i).startsWith(cLetra.trimmed().toUpper()) && !cLetra.trimmed().isEmpty())
+    const QString c = cLetra.trimmed().toUpper();
+    for (int i = 0; !c.isEmpty() && i < aItems.size(); ++i)
+        if (aItems.at(i).startsWith(c))
             return i;
     return 0;
-}
-
-QString recortadoRemesa(const QString& c)
-{
-    return c.trimmed();
 }
 
 } // namespace
@@ -183,51 +183,48 @@ void TFormRemesasCobro::CreateForm()
     oPaginas = Colocar(new QTabWidget, 10, 130, 634, 480);
     auto* pVtos = new QWidget;
     oPaginas->addTab(pVtos, QStringLiteral("Vencimientos"));
-    oBrw = Colocar(new TBrowse, 4, 4, 620, 436, pVtos);
+    oBrw = Colocar(new TBrowse, 4, 4, kAnchoBrwVtos, 436, pVtos);
     const QList<std::tuple<QString, QString, int, QString>> aCols{
-        {"Sit", "sitvto", 30, ""},          {"Fecha V.", "fvto", 88, ""},       {"Ser", "seriefac", 34, ""},
-        {"Nº Fra", "numfac", 60, "999999"}, {"Vto", "nvto", 34, "999"},         {"Importe", "ptsvto", 80, "999,999,999.99"},
+        {"Sit", "sitvto", 30, ""},          {"Fecha V.", "fvto", 88, ""},        {"Ser", "seriefac", 34, ""},
+        {"Nº Fra", "numfac", 60, "999999"}, {"Vto", "nvto", 34, "999"},          {"Importe", "ptsvto", 80, "999,999,999.99"},
         {"Cobrado", "ptscobra", 80, "999,999,999.99"}, {"Pendiente", "ptspend", 80, "999,999,999.99"},
-        {"Tipo", "tipocobr", 34, ""},       {"Nº Documento", "numdoc", 80, ""}, {"Cliente", "codigoc", 70, ""},
+        {"Tipo", "tipocobr", 40, ""},       {"Nº Documento", "numdoc", 100, ""}, {"Cliente", "codigoc", 70, ""},
         {"Razón Social", "rsocialc", 180, ""}};
-    for (const auto& [h, c, w, p] : aCols)
+    for (const auto& [h, c, w, p] : aCols) {
         oBrw->AddColumn(h, c, w, p);
+        aAnchosVtos_ << w;
+    }
+    // The twelve columns are wider than the grid, which scrolls sideways: on
+    // a bigger screen they grow with it and its font (escalarColumnasVtos)
+    // instead of being squeezed into it, which would cut their headings.
+    oBrw->lAjustarAlRecolocar = false;
     oBrw->installEventFilter(this);
 
     auto* pNorma = new QWidget;
     oPaginas->addTab(pNorma, QStringLiteral("&2. Norma 19-58"));
     auto* g = Colocar(new QLabel(QStringLiteral("Datos de la Remesa")), 10, 8, 300, 24, pNorma);
     g->setFont(FUENTE(QStringLiteral("Segoe UI"), 10, true));
-    rotulo(pNorma, QStringLiteral("Código de I.N.E."), 10, 38, 150);
-    oIne = Colocar(new QLineEdit, 164, 38, 120, 24, pNorma);
-    oIne->setMaxLength(9);
+    // A caption and its text box on one row of the page.
+    const auto campo = [this, pNorma, &rotulo](const QString& cRotulo, int xR, int wR, int x, int y, int w, int nMax) {
+        rotulo(pNorma, cRotulo, xR, y, wR);
+        auto* e = Colocar(new QLineEdit, x, y, w, 24, pNorma);
+        e->setMaxLength(nMax);
+        return e;
+    };
+    oIne = campo(QStringLiteral("Código de I.N.E."), 10, 150, 164, 38, 120, 9);
     oAgrupa = Colocar(new QCheckBox(QStringLiteral("Agrupar por cliente")), 300, 38, 220, 24, pNorma);
     rotulo(pNorma, QStringLiteral("Norma a usar"), 10, 68, 150);
     oNorma = Colocar(new QComboBox, 164, 68, 160, 24, pNorma);
     oNorma->addItems(TMantRemesasCobro::NORMAS);
     auto* d = Colocar(new QLabel(QStringLiteral("Datos del presentador / ordenante")), 10, 104, 400, 24, pNorma);
     d->setFont(FUENTE(QStringLiteral("Segoe UI"), 10, true));
-    rotulo(pNorma, QStringLiteral("N.I.F."), 10, 134, 150);
-    oNif = Colocar(new QLineEdit, 164, 134, 120, 24, pNorma);
-    oNif->setMaxLength(9);
-    rotulo(pNorma, QStringLiteral("Sufijo"), 300, 134, 60);
-    oSufijo = Colocar(new QLineEdit, 364, 134, 60, 24, pNorma);
-    oSufijo->setMaxLength(3);
-    rotulo(pNorma, QStringLiteral("Nombre"), 10, 164, 150);
-    oNombre = Colocar(new QLineEdit, 164, 164, 400, 24, pNorma);
-    oNombre->setMaxLength(40);
-    rotulo(pNorma, QStringLiteral("Domicilio"), 10, 194, 150);
-    oDomicilio = Colocar(new QLineEdit, 164, 194, 400, 24, pNorma);
-    oDomicilio->setMaxLength(40);
-    rotulo(pNorma, QStringLiteral("Población"), 10, 224, 150);
-    oPlaza = Colocar(new QLineEdit, 164, 224, 400, 24, pNorma);
-    oPlaza->setMaxLength(40);
-    rotulo(pNorma, QStringLiteral("C. Postal"), 10, 254, 150);
-    oPostal = Colocar(new QLineEdit, 164, 254, 80, 24, pNorma);
-    oPostal->setMaxLength(5);
-    rotulo(pNorma, QStringLiteral("Nro. de Cuenta"), 10, 284, 150);
-    oCuenta = Colocar(new QLineEdit, 164, 284, 220, 24, pNorma);
-    oCuenta->setMaxLength(20);
+    oNif = campo(QStringLiteral("N.I.F."), 10, 150, 164, 134, 120, 9);
+    oSufijo = campo(QStringLiteral("Sufijo"), 300, 60, 364, 134, 60, 3);
+    oNombre = campo(QStringLiteral("Nombre"), 10, 150, 164, 164, 400, 40);
+    oDomicilio = campo(QStringLiteral("Domicilio"), 10, 150, 164, 194, 400, 40);
+    oPlaza = campo(QStringLiteral("Población"), 10, 150, 164, 224, 400, 40);
+    oPostal = campo(QStringLiteral("C. Postal"), 10, 150, 164, 254, 80, 5);
+    oCuenta = campo(QStringLiteral("Nro. de Cuenta"), 10, 150, 164, 284, 220, 20);
 
     // The print and file buttons, right of the remittance.
     const int x = 652, w = 166, h = 60;
@@ -245,6 +242,7 @@ void TFormRemesasCobro::CreateForm()
     connect(oBtnF3, &QPushButton::clicked, this, [this] { generar(3); });
     connect(oBtnF4, &QPushButton::clicked, this, [this] { generar(4); });
     connect(oBtnLiquidar, &QPushButton::clicked, this, [this] { liquidar(); });
+    connect(oTipo, &QComboBox::currentIndexChanged, this, [this] { cambiarTipo(); });
     connect(oBanco, &QComboBox::currentTextChanged, this, [this](const QString& c) {
         const qsizetype i = c.indexOf(QStringLiteral(" - "));
         oRem.cBanco = c.left(9).trimmed();
@@ -262,23 +260,24 @@ void TFormRemesasCobro::leerControles()
     const qsizetype i = cBanco.indexOf(QStringLiteral(" - "));
     oRem.cNombreBanco = i >= 0 ? cBanco.mid(i + 3).trimmed() : oRem.cNombreBanco;
     oRem.cSituacion = oSituacion->currentText().left(1);
-    oRem.cDocumento = recortadoRemesa(oDocumento->text());
-    oRem.cPreine = recortadoRemesa(oIne->text());
+    oRem.cDocumento = oDocumento->text().trimmed();
+    oRem.cPreine = oIne->text().trimmed();
     oRem.cAgrupa = oAgrupa->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     oRem.cNorma = oNorma->currentText().left(1);
-    oRem.cPrenif = recortadoRemesa(oNif->text());
-    oRem.cPresufij = recortadoRemesa(oSufijo->text());
-    oRem.cPrenom = recortadoRemesa(oNombre->text());
-    oRem.cPredom = recortadoRemesa(oDomicilio->text());
-    oRem.cPreplaza = recortadoRemesa(oPlaza->text());
-    oRem.cPreposta = recortadoRemesa(oPostal->text());
-    oRem.cPrencuen = recortadoRemesa(oCuenta->text());
+    oRem.cPrenif = oNif->text().trimmed();
+    oRem.cPresufij = oSufijo->text().trimmed();
+    oRem.cPrenom = oNombre->text().trimmed();
+    oRem.cPredom = oDomicilio->text().trimmed();
+    oRem.cPreplaza = oPlaza->text().trimmed();
+    oRem.cPreposta = oPostal->text().trimmed();
+    oRem.cPrencuen = oCuenta->text().trimmed();
 }
 
 void TFormRemesasCobro::mostrar()
 {
     if (!oNumero)
         return;
+    const QScopedValueRollback<bool> oMostrando(lMostrando_, true);
     oNumero->setText(oRem.nRemesa > 0 ? QLocale(QLocale::Spanish).toString(oRem.nRemesa) : QString());
     oFecha->setFecha(oRem.fFecha);
     TDecimal nTotal;
@@ -363,6 +362,19 @@ void TFormRemesasCobro::buscarVtos()
     f.cSerie2 = d.value(QStringLiteral("serie2")).toString();
     aVtos = oMant.seleccionVtos(f, oRem.cTipodoc);
     mostrar();
+}
+
+void TFormRemesasCobro::cambiarTipo()
+{
+    if (lMostrando_ || !oPadre || !(oPadre->lEditando() || lEdicion_))
+        return;
+    leerControles();
+    // A remittance holds dues of its own kind only: those of the kind it had leave.
+    const qsizetype n = aVtos.removeIf([this](const TVtoRemesa& v) { return v.cTipo != oRem.cTipodoc; });
+    if (n == 0)
+        return;
+    mostrar();
+    MSGINFO(TMantRemesasCobro::MSG_TIPO_CAMBIADO, TITULO_ATENCION);
 }
 
 void TFormRemesasCobro::quitarVto()
@@ -471,8 +483,18 @@ void TFormRemesasCobro::keyPressEvent(QKeyEvent* e)
     TFormPanel::keyPressEvent(e);
 }
 
+void TFormRemesasCobro::escalarColumnasVtos()
+{
+    const double k = double(oBrw->width()) / kAnchoBrwVtos;
+    for (int i = 0; i < aAnchosVtos_.size() && i < oBrw->aCols().size(); ++i)
+        oBrw->aCols()[i].nWidth = qRound(aAnchosVtos_.at(i) * k);
+    oBrw->aplicarColumnas();
+}
+
 bool TFormRemesasCobro::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == oBrw && e->type() == QEvent::Resize)
+        escalarColumnasVtos();
     if (o == oBrw && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Delete && !(k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
@@ -486,7 +508,7 @@ bool TFormRemesasCobro::eventFilter(QObject* o, QEvent* e)
 // ------------------------------------------------------------------ dialogs
 
 TFormSelecVtosRemesa::TFormSelecVtosRemesa(const QStringList& aSeries, QWidget* oPadre)
-    : TForm(oPadre, TITULO, 520, 250)
+    : TForm(oPadre, TITULO, 560, 250)
 {
     setFont(FUENTE(QStringLiteral("Segoe UI"), 10));
     const TMantRemesasCobro::TFiltro f = TMantRemesasCobro::filtroDefecto();
@@ -499,8 +521,22 @@ TFormSelecVtosRemesa::TFormSelecVtosRemesa(const QStringList& aSeries, QWidget* 
     Colocar(new QLabel(QStringLiteral("Clientes")), 10, 50, 170, 26);
     oCodigo1 = Colocar(new QLineEdit, 184, 50, 120, 26);
     oCodigo2 = Colocar(new QLineEdit, 310, 50, 120, 26);
-    oTodosCodigos = Colocar(new QCheckBox(QStringLiteral("Todos")), 436, 50, 80, 26);
+    oTodosCodigos = Colocar(new QCheckBox(QStringLiteral("Todos")), 436, 50, 76, 26);
     oTodosCodigos->setChecked(true);
+    // The customer search: the customer chosen is the range, and the range applies.
+    oBtnBuscaCodigo = Colocar(new QPushButton(QStringLiteral("...")), 516, 50, 34, 26);
+    oBtnBuscaCodigo->setToolTip(QStringLiteral("Buscar cliente"));
+    connect(oBtnBuscaCodigo, &QPushButton::clicked, this, [this] {
+        QVariantMap m;
+        if (UI().dialogo(DIALOGO_SCANCLI, m) != 1)
+            return;
+        const QString c = m.value(QStringLiteral("codigoc")).toString().trimmed();
+        if (c.isEmpty())
+            return;
+        oCodigo1->setText(c);
+        oCodigo2->setText(c);
+        oTodosCodigos->setChecked(false);
+    });
     Colocar(new QLabel(QStringLiteral("Series")), 10, 88, 170, 26);
     oSerie1 = Colocar(new QComboBox, 184, 88, 120, 26);
     oSerie2 = Colocar(new QComboBox, 310, 88, 120, 26);
@@ -509,8 +545,8 @@ TFormSelecVtosRemesa::TFormSelecVtosRemesa(const QStringList& aSeries, QWidget* 
     oSerie2->setCurrentIndex(int(aSeries.size()) - 1);
     oTodasSeries = Colocar(new QCheckBox(QStringLiteral("Todas")), 436, 88, 80, 26);
     oTodasSeries->setChecked(true);
-    BotonAceptar(310, 200, 96, 32);
-    BotonCancelar(414, 200, 96, 32);
+    BotonAceptar(350, 200, 96, 32);
+    BotonCancelar(454, 200, 96, 32);
 }
 
 TMantRemesasCobro::TFiltro TFormSelecVtosRemesa::filtro() const
@@ -551,6 +587,26 @@ TFormScanRemesas::TFormScanRemesas(TPGconnection* oCon, QWidget* oPadre)
     oBrw->AddColumn(QStringLiteral("Situación"), QStringLiteral("sitrem"), 90);
     oBrw->AddColumn(QStringLiteral("C. Banco"), QStringLiteral("cbanco"), 90);
     oBrw->AddColumn(QStringLiteral("Nombre Banco"), QStringLiteral("nbanco"), 140);
+    // The kind's name in white on the kind's colour; "Remesada" in red,
+    // "Descontada" in green.
+    for (TColumnaBrowse& c : oBrw->aCols()) {
+        if (c.cCargo == u"tipo")
+            c.bRol = [this](int nFila, int nRol) -> QVariant {
+                if (nFila < 0 || nFila >= aTipos_.size())
+                    return {};
+                if (nRol == Qt::BackgroundRole)
+                    return colorTipoCobro(aTipos_.at(nFila));
+                if (nRol == Qt::ForegroundRole)
+                    return QColor(255, 255, 255);
+                return {};
+            };
+        else if (c.cCargo == u"sitrem")
+            c.bRol = [this](int nFila, int nRol) -> QVariant {
+                if (nFila < 0 || nFila >= aSituaciones_.size() || nRol != Qt::ForegroundRole)
+                    return {};
+                return aSituaciones_.at(nFila) == u"D" ? QColor(0, 128, 0) : QColor(255, 0, 0);
+            };
+    }
     BotonAceptar(552, 436, 96, 32);
     BotonCancelar(656, 436, 96, 32);
     for (QComboBox* c : {oTipo, oSituacion})
@@ -584,6 +640,8 @@ void TFormScanRemesas::cargar()
     cSql += QStringLiteral(" ORDER BY nremesa");
     QList<QVariantList> aFilas;
     aNumeros_.clear();
+    aTipos_.clear();
+    aSituaciones_.clear();
     TQuery q(oCon_);
     if (oCon_ && q.Query(cSql, aParams))
         for (int i = 0; i < q.nRows(); ++i) {
@@ -594,6 +652,8 @@ void TFormScanRemesas::cargar()
                     cNombreTipo = t.mid(3);
             const QString cSit = q.valor(i, 4).toTexto().trimmed().toUpper();
             aNumeros_ << q.valor(i, 0).toDecimal().toLongLong();
+            aTipos_ << cTipo;
+            aSituaciones_ << cSit;
             aFilas << QVariantList{aNumeros_.last(),
                                    cNombreTipo,
                                    q.valor(i, 2).toFecha(),

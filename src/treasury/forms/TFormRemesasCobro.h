@@ -46,6 +46,9 @@ public:
     void buscarVtos();
     // Delete key on the grid while editing: the current due leaves.
     void quitarVto();
+    // "Tipo documento" changed while editing: the dues of another kind leave
+    // the grid, with one message.
+    void cambiarTipo();
     // The four print/file buttons (1 summary, 2 C19, 3 SEPA, 4 XML).
     void generar(int nAccion);
     // "Liquidar Remesa": a discounted remittance of bills being consulted,
@@ -69,6 +72,11 @@ protected:
 private:
     std::unique_ptr<TDatasetRemesa> oDs_;
     bool lEdicion_ = false;
+    bool lMostrando_ = false;
+    // The dues' grid: its design width and its columns' design widths.
+    static constexpr int kAnchoBrwVtos = 620;
+    QList<int> aAnchosVtos_;
+    void escalarColumnasVtos();
 };
 
 // "Selección de Vencimientos para Remesar".
@@ -80,6 +88,7 @@ public:
     TDateEdit *oDesde = nullptr, *oHasta = nullptr;
     QLineEdit *oCodigo1 = nullptr, *oCodigo2 = nullptr;
     QComboBox *oSerie1 = nullptr, *oSerie2 = nullptr;
+    QPushButton* oBtnBuscaCodigo = nullptr;
     TMantRemesasCobro::TFiltro filtro() const;
     inline static const QString TITULO = QStringLiteral("Selección de Vencimientos para Remesar");
 };
@@ -100,6 +109,7 @@ public:
 private:
     TPGconnection* oCon_;
     QList<qint64> aNumeros_;
+    QStringList aTipos_, aSituaciones_; // the letters of each row
 };
 
 // "Seleccione que desea generar".

@@ -290,3 +290,18 @@ void REGISTRARDIALOGOSCOBRO()
         return n;
     });
 }
+
+QColor colorTipoCobro(const QString& c)
+{
+    if (c == u"E")
+        return QColor(79, 121, 151);
+    if (c == u"R")
+        return QColor(0, 128, 0);
+    if (c == u"H")
+        return QColor(255, 0, 0);
+    if (c == u"P")
+        return QColor(255, 128, 0);
+    if (c == u"T")
+        return QColor(128, 128, 255);
+    return QColor(0, 0, 0);
+}

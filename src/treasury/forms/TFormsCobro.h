@@ -17,6 +17,8 @@
 
 #include <QVariantMap>
 
+#include <QColor>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -89,3 +91,7 @@ private:
 // Registers the three dialogs (the treasury accounts and kinds from the
 // global context).
 void REGISTRARDIALOGOSCOBRO();
+
+// The colour of a collection kind's cell ("Tipo"), written in white on it:
+// E cash, R receipt, H cheque, P note, T transfer; bills and the rest black.
+QColor colorTipoCobro(const QString& cTipo);
