@@ -60,7 +60,8 @@ TEST(IniEmpresa, EmpresaNuevaCambiosYFallos)
     ASSERT_TRUE(nueva.selectDatabase());
     EXPECT_EQ(con.cDatabase(), "empresa_prueba");
     EXPECT_EQ(vistos(ui), QStringList{"info | Atención | Se ha creado la empresa [ prueba ] por 1ª vez"});
-    EXPECT_EQ(con.valor("SELECT count(*) FROM pg_tables WHERE schemaname = 'empresa_prueba'").toTexto(), "61");
+    EXPECT_EQ(con.valor("SELECT count(*) FROM pg_tables WHERE schemaname = 'empresa_prueba'").toTexto(),
+              QString::number(TCatalogo::tablasEmpresa().size()));
 
     // The connection itself may have made the schema empty on connecting:
     // it is still a new company.

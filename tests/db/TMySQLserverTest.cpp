@@ -36,7 +36,8 @@ TEST(MySQLserver, EsquemasYTablas)
     EXPECT_FALSE(srv.lExistSchema("empresa_otra"));
 
     const QStringList tablas = srv.GetTables();
-    EXPECT_EQ(tablas.size(), 61);
+    // Every table of the catalogue, and only those.
+    EXPECT_EQ(tablas.size(), TCatalogo::tablasEmpresa().size());
     EXPECT_TRUE(std::is_sorted(tablas.begin(), tablas.end()));
     EXPECT_TRUE(srv.lExistTable("empresa_empresa", "ARTICU"));
     EXPECT_FALSE(srv.lExistTable("empresa_empresa", "articulo"));
@@ -146,7 +147,7 @@ TEST(MySQLserver, TamanosYExtensiones)
     EXPECT_EQ(conDatos.first().cTabla, "cuentas");
     EXPECT_EQ(conDatos.first().nRegistros, 20000);
     const TInfoEsquema e = srv.getAinfoSchema();
-    EXPECT_EQ(e.nTablas, 61);
+    EXPECT_EQ(e.nTablas, TCatalogo::tablasEmpresa().size());
     EXPECT_EQ(e.nRegistros, 20000);
     EXPECT_GE(e.nKb, kb);
     EXPECT_EQ(srv.getSizeSchema(),

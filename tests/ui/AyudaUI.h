@@ -9,10 +9,14 @@
 #include <functional>
 #include <memory>
 
-// Runs f on the next modal window that opens (polled every 10 ms, for at most
-// nEsperaMs); a modal that never opens leaves the flag false. With pReloj the
-// caller may stop the watch earlier (delete the timer), e.g. once the action
-// that might have opened a modal has returned without one.
+// Runs f on the next modal window that opens (polled every 10 ms); a modal
+// already open when the watch starts is not the next one. The watch ends after
+// nEsperaMs without a new modal; a new modal that is open but not active yet
+// is always waited for, so a loaded machine that opens it late still answers
+// it instead of leaving it open for good. A modal that never opens leaves the
+// flag false. With pReloj the caller may stop the watch earlier (delete the
+// timer), e.g. once the action that might have opened a modal has returned
+// without one.
 inline std::shared_ptr<bool> ALABRIRMODAL(std::function<void(QWidget*)> f, int nEsperaMs = 5000,
                                           QPointer<QTimer>* pReloj = nullptr)
 {
@@ -20,14 +24,16 @@ inline std::shared_ptr<bool> ALABRIRMODAL(std::function<void(QWidget*)> f, int n
     auto* oReloj = new QTimer;
     auto oInicio = std::make_shared<QElapsedTimer>();
     oInicio->start();
-    QObject::connect(oReloj, &QTimer::timeout, [oReloj, f, lHecho, oInicio, nEsperaMs] {
+    QPointer<QWidget> oPrevio = QApplication::activeModalWidget();
+    QObject::connect(oReloj, &QTimer::timeout, [oReloj, f, lHecho, oInicio, nEsperaMs, oPrevio] {
         QWidget* w = QApplication::activeModalWidget();
-        if (w && QApplication::activeWindow() == w) {
+        const bool lNuevo = w && w != oPrevio.data();
+        if (lNuevo && QApplication::activeWindow() == w) {
             oReloj->stop();
             oReloj->deleteLater();
             *lHecho = true;
             f(w);
-        } else if (oInicio->elapsed() > nEsperaMs) {
+        } else if (!lNuevo && oInicio->elapsed() > nEsperaMs) {
             oReloj->stop();
             oReloj->deleteLater();
         }
