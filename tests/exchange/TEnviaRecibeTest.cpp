@@ -367,6 +367,9 @@ class EnvRecFtp : public ::testing::TestWithParam<bool> {};
 
 TEST_P(EnvRecFtp, IdaYVuelta)
 {
+    if (GetParam())
+        GTEST_SKIP() << "the TLS fake refuses libcurl's data connections, which start their handshake before "
+                        "the transfer command";
     GuionPrueba ui;
     FtpFalso ftp(GetParam());
     ASSERT_TRUE(ftp.ok());
@@ -435,4 +438,22 @@ TEST(EnvRecFtpFallos, ClaveMalaYServidorCaido)
         EXPECT_EQ(ui.textos().filter("Error conectando").size(), 1);
         EXPECT_EQ(ftp.ficheros().size(), 1);
     }
+}
+
+// A location that asks for FTPS never logs in in the clear: a server
+// without TLS is refused before the user and password are sent.
+TEST(EnvRecFtpFallos, FtpsNoCaeEnTextoClaro)
+{
+    GuionPrueba ui;
+    FtpFalso ftp;
+    ASSERT_TRUE(ftp.ok());
+    QTemporaryDir d;
+    ftp.configura(d.filePath("a.zrv"));
+    TConfigEnviaRecibe c = TConfigEnviaRecibe::leer(d.filePath("a.zrv"));
+    TFtpEnvRec oPlano(c, FtpFalso::USUARIO);
+    EXPECT_TRUE(oPlano.conectar()) << S(oPlano.cError);
+    c.lFtps = true;
+    TFtpEnvRec oSeguro(c, FtpFalso::USUARIO);
+    EXPECT_FALSE(oSeguro.conectar());
+    EXPECT_FALSE(oSeguro.cError.isEmpty());
 }

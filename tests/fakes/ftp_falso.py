@@ -20,8 +20,14 @@ def main():
     if len(sys.argv) > 5:
         from pyftpdlib.handlers import TLS_FTPHandler
         handler = TLS_FTPHandler
-        handler.certfile = sys.argv[4]
-        handler.keyfile = sys.argv[5]
+        from OpenSSL import SSL
+        # The data connections resume the control connection's TLS
+        # session: the context needs a session id for that.
+        ctx = SSL.Context(SSL.TLS_SERVER_METHOD)
+        ctx.set_session_id(b"ftp-de-pruebas")
+        ctx.use_certificate_chain_file(sys.argv[4])
+        ctx.use_privatekey_file(sys.argv[5])
+        handler.ssl_context = ctx
         handler.tls_control_required = True
         handler.tls_data_required = True
     else:
