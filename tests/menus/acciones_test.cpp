@@ -31,6 +31,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTimer>
+#include <QDialog>
+#include <QApplication>
 
 namespace {
 
@@ -82,6 +85,8 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "Salir", "util_mantinformes",
                                    // system tools
                                    "util_backup", "util_restore", "util_infosystem", "util_datoemp",
+                                   // exchange between locations
+                                   "util_envrec",
                                    // master data
                                    "FArticuMini", "FFamilias", "FClientes", "FProveedores", "FObras", "FAlmacenes",
                                    "FAlmacenesmov", "util_import_txt", "FTallas",
@@ -144,7 +149,7 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     oP->bEjecutarAccion = [&w](const QString& a) { w.ejecutar(a); };
     ACTIVAR(&w);
     // The technician buttons whose screens come with later versions.
-    for (const char* cBoton : {"Enviar", "Import Art"}) {
+    for (const char* cBoton : {"Import Art"}) {
         SCOPED_TRACE(cBoton);
         QPushButton* b = botonTecnico(w, QString::fromUtf8(cBoton));
         ASSERT_NE(b, nullptr);
@@ -159,6 +164,23 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     INSTALARMODULOSQT();
     ui.olvidar();
     botonTecnico(w, "Obras")->click();
+    // "Enviar" opens the exchange window (modal: closed as soon as it shows).
+    {
+        QString cAbierta;
+        QTimer t;
+        t.setInterval(20);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                t.stop();
+                cAbierta = d->objectName();
+                d->reject();
+            }
+        });
+        t.start();
+        botonTecnico(w, "Enviar")->click();
+        t.stop();
+        EXPECT_EQ(cAbierta, QStringLiteral("TFormEnviaRecibe"));
+    }
     EXPECT_EQ(w.oFolderProcesos->tabText(w.oFolderProcesos->currentIndex()), QStringLiteral("Obras"));
     botonTecnico(w, "Artículos")->click();
     EXPECT_EQ(w.oFolderProcesos->count(), 2);

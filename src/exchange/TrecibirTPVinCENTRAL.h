@@ -1,0 +1,80 @@
+#pragma once
+// The receiver: finds the packages addressed to this location (exchange
+// folder or server), lets the user review them, and applies each one in
+// order of its stamp. A package is applied whole in one transaction of the
+// company connection (masters emptied and refilled, tickets and closes
+// replaced) and only then erased from the folder or the server; a package
+// that fails changes nothing and is kept aside in the folder "rechazados"
+// of the exchange folder, with a text file of its error beside it.
+#include "exchange/TPadreEnviaRecibe.h"
+
+#include <QList>
+#include <QPair>
+
+class TrecibirTPVinCENTRAL : public TPadreEnviaRecibe {
+public:
+    using TPadreEnviaRecibe::TPadreEnviaRecibe;
+
+    bool lcancelaRecibir = false;
+    bool lRecibeArticulos = true;
+    bool lRecibeClientes = true;
+    bool lRecibeTickets = true;
+
+    // The packages for this location in the folder (default: the exchange
+    // folder), oldest stamp first, after the review: names.
+    QStringList getFilesDisk(const QString& cCarpeta = QString());
+    // The packages for this location on the server, after the review,
+    // downloaded into the temporary folder (still on the server): names.
+    // Empty with a message when the server cannot be reached.
+    QStringList downloadZipFromFtp();
+    // The names of aNombres addressed to this location, oldest stamp first.
+    QStringList getAfilesTIENDA(const QStringList& aNombres) const;
+
+    // Extracts the package into the folder (default the temporary one) and
+    // checks its signature with the key of its origin. False with cError.
+    bool descomprimeZip(const QString& cPaquete, const QString& cCarpeta = QString());
+    // One table's dump of the temporary folder into the local table (emptied
+    // first with lVaciar), joining the open transaction. False when the dump
+    // is missing (nothing changes) or failed (cError).
+    bool recibir(const QString& cTabla, bool lVaciar = true);
+    bool recibeArticulos();
+    bool recibeClientes();
+    bool recibeTickets();
+    // The series and numbers of the tickets and the boxes and numbers of the
+    // closes of the dumps in the temporary folder.
+    QList<QPair<QString, qint64>> getOmemNrosTickets();
+    QList<QPair<QString, qint64>> getOmemNrosCierres();
+    bool delTicketDestino(const QString& cSerie, qint64 nNumero);
+
+    // Applies one package (a path) with the chosen groups in one
+    // transaction. True when committed.
+    bool aplicarPaquete(const QString& cPaquete);
+    // Receives the packages of a list made by getFilesDisk (lFtp false) or
+    // downloadZipFromFtp: applies each, then erases it from where it came;
+    // a failed one is kept aside and its error shown. The number applied.
+    int recibirTodos(const QStringList& aNombres, bool lFtp);
+    // Erases the dump files of the temporary folder.
+    void clearFinInsertFile();
+    // Where failed packages are kept.
+    QString carpetaRechazados() const { return cPath + QStringLiteral("rechazados/"); }
+
+    // Review dialog of the packages ("TFormFilesFTP"): in datos "ficheros"
+    // (names), out "borrados" (names deleted) and "salir" (closed by "Salir").
+    inline static const QString DLG_FILES_FTP = QStringLiteral("TFormFilesFTP");
+    inline static const QString MSG_CANCELADO = QStringLiteral("La recepción de datos se ha cancelado por el usuario");
+    inline static const QString MSG_NADA_SERVIDOR =
+        QStringLiteral("No hay datos pendientes de recibir desde el servidor VantoraCLOUD");
+    inline static const QString MSG_NADA_DISCO = QStringLiteral("No hay datos pendientes de recibir en el disco");
+    inline static const QString MSG_RECIBIR_TODO = QStringLiteral("¿ Desea recibirlo todo ahora ?");
+    inline static const QString MSG_FIN_RECEPCION = QStringLiteral("Fin de la recepción de datos");
+    inline static const QString MSG_NO_APLICADO = QStringLiteral(
+        "No se ha podido recibir el envío %1.\r\nNo se ha cambiado nada; el envío se guarda en %2\r\n\r\n%3");
+    inline static const QString TITULO_DECIDA = QStringLiteral("Decida qué hacer");
+
+private:
+    QStringList revisar(QStringList aNombres, const std::function<void(const QString&)>& bBorrar);
+    void apartar(const QString& cPaquete, const QString& cError);
+    bool leerClaves(const QString& cTabla, const QString& cCampo1, const QString& cCampo2,
+                    QList<QPair<QString, qint64>>& a);
+    QString cPaqueteActual_;
+};

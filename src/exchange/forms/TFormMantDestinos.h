@@ -1,0 +1,54 @@
+#pragma once
+// "Configuración de Destinos": this terminal's location (name, exchange
+// folder, FTP user and password) and the locations it sends to, each with
+// the key shared with it that signs the packages. The password and the
+// keys stay in this terminal's protected settings, never in the shared
+// table.
+#include "exchange/TConfigEnviaRecibe.h"
+#include "exchange/TPadreEnviaRecibe.h"
+#include "ui/TForm.h"
+
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class TEdit;
+class TPGconnection;
+
+class TFormMantDestinos : public TForm {
+    Q_OBJECT
+public:
+    TFormMantDestinos(TPGconnection* oConConfig, const QString& cIdTerminal, const QString& cAjustes = QString(),
+                      QWidget* oParent = nullptr);
+
+    TPGconnection* oConConfig;
+    QString cIdTerminal;
+    TUbicacionEnvRec oUbicacion;
+    TConfigEnviaRecibe oConfig;
+
+    TEdit *oNombre, *oCarpeta, *oUsuario, *oClave;
+    QToolButton* oBtnCarpeta;
+    QPushButton *oBtnProbar, *oBtnMas, *oBtnMenos, *oBtnClaveDestino, *oBtnSalir;
+    QListWidget* oLista;
+
+    // The name check when leaving the field; false keeps the focus there.
+    bool validarNombre();
+    // A folder chosen: with a trailing separator; one that does not exist
+    // gives the message and "C:\".
+    void ponerCarpeta(const QString& cCarpeta);
+    bool probar();
+    // "+": a new destination asked by name; "-": the selected one removed.
+    bool anadirDestino();
+    bool quitarDestino();
+    // The key shared with the selected destination.
+    bool claveDestino();
+    // "Salir": folder checked, everything saved.
+    bool salir();
+
+    inline static const QString MSG_NO_CARPETA = QStringLiteral("No existe la carpeta para Enviar/Recibir");
+    inline static const QString MSG_NUEVO_DESTINO = QStringLiteral("Escriba el nombre para la nueva ubicación");
+    inline static const QString MSG_CLAVE_DESTINO =
+        QStringLiteral("Clave de firma compartida con %1 (la misma en las dos ubicaciones)");
+
+private:
+    void guardarDestinos();
+};

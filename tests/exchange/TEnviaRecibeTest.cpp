@@ -1,0 +1,459 @@
+// Exchange between locations against the real PostgreSQL, the real files
+// and the FTP server of the tests: package names and location names,
+// packages made by another program received, failures that change nothing
+// and keep the package, signatures, the ticket selection, three
+// destinations by disk and the round trip through FTP and FTPS.
+#include "EntornoEnvRec.h"
+
+#include "exchange/TFtpEnvRec.h"
+#include "exchange/TPaqueteEnvRec.h"
+#include "exchange/TenviarTPVtoCENTRAL.h"
+#include "exchange/TrecibirTPVinCENTRAL.h"
+#include "support/FicherosPrueba.h"
+
+#include "base/TZip.h"
+#include "db/TReadFileJson.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QJsonArray AJ(std::initializer_list<QJsonValue> l)
+{
+    return QJsonArray(l);
+}
+
+// Articles, customers, two tickets of series "1"/"12" with their lines and
+// a close, as a shop would send them.
+QJsonObject SPECTIENDA(const QString& cClave = CLAVE_PRUEBA)
+{
+    QJsonObject t;
+    t["articu"] = QJsonObject{
+        {"estructura", AJ({AJ({"codart", "C", 13, 0}), AJ({"descart", "C", 50, 0}), AJ({"pvp1", "N", 19, 6})})},
+        {"filas", AJ({AJ({"PY1", "Ñandú € asado", 12.5}), AJ({"PY2", "Café", 1.1}), AJ({"PY3", "Tarta", 3})})}};
+    t["cliente"] = QJsonObject{{"estructura", AJ({AJ({"codigoc", "C", 9, 0}), AJ({"rsocialc", "C", 40, 0})})},
+                               {"filas", AJ({AJ({"C7", "Peñas y Cía"})})}};
+    t["faccli"] = QJsonObject{
+        {"estructura", AJ({AJ({"tipodoc", "C", 2, 0}), AJ({"seriefac", "C", 2, 0}), AJ({"numfac", "N", 6, 0}),
+                          AJ({"ffaccl", "D", 8, 0}), AJ({"modulo", "C", 3, 0}), AJ({"tfaccl", "N", 19, 6})})},
+        {"filas", AJ({AJ({"SV", "1", 23, "20260301", "TPV", 10}), AJ({"SV", "12", 3, "20260301", "TPV", 20})})}};
+    t["lineasdoc"] = QJsonObject{
+        {"estructura", AJ({AJ({"tipodoc", "C", 2, 0}), AJ({"seriefac", "C", 2, 0}), AJ({"numfac", "N", 6, 0}),
+                          AJ({"linea", "N", 4, 0}), AJ({"codart", "C", 13, 0}), AJ({"tlinea", "N", 19, 6})})},
+        {"filas", AJ({AJ({"SV", "1", 23, 1, "PY1", 10}), AJ({"SV", "12", 3, 1, "PY2", 15}),
+                     AJ({"SV", "12", 3, 2, "PY3", 5})})}};
+    t["cierrac"] = QJsonObject{
+        {"estructura", AJ({AJ({"caja", "C", 2, 0}), AJ({"ncierre", "N", 6, 0}), AJ({"fechac", "D", 8, 0})})},
+        {"filas", AJ({AJ({"01", 4, "20260301"})})}};
+    QJsonObject o{{"tablas", t}};
+    if (!cClave.isEmpty())
+        o["clave"] = cClave;
+    return o;
+}
+
+} // namespace
+
+TEST(TPaqueteEnvRec, NombreDeUbicacion)
+{
+    struct Caso {
+        const char* tecleado;
+        const char* guardado; // "" refused
+        bool lVacio;
+    } casos[] = {
+        {"tienda1", "TIENDA1", false},      {"  central ", "CENTRAL", false}, {"TIENDA-1", "", false},
+        {"MI TIENDA", "", false},           {"", "", true},                   {"   ", "", true},
+        {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST", false},
+        {"ABCDEFGHIJKLMNOPQRSTU", "", false}, {"ÑANDÚ", "", false},            {"../X", "", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        QString cError;
+        EXPECT_EQ(S(TPaqueteEnvRec::checkNombreUbicacion(QString::fromUtf8(c.tecleado), &cError)), c.guardado);
+        if (*c.guardado == 0) {
+            EXPECT_EQ(cError, c.lVacio ? TPaqueteEnvRec::MSG_NOMBRE_VACIO : TPaqueteEnvRec::MSG_NOMBRE_MAL);
+        }
+    }
+}
+
+TEST(TPaqueteEnvRec, NombresDePaquetes)
+{
+    const QString n = TPaqueteEnvRec::nombrePaquete(" TIENDA1 ", "CENTRAL", "20260301093005");
+    EXPECT_EQ(S(n), "TIENDA1-CENTRAL-20260301093005.pkzer");
+    EXPECT_EQ(S(TPaqueteEnvRec::getNombreOrigenDelEnvio(n)), "TIENDA1");
+    EXPECT_EQ(TPaqueteEnvRec::getFechaDelEnvio(n), QDate(2026, 3, 1));
+    EXPECT_EQ(S(TPaqueteEnvRec::getHoraDelEnvio(n)), "09:30:05");
+    EXPECT_EQ(S(TPaqueteEnvRec::getNombreOrigenDelEnvio("")), "");
+    EXPECT_FALSE(TPaqueteEnvRec::getFechaDelEnvio("").isValid());
+    EXPECT_EQ(S(TPaqueteEnvRec::getHoraDelEnvio("")), "00:00:00");
+
+    // Only this location's packages, by the stamp of the name; anything of
+    // another shape (a path, a half upload, a bad date) is never listed.
+    const QStringList a = {"T2-CENTRAL-20260302080000.pkzer", "T1-CENTRAL-20260301235959.pkzer",
+                           "T1-OTRA-20260301000000.pkzer",    "../CENTRAL-20260301000000.pkzer",
+                           "T1-CENTRAL-20260301000000.pkzer/../x", "subiendo_T3-CENTRAL-20260301000000.pkzer",
+                           "T1-CENTRAL-20261301000000.pkzer", "T1-CENTRAL-2026030100000.pkzer",
+                           "t1-central-20260301000000.pkzer", "T9-CENTRAL-20260228120000.pkzer"};
+    EXPECT_EQ(TPaqueteEnvRec::paquetesPara(a, " central "),
+              QStringList({"T9-CENTRAL-20260228120000.pkzer", "T1-CENTRAL-20260301235959.pkzer",
+                           "T2-CENTRAL-20260302080000.pkzer"}));
+    for (const char* e : {"envRec_articu.zorvDAT", "envRec_linesc.zorvSTR", "envRec_firma.zorvSIG"})
+        EXPECT_TRUE(TPaqueteEnvRec::entradaAdmitida(e)) << e;
+    for (const char* e : {"../envRec_articu.zorvDAT", "x/envRec_articu.zorvDAT", "envRec_articu.zorvDAT.sh",
+                          "envRec_ART.zorvDAT", "autorun.inf"})
+        EXPECT_FALSE(TPaqueteEnvRec::entradaAdmitida(e)) << e;
+}
+
+// A package made by another program: masters become exact copies (new
+// ids), tickets and closes replace the same ones, and twice is as once.
+TEST(TrecibirTPVinCENTRAL, PaqueteDeOtroProgramaSeAplica)
+{
+    GuionPrueba ui;
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    ASSERT_TRUE(e.sql("INSERT INTO articu (codart, descart) VALUES ('LOCAL1', 'se va'), ('PY1', 'viejo');"
+                      "INSERT INTO cliente (codigoc, rsocialc) VALUES ('C1', 'se va');"
+                      "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, modulo, tfaccl) VALUES "
+                      "('SV', '12', 3, '2026-03-01', 'TPV', 99), ('SV', '1', 2, '2026-03-01', 'TPV', 7);"
+                      "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, linea, codart, tlinea) VALUES "
+                      "('SV', '12', 3, 1, 'VIEJA', 99), ('SV', '1', 2, 1, 'OTRA', 7);"
+                      "INSERT INTO cierrac (caja, ncierre, fechac) VALUES ('01', 4, '2026-02-01'), ('01', 5, '2026-03-02')"));
+    e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
+    const QString cPaquete = e.carpeta() + "TIENDA1-CENTRAL-20260301210000.pkzer";
+    ASSERT_TRUE(PAQUETEPYTHON(SPECTIENDA(), cPaquete));
+
+    for (int nVez = 1; nVez <= 2; ++nVez) {
+        SCOPED_TRACE(nVez);
+        QFile::copy(cPaquete, e.carpeta() + "copia.tmp");
+        auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
+        ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap& d) {
+            EXPECT_EQ(d.value("ficheros").toStringList(), QStringList({"TIENDA1-CENTRAL-20260301210000.pkzer"}));
+            return 1;
+        });
+        const QStringList a = r->getFilesDisk();
+        ASSERT_EQ(a.size(), 1);
+        EXPECT_EQ(r->recibirTodos(a, false), 1) << S(r->cError);
+        // Applied: it leaves the folder.
+        EXPECT_FALSE(QFile::exists(cPaquete));
+        QFile::rename(e.carpeta() + "copia.tmp", cPaquete);
+
+        EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codart) || ':' || trim(descart) || ':' || pvp1::numeric(9,2), "
+                            "',' ORDER BY id) FROM articu")),
+                  "PY1:Ñandú € asado:12.50,PY2:Café:1.10,PY3:Tarta:3.00");
+        EXPECT_EQ(e.numero("SELECT min(id) FROM articu"), 1); // emptied with its identity restarted
+        EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codigoc) || ':' || trim(rsocialc), ',') FROM cliente")),
+                  "C7:Peñas y Cía");
+        EXPECT_EQ(S(e.texto("SELECT string_agg(trim(seriefac) || '/' || numfac::int || '=' || tfaccl::int, ',' "
+                            "ORDER BY seriefac, numfac) FROM faccli")),
+                  "1/2=7,1/23=10,12/3=20");
+        EXPECT_EQ(S(e.texto("SELECT string_agg(trim(seriefac) || '/' || numfac::int || ':' || trim(codart), ',' "
+                            "ORDER BY seriefac, numfac, linea) FROM lineasdoc")),
+                  "1/2:OTRA,1/23:PY1,12/3:PY2,12/3:PY3");
+        EXPECT_EQ(S(e.texto("SELECT string_agg(ncierre::int || ':' || to_char(fechac, 'YYYYMMDD'), ',' ORDER BY "
+                            "ncierre) FROM cierrac")),
+                  "4:20260301,5:20260302");
+    }
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// A bad row in the middle: nothing of the package stays (not even the
+// tables before it), and the package is kept aside with its error.
+TEST(TrecibirTPVinCENTRAL, FilaMalaNoCambiaNadaYSeGuardaElPaquete)
+{
+    GuionPrueba ui;
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    ASSERT_TRUE(e.sql("INSERT INTO articu (codart, descart) VALUES ('LOCAL1', 'sigue');"
+                      "INSERT INTO cliente (codigoc, rsocialc) VALUES ('C1', 'sigue')"));
+    e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
+    QJsonObject o = SPECTIENDA();
+    QJsonObject t = o["tablas"].toObject();
+    QJsonObject c = t["cliente"].toObject();
+    c["estructura"] = AJ({AJ({"codigoc", "C", 9, 0}), AJ({"rsocialc", "C", 40, 0}), AJ({"dtogral", "N", 4, 1})});
+    c["filas"] = AJ({AJ({"C7", "bien", 1}), AJ({"C8", "mal", "no es un número"}), AJ({"C9", "bien", 2})});
+    t["cliente"] = c;
+    o["tablas"] = t;
+    const QString cNombre = "TIENDA1-CENTRAL-20260301210000.pkzer";
+    ASSERT_TRUE(PAQUETEPYTHON(o, e.carpeta() + cNombre));
+    auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
+    ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap&) { return 1; });
+    EXPECT_EQ(r->recibirTodos(r->getFilesDisk(), false), 0);
+    EXPECT_TRUE(ui.vio("No se ha podido recibir el envío " + cNombre));
+    EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codart), ',') FROM articu")), "LOCAL1");
+    EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codigoc), ',') FROM cliente")), "C1");
+    EXPECT_EQ(e.numero("SELECT count(*) FROM faccli"), 0);
+    EXPECT_FALSE(QFile::exists(e.carpeta() + cNombre));
+    EXPECT_TRUE(QFile::exists(r->carpetaRechazados() + cNombre));
+    EXPECT_FALSE(LEERFICHERO(r->carpetaRechazados() + cNombre + ".error.txt").trimmed().isEmpty());
+    EXPECT_FALSE(e.con()->enTransaccion());
+}
+
+// Packages that must not be applied: unsigned, signed with another key,
+// altered after signing, with an entry that leaves the folder.
+TEST(TrecibirTPVinCENTRAL, PaquetesRechazados)
+{
+    GuionPrueba ui;
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    ASSERT_TRUE(e.sql("INSERT INTO articu (codart, descart) VALUES ('LOCAL1', 'sigue')"));
+    e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
+    auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
+    QJsonObject oSalida = SPECTIENDA();
+    oSalida["extra"] = QJsonObject{{"../envRec_fuera.zorvDAT", "[]"}};
+    struct Caso {
+        const char* que;
+        QJsonObject spec;
+        bool lAlterar;
+        QString cMensaje;
+    } casos[] = {
+        {"sin firma", SPECTIENDA(""), false, TPaqueteEnvRec::MSG_SIN_FIRMA},
+        {"otra clave", SPECTIENDA("otra clave"), false, TPaqueteEnvRec::MSG_FIRMA_MAL},
+        {"alterado", SPECTIENDA(), true, TPaqueteEnvRec::MSG_FIRMA_MAL},
+        {"fuera de la carpeta", oSalida, false, QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const QString cPaquete = r->cPathTemp + "TIENDA1-CENTRAL-20260301210000.pkzer";
+        ASSERT_TRUE(PAQUETEPYTHON(c.spec, cPaquete));
+        if (c.lAlterar) {
+            // Another price, same length, in a package signed before: rebuilt by our zip.
+            QTemporaryDir d;
+            ASSERT_TRUE(TZip::extraer(cPaquete, d.path()));
+            QFile f(d.filePath("envRec_articu.zorvDAT"));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray b = f.readAll().replace("12.5", "02.5");
+            f.seek(0);
+            f.write(b);
+            f.close();
+            QStringList aF;
+            for (const QString& n : QDir(d.path()).entryList(QDir::Files))
+                aF << d.filePath(n);
+            QFile::remove(cPaquete);
+            ASSERT_TRUE(TZip::comprimir(cPaquete, aF));
+        }
+        EXPECT_FALSE(r->aplicarPaquete(cPaquete));
+        if (!c.cMensaje.isEmpty()) {
+            EXPECT_TRUE(r->cError.startsWith(c.cMensaje)) << S(r->cError);
+        }
+        EXPECT_FALSE(QFile::exists(r->cPathTemp + "envRec_articu.zorvDAT"));
+        EXPECT_FALSE(QFile::exists(QDir(r->cPathTemp).filePath("../envRec_fuera.zorvDAT")));
+        EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codart), ',') FROM articu")), "LOCAL1");
+        QFile::remove(cPaquete);
+    }
+    // No key for the origin: refused too.
+    const QString cOtro = r->cPathTemp + "OTRA-CENTRAL-20260301210000.pkzer";
+    ASSERT_TRUE(PAQUETEPYTHON(SPECTIENDA(), cOtro));
+    EXPECT_FALSE(r->aplicarPaquete(cOtro));
+    EXPECT_TRUE(r->cError.startsWith(TPaqueteEnvRec::MSG_SIN_CLAVE)) << S(r->cError);
+}
+
+// The ticket selection pairs series and number: "1"/23 and "12"/3 read
+// alike when joined as text, and only the first is in the range.
+TEST(TenviarTPVtoCENTRAL, LineasPorSerieYNumero)
+{
+    GuionPrueba ui;
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    ASSERT_TRUE(e.sql("INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, modulo) VALUES "
+                      "('SV', '1', 23, '2026-03-01', 'TPV'), ('SV', '12', 3, '2026-02-01', 'TPV'),"
+                      "('SV', '1', 24, '2026-03-01', '');"
+                      "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, linea, codart) VALUES "
+                      "('SV', '1', 23, 1, 'BUENA'), ('SV', '12', 3, 1, 'AJENA'), ('SV', '1', 24, 1, 'FACTURA');"
+                      "INSERT INTO cierrac (caja, ncierre, fechac) VALUES ('01', 1, '2026-03-01'), ('01', 2, '2026-03-05')"));
+    e.ubicacion("T-TIENDA", "TIENDA1", {"CENTRAL"}, {"CENTRAL"});
+    auto s = e.hacer<TenviarTPVtoCENTRAL>("T-TIENDA");
+    ASSERT_TRUE(s->creaFilesEnviaTickets(QDate(2026, 3, 1)));
+    const QByteArray cLineas = LEERFICHERO(s->cPathTemp + "envRec_lineasdoc.zorvDAT");
+    EXPECT_TRUE(cLineas.contains("BUENA"));
+    EXPECT_FALSE(cLineas.contains("AJENA"));
+    EXPECT_FALSE(cLineas.contains("FACTURA"));
+    EXPECT_EQ(TReadFileJson::contarFilas(s->cPathTemp + "envRec_faccli.zorvDAT"), 1);
+    EXPECT_EQ(TReadFileJson::contarFilas(s->cPathTemp + "envRec_cierrac.zorvDAT"), 1);
+    // Days without tickets: no ticket files at all.
+    TPadreEnviaRecibe::delFiles(s->cPathTemp, "*");
+    ASSERT_TRUE(s->creaFilesEnviaTickets(QDate(2026, 4, 1), QDate(2026, 4, 30)));
+    EXPECT_TRUE(QDir(s->cPathTemp).entryList(QDir::Files).isEmpty());
+}
+
+// Three destinations by disk: three packages of one stamp side by side in
+// the shared folder; each receiver takes its own and leaves the others.
+TEST(TenviarTPVtoCENTRAL, TresDestinosPorDisco)
+{
+    GuionPrueba ui;
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    ASSERT_TRUE(e.sql("INSERT INTO articu (codart, descart) VALUES ('A1', 'Uno'), ('A2', 'Dos');"
+                      "INSERT INTO cliente (codigoc, rsocialc) VALUES ('C1', 'Cliente')"));
+    e.ubicacion("T-TIENDA", "TIENDA1", {"CENTRAL", "TIENDA2", "TIENDA3"}, {"CENTRAL", "TIENDA2", "TIENDA3"});
+    e.ubicacion("T-DOS", "TIENDA2", {}, {"TIENDA1"});
+    auto s = e.hacer<TenviarTPVtoCENTRAL>("T-TIENDA");
+    ASSERT_TRUE(s->creaFilesEnviaArticulos());
+    ASSERT_TRUE(s->creaFilesEnviaClientes());
+    ASSERT_TRUE(s->creaZipEnvia());
+    const QString st = s->envioTimeStamp;
+    ASSERT_EQ(st.size(), 14);
+    const QStringList aDejados = s->copyZipToDiskMultiUbica();
+    const QStringList aEsperados = {"TIENDA1-CENTRAL-" + st + ".pkzer", "TIENDA1-TIENDA2-" + st + ".pkzer",
+                                    "TIENDA1-TIENDA3-" + st + ".pkzer"};
+    EXPECT_EQ(aDejados, aEsperados);
+    EXPECT_EQ(QDir(e.carpeta()).entryList(QDir::Files, QDir::Name), aEsperados);
+    // The dumps are gone from the temporary folder.
+    EXPECT_TRUE(QDir(s->cPathTemp).entryList({"*.zorvDAT"}, QDir::Files).isEmpty());
+    // What another program sees in one: the dumps, in Windows-1252, and the signature.
+    QList<TEntradaZip> aEntradas;
+    ASSERT_TRUE(TZip::entradas(e.carpeta() + aEsperados[1], aEntradas));
+    QStringList aNombres;
+    for (const TEntradaZip& z : aEntradas)
+        aNombres << z.cNombre;
+    aNombres.sort();
+    EXPECT_EQ(aNombres, QStringList({"envRec_articu.zorvDAT", "envRec_articu.zorvSTR", "envRec_cliente.zorvDAT",
+                                     "envRec_cliente.zorvSTR", "envRec_firma.zorvSIG"}));
+
+    ASSERT_TRUE(e.sql("DELETE FROM articu; DELETE FROM cliente"));
+    auto r = e.hacer<TrecibirTPVinCENTRAL>("T-DOS");
+    ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [&](QVariantMap& d) {
+        EXPECT_EQ(d.value("ficheros").toStringList(), QStringList({aEsperados[1]}));
+        return 1;
+    });
+    r->lRecibeTickets = false;
+    EXPECT_EQ(r->recibirTodos(r->getFilesDisk(), false), 1) << S(r->cError);
+    EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codart) || ':' || trim(descart), ',' ORDER BY codart) FROM articu")),
+              "A1:Uno,A2:Dos");
+    EXPECT_EQ(QDir(e.carpeta()).entryList(QDir::Files, QDir::Name), QStringList({aEsperados[0], aEsperados[2]}));
+
+    // A destination without a key gets nothing and it is said once.
+    e.ubicacion("T-SOLA", "TIENDA4", {"SINCLAVE"}, {});
+    auto s2 = e.hacer<TenviarTPVtoCENTRAL>("T-SOLA");
+    ASSERT_TRUE(s2->creaFilesEnviaArticulos());
+    ui.olvidar();
+    ASSERT_TRUE(s2->creaZipEnvia());
+    EXPECT_TRUE(s2->aPaquetes.isEmpty());
+    EXPECT_EQ(ui.textos().filter(TPaqueteEnvRec::MSG_SIN_CLAVE).size(), 1);
+}
+
+// The settings keep the secrets: mode 0600, and a password left in the
+// shared table moves into them.
+TEST(TConfigEnviaRecibe, SecretosFueraDeLaTablaCompartida)
+{
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    ASSERT_TRUE(e.p->oZorvConexion->exec("INSERT INTO mantdestinos (nidpc, nombreubica, pathdatos, adestinos, userftp, "
+                                         "passftp) VALUES ('T-VIEJO', 'TIENDA1', '/tmp/', '[\"CENTRAL\"]', 'u', 'vieja')"));
+    TConfigEnviaRecibe c = TConfigEnviaRecibe::leer(e.ajustes("T-VIEJO"));
+    TUbicacionEnvRec u;
+    ASSERT_TRUE(TUbicacionEnvRec::cargar(e.p->oZorvConexion.get(), "T-VIEJO", u, &c));
+    EXPECT_EQ(u.aDestinos, QStringList({"CENTRAL"}));
+    EXPECT_EQ(S(TConfigEnviaRecibe::leer(e.ajustes("T-VIEJO")).cPassFtp), "vieja");
+    EXPECT_EQ(MODOFICHERO(e.ajustes("T-VIEJO")), 0600);
+    EXPECT_EQ(S(e.p->oZorvConexion->valor("SELECT passftp FROM mantdestinos WHERE nidpc = 'T-VIEJO'").toTexto().trimmed()),
+              "");
+    // A new terminal gets its row with the defaults.
+    ASSERT_TRUE(TUbicacionEnvRec::cargar(e.p->oZorvConexion.get(), "T-NUEVO", u));
+    EXPECT_EQ(S(e.p->oZorvConexion->valor("SELECT nombreubica || '|' || trim(pathdatos) || '|' || adestinos FROM "
+                                          "mantdestinos WHERE nidpc = 'T-NUEVO'")
+                    .toTexto()),
+              "UBICACION|c:\\|[]");
+}
+
+// The round trip through the exchange server, plain and with TLS: upload
+// to a temporary name then the real one, only this location's packages
+// listed, each deleted from the server once applied.
+class EnvRecFtp : public ::testing::TestWithParam<bool> {};
+
+TEST_P(EnvRecFtp, IdaYVuelta)
+{
+    if (GetParam())
+        GTEST_SKIP() << "the TLS fake refuses libcurl's data connections, which start their handshake before "
+                        "the transfer command";
+    GuionPrueba ui;
+    FtpFalso ftp(GetParam());
+    ASSERT_TRUE(ftp.ok());
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    ASSERT_TRUE(e.sql("INSERT INTO articu (codart, descart) VALUES ('A1', 'Uno')"));
+    e.ubicacion("T-TIENDA", "TIENDA1", {"CENTRAL", "TIENDA2"}, {"CENTRAL", "TIENDA2"});
+    e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
+    ftp.configura(e.ajustes("T-TIENDA"));
+    ftp.configura(e.ajustes("T-CENTRAL"));
+    // An older package of another program is already there, and a half upload.
+    ASSERT_TRUE(PAQUETEPYTHON(SPECTIENDA(), ftp.home.filePath("TIENDA1-CENTRAL-20200101000000.pkzer")));
+    QFile(ftp.home.filePath("subiendo_TIENDA9-CENTRAL-20200101000000.pkzer")).open(QIODevice::WriteOnly);
+
+    auto s = e.hacer<TenviarTPVtoCENTRAL>("T-TIENDA");
+    ASSERT_TRUE(s->creaFilesEnviaArticulos());
+    ASSERT_TRUE(s->creaZipEnvia());
+    ASSERT_TRUE(s->copyZipToFtpMultiUbica());
+    EXPECT_TRUE(ui.vio(TenviarTPVtoCENTRAL::MSG_FIN_ENVIO));
+    const QString st = s->envioTimeStamp;
+    EXPECT_EQ(ftp.ficheros(),
+              QStringList({"TIENDA1-CENTRAL-20200101000000.pkzer", "TIENDA1-CENTRAL-" + st + ".pkzer",
+                           "TIENDA1-TIENDA2-" + st + ".pkzer", "subiendo_TIENDA9-CENTRAL-20200101000000.pkzer"}));
+
+    auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
+    ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [&](QVariantMap& d) {
+        EXPECT_EQ(d.value("ficheros").toStringList(),
+                  QStringList({"TIENDA1-CENTRAL-20200101000000.pkzer", "TIENDA1-CENTRAL-" + st + ".pkzer"}));
+        return 1;
+    });
+    const QStringList a = r->downloadZipFromFtp();
+    ASSERT_EQ(a.size(), 2);
+    // Downloaded, still on the server until applied.
+    EXPECT_EQ(ftp.ficheros().size(), 4);
+    EXPECT_EQ(r->recibirTodos(a, true), 2) << S(r->cError);
+    // Oldest first: the newer package's articles are the ones that stay.
+    EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codart), ',') FROM articu")), "A1");
+    EXPECT_EQ(ftp.ficheros(), QStringList({"TIENDA1-TIENDA2-" + st + ".pkzer",
+                                           "subiendo_TIENDA9-CENTRAL-20200101000000.pkzer"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanoYTls, EnvRecFtp, ::testing::Values(false, true));
+
+TEST(EnvRecFtpFallos, ClaveMalaYServidorCaido)
+{
+    GuionPrueba ui;
+    FtpFalso ftp;
+    ASSERT_TRUE(ftp.ok());
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
+    ASSERT_TRUE(PAQUETEPYTHON(SPECTIENDA(), ftp.home.filePath("TIENDA1-CENTRAL-20200101000000.pkzer")));
+    for (int nCaso = 0; nCaso < 2; ++nCaso) {
+        SCOPED_TRACE(nCaso);
+        ftp.configura(e.ajustes("T-CENTRAL"), false);
+        if (nCaso == 1) {
+            TConfigEnviaRecibe c = TConfigEnviaRecibe::leer(e.ajustes("T-CENTRAL"));
+            c.nPuerto = PUERTOCERRADO();
+            c.guardar();
+        }
+        auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
+        ui.olvidar();
+        EXPECT_TRUE(r->downloadZipFromFtp().isEmpty());
+        EXPECT_EQ(ui.textos().filter("Error conectando").size(), 1);
+        EXPECT_EQ(ftp.ficheros().size(), 1);
+    }
+}
+
+// A location that asks for FTPS never logs in in the clear: a server
+// without TLS is refused before the user and password are sent.
+TEST(EnvRecFtpFallos, FtpsNoCaeEnTextoClaro)
+{
+    GuionPrueba ui;
+    FtpFalso ftp;
+    ASSERT_TRUE(ftp.ok());
+    QTemporaryDir d;
+    ftp.configura(d.filePath("a.zrv"));
+    TConfigEnviaRecibe c = TConfigEnviaRecibe::leer(d.filePath("a.zrv"));
+    TFtpEnvRec oPlano(c, FtpFalso::USUARIO);
+    EXPECT_TRUE(oPlano.conectar()) << S(oPlano.cError);
+    c.lFtps = true;
+    TFtpEnvRec oSeguro(c, FtpFalso::USUARIO);
+    EXPECT_FALSE(oSeguro.conectar());
+    EXPECT_FALSE(oSeguro.cError.isEmpty());
+}

@@ -1,0 +1,249 @@
+// The exchange window as the user meets it: opened from the menu of every
+// edition that has it, with the option's letter; the lock that only the
+// administrator code opens; the set-up dialog and the review list; and
+// their pictures at 1024 x 768 with nothing cut off.
+#include "EntornoEnvRec.h"
+
+#include "app/TAplicacion.h"
+#include "exchange/TPaqueteEnvRec.h"
+#include "exchange/TrecibirTPVinCENTRAL.h"
+#include "exchange/forms/TFormEnviaRecibe.h"
+#include "exchange/forms/TFormFilesFTP.h"
+#include "exchange/forms/TFormMantDestinos.h"
+#include "masterdata/PantallasPrueba.h"
+#include "support/FicherosPrueba.h"
+#include "shell/TCatalogoMenu.h"
+#include "shell/TFmenus.h"
+#include "shell/TModulos.h"
+#include "shell/forms/TFormMenuGestion.h"
+#include "ui/TEdit.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+
+// Runs bAbrir; the exchange window it opens modally is handed to bVer and
+// closed. False when no such window opened.
+bool CONVENTANA(const std::function<void()>& bAbrir, const std::function<void(TFormEnviaRecibe*)>& bVer)
+{
+    bool lVisto = false;
+    QTimer t;
+    t.setInterval(20);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<TFormEnviaRecibe*>(QApplication::activeModalWidget());
+        if (!f)
+            return;
+        t.stop();
+        lVisto = true;
+        bVer(f);
+        f->End(IDCANCEL);
+    });
+    t.start();
+    bAbrir();
+    t.stop();
+    return lVisto;
+}
+
+struct VentanaEnvRec {
+    std::shared_ptr<TModulos> m;
+    TFormMenuGestion w;
+    VentanaEnvRec(TPublic& p, const QString& cEdicion, const QString& cUsuario = QStringLiteral("ADMIN"))
+    {
+        INSTALARENVIARECIBEQT();
+        m = std::make_shared<TModulos>(p.oZorvConexion.get(), cEdicion);
+        m->cUsuarioLogin = cUsuario;
+        EXPECT_TRUE(m->Create());
+        p.oModulos = m;
+        w.setMenu(m);
+    }
+};
+
+} // namespace
+
+TEST(TFormEnviaRecibe, CadaEdicionLaAbreDesdeSuMenu)
+{
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    GuionPrueba ui;
+    qputenv("VANTORA_HOME", e.dir.path().toUtf8());
+    int nAbiertas = 0;
+    for (const TEdicion& ed : EDICIONES()) {
+        QList<TGrupoMenu> aGrupos;
+        if (!GRUPOSEDICION(ed.cCodigo, false, &aGrupos))
+            continue;
+        bool lEsta = false;
+        for (const TGrupoMenu& g : aGrupos)
+            for (const TEntradaMenu& x : g)
+                lEsta = lEsta || x.cAccion == u"util_envrec";
+        if (!lEsta)
+            continue;
+        SCOPED_TRACE(ed.cCodigo.toStdString());
+        VentanaEnvRec v(*e.p, ed.cCodigo);
+        ui.olvidar();
+        const bool lAbierta = CONVENTANA([&] { v.w.ejecutar(QStringLiteral("util_envrec")); },
+                                         [&](TFormEnviaRecibe* f) {
+                                             EXPECT_EQ(f->oTitulo->text().contains("Zadivids"),
+                                                       ed.cCodigo.contains("ZADIVID"));
+                                             EXPECT_TRUE(f->oBtnRecibir->isEnabled());
+                                         });
+        EXPECT_TRUE(lAbierta);
+        EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
+        ++nAbiertas;
+    }
+    EXPECT_GE(nAbiertas, 10);
+
+    // With a letter the window only sends.
+    for (const char* cLetra : {"C", "M", "N"}) {
+        SCOPED_TRACE(cLetra);
+        ASSERT_TRUE(e.p->oZorvConexion->exec(
+            QStringLiteral("DELETE FROM accesos WHERE usuario = 'PEPE';"
+                           "INSERT INTO grupos (grupo, empresa) SELECT 'ENV', 'EMPRESA' WHERE NOT EXISTS "
+                           "(SELECT 1 FROM grupos WHERE grupo = 'ENV');"
+                           "INSERT INTO usuario (usuario, grupo, empresa, clave) SELECT 'PEPE', 'ENV', "
+                           "'EMPRESA', '' WHERE NOT EXISTS (SELECT 1 FROM usuario WHERE usuario = 'PEPE');"
+                           "INSERT INTO accesos (grupo, usuario, tipoacceso, opcion, tipoboton) VALUES "
+                           "('', 'PEPE', 'B', '(10-98)', '%1')")
+                .arg(QString::fromLatin1(cLetra))));
+        VentanaEnvRec v(*e.p, QStringLiteral("ZEREZU"), QStringLiteral("PEPE"));
+        EXPECT_TRUE(CONVENTANA([&] { v.w.ejecutar(QStringLiteral("util_envrec")); }, [&](TFormEnviaRecibe* f) {
+            EXPECT_EQ(f->cPermiso, QString::fromLatin1(cLetra));
+            EXPECT_FALSE(f->oBtnRecibir->isEnabled());
+            EXPECT_TRUE(f->oBtnEnviar->isEnabled());
+            EXPECT_EQ(f->oBtnConfigurar->isEnabled(), *cLetra == 'M');
+        }));
+    }
+    qunsetenv("VANTORA_HOME");
+}
+
+// The lock: group switches and the transport stay as the settings say until
+// the administrator code (not the terminal identity) opens them.
+TEST(TFormEnviaRecibe, BloqueoConCodigoDeAdministrador)
+{
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    GuionPrueba ui;
+    e.ubicacion("T-TIENDA", "TIENDA1", {"CENTRAL"}, {"CENTRAL"});
+    e.p->oConfiTPV.insert("codigoadmin", "4321");
+    TFormEnviaRecibe f(e.con(), e.p->oZorvConexion.get(), "T-TIENDA", true, false, e.ajustes("T-TIENDA"));
+    EXPECT_EQ(S(f.windowTitle()), "Módulo Envía/Recibe");
+    EXPECT_EQ(S(f.oTitulo->text()), "Sincronización de Zadivids con oficina");
+    EXPECT_TRUE(f.lBloqueado());
+    EXPECT_FALSE(f.oSwArticulos->isEnabled());
+    EXPECT_EQ(S(f.oBanner->text()), "Envíos por Disco");
+    EXPECT_FALSE(f.oGrupoFtp->isVisibleTo(&f));
+    ui.olvidar();
+    f.oBanner->click();
+    EXPECT_TRUE(ui.vio(TFormEnviaRecibe::MSG_BLOQUEADA));
+    EXPECT_EQ(S(f.oBanner->text()), "Envíos por Disco");
+    // The identity shown on screen does not open it; the administrator code does.
+    ui.responderEdit(QStringLiteral("T-TIENDA"));
+    f.oBloqueo->click();
+    EXPECT_TRUE(f.lBloqueado());
+    ui.responderEdit(QStringLiteral(" 4321 "));
+    f.oBloqueo->click();
+    EXPECT_FALSE(f.lBloqueado());
+    EXPECT_EQ(S(f.oBloqueo->text()), "Modificación DESBLOQUEADA");
+    f.oSwArticulos->setChecked(true);
+    EXPECT_EQ(S(f.oSwArticulos->text()), "Enviar Artículos");
+    f.oBanner->click();
+    EXPECT_EQ(S(f.oBanner->text()), "Envíos por Internet");
+    EXPECT_TRUE(f.oGrupoFtp->isVisibleTo(&f));
+    CAPTURAR(f, "TFormEnviaRecibe");
+    // Nothing chosen to receive.
+    f.oSwClientes->setChecked(true);
+    f.oSwTickets->setChecked(true);
+    ui.olvidar();
+    EXPECT_FALSE(f.recibir());
+    EXPECT_TRUE(ui.vio(MSG_NADA_SELECCIONADO));
+    // A send by disk from the window.
+    f.oBanner->click();
+    f.oSwClientes->setChecked(false);
+    f.oSwTickets->setChecked(false);
+    ASSERT_TRUE(e.sql("INSERT INTO articu (codart, descart) VALUES ('A1', 'Uno')"));
+    EXPECT_TRUE(f.enviar());
+    EXPECT_EQ(QDir(e.carpeta()).entryList({"TIENDA1-CENTRAL-*.pkzer"}, QDir::Files).size(), 1);
+    // The choices are kept when the window closes.
+    f.End(IDOK);
+    const TConfigEnviaRecibe c = TConfigEnviaRecibe::leer(e.ajustes("T-TIENDA"));
+    EXPECT_TRUE(c.lEnviaArticu);
+    EXPECT_FALSE(c.lEnviaClientes);
+    EXPECT_FALSE(c.lEnviaInternet);
+    EXPECT_EQ(MODOFICHERO(e.ajustes("T-TIENDA")), 0600);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+TEST(TFormMantDestinos, NombreDestinosYClaves)
+{
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    GuionPrueba ui;
+    TFormMantDestinos f(e.p->oZorvConexion.get(), "T-NUEVO", e.ajustes("T-NUEVO"));
+    EXPECT_EQ(S(f.oNombre->text()), "UBICACION");
+    f.oNombre->setText("MI TIENDA");
+    ui.olvidar();
+    EXPECT_FALSE(f.validarNombre());
+    EXPECT_TRUE(ui.vio(TPaqueteEnvRec::MSG_NOMBRE_MAL));
+    f.oNombre->setText("tienda1");
+    EXPECT_TRUE(f.validarNombre());
+    EXPECT_EQ(S(f.oNombre->text()), "TIENDA1");
+    ui.responderEdit(QStringLiteral("central"));
+    EXPECT_TRUE(f.anadirDestino());
+    ui.responderEdit(QStringLiteral("CEN-TRAL"));
+    EXPECT_FALSE(f.anadirDestino());
+    EXPECT_EQ(f.oLista->count(), 1);
+    f.oLista->setCurrentRow(0);
+    ui.responderEdit(QStringLiteral("la clave compartida"));
+    EXPECT_TRUE(f.claveDestino());
+    ui.olvidar();
+    f.ponerCarpeta(e.dir.path() + "/no-existe");
+    EXPECT_TRUE(ui.vio(TFormMantDestinos::MSG_NO_CARPETA));
+    EXPECT_EQ(S(f.oCarpeta->text()), "C:\\");
+    f.ponerCarpeta(e.carpeta());
+    f.oUsuario->setText("tienda");
+    f.oClave->setText("secreto");
+    CAPTURAR(f, "TFormMantDestinos");
+    EXPECT_TRUE(f.salir());
+    TUbicacionEnvRec u;
+    ASSERT_TRUE(TUbicacionEnvRec::cargar(e.p->oZorvConexion.get(), "T-NUEVO", u));
+    EXPECT_EQ(S(u.cNombre), "TIENDA1");
+    EXPECT_EQ(u.aDestinos, QStringList({"CENTRAL"}));
+    EXPECT_EQ(S(u.cPath), S(e.carpeta()));
+    EXPECT_EQ(S(e.p->oZorvConexion->valor("SELECT passftp FROM mantdestinos WHERE nidpc = 'T-NUEVO'").toTexto().trimmed()),
+              "");
+    const TConfigEnviaRecibe c = TConfigEnviaRecibe::leer(e.ajustes("T-NUEVO"));
+    EXPECT_EQ(S(c.cPassFtp), "secreto");
+    EXPECT_EQ(S(QString::fromUtf8(c.clave("CENTRAL"))), "la clave compartida");
+    EXPECT_EQ(MODOFICHERO(e.ajustes("T-NUEVO")), 0600);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+TEST(TFormFilesFTP, RevisionYBorrado)
+{
+    GuionPrueba ui;
+    TFormFilesFTP f({"TIENDA1-CENTRAL-20260301093005.pkzer", "TIENDA2-CENTRAL-20260302100000.pkzer"});
+    EXPECT_EQ(S(f.windowTitle()), "Ficheros pendientes de recibir");
+    ASSERT_EQ(f.oBrw->rowCount(), 2);
+    EXPECT_EQ(S(f.oBrw->item(0, 0)->text()), "TIENDA1");
+    EXPECT_EQ(S(f.oBrw->item(0, 1)->text()), "01/03/2026");
+    EXPECT_EQ(S(f.oBrw->item(0, 2)->text()), "09:30:05");
+    CAPTURAR(f, "TFormFilesFTP");
+    f.oBrw->selectRow(1);
+    ui.responder(false);
+    EXPECT_FALSE(f.borrar());
+    ui.responder(true);
+    EXPECT_TRUE(f.borrar());
+    EXPECT_TRUE(ui.vio("TIENDA2 - 02/03/2026 - 10:00:00"));
+    EXPECT_EQ(f.aBorrados, QStringList({"TIENDA2-CENTRAL-20260302100000.pkzer"}));
+    EXPECT_EQ(f.oBrw->rowCount(), 1);
+    f.oBtnSalir->click();
+    EXPECT_TRUE(f.lSalir);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}

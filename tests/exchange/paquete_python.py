@@ -1,0 +1,41 @@
+#!/usr/bin/python3
+"""Builds an exchange package the way another location would, with nothing
+but the standard library: zipfile, json, Windows-1252 bytes and an
+HMAC-SHA256 signature.
+
+    paquete_python.py SPEC.json OUT.pkzer
+
+SPEC: {"tablas": {table: {"estructura": [[name, type, len, dec] ...],
+       "filas": [[...] ...]}}, "extra": {entry name: text}, "clave": key}
+Without "clave" the package goes unsigned.
+"""
+import hashlib
+import hmac
+import json
+import sys
+import zipfile
+
+
+def main():
+    with open(sys.argv[1], encoding="utf-8") as f:
+        spec = json.load(f)
+    entradas = {}
+    for tabla, d in spec.get("tablas", {}).items():
+        entradas["envRec_%s.zorvDAT" % tabla] = json.dumps(d["filas"], ensure_ascii=False).encode("cp1252")
+        entradas["envRec_%s.zorvSTR" % tabla] = json.dumps(d["estructura"], ensure_ascii=False).encode("cp1252")
+    for nombre, texto in spec.get("extra", {}).items():
+        entradas[nombre] = texto.encode("cp1252")
+    if spec.get("clave"):
+        m = hmac.new(spec["clave"].encode("utf-8"), digestmod=hashlib.sha256)
+        for nombre in sorted(entradas, key=lambda x: x.encode("utf-8")):
+            b = entradas[nombre]
+            m.update(nombre.encode("utf-8") + b"\n" + str(len(b)).encode("ascii") + b"\n")
+            m.update(b)
+        entradas["envRec_firma.zorvSIG"] = m.hexdigest().encode("ascii")
+    with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as z:
+        for nombre, b in entradas.items():
+            z.writestr(nombre, b)
+
+
+if __name__ == "__main__":
+    main()
