@@ -4,6 +4,19 @@
 # applied in the folder that defines the target (source properties are per
 # folder), so tests/CMakeLists.txt includes this file too.
 set(VANTORA_FUERA_DE_UNIDAD
+  # The web-shop files have no clash of their own: compiled alone while the
+  # exchange folder is new, so that adding them did not reshuffle every
+  # batch after it. They may join the batches.
+  src/exchange/TDatosTiendaWeb.cpp
+  src/exchange/TIniEmpresaWebShop.cpp
+  src/exchange/TSyncWebshop.cpp
+  src/exchange/TmantPedido.cpp
+  src/exchange/TtraspasaVantora.cpp
+  src/exchange/forms/TAccionesWebShopQt.cpp
+  src/exchange/forms/TFormDatosEmpresa.cpp
+  src/exchange/forms/TFormMantPedido.cpp
+  src/exchange/forms/TFormSyncWebshop.cpp
+  src/exchange/forms/TFormWebShopUsuPass.cpp
   tests/pos/TMantRestauracionTest.cpp
   tests/tools/vantora_tpv_hijo.cpp
   tests/base/TRutasTest.cpp
