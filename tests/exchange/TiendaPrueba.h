@@ -41,6 +41,8 @@ public:
             " inicionumarticulos numeric(3), iniciotipo numeric(1), iniciofamilia varchar(10),"
             " iniciofultcompra date, iniciofultmodi date, tpvnumcomercio varchar(9), tpvnombrecomercio varchar(25),"
             " tpvclave varchar(50), tpvnumterminal numeric(3), tpvisdemo boolean, tpvclientedemo varchar(9));"
+            "CREATE TABLE tienda.informes (id serial PRIMARY KEY, nombreinf varchar(40), titulo varchar(70),"
+            " letiqueta boolean, informe text);"
             "CREATE TABLE transportes (id serial PRIMARY KEY, agencia varchar(50) UNIQUE, precio numeric(6,2));"
             "CREATE TABLE publicidad (id serial PRIMARY KEY, logo bytea);"
             "INSERT INTO tienda.empresas (cloginempresa, cloginpassword, cdatabase, pathvantora, seriepedido,"

@@ -187,3 +187,33 @@ TEST(TmantPedido, DireccionDeEntradaSinClave)
     ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"));
     EXPECT_EQ(m.urlLogin(), "https://tienda.vantora.es/checklogin.php?editusuario=tienda1&editclave=");
 }
+
+// The order layout comes from the shop into a temporary folder of the page
+// and goes back whole, quotes and all; without one the print says so.
+TEST(TmantPedido, InformeDelPedidoIdaYVuelta)
+{
+    PREPARA_WEBSHOP();
+    TmantPedido m(ctx.p.get());
+    m.cCarpetaLogin = dir.path();
+    ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"));
+    ASSERT_TRUE(m.create());
+    m.setNumPedido("100");
+    ui.olvidar();
+    EXPECT_FALSE(m.printPedido());
+    EXPECT_TRUE(ui.vio(TmantPedido::MSG_SIN_INFORME + TmantPedido::NOMBRE_INFORME));
+
+    ASSERT_TRUE(tienda.ejecutar("INSERT INTO tienda.informes (nombreinf, informe) VALUES "
+                                "('pedidoweb.lst', '[Informe]\nTitulo=pedido')"));
+    const QString cRuta = m.prepararInforme();
+    ASSERT_FALSE(cRuta.isEmpty());
+    QFile f(cRuta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[Informe]\nTitulo=pedido"));
+    const QByteArray cNuevo("[Informe]\nTexto=valor=\"'D''Artagnan' + \\\"x\\\"\"');--");
+    ASSERT_TRUE(m.guardarInforme(cNuevo));
+    EXPECT_EQ(tienda.valor("SELECT informe FROM tienda.informes WHERE nombreinf = 'pedidoweb.lst'").toUtf8(), cNuevo);
+    EXPECT_EQ(tienda.valor("SELECT count(*) FROM tienda.informes"), "1");
+    // The temporary folder goes with the session.
+    m.end();
+    EXPECT_FALSE(QFile::exists(cRuta));
+}
