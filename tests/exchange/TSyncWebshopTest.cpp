@@ -119,3 +119,24 @@ TEST(TSyncWebshop, TextoDelTiempo)
     EXPECT_EQ(TSyncWebshop::textoTiempo(12340), "12.3 segundos");
     EXPECT_EQ(TSyncWebshop::textoTiempo(90000), "1.5 minutos");
 }
+
+// An existing shop is not made again: its missing tables are added at once
+// and the structure check puts back a column that was lost.
+TEST(TIniEmpresaWebShop, ReparaUnaTiendaExistente)
+{
+    PREPARA_SYNC();
+    ASSERT_TRUE(tienda.ejecutar("SET search_path TO tienda_sync;"
+                                "ALTER TABLE articu DROP COLUMN descart; DROP TABLE transportes"))
+        << tienda.cError.toStdString();
+    ui.olvidar();
+    TIniEmpresaWebShop ini(oTienda.get(), "TIENDA_SYNC");
+    ASSERT_TRUE(ini.ok());
+    EXPECT_FALSE(ui.vio(TIniEmpresaWebShop::MSG_TIENDA_CREADA));
+    EXPECT_EQ(enTienda(tienda, "SELECT count(*) FROM pg_tables WHERE schemaname = 'tienda_sync' "
+                               "AND tablename = 'transportes'"),
+              "1");
+    EXPECT_TRUE(ini.checkStruct());
+    EXPECT_EQ(enTienda(tienda, "SELECT count(*) FROM information_schema.columns WHERE table_schema = 'tienda_sync' "
+                               "AND table_name = 'articu' AND column_name = 'descart'"),
+              "1");
+}
