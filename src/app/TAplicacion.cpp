@@ -16,6 +16,7 @@
 #include "pos/forms/TBasculasQt.h"
 #include "production/forms/TAccionesFabricaQt.h"
 #include "publicity/forms/TAccionesPublicidadQt.h"
+#include "exchange/forms/TAccionesWebShopQt.h"
 #include "production/forms/TAccionesTrazaQt.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TBackendInformesQt.h"
@@ -90,6 +91,7 @@ void INSTALARMODULOSQT()
     INSTALARCONTABILIDADQT();
     INSTALARSIIQT();
     INSTALARENVIARECIBEQT();
+    INSTALARWEBSHOPQT();
     // Last: the shell's defaults fill only the slots no module filled.
     INSTALARARRANQUEQT();
 }

@@ -1,0 +1,284 @@
+// The web orders page as the user meets it: opened from the menu of every
+// edition that has it (login dialog first, the stored login afterwards),
+// the option's letter honoured, the orders and lines shown, and its picture
+// at 1024 x 768 with nothing cut off.
+#include "TiendaPrueba.h"
+
+#include "db/TCatalogo.h"
+#include "exchange/forms/TAccionesWebShopQt.h"
+#include "exchange/forms/TFormDatosEmpresa.h"
+#include "exchange/forms/TFormMantPedido.h"
+#include "exchange/forms/TFormSyncWebshop.h"
+#include "exchange/forms/TFormWebShopUsuPass.h"
+#include "masterdata/PantallasPrueba.h"
+#include "shell/TCatalogoMenu.h"
+#include "shell/TDatosemp.h"
+#include "shell/TFmenus.h"
+#include "shell/TModulos.h"
+#include "shell/TPublic.h"
+#include "shell/forms/TFormMenuGestion.h"
+#include "devices/THardware.h"
+#include "support/GuionPrueba.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ContextoWeb {
+    ContextoWeb()
+    {
+        qputenv("VANTORA_HOME", dir.path().toUtf8());
+        if (!bd.ok() || !tienda.lOk)
+            return;
+        oP = &p;
+        p.oMySQL = std::make_unique<TPGconnection>(bd.conninfo(), TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
+        p.oZorvConexion = std::make_unique<TPGconnection>(bd.conninfo(), TCatalogo::ESQUEMA_CONFIG);
+        p.oMySQLconfigtienda = std::make_unique<TPGconnection>(tienda.bd.conninfo());
+        p.oMySQLtienda = std::make_unique<TPGconnection>(tienda.bd.conninfo());
+        p.oHardware->idUniqueTerminal = QStringLiteral("424242");
+        lOk = p.oMySQL->Connect() && p.oZorvConexion->Connect();
+        p.oDatosEmp = std::make_unique<TDatosemp>();
+        p.oDatosEmp->Load(p.oMySQL.get());
+        lOk = lOk && tienda.ejecutar(
+            "INSERT INTO articu (codart, descart) VALUES ('A2', 'Vino tinto');"
+            "INSERT INTO cliente (codigoc, rsocialc) VALUES ('C1', 'Cliente Uno');"
+            "INSERT INTO pedido (numped, fpedido, codigoc, linea, codart, cantidad, precio, iva, tlinea, enviado,"
+            " importeportes, importeivaportes) VALUES "
+            "('100', '2026-03-01', 'C1', 1, 'A2', 1, 12.10, 21, 12.10, true, 5, 1.05),"
+            "('101', '2026-03-02', 'C1', 1, 'A2', 2, 12.10, 21, 24.20, false, 0, 0),"
+            "('101', '2026-03-02', 'C1', 2, 'A2', 1, 12.10, 21, 12.10, false, 0, 0)");
+    }
+    ~ContextoWeb()
+    {
+        if (oP == &p)
+            oP = nullptr;
+        qputenv("VANTORA_HOME", antes);
+    }
+    QByteArray antes = qgetenv("VANTORA_HOME");
+    QTemporaryDir dir;
+    BaseDatosPrueba bd;
+    TiendaPrueba tienda;
+    TPublic p;
+    bool lOk = false;
+};
+
+struct VentanaWeb {
+    std::shared_ptr<TModulos> m;
+    TFormMenuGestion w;
+    VentanaWeb(TPublic& p, const QString& cEdicion, const QString& cUsuario = QStringLiteral("ADMIN"))
+    {
+        INSTALARWEBSHOPQT();
+        m = std::make_shared<TModulos>(p.oZorvConexion.get(), cEdicion);
+        m->cUsuarioLogin = cUsuario;
+        EXPECT_TRUE(m->Create());
+        p.oModulos = m;
+        w.setMenu(m);
+        w.resize(1024, 768);
+        w.oFolderResize->nAltoPantalla = 768;
+        ACTIVAR(&w);
+    }
+    TFormMantPedido* abrir()
+    {
+        EXPECT_TRUE(w.ejecutar(QStringLiteral("zorvwebshop")));
+        return qobject_cast<TFormMantPedido*>(w.oFolderProcesos->currentWidget());
+    }
+};
+
+void responderLogin(GuionPrueba& ui)
+{
+    ui.responderDialogo(TmantPedido::DLG_USUPASS, [](QVariantMap& d) {
+        d["usuario"] = "tienda1";
+        d["clave"] = "secreto";
+        return 1;
+    });
+}
+
+} // namespace
+
+TEST(FormMantPedido, CadaEdicionLoAbreDesdeSuMenu)
+{
+    ContextoWeb c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.lOk) << c.tienda.cError.toStdString();
+    GuionPrueba ui;
+    responderLogin(ui);
+    int nAbiertas = 0;
+    for (const TEdicion& e : EDICIONES()) {
+        QList<TGrupoMenu> aGrupos;
+        if (!GRUPOSEDICION(e.cCodigo, false, &aGrupos))
+            continue;
+        bool lEsta = false;
+        for (const TGrupoMenu& g : aGrupos)
+            for (const TEntradaMenu& x : g)
+                lEsta = lEsta || x.cAccion == u"zorvwebshop";
+        if (!lEsta)
+            continue;
+        SCOPED_TRACE(e.cCodigo.toStdString());
+        VentanaWeb v(c.p, e.cCodigo);
+        ui.olvidar();
+        const int nAntes = v.w.oFolderProcesos->count();
+        TFormMantPedido* f = v.abrir();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(v.w.oFolderProcesos->count(), nAntes + 1);
+        EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
+        EXPECT_EQ(f->oBrwCab->rowCount(), 2);
+        EXPECT_TRUE(f->mant().isLogueado());
+        f->salir();
+        ++nAbiertas;
+    }
+    EXPECT_GE(nAbiertas, 5);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// A wrong login in the dialog opens no page.
+TEST(FormMantPedido, LoginRechazadoNoAbrePagina)
+{
+    ContextoWeb c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.lOk);
+    GuionPrueba ui;
+    ui.responderDialogo(TmantPedido::DLG_USUPASS, [](QVariantMap& d) {
+        d["usuario"] = "tienda1";
+        d["clave"] = "' OR ''='";
+        return 1;
+    });
+    VentanaWeb v(c.p, QStringLiteral("REDARURIZU"));
+    const int nAntes = v.w.oFolderProcesos->count();
+    EXPECT_TRUE(v.w.ejecutar(QStringLiteral("zorvwebshop")));
+    EXPECT_EQ(v.w.oFolderProcesos->count(), nAntes);
+    EXPECT_TRUE(ui.vio(TmantPedido::MSG_LOGIN_ERRONEO));
+}
+
+// The orders newest first with their state, the lines of the selected one,
+// and what the option's letter leaves enabled.
+TEST(FormMantPedido, PedidosLineasLetrasYPantalla)
+{
+    ContextoWeb c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.lOk);
+    GuionPrueba ui;
+    responderLogin(ui);
+    {
+        VentanaWeb v(c.p, QStringLiteral("REDARURIZU"));
+        TFormMantPedido* f = v.abrir();
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->oBrwCab->rowCount(), 2);
+        EXPECT_EQ(f->oBrwCab->item(0, 0)->text(), "101");
+        EXPECT_EQ(f->oBrwCab->item(0, 1)->text(), "02/03/2026");
+        EXPECT_EQ(f->oBrwCab->item(0, 6)->text(), "36.30");
+        EXPECT_FALSE(f->oBrwCab->item(0, 7)->data(Qt::UserRole).toBool());
+        EXPECT_TRUE(f->oBrwCab->item(1, 7)->data(Qt::UserRole).toBool());
+        EXPECT_EQ(f->oBrwCab->item(1, 6)->text(), "18.15");
+        EXPECT_EQ(f->oBrwLin->rowCount(), 2);
+        EXPECT_EQ(f->oBannerLin->text(), "Líneas del Pedido Nº 101 Cliente: C1 - Cliente Uno");
+        f->oBrwCab->setCurrentCell(1, 0);
+        EXPECT_EQ(f->oBrwLin->rowCount(), 1);
+        EXPECT_TRUE(f->oBtnGrabar->isEnabled());
+        EXPECT_TRUE(f->oBtnEliminarPedido->isEnabled());
+        CAPTURAR(v.w, QStringLiteral("pedidos_web"));
+        TFormWebShopUsuPass d(QStringLiteral("424242"));
+        EXPECT_EQ(d.oClave->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(d.oUsuario->maxLength(), 10);
+        CAPTURAR(d, QStringLiteral("pedidos_web_login"));
+    }
+    for (const char* cLetra : {"C", "M", "N"}) {
+        SCOPED_TRACE(cLetra);
+        QString e;
+        ASSERT_TRUE(c.bd.ejecutar(QStringLiteral(
+                                      "SET search_path TO vantora_config; DELETE FROM accesos WHERE usuario = 'PEPE';"
+                                      "INSERT INTO grupos (grupo, empresa) SELECT 'WEB', 'EMPRESA' WHERE NOT EXISTS "
+                                      "(SELECT 1 FROM grupos WHERE grupo = 'WEB');"
+                                      "INSERT INTO usuario (usuario, grupo, empresa, clave) SELECT 'PEPE', 'WEB', "
+                                      "'EMPRESA', '' WHERE NOT EXISTS (SELECT 1 FROM usuario WHERE usuario = 'PEPE');"
+                                      "INSERT INTO accesos (grupo, usuario, tipoacceso, opcion, tipoboton) VALUES "
+                                      "('', 'PEPE', 'B', '(90)', '%1')")
+                                      .arg(QString::fromLatin1(cLetra)),
+                                  &e))
+            << e.toStdString();
+        VentanaWeb v(c.p, QStringLiteral("REDARURIZU"), QStringLiteral("PEPE"));
+        TFormMantPedido* f = v.abrir();
+        ASSERT_NE(f, nullptr);
+        const QString l = QString::fromLatin1(cLetra);
+        EXPECT_EQ(f->oBtnGrabar->isEnabled(), l == u"N");
+        EXPECT_EQ(f->oBtnEliminarPedido->isEnabled(), l == u"M");
+        EXPECT_EQ(f->oBtnLimpiar->isEnabled(), l == u"M");
+        EXPECT_TRUE(f->oBtnMostrar->isEnabled());
+        EXPECT_TRUE(f->oBtnImprimir->isEnabled());
+    }
+}
+
+// The shop's settings and the synchronisation open from the page's side bar;
+// the signing key is never shown, an empty entry keeps it; the terminal
+// number is kept in range; the download is refused without permission.
+TEST(FormMantPedido, ConfiguracionYSincronizacionDesdeLaPagina)
+{
+    ContextoWeb c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.lOk);
+    GuionPrueba ui;
+    responderLogin(ui);
+    VentanaWeb v(c.p, QStringLiteral("REDARURIZU"));
+    TFormMantPedido* f = v.abrir();
+    ASSERT_NE(f, nullptr);
+
+    bool lVista = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFormDatosEmpresa*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        lVista = true;
+        EXPECT_EQ(d->oPaginas->count(), 4);
+        EXPECT_TRUE(d->oClaveTpv->text().isEmpty());
+        EXPECT_EQ(d->oClaveTpv->echoMode(), QLineEdit::Password);
+        for (int i = 0; i < d->oPaginas->count(); ++i) {
+            d->oPaginas->setCurrentIndex(i);
+            CAPTURAR(*d, QStringLiteral("datos_tienda_web_%1").arg(i));
+        }
+        auto* t = qobject_cast<QSpinBox*>(d->aControles.value("tpvnumterminal"));
+        ASSERT_NE(t, nullptr);
+        t->setValue(1500);
+        emit t->editingFinished();
+        EXPECT_EQ(t->value(), 999);
+        qobject_cast<QLineEdit*>(d->aControles.value("crsocial"))->setText("Tienda Nueva");
+        d->oBtnGuardar->click();
+    });
+    f->oBtnConfiguracion->click();
+    EXPECT_TRUE(lVista);
+    EXPECT_EQ(c.tienda.valor("SELECT crsocial || '/' || tpvnumterminal || '/' || tpvclave FROM tienda.empresas "
+                             "WHERE cloginempresa = 'tienda1'"),
+              "Tienda Nueva/999/clave-firma-comercio");
+    // The same company stays bound: the page stays.
+    EXPECT_EQ(v.w.oFolderProcesos->currentWidget(), f);
+
+    lVista = false;
+    c.p.oModulos.reset(); // no administrator logged in
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFormSyncWebshop*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        lVista = true;
+        EXPECT_TRUE(d->oSubir->isChecked());
+        EXPECT_TRUE(d->oLblDestino->text().contains("[ PRUEBA ]")) << d->oLblDestino->text().toStdString();
+        EXPECT_FALSE(d->oBtnSAT->isVisible());
+        EXPECT_FALSE(d->oArticulos->isEnabled());
+        CAPTURAR(*d, QStringLiteral("sincroniza_tienda_web"));
+        // A wrong administrator code keeps the upload.
+        ui.responderEdit(QStringLiteral("no-es-la-clave"));
+        d->oBajar->setChecked(true);
+        EXPECT_TRUE(d->oSubir->isChecked());
+        EXPECT_TRUE(d->oSync.isSubir());
+        d->oBtnSalir->click();
+    });
+    f->oBtnActualizar->click();
+    EXPECT_TRUE(lVista);
+}
