@@ -14,13 +14,11 @@ void TPubliLista::loadCards()
 {
     aPubli = FICHEROSPUBLI(cpathPubli);
     aPubliVisor = FICHEROSPUBLI(cpathPubliVisor);
-    aNamePubli.clear();
     aCards.clear();
     for (const QString& c : std::as_const(aPubli)) {
         TCardPubli k;
         k.nEstado = aPubliVisor.contains(c) ? 1 : 0;
         k.cNombre = c.chopped(6);
-        aNamePubli << k.cNombre;
         aCards << k;
     }
 }

@@ -22,7 +22,6 @@ public:
     QString cpathPubliVisor;
     QStringList aPubli;      // "*.publi" of the projects folder
     QStringList aPubliVisor; // "*.publi" of the display folder
-    QStringList aNamePubli;
     QList<TCardPubli> aCards;
 
     void loadCards();

@@ -7,6 +7,7 @@
 #include "publicity/forms/TFormPubli.h"
 #include "publicity/forms/TFormVisorFilesPubli.h"
 #include "shell/forms/TTecladoPantalla.h"
+#include "support/FicherosPrueba.h"
 #include "support/GuionPrueba.h"
 #include "ui/AyudaUI.h"
 
@@ -48,12 +49,6 @@ struct CarpetaPubli {
                              });
     }
 };
-
-QByteArray leerPubli(const QString& c)
-{
-    QFile f(c);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool esperarA(const std::function<bool()>& b, int nMs = 5000)
 {
@@ -128,7 +123,7 @@ TEST(PubliPantallas, EdicionTactilDeUnProyecto)
     EXPECT_FALSE(f.oGrupoFondo->isEnabled());
     // A 1024 monitor for a 1280 target: r = 0.8 below the bar.
     TMantPubli& m = *f.oMant;
-    EXPECT_DOUBLE_EQ(m.relacionAspectoVisor, 0.8);
+    EXPECT_DOUBLE_EQ(m.relacionAspectoVisor(), 0.8);
     EXPECT_EQ(m.nTop, 66);
     EXPECT_EQ(f.size(), QSize(1024, 693));
     ASSERT_EQ(m.Reccount(), 4);
@@ -183,20 +178,20 @@ TEST(PubliPantallas, EdicionTactilDeUnProyecto)
     EXPECT_EQ(oPrecio->width(), QFontMetrics(oPrecio->fuente()).horizontalAdvance(oPrecio->cCaption) + 2);
     // Only blanks changed: the old wording stays; "Cancelar" changes nothing.
     CLIC(oOferta);
-    lModal = alAbrirTextos([](TFormModiTextPubli* t) {
-        t->aEdits[0]->setText("  Oferta");
-        t->oBtnAceptar->click();
-    });
-    f.oBtnModiUsuario->click();
-    ASSERT_TRUE(*lModal);
-    EXPECT_EQ(oOferta->cCaption, "Oferta ");
-    lModal = alAbrirTextos([](TFormModiTextPubli* t) {
-        t->aEdits[0]->setText("Otra cosa");
-        t->oBtnCancelar->click();
-    });
-    f.oBtnModiUsuario->click();
-    ASSERT_TRUE(*lModal);
-    EXPECT_EQ(oOferta->cCaption, "Oferta ");
+    const struct {
+        const char* cTexto;
+        bool lAceptar;
+    } aRespuestas[] = {{"  Oferta", true}, {"Otra cosa", false}};
+    for (const auto& k : aRespuestas) {
+        SCOPED_TRACE(k.cTexto);
+        lModal = alAbrirTextos([k](TFormModiTextPubli* t) {
+            t->aEdits[0]->setText(k.cTexto);
+            (k.lAceptar ? t->oBtnAceptar : t->oBtnCancelar)->click();
+        });
+        f.oBtnModiUsuario->click();
+        ASSERT_TRUE(*lModal);
+        EXPECT_EQ(oOferta->cCaption, "Oferta ");
+    }
 
     // A drag past the left edge leaves 20 pixels inside.
     TPubliFiguras* oFig = m.aFiguras[0];
@@ -214,8 +209,8 @@ TEST(PubliPantallas, EdicionTactilDeUnProyecto)
     EXPECT_TRUE(ui.waitTextos().contains(TMantPubli::MSG_EXPORTANDO));
     EXPECT_EQ(f.result(), IDOK);
     EXPECT_FALSE(f.isVisible());
-    const QByteArray cGuardado = leerPubli(c.g.getDirProyectos() + "oferta.publi");
-    EXPECT_EQ(leerPubli(c.g.getDirVisor() + "oferta.publi"), cGuardado);
+    const QByteArray cGuardado = LEERFICHERO(c.g.getDirProyectos() + "oferta.publi");
+    EXPECT_EQ(LEERFICHERO(c.g.getDirVisor() + "oferta.publi"), cGuardado);
     TMarrayDataSet oMem = MEMPUBLI();
     ASSERT_TRUE(oMem.restoreFromString(cGuardado));
     ASSERT_TRUE(oMem.locate("NORDEN", 1));
@@ -238,7 +233,7 @@ TEST(PubliPantallas, EdicionDeUnFicheroQueNoEsDePublicidad)
     EXPECT_EQ(ui.vistos().front().titulo, TMantPubli::TITULO_NO_VALIDO);
     // No pairs: the dialog says so and does not open.
     QList<QStringList> aPares;
-    EXPECT_FALSE(TFormModiTextPubli::editar(aPares, f.oMant.get(), &f));
+    EXPECT_FALSE(TFormModiTextPubli::editar(aPares, &f));
     EXPECT_TRUE(ui.vio(TFormModiTextPubli::MSG_SIN_TEXTOS));
 }
 
@@ -268,7 +263,7 @@ TEST(PubliPantallas, ListaPublicaPaginaVeYModifica)
     l.oCardBox1->setCurrentRow(1);
     l.oSwitch->click();
     EXPECT_EQ(l.oSwitch->text(), TFormListaPubli::TEXTO_ON);
-    EXPECT_EQ(leerPubli(c.g.getDirVisor() + "p02.publi"), leerPubli(c.g.getDirProyectos() + "p02.publi"));
+    EXPECT_EQ(LEERFICHERO(c.g.getDirVisor() + "p02.publi"), LEERFICHERO(c.g.getDirProyectos() + "p02.publi"));
     EXPECT_EQ(l.oLista.aCards[1].nEstado, 1);
     l.oCardBox1->setCurrentRow(0);
     EXPECT_FALSE(l.oSwitch->isChecked());
@@ -306,7 +301,7 @@ TEST(PubliPantallas, ListaPublicaPaginaVeYModifica)
     lModal = guardar();
     l.oBtnModificar->click();
     ASSERT_TRUE(*lModal);
-    EXPECT_EQ(leerPubli(c.g.getDirVisor() + "p02.publi"), leerPubli(c.g.getDirProyectos() + "p02.publi"));
+    EXPECT_EQ(LEERFICHERO(c.g.getDirVisor() + "p02.publi"), LEERFICHERO(c.g.getDirProyectos() + "p02.publi"));
     EXPECT_FALSE(QFile::exists(c.g.getDirVisor() + "p02.png"));
 
     // "Reiniciar" drops the captures only.

@@ -223,13 +223,12 @@ void TFormListaPubli::modificar()
         TFormPubli f(oLista.aPubli.at(n), this, cBase_);
         f.Activate();
     }
-    oLista.borrarVisor(n);
+    // The old copy and capture go; a published project is copied again.
     if (oSwitch->isChecked()) {
         if (!oLista.publicar(n))
             MSGSTOP(MSG_NO_PUBLICADO, TITULO_ATENCION);
     } else {
-        oLista.aCards[n].nEstado = 0;
-        oLista.aPubliVisor.removeAll(oLista.aPubli.at(n));
+        oLista.retirar(n);
     }
     pintarCards();
 }

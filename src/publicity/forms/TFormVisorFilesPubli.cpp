@@ -28,8 +28,7 @@ TFormVisorFilesPubli::TFormVisorFilesPubli(QWidget* oPadre, const QString& cBase
     oTimer = new QTimer(this);
     connect(oTimer, &QTimer::timeout, this, &TFormVisorFilesPubli::tick);
 
-    oMant = std::make_unique<TMantPubli>(oLienzo);
-    oMant->oProyecto = TPubliGestionProyectos(cBase);
+    oMant = std::make_unique<TMantPubli>(oLienzo, cBase);
     oMant->lModoShow = true;
     oMant->setResolucionShow(QSize(1280, 960));
     oMant->create(); // left 0, below the band
@@ -63,9 +62,7 @@ void TFormVisorFilesPubli::tick()
 
 void TFormVisorFilesPubli::showNextImage()
 {
-    oMant->borrarControles();
-    oMant->nColor1 = oMant->nColor2 = 16777215;
-    oMant->nDegradado = 0;
+    oMant->resetForm();
     oSinPubli->hide();
     cMostrando.clear();
     if (aPubli.isEmpty()) {
@@ -118,8 +115,7 @@ TFormVerPubli::TFormVerPubli(QWidget* oPadre, const QString& cBase) : QWidget(oP
     resize(392, 261);
     oLienzo = new TLienzoPubli(this);
     oLienzo->setGeometry(rect());
-    oMant = std::make_unique<TMantPubli>(oLienzo);
-    oMant->oProyecto = TPubliGestionProyectos(cBase);
+    oMant = std::make_unique<TMantPubli>(oLienzo, cBase);
     oMant->lModoShow = true;
     oMant->oProyecto.checkPaths();
     oMant->setResolucionShow(QSize(1280, 768), 0);
