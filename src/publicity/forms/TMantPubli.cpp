@@ -197,8 +197,9 @@ QByteArray TMantPubli::loadUsuario(const QString& cFichero)
         MSGSTOP(MSG_NO_VALIDO, TITULO_NO_VALIDO);
         return QByteArray();
     }
-    const QString cNombre = QFileInfo(cFichero).fileName().chopped(6);
-    oProyecto.setFilesName(cNombre);
+    // The file's own name, whatever the case of its extension.
+    const QString cNombre = QFileInfo(cFichero).fileName();
+    oProyecto.setFilesName(cNombre.chopped(6), cNombre.right(6));
     if (oWnd)
         oWnd->window()->setWindowTitle(oProyecto.getNameFilePubli());
     const QString cCarpeta = lDirVisor ? oProyecto.getDirVisor() : oProyecto.getDirProyectos();
@@ -207,7 +208,8 @@ QByteArray TMantPubli::loadUsuario(const QString& cFichero)
 
 void TMantPubli::loadProyectoMemToPant()
 {
-    if (!cargar(loadUsuario(cFileUsuario), true))
+    lCargado_ = cargar(loadUsuario(cFileUsuario), true);
+    if (!lCargado_)
         return;
     if (bGradiente)
         bGradiente(std::max(0, int(aGradiente.indexOf(nDegradado))));
@@ -340,6 +342,11 @@ void TMantPubli::recalcDimensionesControles()
 
 bool TMantPubli::saveProyectoPantToMem()
 {
+    const QString cFichero = QDir(oProyecto.getDirProyectos()).filePath(oProyecto.getNameFilePubli());
+    if (lModoUsuario && !lCargado_) {
+        MSGSTOP(MSG_NO_LEIDO + cFichero, TITULO_ATENCION);
+        return false;
+    }
     TMarrayDataSet m = MEMPUBLI();
     auto fila = [&m](int nOrden, const QString& cTipo) {
         m.append();
@@ -378,7 +385,6 @@ bool TMantPubli::saveProyectoPantToMem()
     }
     oMemDataControls = m;
 
-    const QString cFichero = QDir(oProyecto.getDirProyectos()).filePath(oProyecto.getNameFilePubli());
     WAITON(MSG_EXPORTANDO);
     QSaveFile f(cFichero);
     bool lOk = f.open(QIODevice::WriteOnly) && f.write(m.saveToString()) >= 0 && f.commit();

@@ -93,6 +93,8 @@ public:
     // is not a project) when there is nothing to load.
     QByteArray loadUsuario(const QString& cFichero);
     void loadProyectoMemToPant();
+    // Editing a project that could not be read saves nothing (told to the
+    // user): its file stays as it is.
     bool saveProyectoPantToMem();
     void resetForm();
     void borrarControles();
@@ -120,10 +122,13 @@ public:
     inline static const QString MSG_EXPORTANDO = QStringLiteral("Realizando exportación del proyecto de publicidad");
     inline static const QString SIN_SELECCION = QStringLiteral("Ningún Objeto Seleccionado");
     inline static const QString MSG_NO_GRABADO = QStringLiteral("No se ha podido grabar el proyecto de publicidad ");
+    inline static const QString MSG_NO_LEIDO =
+        QStringLiteral("No se pudo leer el proyecto de publicidad: no se guarda, para no perder el fichero ");
 
 private:
     void construir(TMarrayDataSet& oMem);
     // Builds the elements of a project's text; false when it holds no project.
     bool cargar(const QByteArray& c, bool lVaciar);
     QPointer<TPubliElemento> oArrastrado_;
+    bool lCargado_ = false; // the project being edited was read
 };
