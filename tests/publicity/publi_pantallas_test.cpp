@@ -536,8 +536,16 @@ TEST(PubliPantallas, ApagarElVisorMientrasDibujaUnProyecto)
     QPointer<TFormVisorFilesPubli> p(v);
     // Freed memory is overwritten while it runs, so that a use after the end fails here.
     mallopt(M_PERTURB, 0xA5);
-    QTimer::singleShot(0, [v] { TFormMenuTACTILbalanza::bTerminarVisorPubli(v); });
+    bool lApagado = false, lSigueTrasApagar = false;
+    QTimer::singleShot(0, [v, &p, &lApagado, &lSigueTrasApagar] {
+        TFormMenuTACTILbalanza::bTerminarVisorPubli(v);
+        lApagado = true;
+        // Still there: the viewer's own pass goes on with it.
+        lSigueTrasApagar = !p.isNull();
+    });
     v->iniciar();
+    EXPECT_TRUE(lApagado); // within the viewer's pass
+    EXPECT_TRUE(lSigueTrasApagar);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     esperarA([&] { return p.isNull(); }, 1000);
     mallopt(M_PERTURB, 0);
