@@ -9,6 +9,7 @@
 // Needs a server as the tests do (VANTORA_TEST_PG*, set by scripts/bench).
 #include "banco.h"
 #include "banco_pg.h"
+#include "pico.h"
 #include "db/TCatalogo.h"
 #include "db/TCopyTabla.h"
 #include "db/TEjecutorEsquema.h"
@@ -40,44 +41,6 @@ const char* const ESQUEMA = "empresa_bench";
 
 using banco::sql;
 using banco::valor;
-
-long rssKb()
-{
-    std::ifstream f("/proc/self/statm");
-    long nPaginas = 0, nResidentes = 0;
-    f >> nPaginas >> nResidentes;
-    return nResidentes * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// The peak growth of resident memory while it lives. Freed memory kept by
-// the allocator is given back first, so the growth is what the work needs.
-class Pico {
-public:
-    Pico() : nBase_((malloc_trim(0), rssKb())), nPico_(nBase_)
-    {
-        hilo_ = std::thread([this] {
-            while (!lFin_) {
-                nPico_ = std::max<long>(nPico_, rssKb());
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        });
-    }
-    double mb()
-    {
-        lFin_ = true;
-        if (hilo_.joinable())
-            hilo_.join();
-        nPico_ = std::max<long>(nPico_, rssKb());
-        return (nPico_ - nBase_) / 1024.0;
-    }
-    ~Pico() { mb(); }
-
-private:
-    long nBase_;
-    std::atomic<long> nPico_;
-    std::atomic<bool> lFin_{false};
-    std::thread hilo_;
-};
 
 struct Base {
     std::unique_ptr<BaseDatosPrueba> bd;
@@ -210,7 +173,7 @@ double medir(Trabajo t, long nFilas, std::vector<double>* aMb)
     Base& b = Base::una();
     if (!b.lista() || !b.preparar(nFilas))
         throw banco::Fallo("Sin servidor de pruebas o sin esquema");
-    Pico pico;
+    banco::Pico pico;
     bool lOk = false;
     const double s = banco::ms([&] { lOk = t(b); }) / 1000;
     aMb->push_back(pico.mb());

@@ -33,9 +33,9 @@ bool TPubliGestionProyectos::create()
     return lOk;
 }
 
-void TPubliGestionProyectos::setFilesName(const QString& cName)
+void TPubliGestionProyectos::setFilesName(const QString& cName, const QString& cExtension)
 {
     cNameFile = cName;
-    cNameFilePubli = cName + EXTENSION;
+    cNameFilePubli = cName + cExtension;
     cNameFilePng = cName + QStringLiteral(".png");
 }

@@ -31,7 +31,8 @@ public:
     // checkPaths, telling the user once when it fails; the work goes on.
     bool create();
 
-    void setFilesName(const QString& cName);
+    // cExtension: that of the project's file as it stands (".PUBLI" ...).
+    void setFilesName(const QString& cName, const QString& cExtension = EXTENSION);
 
     QString getDirProyectos() const { return cPathProyectos; }
     QString getDirImagenes() const { return cPathImagenes; }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TPubliLista::TPubliLista(const QString& cPathProyectos, const QString& cPathVisor)
     : cpathPubli(cPathProyectos), cpathPubliVisor(cPathVisor)
@@ -14,13 +15,11 @@ void TPubliLista::loadCards()
 {
     aPubli = FICHEROSPUBLI(cpathPubli);
     aPubliVisor = FICHEROSPUBLI(cpathPubliVisor);
-    aNamePubli.clear();
     aCards.clear();
     for (const QString& c : std::as_const(aPubli)) {
         TCardPubli k;
         k.nEstado = aPubliVisor.contains(c) ? 1 : 0;
         k.cNombre = c.chopped(6);
-        aNamePubli << k.cNombre;
         aCards << k;
     }
 }
@@ -51,11 +50,9 @@ bool TPubliLista::publicar(int n)
 {
     if (n < 0 || n >= aCards.size())
         return false;
-    aCards[n].nEstado = 1;
     const bool lBorrado = borrarVisor(n);
     const bool lCopiado = QFile::copy(rutaProyecto(n), rutaVisor(n));
-    if (lCopiado && !aPubliVisor.contains(aPubli.at(n)))
-        aPubliVisor << aPubli.at(n);
+    leerEstado(n);
     return lBorrado && lCopiado;
 }
 
@@ -64,9 +61,18 @@ bool TPubliLista::retirar(int n)
     if (n < 0 || n >= aCards.size())
         return false;
     const bool lOk = borrarVisor(n);
-    aCards[n].nEstado = 0;
-    aPubliVisor.removeAll(aPubli.at(n));
+    leerEstado(n);
     return lOk;
+}
+
+void TPubliLista::leerEstado(int n)
+{
+    const QString& c = aPubli.at(n);
+    const bool lPublicado = QFileInfo(rutaVisor(n)).isFile();
+    aCards[n].nEstado = lPublicado ? 1 : 0;
+    aPubliVisor.removeAll(c);
+    if (lPublicado)
+        aPubliVisor << c;
 }
 
 int TPubliLista::reiniciar()

@@ -22,13 +22,13 @@ public:
     QString cpathPubliVisor;
     QStringList aPubli;      // "*.publi" of the projects folder
     QStringList aPubliVisor; // "*.publi" of the display folder
-    QStringList aNamePubli;
     QList<TCardPubli> aCards;
 
     void loadCards();
     int nCards() const { return int(aCards.size()); }
     // Publishes or withdraws card n (from 0); false when there is no such card
-    // or a file could not be written or deleted.
+    // or a file could not be written or deleted. Either way the card's state
+    // is then what the display folder holds.
     bool publicar(int n);
     bool retirar(int n);
     // Deletes the display copy and the capture of card n.
@@ -38,4 +38,8 @@ public:
 
     QString rutaProyecto(int n) const;
     QString rutaVisor(int n) const;
+
+private:
+    // Card n's state from the display folder.
+    void leerEstado(int n);
 };

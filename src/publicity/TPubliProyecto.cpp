@@ -195,7 +195,7 @@ int SIGUIENTEPUBLI(int nImagen, int nTotal)
 
 QString CAPTURAPUBLI(const QString& cFicheroPubli)
 {
-    if (cFicheroPubli.endsWith(QStringLiteral(".publi"), Qt::CaseInsensitive))
+    if (ESFICHEROPUBLI(cFicheroPubli))
         return cFicheroPubli.chopped(6) + QStringLiteral(".png");
     return cFicheroPubli + QStringLiteral(".png");
 }

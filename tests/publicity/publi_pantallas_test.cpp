@@ -3,10 +3,13 @@
 // editing of a project, the text dialog, the list that publishes, previews
 // and edits, and the viewer's turn under a test clock.
 #include "PubliPrueba.h"
+#include "publicity/forms/TAccionesPublicidadQt.h"
 #include "publicity/forms/TFormListaPubli.h"
 #include "publicity/forms/TFormPubli.h"
 #include "publicity/forms/TFormVisorFilesPubli.h"
+#include "shell/forms/TFormMenuTACTILbalanza.h"
 #include "shell/forms/TTecladoPantalla.h"
+#include "support/FicherosPrueba.h"
 #include "support/GuionPrueba.h"
 #include "ui/AyudaUI.h"
 
@@ -18,7 +21,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QPointer>
 #include <QToolButton>
+#include <malloc.h>
 
 namespace {
 
@@ -48,12 +53,6 @@ struct CarpetaPubli {
                              });
     }
 };
-
-QByteArray leerPubli(const QString& c)
-{
-    QFile f(c);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool esperarA(const std::function<bool()>& b, int nMs = 5000)
 {
@@ -128,7 +127,7 @@ TEST(PubliPantallas, EdicionTactilDeUnProyecto)
     EXPECT_FALSE(f.oGrupoFondo->isEnabled());
     // A 1024 monitor for a 1280 target: r = 0.8 below the bar.
     TMantPubli& m = *f.oMant;
-    EXPECT_DOUBLE_EQ(m.relacionAspectoVisor, 0.8);
+    EXPECT_DOUBLE_EQ(m.relacionAspectoVisor(), 0.8);
     EXPECT_EQ(m.nTop, 66);
     EXPECT_EQ(f.size(), QSize(1024, 693));
     ASSERT_EQ(m.Reccount(), 4);
@@ -183,20 +182,20 @@ TEST(PubliPantallas, EdicionTactilDeUnProyecto)
     EXPECT_EQ(oPrecio->width(), QFontMetrics(oPrecio->fuente()).horizontalAdvance(oPrecio->cCaption) + 2);
     // Only blanks changed: the old wording stays; "Cancelar" changes nothing.
     CLIC(oOferta);
-    lModal = alAbrirTextos([](TFormModiTextPubli* t) {
-        t->aEdits[0]->setText("  Oferta");
-        t->oBtnAceptar->click();
-    });
-    f.oBtnModiUsuario->click();
-    ASSERT_TRUE(*lModal);
-    EXPECT_EQ(oOferta->cCaption, "Oferta ");
-    lModal = alAbrirTextos([](TFormModiTextPubli* t) {
-        t->aEdits[0]->setText("Otra cosa");
-        t->oBtnCancelar->click();
-    });
-    f.oBtnModiUsuario->click();
-    ASSERT_TRUE(*lModal);
-    EXPECT_EQ(oOferta->cCaption, "Oferta ");
+    const struct {
+        const char* cTexto;
+        bool lAceptar;
+    } aRespuestas[] = {{"  Oferta", true}, {"Otra cosa", false}};
+    for (const auto& k : aRespuestas) {
+        SCOPED_TRACE(k.cTexto);
+        lModal = alAbrirTextos([k](TFormModiTextPubli* t) {
+            t->aEdits[0]->setText(k.cTexto);
+            (k.lAceptar ? t->oBtnAceptar : t->oBtnCancelar)->click();
+        });
+        f.oBtnModiUsuario->click();
+        ASSERT_TRUE(*lModal);
+        EXPECT_EQ(oOferta->cCaption, "Oferta ");
+    }
 
     // A drag past the left edge leaves 20 pixels inside.
     TPubliFiguras* oFig = m.aFiguras[0];
@@ -214,8 +213,8 @@ TEST(PubliPantallas, EdicionTactilDeUnProyecto)
     EXPECT_TRUE(ui.waitTextos().contains(TMantPubli::MSG_EXPORTANDO));
     EXPECT_EQ(f.result(), IDOK);
     EXPECT_FALSE(f.isVisible());
-    const QByteArray cGuardado = leerPubli(c.g.getDirProyectos() + "oferta.publi");
-    EXPECT_EQ(leerPubli(c.g.getDirVisor() + "oferta.publi"), cGuardado);
+    const QByteArray cGuardado = LEERFICHERO(c.g.getDirProyectos() + "oferta.publi");
+    EXPECT_EQ(LEERFICHERO(c.g.getDirVisor() + "oferta.publi"), cGuardado);
     TMarrayDataSet oMem = MEMPUBLI();
     ASSERT_TRUE(oMem.restoreFromString(cGuardado));
     ASSERT_TRUE(oMem.locate("NORDEN", 1));
@@ -238,8 +237,125 @@ TEST(PubliPantallas, EdicionDeUnFicheroQueNoEsDePublicidad)
     EXPECT_EQ(ui.vistos().front().titulo, TMantPubli::TITULO_NO_VALIDO);
     // No pairs: the dialog says so and does not open.
     QList<QStringList> aPares;
-    EXPECT_FALSE(TFormModiTextPubli::editar(aPares, f.oMant.get(), &f));
+    EXPECT_FALSE(TFormModiTextPubli::editar(aPares, &f));
     EXPECT_TRUE(ui.vio(TFormModiTextPubli::MSG_SIN_TEXTOS));
+}
+
+// "Guardar" on a project that could not be read keeps its file: saving the
+// empty canvas would put a blank project in its place.
+TEST(PubliPantallas, GuardarUnProyectoQueNoSeLeyoNoLoPisa)
+{
+    const struct {
+        const char* cCaso;
+        QByteArray cBytes;
+    } aCasos[] = {{"no es un proyecto", "esto no es un proyecto de publicidad"}, {"vacío", ""}};
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cCaso);
+        GuionPrueba ui;
+        CarpetaPubli c;
+        GUARDARBYTES(c.g.getDirProyectos() + "roto.publi", k.cBytes);
+        TFormPubli f("roto.publi", nullptr, c.d.path());
+        EXPECT_EQ(f.oMant->Reccount(), 0);
+        f.oBtnSaveUsuario->click();
+        ASSERT_EQ(ui.vistos().size(), 1u) << ui.textos().join(" | ").toStdString();
+        EXPECT_TRUE(ui.vio(TMantPubli::MSG_NO_LEIDO));
+        EXPECT_EQ(LEERFICHERO(c.g.getDirProyectos() + "roto.publi"), k.cBytes);
+        EXPECT_FALSE(QFile::exists(c.g.getDirVisor() + "roto.publi"));
+        EXPECT_NE(f.result(), IDOK);
+    }
+}
+
+// A project whose file ends in ".PUBLI" is edited, previewed, published and
+// saved under its own name: no second, blank project in lower case.
+TEST(PubliPantallas, ProyectoConLaExtensionEnMayusculas)
+{
+    GuionPrueba ui;
+    CarpetaPubli c;
+    ASSERT_TRUE(c.proyecto("OFERTA"));
+    ASSERT_TRUE(QFile::rename(c.g.getDirProyectos() + "OFERTA.publi", c.g.getDirProyectos() + "OFERTA.PUBLI"));
+    const QByteArray cAntes = LEERFICHERO(c.g.getDirProyectos() + "OFERTA.PUBLI");
+    TFormListaPubli l(nullptr, c.d.path());
+    ASSERT_EQ(l.oCardBox1->count(), 1);
+    EXPECT_EQ(l.oCardBox1->item(0)->text(), "OFERTA");
+
+    l.oBtnVer->click();
+    ASSERT_TRUE(l.oVer);
+    EXPECT_EQ(l.oVer->windowTitle(), QString::fromUtf8("Visualización publicidad: OFERTA"));
+    EXPECT_EQ(l.oVer->oMant->Reccount(), 4);
+    l.oVer->close();
+
+    l.oSwitch->click();
+    EXPECT_EQ(LEERFICHERO(c.g.getDirVisor() + "OFERTA.PUBLI"), cAntes);
+    int nElementos = -1;
+    auto lModal = ALABRIRMODAL([&nElementos](QWidget* d) {
+        auto* e = qobject_cast<TFormPubli*>(d);
+        ASSERT_NE(e, nullptr);
+        nElementos = e->oMant->Reccount();
+        e->oBtnSaveUsuario->click();
+    });
+    l.oBtnModificar->click();
+    ASSERT_TRUE(*lModal);
+    EXPECT_EQ(nElementos, 4);
+    EXPECT_EQ(QDir(c.g.getDirProyectos()).entryList(QDir::Files), QStringList{"OFERTA.PUBLI"});
+    EXPECT_EQ(QDir(c.g.getDirVisor()).entryList(QDir::Files), QStringList{"OFERTA.PUBLI"});
+    EXPECT_EQ(LEERFICHERO(c.g.getDirVisor() + "OFERTA.PUBLI"), LEERFICHERO(c.g.getDirProyectos() + "OFERTA.PUBLI"));
+    TMarrayDataSet oMem = MEMPUBLI();
+    ASSERT_TRUE(oMem.restoreFromString(LEERFICHERO(c.g.getDirProyectos() + "OFERTA.PUBLI")));
+    EXPECT_EQ(oMem.RecCount(), 5);
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(" | ").toStdString();
+}
+
+// When the display copy cannot be made the tick and the switch say so: they
+// follow what the display folder holds, after one message.
+TEST(PubliPantallas, ListaSigueLaCarpetaDelVisorSiFallaLaCopia)
+{
+    GuionPrueba ui;
+    CarpetaPubli c;
+    ASSERT_TRUE(c.proyecto("p01"));
+    // A folder in the way of the copy: it can be neither removed nor replaced.
+    ASSERT_TRUE(QDir().mkpath(c.g.getDirVisor() + "p01.publi/dentro"));
+    TFormListaPubli l(nullptr, c.d.path());
+    ASSERT_EQ(l.oCardBox1->count(), 1);
+    l.oSwitch->click();
+    ASSERT_EQ(ui.vistos().size(), 1u) << ui.textos().join(" | ").toStdString();
+    EXPECT_EQ(ui.vistos().front().texto, TFormListaPubli::MSG_NO_PUBLICADO);
+    EXPECT_EQ(l.oLista.aCards[0].nEstado, 0);
+    EXPECT_FALSE(l.oLista.aPubliVisor.contains("p01.publi"));
+    EXPECT_FALSE(l.oSwitch->isChecked());
+    EXPECT_EQ(l.oSwitch->text(), TFormListaPubli::TEXTO_OFF);
+    // Once the way is clear the same switch publishes it.
+    ASSERT_TRUE(QDir(c.g.getDirVisor() + "p01.publi").removeRecursively());
+    l.oSwitch->click();
+    EXPECT_EQ(l.oLista.aCards[0].nEstado, 1);
+    EXPECT_TRUE(l.oSwitch->isChecked());
+    EXPECT_EQ(ui.vistos().size(), 1u);
+}
+
+// The preview of a project without a screen row of its own does not keep
+// the background of the one seen before.
+TEST(PubliPantallas, VistaPreviaEmpiezaEnBlanco)
+{
+    GuionPrueba ui;
+    CarpetaPubli c;
+    ASSERT_TRUE(c.proyecto("a")); // red to blue, vertical
+    ASSERT_TRUE(ESCRIBIRPUBLI(c.g.getDirProyectos() + "b.publi",
+                              {{1, "T", "100,300,10,10", "Solo texto", "Arial;28;700;0", 0, 0, 0, 0, 0xFFFFFF, true,
+                                "", "", ""}}));
+    TFormListaPubli l(nullptr, c.d.path());
+    ASSERT_EQ(l.oCardBox1->count(), 2);
+    l.oBtnVer->click();
+    ASSERT_TRUE(l.oVer);
+    EXPECT_EQ(l.oVer->oMant->nDegradado, 2);
+    l.oCardBox1->setCurrentRow(1);
+    l.oBtnVer->click();
+    TMantPubli& m = *l.oVer->oMant;
+    EXPECT_EQ(m.Reccount(), 1);
+    EXPECT_EQ(m.nColor1, 16777215);
+    EXPECT_EQ(m.nColor2, 16777215);
+    EXPECT_EQ(m.nDegradado, 0);
+    EXPECT_EQ(l.oVer->grab().toImage().pixelColor(5, 5), QColor(Qt::white));
+    l.oVer->close();
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(" | ").toStdString();
 }
 
 TEST(PubliPantallas, ListaPublicaPaginaVeYModifica)
@@ -268,7 +384,7 @@ TEST(PubliPantallas, ListaPublicaPaginaVeYModifica)
     l.oCardBox1->setCurrentRow(1);
     l.oSwitch->click();
     EXPECT_EQ(l.oSwitch->text(), TFormListaPubli::TEXTO_ON);
-    EXPECT_EQ(leerPubli(c.g.getDirVisor() + "p02.publi"), leerPubli(c.g.getDirProyectos() + "p02.publi"));
+    EXPECT_EQ(LEERFICHERO(c.g.getDirVisor() + "p02.publi"), LEERFICHERO(c.g.getDirProyectos() + "p02.publi"));
     EXPECT_EQ(l.oLista.aCards[1].nEstado, 1);
     l.oCardBox1->setCurrentRow(0);
     EXPECT_FALSE(l.oSwitch->isChecked());
@@ -306,7 +422,7 @@ TEST(PubliPantallas, ListaPublicaPaginaVeYModifica)
     lModal = guardar();
     l.oBtnModificar->click();
     ASSERT_TRUE(*lModal);
-    EXPECT_EQ(leerPubli(c.g.getDirVisor() + "p02.publi"), leerPubli(c.g.getDirProyectos() + "p02.publi"));
+    EXPECT_EQ(LEERFICHERO(c.g.getDirVisor() + "p02.publi"), LEERFICHERO(c.g.getDirProyectos() + "p02.publi"));
     EXPECT_FALSE(QFile::exists(c.g.getDirVisor() + "p02.png"));
 
     // "Reiniciar" drops the captures only.
@@ -324,25 +440,30 @@ TEST(PubliPantallas, VisorRotaLosProyectosPublicadosEnElSegundoMonitor)
     for (const char* n : {"a", "b", "c"})
         ASSERT_TRUE(c.proyecto(QString::fromLatin1(n), QString::fromLatin1(n), c.g.getDirVisor()));
     TFormVisorFilesPubli v(nullptr, c.d.path());
-    v.nEsperaCapturaMs = 0; // the test's clock: no settling time
+    // The test's clock: no settling time and a short turn, run by the viewer's own timer.
+    v.nEsperaCapturaMs = 0;
+    v.nIntervaloMs = 30;
     EXPECT_EQ(v.pos(), QPoint(1024, 177));
     EXPECT_EQ(v.size(), QSize(1280, 783));
     EXPECT_TRUE(v.windowFlags() & Qt::FramelessWindowHint);
-    v.iniciar();
-    EXPECT_TRUE(v.oTimer->isActive() || v.lCapturando());
     QList<int> aVistos;
     QStringList aComo;
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0)
-            v.tick();
+    // Seen after each turn; the fourth one stops the timer.
+    const auto oVisto = QObject::connect(v.oTimer, &QTimer::timeout, [&] {
         aVistos << v.nImagen;
         aComo << v.cMostrando;
-        ASSERT_TRUE(esperarA([&] { return !v.lCapturando(); }));
-        EXPECT_TRUE(v.oTimer->isActive());
-        EXPECT_EQ(v.oTimer->interval(), 5000);
-    }
+        if (aVistos.size() == 4)
+            v.oTimer->stop();
+    });
+    v.iniciar();
+    EXPECT_TRUE(v.oTimer->isActive() || v.lCapturando());
+    EXPECT_EQ(v.oTimer->interval(), 30);
+    aVistos << v.nImagen;
+    aComo << v.cMostrando;
+    ASSERT_TRUE(esperarA([&] { return aVistos.size() == 4 && !v.lCapturando(); }));
     EXPECT_EQ(aVistos, (QList<int>{1, 2, 3, 1}));
     EXPECT_EQ(aComo, (QStringList{"publi", "publi", "publi", "png"}));
+    QObject::disconnect(oVisto);
     EXPECT_TRUE(v.oImagen->isVisible());
     EXPECT_EQ(v.oImagen->geometry(), v.rect());
     // The captures are the drawn projects: red above, blue below.
@@ -357,14 +478,24 @@ TEST(PubliPantallas, VisorRotaLosProyectosPublicadosEnElSegundoMonitor)
     COMPROBARSINRECORTES(&v, aErrores);
     EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
 
-    // After a restart each project is drawn once more.
+    // After a restart each project is drawn once more, at the next turn.
     TPubliLista(c.g.getDirProyectos(), c.g.getDirVisor()).reiniciar();
-    v.tick();
-    EXPECT_EQ(v.nImagen, 2);
-    EXPECT_EQ(v.cMostrando, "publi");
-    EXPECT_FALSE(v.oImagen->isVisible());
-    ASSERT_TRUE(esperarA([&] { return !v.lCapturando(); }));
-    EXPECT_TRUE(QFile::exists(c.g.getDirVisor() + "b.png"));
+    int nTurno = 0, nImagen = 0;
+    QString cComo;
+    bool lCaptura = true;
+    QObject::connect(v.oTimer, &QTimer::timeout, [&] {
+        if (++nTurno == 1) {
+            nImagen = v.nImagen;
+            cComo = v.cMostrando;
+            lCaptura = v.oImagen->isVisible();
+        }
+    });
+    v.oTimer->start();
+    ASSERT_TRUE(esperarA([&] { return nTurno >= 1 && QFile::exists(c.g.getDirVisor() + "b.png"); }));
+    v.oTimer->stop();
+    EXPECT_EQ(nImagen, 2);
+    EXPECT_EQ(cComo, "publi");
+    EXPECT_FALSE(lCaptura);
     EXPECT_TRUE(ui.vistos().empty());
 }
 
@@ -376,6 +507,7 @@ TEST(PubliPantallas, VisorSinPublicidadLoDiceEnLaPantallaSinBloquear)
     v.iniciar();
     // The list is read once: a project published now is not seen.
     ASSERT_TRUE(c.proyecto("tarde", "x", c.g.getDirVisor()));
+    EXPECT_EQ(v.oTimer->interval(), 5000); // nSeg: 5 seconds a project
     for (int i = 0; i < 2; ++i) {
         if (i > 0)
             v.tick();
@@ -389,4 +521,66 @@ TEST(PubliPantallas, VisorSinPublicidadLoDiceEnLaPantallaSinBloquear)
     QStringList aErrores;
     COMPROBARSINRECORTES(&v, aErrores);
     EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
+}
+
+// The touch menu's switch may end the viewer while the viewer lets a drawn
+// project settle (an event pass of its own): nothing of it is used after.
+TEST(PubliPantallas, ApagarElVisorMientrasDibujaUnProyecto)
+{
+    GuionPrueba ui;
+    CarpetaPubli c;
+    ASSERT_TRUE(c.proyecto("a", "a", c.g.getDirVisor()));
+    INSTALARPUBLICIDADQT();
+    auto* v = new TFormVisorFilesPubli(nullptr, c.d.path());
+    v->nEsperaCapturaMs = 0;
+    QPointer<TFormVisorFilesPubli> p(v);
+    // Freed memory is overwritten while it runs, so that a use after the end fails here.
+    mallopt(M_PERTURB, 0xA5);
+    bool lApagado = false, lSigueTrasApagar = false;
+    QTimer::singleShot(0, [v, &p, &lApagado, &lSigueTrasApagar] {
+        TFormMenuTACTILbalanza::bTerminarVisorPubli(v);
+        lApagado = true;
+        // Still there: the viewer's own pass goes on with it.
+        lSigueTrasApagar = !p.isNull();
+    });
+    v->iniciar();
+    EXPECT_TRUE(lApagado); // within the viewer's pass
+    EXPECT_TRUE(lSigueTrasApagar);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    esperarA([&] { return p.isNull(); }, 1000);
+    mallopt(M_PERTURB, 0);
+    EXPECT_TRUE(p.isNull());
+    // Switched off before its capture: none is written.
+    QApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(c.g.getDirVisor() + "a.png"));
+    EXPECT_TRUE(ui.vistos().empty());
+}
+
+// A capture that cannot be written leaves one line in the log, not one at
+// every turn, and nothing on the shop's screens.
+TEST(PubliPantallas, CapturaQueNoSeGrabaSeAnotaUnaVez)
+{
+    GuionPrueba ui;
+    CarpetaPubli c;
+    ASSERT_TRUE(c.proyecto("a", "a", c.g.getDirVisor()));
+    // A folder where the capture should go.
+    ASSERT_TRUE(QDir().mkpath(c.g.getDirVisor() + "a.png/dentro"));
+    const QByteArray cHomeAntes = qgetenv("VANTORA_HOME");
+    qputenv("VANTORA_HOME", c.d.path().toUtf8());
+    {
+        TFormVisorFilesPubli v(nullptr, c.d.path());
+        v.nEsperaCapturaMs = 0;
+        v.nIntervaloMs = 20;
+        int nTurnos = 0;
+        QObject::connect(v.oTimer, &QTimer::timeout, [&] { ++nTurnos; });
+        v.iniciar();
+        EXPECT_TRUE(esperarA([&] { return nTurnos >= 4 && !v.lCapturando(); }));
+        v.oTimer->stop();
+        EXPECT_EQ(v.cMostrando, "publi"); // drawn again at every turn
+    }
+    qputenv("VANTORA_HOME", cHomeAntes);
+    const QString cLog = QString::fromUtf8(LEERFICHERO(c.d.filePath("Log.txt")));
+    EXPECT_EQ(cLog.count(TFormVisorFilesPubli::MSG_CAPTURA_NO_GRABADA), 1) << cLog.toStdString();
+    EXPECT_TRUE(cLog.contains("a.png")) << cLog.toStdString();
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(" | ").toStdString();
 }

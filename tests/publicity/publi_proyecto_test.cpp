@@ -84,7 +84,7 @@ TEST(PubliProyecto, VueltaCompletaDelFicheroConLasCuatroClasesDeFila)
     ProyectoPrueba p;
     const QString cOriginal = p.escribir("original", p.filas());
     Lienzo l(p.d.path(), 1);
-    ASSERT_EQ(l.m.relacionAspectoVisor, 1);
+    ASSERT_EQ(l.m.relacionAspectoVisor(), 1);
     ASSERT_TRUE(l.m.loadPubliToForm(cOriginal));
     EXPECT_EQ(l.m.cName, "Oferta de la semana");
     ASSERT_EQ(l.m.Reccount(), 4);
@@ -147,7 +147,7 @@ TEST(PubliProyecto, MonitorEstrechoEscalaAlCargarYDesescalaAlGuardar)
     ProyectoPrueba p;
     const QString cOriginal = p.escribir("estrecho", p.filas());
     Lienzo l(p.d.path(), 0); // 1024 wide for a 1280 target
-    ASSERT_DOUBLE_EQ(l.m.relacionAspectoVisor, 0.8);
+    ASSERT_DOUBLE_EQ(l.m.relacionAspectoVisor(), 0.8);
     EXPECT_EQ(l.w.size(), QSize(1024, 627));
     ASSERT_TRUE(l.m.loadPubliToForm(cOriginal));
     EXPECT_EQ(l.m.aImages[0]->geometry(), QRect(80, 160, 160, 80));

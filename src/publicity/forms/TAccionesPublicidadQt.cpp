@@ -17,5 +17,11 @@ void INSTALARPUBLICIDADQT()
         v->iniciar();
         return v;
     };
-    TFormMenuTACTILbalanza::bTerminarVisorPubli = [](QObject* oVisor) { delete oVisor; };
+    // The viewer may be in the middle of its own event pass (it lets a drawn
+    // project settle before the capture): it goes once that pass is over.
+    TFormMenuTACTILbalanza::bTerminarVisorPubli = [](QObject* oVisor) {
+        if (auto* v = qobject_cast<TFormVisorFilesPubli*>(oVisor))
+            v->terminar();
+        oVisor->deleteLater();
+    };
 }

@@ -171,7 +171,8 @@ void TFormListaPubli::switchClick(bool lOn)
     } else if (!oLista.retirar(n)) {
         MSGSTOP(MSG_NO_RETIRADO, TITULO_ATENCION);
     }
-    oSwitch->setText(lOn ? TEXTO_ON : TEXTO_OFF);
+    // The switch and the tick show what the display folder holds.
+    setSwitch();
     pintarCards();
 }
 
@@ -204,7 +205,7 @@ void TFormListaPubli::verPubli()
         oVer = new TFormVerPubli(this, cBase_);
         oVer->setAttribute(Qt::WA_DeleteOnClose);
     }
-    oVer->ver(oLista.aCards.at(n).cNombre);
+    oVer->ver(oLista.aPubli.at(n));
 }
 
 void TFormListaPubli::reiniciar()
@@ -223,13 +224,13 @@ void TFormListaPubli::modificar()
         TFormPubli f(oLista.aPubli.at(n), this, cBase_);
         f.Activate();
     }
-    oLista.borrarVisor(n);
+    // The old copy and capture go; a published project is copied again.
     if (oSwitch->isChecked()) {
         if (!oLista.publicar(n))
             MSGSTOP(MSG_NO_PUBLICADO, TITULO_ATENCION);
-    } else {
-        oLista.aCards[n].nEstado = 0;
-        oLista.aPubliVisor.removeAll(oLista.aPubli.at(n));
+    } else if (!oLista.retirar(n)) {
+        MSGSTOP(MSG_NO_RETIRADO, TITULO_ATENCION);
     }
+    setSwitch();
     pintarCards();
 }

@@ -78,8 +78,7 @@ TFormPubli::TFormPubli(const QString& cFichero, QWidget* oPadre, const QString& 
     connect(oBtnSaveUsuario, &QPushButton::clicked, this, &TFormPubli::guardar);
     connect(oBtnCancelUsuario, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
 
-    oMant = std::make_unique<TMantPubli>(oLienzo);
-    oMant->oProyecto = TPubliGestionProyectos(cBase);
+    oMant = std::make_unique<TMantPubli>(oLienzo, cBase);
     oMant->lModoUsuario = true;
     oMant->cFileUsuario = cFichero;
     oMant->nAltoCabecera = kAltoBarraPubli + kAltoSeparadorPubli;
@@ -103,7 +102,7 @@ TFormPubli::~TFormPubli() = default;
 void TFormPubli::modificar()
 {
     oMant->modiTextoTactil(
-        [this](QList<QStringList>& aPares) { return TFormModiTextPubli::editar(aPares, oMant.get(), this); });
+        [this](QList<QStringList>& aPares) { return TFormModiTextPubli::editar(aPares, this); });
 }
 
 void TFormPubli::guardar()
@@ -113,8 +112,8 @@ void TFormPubli::guardar()
 
 // -------------------------------------------------------------- text dialog
 
-TFormModiTextPubli::TFormModiTextPubli(QList<QStringList>& aPares, TMantPubli* oMant, QWidget* oPadre)
-    : TForm(oPadre, TITULO), aPares_(aPares), oMant_(oMant)
+TFormModiTextPubli::TFormModiTextPubli(QList<QStringList>& aPares, QWidget* oPadre)
+    : TForm(oPadre, TITULO), aPares_(aPares)
 {
     setFont(FUENTE(QStringLiteral("Swis721 Lt BT"), 14));
     const QFontMetrics fm(font());
@@ -141,16 +140,15 @@ TFormModiTextPubli::TFormModiTextPubli(QList<QStringList>& aPares, TMantPubli* o
     });
     connect(oBtnCancelar, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
     resize(nAncho + 20, nAbajo + 70);
-    Q_UNUSED(oMant_);
 }
 
-bool TFormModiTextPubli::editar(QList<QStringList>& aPares, TMantPubli* oMant, QWidget* oPadre)
+bool TFormModiTextPubli::editar(QList<QStringList>& aPares, QWidget* oPadre)
 {
     if (aPares.isEmpty()) {
         MSGINFO(MSG_SIN_TEXTOS, TITULO_ATENCION);
         return false;
     }
-    TFormModiTextPubli f(aPares, oMant, oPadre);
+    TFormModiTextPubli f(aPares, oPadre);
     return f.Activate() == IDOK;
 }
 

@@ -51,7 +51,7 @@ public:
 class TFormModiTextPubli : public TForm {
     Q_OBJECT
 public:
-    TFormModiTextPubli(QList<QStringList>& aPares, TMantPubli* oMant, QWidget* oPadre = nullptr);
+    TFormModiTextPubli(QList<QStringList>& aPares, QWidget* oPadre = nullptr);
 
     QList<QLineEdit*> aEdits;
     QPushButton* oBtnAceptar = nullptr;
@@ -59,7 +59,7 @@ public:
 
     // Runs the dialog for the pairs; false when there is nothing to change
     // (told to the user) or it was cancelled.
-    static bool editar(QList<QStringList>& aPares, TMantPubli* oMant, QWidget* oPadre);
+    static bool editar(QList<QStringList>& aPares, QWidget* oPadre);
 
     inline static const QString TITULO = QStringLiteral("Cambio de textos de la publicidad");
     inline static const QString MSG_SIN_TEXTOS = QStringLiteral("No existen textos a modificar en la publicidad");
@@ -70,5 +70,4 @@ protected:
 
 private:
     QList<QStringList>& aPares_;
-    TMantPubli* oMant_;
 };

@@ -1,5 +1,6 @@
 #include "publicity/forms/TFormVisorFilesPubli.h"
 
+#include "base/TLog.h"
 #include "ui/TFuentes.h"
 
 #include <QApplication>
@@ -28,8 +29,7 @@ TFormVisorFilesPubli::TFormVisorFilesPubli(QWidget* oPadre, const QString& cBase
     oTimer = new QTimer(this);
     connect(oTimer, &QTimer::timeout, this, &TFormVisorFilesPubli::tick);
 
-    oMant = std::make_unique<TMantPubli>(oLienzo);
-    oMant->oProyecto = TPubliGestionProyectos(cBase);
+    oMant = std::make_unique<TMantPubli>(oLienzo, cBase);
     oMant->lModoShow = true;
     oMant->setResolucionShow(QSize(1280, 960));
     oMant->create(); // left 0, below the band
@@ -48,24 +48,28 @@ TFormVisorFilesPubli::~TFormVisorFilesPubli()
 void TFormVisorFilesPubli::iniciar()
 {
     show();
-    showNextImage();
-    oTimer->start(nSeg * 1000);
+    if (showNextImage() && !lTerminado_)
+        oTimer->start(intervalo());
+}
+
+void TFormVisorFilesPubli::terminar()
+{
+    lTerminado_ = true;
+    oTimer->stop();
+    hide();
 }
 
 void TFormVisorFilesPubli::tick()
 {
     oTimer->stop();
-    showNextImage();
     // A project being drawn starts the timer again once it is captured.
-    if (!lCapturando_)
-        oTimer->start(nSeg * 1000);
+    if (showNextImage() && !lCapturando_ && !lTerminado_)
+        oTimer->start(intervalo());
 }
 
-void TFormVisorFilesPubli::showNextImage()
+bool TFormVisorFilesPubli::showNextImage()
 {
-    oMant->borrarControles();
-    oMant->nColor1 = oMant->nColor2 = 16777215;
-    oMant->nDegradado = 0;
+    oMant->resetForm();
     oSinPubli->hide();
     cMostrando.clear();
     if (aPubli.isEmpty()) {
@@ -74,7 +78,7 @@ void TFormVisorFilesPubli::showNextImage()
         oSinPubli->setGeometry(rect());
         oSinPubli->show();
         oSinPubli->raise();
-        return;
+        return true;
     }
     nImagen = SIGUIENTEPUBLI(nImagen, int(aPubli.size()));
     const QString cPubli = QDir(cPathVisor).filePath(aPubli.at(nImagen - 1));
@@ -86,18 +90,24 @@ void TFormVisorFilesPubli::showNextImage()
         oImagen->show();
         oImagen->raise();
         cMostrando = QStringLiteral("png");
-        return;
+        return true;
     }
     oImagen->hide();
     oMant->loadPubliToForm(cPubli);
     cMostrando = QStringLiteral("publi");
-    QApplication::processEvents();
-    lCapturando_ = true;
+    // The pass may switch the viewer off, and delete it.
     QPointer<TFormVisorFilesPubli> oYo(this);
+    QApplication::processEvents();
+    if (!oYo)
+        return false;
+    if (lTerminado_)
+        return true;
+    lCapturando_ = true;
     QTimer::singleShot(nEsperaCapturaMs, this, [oYo, cPng] {
         if (oYo)
             oYo->capturar(cPng);
     });
+    return true;
 }
 
 void TFormVisorFilesPubli::capturar(const QString& cPng)
@@ -105,9 +115,14 @@ void TFormVisorFilesPubli::capturar(const QString& cPng)
     const int nLeft = int(oMant->nLeft);
     const int nTop = int(oMant->nTop);
     const QPixmap p = grab(QRect(nLeft, nTop, width() - nLeft, height() - nTop));
-    p.save(cPng, "PNG");
+    if (!p.save(cPng, "PNG") && !aCapturasFallidas_.contains(cPng)) {
+        // The project is drawn again at its next turn; the log says it once.
+        aCapturasFallidas_ << cPng;
+        LOGTXT(MSG_CAPTURA_NO_GRABADA + cPng);
+    }
     lCapturando_ = false;
-    oTimer->start(nSeg * 1000);
+    if (!lTerminado_)
+        oTimer->start(intervalo());
 }
 
 // ------------------------------------------------------------------ preview
@@ -118,8 +133,7 @@ TFormVerPubli::TFormVerPubli(QWidget* oPadre, const QString& cBase) : QWidget(oP
     resize(392, 261);
     oLienzo = new TLienzoPubli(this);
     oLienzo->setGeometry(rect());
-    oMant = std::make_unique<TMantPubli>(oLienzo);
-    oMant->oProyecto = TPubliGestionProyectos(cBase);
+    oMant = std::make_unique<TMantPubli>(oLienzo, cBase);
     oMant->lModoShow = true;
     oMant->oProyecto.checkPaths();
     oMant->setResolucionShow(QSize(1280, 768), 0);
@@ -127,12 +141,12 @@ TFormVerPubli::TFormVerPubli(QWidget* oPadre, const QString& cBase) : QWidget(oP
 
 TFormVerPubli::~TFormVerPubli() = default;
 
-bool TFormVerPubli::ver(const QString& cNombre)
+bool TFormVerPubli::ver(const QString& cFichero)
 {
     show();
-    oMant->borrarControles();
-    const bool lOk = oMant->loadPubliToForm(
-        QDir(oMant->oProyecto.getDirProyectos()).filePath(cNombre + TPubliGestionProyectos::EXTENSION));
-    setWindowTitle(TITULO + u' ' + cNombre);
+    // Nothing of the project seen before stays, its background neither.
+    oMant->resetForm();
+    const bool lOk = oMant->loadPubliToForm(QDir(oMant->oProyecto.getDirProyectos()).filePath(cFichero));
+    setWindowTitle(TITULO + u' ' + QFileInfo(cFichero).completeBaseName());
     return lOk;
 }

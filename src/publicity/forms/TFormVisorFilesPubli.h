@@ -27,24 +27,33 @@ public:
     QStringList aPubli;          // the published projects, read once
     int nImagen = 0;             // the project shown (from 1), 0 before the first
     int nSeg = 5;
+    int nIntervaloMs = 0;        // the turn in ms; 0: nSeg seconds (a test sets a short one)
     int nEsperaCapturaMs = 2000; // what a drawn project is left to settle before its capture
     QString cPathVisor;
 
     // Shows the first project and starts the turn.
     void iniciar();
+    // Stops the turn and hides the window (before it is deleted).
+    void terminar();
     // One tick of the timer: the next project, then the timer again.
     void tick();
-    void showNextImage();
+    // False when the window was deleted while it let a drawn project settle.
+    bool showNextImage();
     bool lCapturando() const { return lCapturando_; }
     // What is on the display now: the capture ("png"), a drawn project
     // ("publi"), or nothing ("").
     QString cMostrando;
 
     inline static const QString SIN_PUBLICIDAD = QStringLiteral("SIN PUBLICIDAD");
+    inline static const QString MSG_CAPTURA_NO_GRABADA =
+        QStringLiteral("Publicidad: no se pudo grabar la captura del visor ");
 
 private:
     void capturar(const QString& cPng);
+    int intervalo() const { return nIntervaloMs > 0 ? nIntervaloMs : nSeg * 1000; }
     bool lCapturando_ = false;
+    bool lTerminado_ = false;
+    QStringList aCapturasFallidas_; // told once in the log, not at every turn
 };
 
 // The preview of one project: "Visualización publicidad: " + its name.
@@ -57,7 +66,8 @@ public:
     TLienzoPubli* oLienzo = nullptr;
     std::unique_ptr<TMantPubli> oMant;
 
-    bool ver(const QString& cNombre);
+    // cFichero: the project's file name in the projects folder.
+    bool ver(const QString& cFichero);
 
     inline static const QString TITULO = QStringLiteral("Visualización publicidad:");
 };

@@ -60,7 +60,7 @@ void TLienzoPubli::mouseReleaseEvent(QMouseEvent* e)
 
 // ------------------------------------------------------------------- engine
 
-TMantPubli::TMantPubli(TLienzoPubli* w) : oWnd(w), oMemDataControls(MEMPUBLI())
+TMantPubli::TMantPubli(TLienzoPubli* w, const QString& cBase) : oWnd(w), oProyecto(cBase), oMemDataControls(MEMPUBLI())
 {
     if (oWnd)
         oWnd->oMant = this;
@@ -85,21 +85,8 @@ void TMantPubli::create()
         setResolucion();
         loadProyectoMemToPant();
     } else if (lModoShow && oWnd) {
-        oWnd->window()->move(0, int(std::lround(nHeightVisor)));
+        oWnd->window()->move(0, int(std::lround(oGeo.nHeightVisor)));
     }
-}
-
-void TMantPubli::aplicarGeometria(const QSize& oTarget, const QSize& oMonitor)
-{
-    nWidthPantResolucion = oMonitor.width();
-    nHeightPantResolucion = oMonitor.height();
-    oGeo = GEOMETRIAPUBLI(oTarget, oMonitor.width());
-    relacionAspectoVisor = oGeo.r;
-    nWidthPant = oGeo.nWidthPant;
-    nHeightPant = oGeo.nHeightPant;
-    nHeightVisor = oGeo.nHeightVisor;
-    nWidthLienzo = oGeo.nWidthLienzo;
-    nHeightLienzo = oGeo.nHeightLienzo;
 }
 
 namespace {
@@ -130,11 +117,11 @@ void tamanoVentanaPubli(TLienzoPubli* w, int nAncho, int nAlto)
 void TMantPubli::setResolucionShow(const QSize& oTarget, int nMonitor)
 {
     QScreen* s = pantallaPubli(nMonitor);
-    aplicarGeometria(oTarget, s ? s->geometry().size() : oTarget);
+    oGeo = GEOMETRIAPUBLI(oTarget, s ? s->geometry().width() : oTarget.width());
     nLeft = 0;
     nTop = 0;
-    nWidth = nWidthLienzo;
-    nHeight = nHeightLienzo;
+    nWidth = oGeo.nWidthLienzo;
+    nHeight = oGeo.nHeightLienzo;
     if (oWnd) {
         oWnd->window()->move(0, 0);
         tamanoVentanaPubli(oWnd, int(std::ceil(nWidth)), int(std::ceil(nHeight)));
@@ -147,11 +134,11 @@ void TMantPubli::setResolucion()
     cResolucionTarget = TARGETEDICIONPUBLI(int(a.size()), a.size() >= 2 ? a.at(1)->geometry().height() : 0);
     const QSize oMonitor = a.isEmpty() ? QSize(1024, 768) : a.at(0)->geometry().size();
     cResolucionMonitor = QStringLiteral("%1x%2").arg(oMonitor.width()).arg(oMonitor.height());
-    aplicarGeometria(TAMANOPUBLI(cResolucionTarget), oMonitor);
+    oGeo = GEOMETRIAPUBLI(TAMANOPUBLI(cResolucionTarget), oMonitor.width());
     nLeft = 0;
     nTop = nAltoCabecera;
-    nWidth = nWidthLienzo;
-    nHeight = nHeightLienzo + nTop;
+    nWidth = oGeo.nWidthLienzo;
+    nHeight = oGeo.nHeightLienzo + nTop;
     if (oWnd)
         tamanoVentanaPubli(oWnd, int(std::ceil(nWidth)), int(std::ceil(nHeight)));
 }
@@ -181,17 +168,24 @@ void TMantPubli::resetForm()
         oWnd->update();
 }
 
-bool TMantPubli::loadPubliToForm(const QString& cFichero)
+bool TMantPubli::cargar(const QByteArray& c, bool lVaciar)
 {
-    const QByteArray c = LEERPROYECTOPUBLI(cFichero);
-    if (c.isEmpty())
+    TMarrayDataSet oMem = MEMPUBLI();
+    if (c.isEmpty() || !oMem.restoreFromString(c))
         return false;
+    if (lVaciar)
+        resetForm();
     loadDesplazaNtop = 0;
-    oMemDataControls = MEMPUBLI();
-    if (!oMemDataControls.restoreFromString(c))
-        return false;
+    oMemDataControls = oMem;
     addControlFromMem(oMemDataControls);
     recalcDimensionesControles();
+    return true;
+}
+
+bool TMantPubli::loadPubliToForm(const QString& cFichero)
+{
+    if (!cargar(LEERPROYECTOPUBLI(cFichero), false))
+        return false;
     if (oWnd)
         oWnd->update();
     return true;
@@ -203,8 +197,9 @@ QByteArray TMantPubli::loadUsuario(const QString& cFichero)
         MSGSTOP(MSG_NO_VALIDO, TITULO_NO_VALIDO);
         return QByteArray();
     }
-    const QString cNombre = QFileInfo(cFichero).fileName().chopped(6);
-    oProyecto.setFilesName(cNombre);
+    // The file's own name, whatever the case of its extension.
+    const QString cNombre = QFileInfo(cFichero).fileName();
+    oProyecto.setFilesName(cNombre.chopped(6), cNombre.right(6));
     if (oWnd)
         oWnd->window()->setWindowTitle(oProyecto.getNameFilePubli());
     const QString cCarpeta = lDirVisor ? oProyecto.getDirVisor() : oProyecto.getDirProyectos();
@@ -213,17 +208,9 @@ QByteArray TMantPubli::loadUsuario(const QString& cFichero)
 
 void TMantPubli::loadProyectoMemToPant()
 {
-    const QByteArray c = loadUsuario(cFileUsuario);
-    if (c.isEmpty())
+    lCargado_ = cargar(loadUsuario(cFileUsuario), true);
+    if (!lCargado_)
         return;
-    TMarrayDataSet oMem = MEMPUBLI();
-    if (!oMem.restoreFromString(c))
-        return;
-    resetForm();
-    loadDesplazaNtop = 0;
-    oMemDataControls = oMem;
-    addControlFromMem(oMemDataControls);
-    recalcDimensionesControles();
     if (bGradiente)
         bGradiente(std::max(0, int(aGradiente.indexOf(nDegradado))));
     if (oWnd)
@@ -275,8 +262,6 @@ void TMantPubli::construir(TMarrayDataSet& m)
         nColor1 = numeroFilaPubli(m, "NCOLOR1");
         nColor2 = numeroFilaPubli(m, "NCOLOR2");
         nDegradado = int(numeroFilaPubli(m, "NDEGRADADO"));
-        if (bGradiente)
-            bGradiente(nDegradado == 0 ? 0 : nDegradado == 1 ? 1 : 2);
         if (const std::optional<QRectF> r = RECTPUBLI(textoFilaPubli(m, "CNOMBREIMAGEN"))) {
             loadDesplazaNtop = nTop - r->top();
             nLeft = r->left();
@@ -340,7 +325,7 @@ void TMantPubli::addCtrl(TPubliElemento* o)
 
 void TMantPubli::recalcDimensionesControles()
 {
-    const double r = relacionAspectoVisor;
+    const double r = oGeo.r;
     if (r == 1)
         return;
     for (TPubliImagen* o : std::as_const(aImages))
@@ -357,6 +342,11 @@ void TMantPubli::recalcDimensionesControles()
 
 bool TMantPubli::saveProyectoPantToMem()
 {
+    const QString cFichero = QDir(oProyecto.getDirProyectos()).filePath(oProyecto.getNameFilePubli());
+    if (lModoUsuario && !lCargado_) {
+        MSGSTOP(MSG_NO_LEIDO + cFichero, TITULO_ATENCION);
+        return false;
+    }
     TMarrayDataSet m = MEMPUBLI();
     auto fila = [&m](int nOrden, const QString& cTipo) {
         m.append();
@@ -395,7 +385,6 @@ bool TMantPubli::saveProyectoPantToMem()
     }
     oMemDataControls = m;
 
-    const QString cFichero = QDir(oProyecto.getDirProyectos()).filePath(oProyecto.getNameFilePubli());
     WAITON(MSG_EXPORTANDO);
     QSaveFile f(cFichero);
     bool lOk = f.open(QIODevice::WriteOnly) && f.write(m.saveToString()) >= 0 && f.commit();
@@ -457,7 +446,7 @@ void TMantPubli::arrastrar(TPubliElemento* o, const QPoint& oCursor)
 {
     if (!o || o != oArrastrado_)
         return;
-    const TPasoArrastre p = ARRASTREPUBLI(o->geometry(), oCursor - desplazaDragDrop, nWidthLienzo, nTop, nHeight);
+    const TPasoArrastre p = ARRASTREPUBLI(o->geometry(), oCursor - desplazaDragDrop, oGeo.nWidthLienzo, nTop, nHeight);
     o->move(p.oPos);
     if (p.lMueve)
         desplazaDragDrop = oCursor;

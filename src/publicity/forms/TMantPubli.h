@@ -30,7 +30,8 @@ protected:
 
 class TMantPubli {
 public:
-    explicit TMantPubli(TLienzoPubli* oWnd);
+    // cBase: the folder holding "publi-zorv" (the data folder when empty).
+    explicit TMantPubli(TLienzoPubli* oWnd, const QString& cBase = QString());
     ~TMantPubli();
     TMantPubli(const TMantPubli&) = delete;
     TMantPubli& operator=(const TMantPubli&) = delete;
@@ -52,12 +53,9 @@ public:
     inline static const QStringList aNombresGradiente{QStringLiteral("Ninguno"), QStringLiteral("Horizontal"),
                                                       QStringLiteral("Vertical")};
 
-    // Geometry.
+    // Geometry: the target screen as fitted to the monitor.
     TPubliGeometria oGeo;
-    double nWidthPant = 0, nHeightPant = 0, nHeightVisor = kAltoVisorPubli;
-    double nWidthLienzo = 0, nHeightLienzo = 0;
-    int nWidthPantResolucion = 0, nHeightPantResolucion = 0;
-    double relacionAspectoVisor = 1;
+    double relacionAspectoVisor() const { return oGeo.r; }
     double nLeft = 0, nTop = 0, nWidth = 0, nHeight = 0; // the canvas rectangle
     double loadDesplazaNtop = 0;
     // Height of what the editing window keeps above the canvas (its bar and
@@ -95,6 +93,8 @@ public:
     // is not a project) when there is nothing to load.
     QByteArray loadUsuario(const QString& cFichero);
     void loadProyectoMemToPant();
+    // Editing a project that could not be read saves nothing (told to the
+    // user): its file stays as it is.
     bool saveProyectoPantToMem();
     void resetForm();
     void borrarControles();
@@ -122,9 +122,13 @@ public:
     inline static const QString MSG_EXPORTANDO = QStringLiteral("Realizando exportación del proyecto de publicidad");
     inline static const QString SIN_SELECCION = QStringLiteral("Ningún Objeto Seleccionado");
     inline static const QString MSG_NO_GRABADO = QStringLiteral("No se ha podido grabar el proyecto de publicidad ");
+    inline static const QString MSG_NO_LEIDO =
+        QStringLiteral("No se pudo leer el proyecto de publicidad: no se guarda, para no perder el fichero ");
 
 private:
     void construir(TMarrayDataSet& oMem);
-    void aplicarGeometria(const QSize& oTarget, const QSize& oMonitor);
+    // Builds the elements of a project's text; false when it holds no project.
+    bool cargar(const QByteArray& c, bool lVaciar);
     QPointer<TPubliElemento> oArrastrado_;
+    bool lCargado_ = false; // the project being edited was read
 };
