@@ -67,7 +67,8 @@ public:
     // (null when blank), D a date (the empty date when blank), L a logical
     // (null when "?" or blank), M/G/P the memo (text for M, bytes for G/P and
     // binary memos; null when the record points to no memo block), I/Y/B
-    // numbers, T a text "yyyy-MM-dd HH:mm:ss" (null when empty); a nullable field whose null bit is set gives null.
+    // numbers, T a text "yyyy-MM-dd HH:mm:ss" (null when empty); a nullable
+    // field whose null bit is set gives null.
     TValor valor(int nCampo) const;
     TValor valor(const QString& cNombre) const;
     QDateTime fechaHora(int nCampo) const;

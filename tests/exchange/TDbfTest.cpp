@@ -236,10 +236,12 @@ TEST_F(DbfTest, EscribeYDbfreadLoLee)
             ASSERT_TRUE(t.poner(QStringLiteral("C_NOMBRE"), TValor(QStringLiteral("Añadido ñ"))));
             ASSERT_TRUE(t.poner(QStringLiteral("C_NUM"), TValor(TDecimal(-1))));
             ASSERT_TRUE(t.poner(QStringLiteral("C_NOTA"), TValor::memo(QStringLiteral("memo nuevo ñ"))));
-            if (t.campo(QStringLiteral("C_ENT")) >= 0)
+            if (t.campo(QStringLiteral("C_ENT")) >= 0) {
                 ASSERT_TRUE(t.poner(QStringLiteral("C_ENT"), TValor(7)));
-            if (t.campo(QStringLiteral("C_OK")) >= 0)
+            }
+            if (t.campo(QStringLiteral("C_OK")) >= 0) {
                 ASSERT_TRUE(t.poner(QStringLiteral("C_OK"), TValor(false)));
+            }
             ASSERT_TRUE(t.anadir()) << t.error().toStdString();
             EXPECT_EQ(t.numRegistros(), nAntes + 1);
             // Record 1 changed in place and marked deleted; a number too wide is refused.
@@ -249,8 +251,9 @@ TEST_F(DbfTest, EscribeYDbfreadLoLee)
             ASSERT_TRUE(t.poner(QStringLiteral("C_FECHA"), TValor(QDate(2025, 1, 31))));
             ASSERT_TRUE(t.poner(QStringLiteral("C_OK"), TValor(true)));
             ASSERT_TRUE(t.poner(QStringLiteral("C_NOTA"), TValor::memo(QStringLiteral("nota 2"))));
-            if (t.campo(QStringLiteral("C_ENT")) >= 0)
+            if (t.campo(QStringLiteral("C_ENT")) >= 0) {
                 ASSERT_TRUE(t.poner(QStringLiteral("C_ENT"), TValor()));
+            }
             EXPECT_FALSE(t.poner(QStringLiteral("C_NUM"), TValor(TDecimal(1234567))));
             ASSERT_TRUE(t.grabar());
             ASSERT_TRUE(t.borrar());
