@@ -261,8 +261,9 @@ TEST_F(DbfTest, EscribeYDbfreadLoLee)
         const QStringList nuestro = leidoPorNosotros(r);
         const QStringList suyo = leidoPorDbfread(r);
         EXPECT_EQ(nuestro.join(u'\n').toStdString(), suyo.join(u'\n').toStdString());
-        if (c.esperado)
+        if (c.esperado) {
             EXPECT_EQ((suyo.join(u'\n') + u'\n').toStdString(), std::string(c.esperado));
+        }
         EXPECT_TRUE(suyo.join(u'\n').contains(QStringLiteral("*\tcambiado\t8.25"))) << suyo.join(u'\n').toStdString();
         EXPECT_TRUE(suyo.join(u'\n').contains(QStringLiteral("Añadido ñ")));
         EXPECT_TRUE(suyo.join(u'\n').contains(QStringLiteral("memo nuevo ñ")));
