@@ -4,6 +4,7 @@
 #include "app/TAccionesInformesQt.h"
 #include "accounting/forms/TAccionesContabilidadQt.h"
 #include "tax/forms/TFormPanelSIIsql.h"
+#include "exchange/forms/TFormEnlaceA3.h"
 #include "treasury/forms/TAccionesTesoreriaQt.h"
 #include "base/TRutas.h"
 #include "clinic/forms/TAccionesClinicaQt.h"
@@ -88,6 +89,7 @@ void INSTALARMODULOSQT()
     INSTALARUTILIDADESQT();
     INSTALARCONTABILIDADQT();
     INSTALARSIIQT();
+    INSTALARENLACEA3QT();
     // Last: the shell's defaults fill only the slots no module filled.
     INSTALARARRANQUEQT();
 }

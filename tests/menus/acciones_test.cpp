@@ -108,7 +108,9 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    "FPanelCobros", "FPanelpagos", "FPanelPagos", "FTesoreria", "FBancosTPV",
                                    "FRemesasCobro",
                                    // tax agency
-                                   "util_sii"};
+                                   "util_sii",
+                                   // data exchange
+                                   "util_enlacea3"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",
