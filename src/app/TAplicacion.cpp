@@ -5,6 +5,7 @@
 #include "accounting/forms/TAccionesContabilidadQt.h"
 #include "tax/forms/TFormPanelSIIsql.h"
 #include "exchange/forms/TFormEnlaceA3.h"
+#include "exchange/forms/TFormImportVantoraOld.h"
 #include "treasury/forms/TAccionesTesoreriaQt.h"
 #include "base/TRutas.h"
 #include "clinic/forms/TAccionesClinicaQt.h"
@@ -90,6 +91,7 @@ void INSTALARMODULOSQT()
     INSTALARCONTABILIDADQT();
     INSTALARSIIQT();
     INSTALARENLACEA3QT();
+    INSTALARIMPORTVANTORAOLDQT();
     // Last: the shell's defaults fill only the slots no module filled.
     INSTALARARRANQUEQT();
 }

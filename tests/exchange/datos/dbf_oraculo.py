@@ -1,6 +1,7 @@
 """Makes DBF tables with python-dbf and reads DBF tables with dbfread.
 
   dbf_oraculo.py crea FOLDER     writes the fixture tables into FOLDER
+  dbf_oraculo.py empresa FOLDER  writes a small company of the previous version
   dbf_oraculo.py nulos FILE      prints python-dbf's value of the first field
   dbf_oraculo.py lee FILE [ENC]  prints every record as dbfread sees it, one
                                  line per record: "*" or " " (deleted), then
@@ -39,6 +40,61 @@ def crea(carpeta):
            ('abc', 'Borrado', 7, 0, 0, None, 0, None, False, '', b''),
            ('xyz', '', 0, decimal.Decimal('-0.5'), -1.25, None, -5, None, None, 'último', b'')],
           borradas=(1,))
+
+
+def empresa(carpeta):
+    """A small company of the previous version (dBase III tables, cp1252)."""
+    import dbf
+    D = datetime.date
+
+    def tabla(nombre, campos, filas, borradas=()):
+        t = dbf.Table(os.path.join(carpeta, nombre), campos, dbf_type='db3', codepage='cp1252')
+        t.open(dbf.READ_WRITE)
+        for f in filas:
+            t.append(f)
+        for i in borradas:
+            dbf.delete(t[i])
+        t.close()
+
+    tabla('CLIENTE', 'C_CODIGOC C(12); C_RSOCIALC C(40); C_CUENTAC C(9)',
+          [("O'B", "Bar O'Brien", '430000007'), ('C2', 'Cliente Dos', '430000002'),
+           ('DEMASIADOLAR', 'Código largo', ''), ('BORR', 'Borrado', '')], borradas=(3,))
+    tabla('articu', 'C_CODART C(13); C_NOMBRE C(40); C_IVA N(5,2); C_PROV1 C(9); C_COD1 C(20); C_DTOC1 N(5,2); '
+          'C_PC1 N(12,4); C_PROV2 C(9); C_COD2 C(20); C_DTOC2 N(5,2); C_PC2 N(12,4); C_PROV3 C(9); C_COD3 C(20); '
+          'C_DTOC3 N(5,2); C_PC3 N(12,4)',
+          [("A'1", 'Jamón', 10, 'P1', 'X-1', 0, 2.5, '', '', 0, 0, 'P2', 'Y-9', 5, 0)])
+    tabla('faccli', 'C_SERIE C(2); C_NUMFACCL N(6,0); C_FFACCL D; C_CODIGOC C(9); C_TFACCL N(12,2); '
+          'C_CAJACIER C(8); C_EFECTIVO N(12,2); C_CAMBIO N(12,2); C_TARJETA N(12,2); C_COBRADO N(12,2); '
+          'C_PENDIENT N(12,2)',
+          [('T', 1, D(2024, 5, 2), "O'B", 25, 'CA000042', 20, 5, 10, 25, 0),
+           ('A', 7, D(2024, 5, 3), 'C2', 121, '', 0, 0, 0, 0, 121),
+           ('A', 7, D(2024, 5, 3), 'C2', 999, '', 0, 0, 0, 0, 0),
+           ('A', 8, D(2024, 5, 3), 'C2', 50, '', 0, 0, 0, 0, 0)], borradas=(3,))
+    tabla('lfaccli', 'C_SERIE C(2); C_NUMFACCL N(6,0); C_LINEA N(4,0); C_CODART C(13); C_CANTIDAD N(12,3); '
+          'C_PRECIO N(12,4); C_IVA N(5,2); C_TLINEA N(12,2); C_NALBARAN C(8)',
+          [('A', 7, 1, "A'1", 2, 50, 21, 100, 'B 000012'), ('T', 1, 1, "A'1", 1, 10, 10, 10, '')])
+    tabla('vtocob', 'C_SERIE C(2); C_NUMFACCL N(6,0); C_NVTO N(3,0); C_FVTO D; C_PTSVTO N(12,2); C_CCCLI C(9)',
+          [('A', 7, 1, D(2024, 6, 3), 121, '430000002'), ('A', 7, 2, D(2024, 7, 3), 0, '430999999')])
+    tabla('histcob', 'C_SERIE C(2); C_NUMFACCL N(6,0); C_NVTO N(3,0); C_FECHACOB D; C_PTSCOBRA N(12,2); '
+          'C_CCCLI C(9)', [])
+    tabla('albcli', 'C_SERIE C(2); C_NALBCLI N(6,0); C_FALBCLI D; C_CODIGOC C(9); C_TALBCLI N(12,2); '
+          'C_MARCAFAC C(1)',
+          [('B', 12, D(2024, 4, 1), 'C2', 100, 'F'), ('B', 13, D(2024, 4, 2), "O'B", 20, 'P')])
+    tabla('lalbcli', 'C_SERIE C(2); C_NALBCLI N(6,0); C_LINEA N(4,0); C_CODART C(13); C_CANTIDAD N(12,3); '
+          'C_PRECIO N(12,4); C_TLINEA N(12,2)',
+          [('B', 12, 1, "A'1", 2, 50, 100), ('B', 13, 1, "A'1", 1, 20, 20), ('B', 13, 2, 'NOEXISTE', 1, 0, 0)])
+    tabla('asiento', 'C_NASI N(6,0); C_FASI D; C_DOCASI C(10); C_VIENEASI C(14)',
+          [(1, D(2023, 1, 1), 'INICIAL', ''), (2, D(2023, 12, 31), 'CIERRE-R', ' A 12'),
+           (3, D(2023, 12, 31), 'CIERRE', ''), (4, D(2024, 2, 1), 'FRA', 'SV A 7')])
+    tabla('apunte', 'C_NASI N(6,0); C_NAPU N(3,0); C_FASI D; C_CCONTA C(9); C_IMPD N(12,2)',
+          [(2, 1, D(2023, 12, 31), '129000000', 5), (4, 1, D(2024, 2, 1), '430000002', 121)])
+    tabla('movcaja', 'C_TMOV C(2); C_SERIE C(2); C_FMOV D; C_HMOV C(5); C_COMENTA C(40); C_IMPORTE N(12,2); '
+          'C_CLIPRO C(9); C_NROCIERR C(8); C_NUMERO C(8); C_CBANCO C(9)',
+          [('EP', 'A', D(2024, 5, 3), '10:00', 'Entrega', 30, 'C2', 'CA000042', 'A 000007', '570000000'),
+           ('EC', 'A', D(2024, 5, 3), '10:01', 'Cobro', 5, 'C2', '', '', ''),
+           ('EB', '', D(2024, 5, 3), '10:02', 'Entrada pago ftra. 7', 5, '', '', '', ''),
+           ('EV', '', D(2024, 5, 4), '11:00', 'Cambio', 50, '', '', '', ''),
+           ('SV', '', D(2024, 5, 4), '12:00', 'Salida', 7, '', '', '', '')])
 
 
 def canon(v):
@@ -84,6 +140,8 @@ if __name__ == '__main__':
             v = r[0]
             print('None' if v is None or v is dbf.Null else v.strip())
         t.close()
+    elif sys.argv[1] == 'empresa':
+        empresa(sys.argv[2])
     elif sys.argv[1] == 'crea':
         crea(sys.argv[2])
     else:
