@@ -5,6 +5,7 @@
 #include "accounting/forms/TAccionesContabilidadQt.h"
 #include "tax/forms/TFormPanelSIIsql.h"
 #include "exchange/forms/TFormEnlaceA3.h"
+#include "exchange/forms/TFormImportVantora.h"
 #include "exchange/forms/TFormImportVantoraOld.h"
 #include "treasury/forms/TAccionesTesoreriaQt.h"
 #include "base/TRutas.h"
@@ -92,6 +93,7 @@ void INSTALARMODULOSQT()
     INSTALARSIIQT();
     INSTALARENLACEA3QT();
     INSTALARIMPORTVANTORAOLDQT();
+    INSTALARIMPORTVANTORAQT();
     // Last: the shell's defaults fill only the slots no module filled.
     INSTALARARRANQUEQT();
 }

@@ -1,6 +1,7 @@
 """Makes DBF tables with python-dbf and reads DBF tables with dbfread.
 
   dbf_oraculo.py crea FOLDER     writes the fixture tables into FOLDER
+  dbf_oraculo.py antigua FOLDER  writes the older edition's ticket tables
   dbf_oraculo.py empresa FOLDER  writes a small company of the previous version
   dbf_oraculo.py nulos FILE      prints python-dbf's value of the first field
   dbf_oraculo.py lee FILE [ENC]  prints every record as dbfread sees it, one
@@ -97,6 +98,32 @@ def empresa(carpeta):
            ('SV', '', D(2024, 5, 4), '12:00', 'Salida', 7, '', '', '', '')])
 
 
+def antigua(carpeta):
+    """The older edition's empty ticket tables and an article with stock."""
+    import dbf
+
+    def tabla(nombre, campos, filas=()):
+        t = dbf.Table(os.path.join(carpeta, nombre), campos, dbf_type='db3', codepage='cp1252')
+        t.open(dbf.READ_WRITE)
+        for f in filas:
+            t.append(f)
+        t.close()
+
+    tabla('faccli', 'C_SERIE C(2); C_NUMFACCL N(6,0); C_FFACCL D; C_CODIGOC C(9); C_RSOCIALC C(40); C_REC C(1); '
+          'C_TIPOFCL C(1); C_TFACCL N(12,2); C_TARIFA C(1); C_DOCUMENT C(10); C_BASE1 N(12,2); C_IVA1 N(5,2)')
+    tabla('lfaccli', 'C_SERIE C(2); C_NUMFACCL N(6,0); C_LINEA N(4,0); C_CODART C(13); C_ALM C(1); '
+          'C_CONCEPTO C(40); C_CANTIDAD N(12,3); C_PRECIO N(12,4); C_TLINEA N(12,2)')
+    tabla('vtocob', 'C_SERIE C(2); C_NUMFACCL N(6,0); C_NVTO N(3,0); C_FVTO D; C_PTSVTO N(12,2); C_FPAGO C(1); '
+          'C_PTSPEND N(12,2); C_SITVTO C(1); C_CCAJA C(9); C_CCCLI C(9)')
+    tabla('histcob', 'C_SERIE C(2); C_NUMFACCL N(6,0); C_NVTO N(3,0); C_FECHACOB D; C_PTSCOBRA N(12,2); '
+          'C_CCCLI C(9); C_CCAJA C(9); C_CONTABIL C(1)')
+    tabla('zorvtts', 'DFECHA D; CHORA C(8); CALIAS C(10); CCLAVE C(20); NRECNO N(10,0); COPER C(1); '
+          'CUSUARIO C(10); CTERMINAL C(3)')
+    tabla('articu', 'C_CODART C(13); C_NOMBRE C(40); C_STOCK N(12,3); C_UNIV N(12,3); C_PTSV N(14,2); C_UFVENTA D',
+          [('ART1', 'Chorizo', 10, 0, 0, datetime.date(2020, 1, 1))])
+    tabla('almacen', 'C_ALM C(1); C_CODART C(13); C_STOCKALM N(12,3)', [('B', 'ART1', 4)])
+
+
 def canon(v):
     if v is None:
         return 'NULL'
@@ -140,6 +167,8 @@ if __name__ == '__main__':
             v = r[0]
             print('None' if v is None or v is dbf.Null else v.strip())
         t.close()
+    elif sys.argv[1] == 'antigua':
+        antigua(sys.argv[2])
     elif sys.argv[1] == 'empresa':
         empresa(sys.argv[2])
     elif sys.argv[1] == 'crea':
