@@ -80,8 +80,11 @@ bool TImportVantora::actualizar(const QString& cDbf, const QString& cTabla, cons
     const QString cInsert = QStringLiteral("INSERT INTO ") + def->nombreSQL() + u'(' + aCols.join(u',')
         + QStringLiteral(") VALUES (") + aMarcas.join(u',') + u')';
 
+    const bool lAvisos = oCon_->lShowMsgErroresInternos;
+    oCon_->lShowMsgErroresInternos = false;
     oCon_->BeginTrans();
     const int nTotal = t.numRegistros();
+    QString cFallo;
     for (int r = 1; t.ir(r); ++r) {
         if (t.borrado())
             continue;
@@ -104,22 +107,36 @@ bool TImportVantora::actualizar(const QString& cDbf, const QString& cTabla, cons
         // A known article last changed before the date given is left as it is.
         const QDate dMod = nFecha >= 0 ? t.valor(nFecha).toFecha() : QDate();
         if (lFecha && dMod.isValid() && dMod < dFechaMod) {
-            if (!q.Query(cExiste, aClaves))
+            if (!q.Query(cExiste, aClaves)) {
+                cFallo = q.cError();
                 break;
+            }
             if (q.nRows() > 0)
                 continue;
         }
-        if (!q.Query(cUpdate, aParams + aClaves))
+        if (!q.Query(cUpdate, aParams + aClaves)) {
+            cFallo = q.cError();
             break;
+        }
         if (q.nRowsAffected() > 0) {
             ++nModificados;
             continue;
         }
-        if (!q.Query(cInsert, aParams))
+        if (!q.Query(cInsert, aParams)) {
+            cFallo = q.cError();
             break;
+        }
         ++nNuevos;
     }
-    return oCon_->EndTrans();
+    bool lOk = false;
+    if (cFallo.isEmpty())
+        lOk = oCon_->EndTrans();
+    else
+        oCon_->RollBack();
+    oCon_->lShowMsgErroresInternos = lAvisos;
+    if (!lOk)
+        MSGSTOP(QStringLiteral("No se ha podido importar ") + cDbf + QStringLiteral(".dbf: ") + cFallo, TITULO_ATENCION);
+    return lOk;
 }
 
 bool TImportVantora::borrarArticulos()

@@ -3,6 +3,7 @@
 // its settings, and runs an export from its button.
 #include "MenusPrueba.h"
 #include "app/TAplicacion.h"
+#include "base/TFechas.h"
 #include "exchange/forms/TFormEnlaceA3.h"
 #include "shell/TCatalogoMenu.h"
 #include "shell/forms/TFormMenuGestion.h"

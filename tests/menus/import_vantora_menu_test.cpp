@@ -1,8 +1,10 @@
-// The window of the import from the previous version opens from its entry in
+// The windows of the import from the previous version and of the link with
+// the older edition open from their entries; the first one in
 // every edition whose menu has it (letter C: its modules are off), fits
 // 1024x768 unclipped, and keeps its folder.
 #include "MenusPrueba.h"
 #include "app/TAplicacion.h"
+#include "exchange/forms/TFormImportVantora.h"
 #include "exchange/forms/TFormImportVantoraOld.h"
 #include "shell/TCatalogoMenu.h"
 #include "shell/TDatosemp.h"
@@ -12,6 +14,8 @@
 #include "ui/TEdit.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -105,4 +109,51 @@ TEST(MenuImportVantoraOld, CarpetaLetraYPantalla)
         EXPECT_EQ(abreImport(w, &lModulos), QStringLiteral("TFormImportVantoraOld"));
         EXPECT_EQ(lModulos, !*cUsuario);
     }
+}
+
+// The link window: only in technician mode from its entry; it needs the
+// folder of the older edition's templates, and fits 1024x768.
+TEST(MenuImportVantora, TecnicoPlantillasYPantalla)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    INSTALARMODULOSQT();
+    CasaPropia casa;
+    {
+        TFormImportVantora f(oP->oMySQL.get());
+        EXPECT_FALSE(f.lAbierta);
+        EXPECT_TRUE(ui.vio(TFormImportVantora::MSG_NO_PLANTILLAS));
+    }
+    ASSERT_TRUE(QDir(casa.dir.path()).mkpath(QStringLiteral("filesER")));
+    QFile t(casa.dir.filePath(QStringLiteral("filesER/articu.dbf")));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("x");
+    t.close();
+    oP->lTecnico = true;
+    TFormMenuGestion w;
+    w.setMenu(c.modulos("REDARURIZU"));
+    ACTIVAR(&w);
+    QString cAbierto;
+    auto lModal = ALABRIRMODAL(
+        [&](QWidget* d) {
+            cAbierto = QString::fromLatin1(d->metaObject()->className());
+            d->close();
+        },
+        2000);
+    ui.olvidar();
+    w.ejecutar(QStringLiteral("util_import_vantora"));
+    EXPECT_TRUE(*lModal);
+    EXPECT_EQ(cAbierto, QStringLiteral("TFormImportVantora"));
+    EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
+    oP->lTecnico = false;
+    // The working folders are made and the templates copied.
+    EXPECT_TRUE(QFileInfo::exists(casa.dir.filePath(QStringLiteral("ENVIOS/articu.dbf"))));
+    EXPECT_TRUE(QFileInfo(casa.dir.filePath(QStringLiteral("RECIBE"))).isDir());
+    TFormImportVantora f(oP->oMySQL.get());
+    f.show();
+    EXPECT_EQ(CAPTURA1024X768(&f, QStringLiteral("TFormImportVantora")), QStringList());
+    f.setInternet(true);
+    EXPECT_EQ(CAPTURA1024X768(&f, QStringLiteral("TFormImportVantoraInternet")), QStringList());
+    f.close();
 }

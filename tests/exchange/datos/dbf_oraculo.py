@@ -62,8 +62,9 @@ def empresa(carpeta):
            ('DEMASIADOLAR', 'Código largo', ''), ('BORR', 'Borrado', '')], borradas=(3,))
     tabla('articu', 'C_CODART C(13); C_NOMBRE C(40); C_IVA N(5,2); C_PROV1 C(9); C_COD1 C(20); C_DTOC1 N(5,2); '
           'C_PC1 N(12,4); C_PROV2 C(9); C_COD2 C(20); C_DTOC2 N(5,2); C_PC2 N(12,4); C_PROV3 C(9); C_COD3 C(20); '
-          'C_DTOC3 N(5,2); C_PC3 N(12,4)',
-          [("A'1", 'Jamón', 10, 'P1', 'X-1', 0, 2.5, '', '', 0, 0, 'P2', 'Y-9', 5, 0)])
+          'C_DTOC3 N(5,2); C_PC3 N(12,4); C_FULTMOD D',
+          [("A'1", 'Jamón', 10, 'P1', 'X-1', 0, 2.5, '', '', 0, 0, 'P2', 'Y-9', 5, 0, D(2024, 1, 1)),
+           ('NUEVO', 'Nuevo', 21, '', '', 0, 0, '', '', 0, 0, '', '', 0, 0, D(2024, 1, 1))])
     tabla('faccli', 'C_SERIE C(2); C_NUMFACCL N(6,0); C_FFACCL D; C_CODIGOC C(9); C_TFACCL N(12,2); '
           'C_CAJACIER C(8); C_EFECTIVO N(12,2); C_CAMBIO N(12,2); C_TARJETA N(12,2); C_COBRADO N(12,2); '
           'C_PENDIENT N(12,2)',
