@@ -207,6 +207,10 @@ bool TDbf::abrir(const QString& cRuta, Modo modo, int nCodePage)
 {
     cerrar();
     cError_.clear();
+    if (cRuta.trimmed().isEmpty()) {
+        cError_ = QStringLiteral("No se ha indicado el fichero DBF");
+        return false;
+    }
     const QFileInfo fi(cRuta);
     cRuta_ = BUSCARFICHERO(fi.absolutePath(), fi.fileName());
     modo_ = modo;

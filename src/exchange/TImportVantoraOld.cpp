@@ -63,7 +63,7 @@ QString tipoAsiento(const QString& cDocasi)
 // "AB000123" -> series "AB", number 123.
 void partirReferencia(const QString& c, TRegistro& r, const char* cSerie, const char* cNumero)
 {
-    r[QString::fromLatin1(cSerie)] = TValor(c.left(2));
+    r[QString::fromLatin1(cSerie)] = TValor(c.left(2).trimmed());
     r[QString::fromLatin1(cNumero)] = TValor(TDecimal::val(c.mid(2).trimmed()));
 }
 
@@ -527,7 +527,7 @@ bool TImportVantoraOld::importFaccli()
         r[QStringLiteral("tlineaii")] = TValor(r.value(QStringLiteral("tlinea")).toDecimal() * (1 + nIva / CIEN_IMPORT));
         const QString cAlb = r.value(QStringLiteral("escanda")).toTexto().trimmed();
         if (!cAlb.isEmpty()) {
-            r[QStringLiteral("seriealb")] = TValor(cAlb.left(2));
+            r[QStringLiteral("seriealb")] = TValor(cAlb.left(2).trimmed());
             r[QStringLiteral("numalb")] = TValor(TDecimal::val(cAlb.mid(2, 6).trimmed()));
             r[QStringLiteral("linea")] = r.value(QStringLiteral("lineafra"));
             r[QStringLiteral("escanda")] = TValor(QString());

@@ -58,14 +58,14 @@ TEST_F(ImportOldTest, FichasConComillasRechazadosYBorrados)
     EXPECT_EQ(r->nInsertadas, 2);
     EXPECT_EQ(r->nRechazadas, 1); // a code longer than the column
     EXPECT_EQ(r->aErrores.size(), 1);
-    EXPECT_EQ(filas(QStringLiteral("SELECT trim(codigoc) || '/' || trim(rsocialc) FROM cliente ORDER BY 1")),
+    EXPECT_EQ(filas(QStringLiteral("SELECT concat(trim(codigoc), '/', trim(rsocialc)) FROM cliente ORDER BY 1")),
         QStringLiteral("C2/Cliente Dos | O'B/Bar O'Brien"));
     // Supplier codes from the slots that have a supplier; a price row where
     // the slot has a discount or a price.
-    EXPECT_EQ(filas(QStringLiteral("SELECT trim(codigop) || ':' || trim(sucod) || ':' || trim(codart) FROM codigop "
+    EXPECT_EQ(filas(QStringLiteral("SELECT concat(trim(codigop), ':', trim(sucod), ':', trim(codart)) FROM codigop "
                                    "ORDER BY 1")),
         QStringLiteral("P1:X-1:A'1 | P2:Y-9:A'1"));
-    EXPECT_EQ(filas(QStringLiteral("SELECT trim(codigop) || ':' || dtofam::float8 || ':' || pvpfam::float8 FROM "
+    EXPECT_EQ(filas(QStringLiteral("SELECT concat(trim(codigop), ':', dtofam::float8, ':', pvpfam::float8) FROM "
                                    "pdtofam ORDER BY 1")),
         QStringLiteral("P1:0:2.5 | P2:5:0"));
 }
@@ -79,22 +79,22 @@ TEST_F(ImportOldTest, VentasTicketsLineasYVencimientos)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->nInsertadas, 2);
     EXPECT_EQ(f->nDuplicadas, 1);
-    EXPECT_EQ(filas(QStringLiteral("SELECT seriefac || numfac || ':' || modulo || ':' || seriecierre || numcierre FROM "
+    EXPECT_EQ(filas(QStringLiteral("SELECT concat(seriefac, numfac, ':', modulo, ':', seriecierre, COALESCE(numcierre, 0)) FROM "
                                    "faccli ORDER BY 1")),
-        QStringLiteral("A7:: | T1:TPV:CA42"));
+        QStringLiteral("A7::0 | T1:TPV:CA42"));
     // Cash 20.00 with 5.00 change and card 10.00: one due, two payments.
     const QString cCaja = ctx.emp().p_caja.trimmed();
-    EXPECT_EQ(filas(QStringLiteral("SELECT seriefac || numfac || '/' || nvto || ':' || ptsvto::float8 || ':' || "
-                                   "ptspend::float8 || ':' || sitvto || ':' || tipocobr || ':' || trim(ccclipro) || ':' || "
-                                   "trim(ccaja) FROM vencimientos ORDER BY 1")),
-        QStringLiteral("A7/1:121:0:::C2: | A7/2:0:0::::430999999: | T1/1:25:0:L:E:O'B:") + cCaja);
-    EXPECT_EQ(filas(QStringLiteral("SELECT ptscobra::float8 || ':' || fpagotpv || ':' || observa FROM histcobpag "
+    EXPECT_EQ(filas(QStringLiteral("SELECT concat(seriefac, numfac, '/', nvto, ':', ptsvto::float8, ':', "
+                                   "COALESCE(ptspend, 0)::float8, ':', sitvto, ':', tipocobr, ':', trim(ccclipro), ':', "
+                                   "trim(ccaja)) FROM vencimientos ORDER BY 1")),
+        QStringLiteral("A7/1:121:0:::C2: | A7/2:0:0:::430999999: | T1/1:25:0:L:E:O'B:") + cCaja);
+    EXPECT_EQ(filas(QStringLiteral("SELECT concat(ptscobra::float8, ':', fpagotpv, ':', observa) FROM histcobpag "
                                    "WHERE seriefac = 'T' ORDER BY 1")),
         QStringLiteral("10:Tarjeta:Cobro TPV Tarjeta | 15:Efectivo:Cobro TPV Efectivo"));
     // Lines: the delivery note they came from, VAT-inclusive amounts, the invoice's customer and date.
-    EXPECT_EQ(filas(QStringLiteral("SELECT seriefac || numfac || ':' || seriealb || numalb || ':' || linea || ':' || "
-                                   "precioii::float8 || ':' || tlineaii::float8 || ':' || trim(codigoclipro) || ':' || "
-                                   "fechamov FROM lineasdoc ORDER BY 1")),
+    EXPECT_EQ(filas(QStringLiteral("SELECT concat(seriefac, numfac, ':', seriealb, numalb, ':', linea, ':', "
+                                   "precioii::float8, ':', tlineaii::float8, ':', trim(codigoclipro), ':', "
+                                   "fechamov) FROM lineasdoc ORDER BY 1")),
         QStringLiteral("A7:B12:1:60.5:121:C2:2024-05-03 | T1:0:-999:11:11:O'B:2024-05-02"));
 }
 
@@ -109,9 +109,9 @@ TEST_F(ImportOldTest, OrdenDeModulosYAlbaranesPendientes)
     ASSERT_TRUE(imp->importAlbcli());
     EXPECT_EQ(ctx.valor(QStringLiteral("SELECT count(*) FROM albcli")), QStringLiteral("2"));
     // Only the lines of the pending note; VAT from the old article file (0 for a missing one).
-    EXPECT_EQ(filas(QStringLiteral("SELECT seriealb || numalb || '/' || linea || ':' || iva::float8 || ':' || "
-                                   "trim(codigoclipro) || ':' || fechamov FROM lineasdoc WHERE tipodoc = 'SV' AND "
-                                   "seriefac = '' ORDER BY 1")),
+    EXPECT_EQ(filas(QStringLiteral("SELECT concat(seriealb, numalb, '/', linea, ':', iva::float8, ':', "
+                                   "trim(codigoclipro), ':', fechamov) FROM lineasdoc WHERE tipodoc = 'SV' AND "
+                                   "COALESCE(seriefac, '') = '' ORDER BY 1")),
         QStringLiteral("B13/1:10:O'B:2024-04-02 | B13/2:0:O'B:2024-04-02"));
     // Running module 4 again empties the lines of module 5.
     ASSERT_TRUE(imp->importFaccli());
@@ -123,10 +123,10 @@ TEST_F(ImportOldTest, AsientosMovimientosYSeries)
 {
     GuionPrueba ui;
     ASSERT_TRUE(imp->importConta());
-    EXPECT_EQ(filas(QStringLiteral("SELECT nasi || ':' || tipoasi || ':' || ejercicio || ':' || vieneasi FROM asiento "
+    EXPECT_EQ(filas(QStringLiteral("SELECT concat(nasi, ':', tipoasi, ':', ejercicio, ':', vieneasi) FROM asiento "
                                    "ORDER BY nasi")),
         QStringLiteral("1:0:23: | 2:2:23:A012 | 3:3:23: | 4:1:24:SV0A07"));
-    EXPECT_EQ(filas(QStringLiteral("SELECT nasi || ':' || tipoasi FROM apunte ORDER BY nasi")),
+    EXPECT_EQ(filas(QStringLiteral("SELECT concat(nasi, ':', tipoasi) FROM apunte ORDER BY nasi")),
         QStringLiteral("2:2 | 4:1"));
 
     ASSERT_TRUE(imp->importMovcaja());
@@ -134,9 +134,9 @@ TEST_F(ImportOldTest, AsientosMovimientosYSeries)
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->nInsertadas, 3);
     EXPECT_EQ(m->nSaltadas, 2);
-    EXPECT_EQ(filas(QStringLiteral("SELECT tipodoc || ':' || seriefac || numfac || ':' || nvto || ':' || "
-                                   "seriecierre || numcierre || ':' || vieneasi || ':' || fpagotpv || ':' || "
-                                   "ptsvto::float8 || ':' || modulo FROM histcobpag ORDER BY hora")),
+    EXPECT_EQ(filas(QStringLiteral("SELECT concat(tipodoc, ':', seriefac, COALESCE(numfac, 0), ':', COALESCE(nvto, 0), ':', "
+                                   "seriecierre, COALESCE(numcierre, 0), ':', vieneasi, ':', fpagotpv, ':', "
+                                   "ptsvto::float8, ':', modulo) FROM histcobpag ORDER BY hora")),
         QStringLiteral("SV:A7:1:CA42:::30:TPV | ME:0:0:0:::50:TPV | MS:0:0:0:::7:TPV"));
 
     ASSERT_TRUE(imp->importFaccli());

@@ -83,6 +83,9 @@ TEST(MenuImportVantoraOld, CarpetaLetraYPantalla)
     GuionPrueba ui;
     INSTALARMODULOSQT();
     CasaPropia casa;
+    oP->oDatosEmp = std::make_unique<TDatosemp>();
+    oP->oDatosEmp->Load(oP->oMySQL.get());
+    ASSERT_FALSE(oP->oDatosEmp->p_empact.trimmed().isEmpty());
     QTemporaryDir viejas;
     ASSERT_TRUE(QDir(viejas.path()).mkpath(oP->oDatosEmp->p_empact.trimmed()));
     {

@@ -102,8 +102,8 @@ TFormEnlaceA3::TFormEnlaceA3(TPGconnection* oCon, const QString& cPermiso, QWidg
     if (nNivel < 1 || nNivel > 99)
         nNivel = 1;
     oNivel->setValue(nNivel);
-    etiqueta(QStringLiteral("Carpeta donde copiar fichero exportación A3"), 10, 44, 300);
-    oCarpeta = Colocar(new TEdit(), 315, 44, 480, 24);
+    etiqueta(QStringLiteral("Carpeta donde copiar fichero exportación A3"), 10, 44, 345);
+    oCarpeta = Colocar(new TEdit(), 360, 44, 435, 24);
     oCarpeta->setReadOnly(true);
     oCarpeta->setText(oIni.leerTexto(SECCION_A3, QStringLiteral("PathExporta")));
     oBtnCarpeta = Colocar(new QPushButton(QStringLiteral("...")), 800, 44, 40, 24);

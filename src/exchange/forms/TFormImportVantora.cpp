@@ -104,17 +104,17 @@ TFormImportVantora::TFormImportVantora(TPGconnection* oCon, QWidget* oParent)
     oBanner = Colocar(new TBanner(), 10, 8, 740, 30);
     oBanner->setAlignment(Qt::AlignCenter);
     static_cast<TBanner*>(oBanner)->bClick = [this] { setInternet(!lInternet_); };
-    Colocar(new QLabel(QStringLiteral("Ruta donde está la empresa Vantora:")), 10, 46, 260, 24);
-    oRuta = Colocar(new QLabel(cEmpresa_), 270, 46, 380, 24);
+    Colocar(new QLabel(QStringLiteral("Ruta donde está la empresa Vantora:")), 10, 46, 290, 24);
+    oRuta = Colocar(new QLabel(cEmpresa_), 300, 46, 350, 24);
     oBtnRuta = Colocar(new QPushButton(QStringLiteral("Ruta")), 660, 44, 90, 28);
 
     auto check = [&](const QString& c, int x, int y, int w) { return Colocar(new QCheckBox(c), x, y, w, 24); };
     oArt = check(QStringLiteral("Artículos"), 10, 84, 200);
-    Colocar(new QLabel(QStringLiteral("Fecha última modificación del artículo:")), 30, 112, 260, 24);
-    oFechaMod = Colocar(new TDateEdit(), 295, 112, 110, 24);
-    oDelArt = check(QStringLiteral("Borrar artículos que no existan en Vantora"), 30, 140, 360);
-    oNoFam = check(QStringLiteral("No recibir los artículos de la familia"), 30, 168, 290);
-    oFamilia = Colocar(new TEdit(), 325, 168, 110, 24);
+    Colocar(new QLabel(QStringLiteral("Fecha última modificación del artículo:")), 30, 112, 320, 24);
+    oFechaMod = Colocar(new TDateEdit(), 355, 112, 110, 24);
+    oDelArt = check(QStringLiteral("Borrar artículos que no existan en Vantora"), 30, 140, 420);
+    oNoFam = check(QStringLiteral("No recibir los artículos de la familia"), 30, 168, 320);
+    oFamilia = Colocar(new TEdit(), 355, 168, 110, 24);
     oFamilia->setMaxLength(10);
     oCli = check(QStringLiteral("Clientes"), 10, 200, 200);
     oCliPrecios = check(QStringLiteral("Precios especiales"), 30, 228, 200);

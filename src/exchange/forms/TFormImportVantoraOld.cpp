@@ -55,9 +55,9 @@ TFormImportVantoraOld::TFormImportVantoraOld(TPGconnection* oCon, const QString&
     : TForm(oParent, TITULO, 760, 620), oCon_(oCon)
 {
     setObjectName(QStringLiteral("TFormImportVantoraOld"));
-    auto* l = Colocar(new QLabel(QStringLiteral("Carpeta de las empresas Vantora 2000")), 10, 12, 260, 24);
+    auto* l = Colocar(new QLabel(QStringLiteral("Carpeta de las empresas Vantora 2000")), 10, 12, 290, 24);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    oCarpeta = Colocar(new TEdit(), 275, 12, 420, 24);
+    oCarpeta = Colocar(new TEdit(), 305, 12, 390, 24);
     oCarpeta->setReadOnly(true);
     oBtnCarpeta = Colocar(new QPushButton(QStringLiteral("...")), 700, 12, 40, 24);
     auto elegir = [this] {
