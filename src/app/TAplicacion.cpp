@@ -5,6 +5,9 @@
 #include "accounting/forms/TAccionesContabilidadQt.h"
 #include "tax/forms/TFormPanelSIIsql.h"
 #include "exchange/forms/TFormEnviaRecibe.h"
+#include "exchange/forms/TFormEnlaceA3.h"
+#include "exchange/forms/TFormImportVantora.h"
+#include "exchange/forms/TFormImportVantoraOld.h"
 #include "treasury/forms/TAccionesTesoreriaQt.h"
 #include "base/TRutas.h"
 #include "clinic/forms/TAccionesClinicaQt.h"
@@ -92,6 +95,9 @@ void INSTALARMODULOSQT()
     INSTALARSIIQT();
     INSTALARENVIARECIBEQT();
     INSTALARWEBSHOPQT();
+    INSTALARENLACEA3QT();
+    INSTALARIMPORTVANTORAOLDQT();
+    INSTALARIMPORTVANTORAQT();
     // Last: the shell's defaults fill only the slots no module filled.
     INSTALARARRANQUEQT();
 }

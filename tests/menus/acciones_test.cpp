@@ -115,7 +115,9 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    // tax agency
                                    "util_sii",
                                    // web shop
-                                   "zorvwebshop"};
+                                   "zorvwebshop",
+                                   // data exchange
+                                   "util_enlacea3", "util_import_vantoraold"};
     QStringList aAcciones = accionesDeLosMenus();
     // The buttons of the main windows and of the blind menu.
     for (const char* b : {"Ftpvtactilrest", "Ffabricar", "FObras", "util_envrec", "FArticuMini", "FFamilias",

@@ -1,0 +1,329 @@
+#include "exchange/TModuloExportaA3asesor.h"
+
+#include "base/TCadenas.h"
+#include "base/TCodec1252.h"
+#include "base/TLog.h"
+#include "db/TQuery.h"
+
+namespace {
+
+constexpr int LARGO_REGISTRO = 510;
+const TDecimal CIEN_A3(100);
+
+QString fechaA3(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(8, u' ');
+}
+
+QString numeroA3(const TDecimal& n)
+{
+    return n.toString(2);
+}
+
+} // namespace
+
+TModuloExportaA3asesor::TModuloExportaA3asesor(TPGconnection* oCon_, const TDatosemp* oEmpresa,
+    const QString& cCodEmpresa)
+    : TModuloExportaConta(oCon_, oEmpresa), codEmpresa(cCodEmpresa)
+{
+    cHeader = QStringLiteral("5") + codEmpresa;
+}
+
+QString TModuloExportaA3asesor::getImporte(const TDecimal& nValor, int nEnteros, int nDec)
+{
+    const QString c = nValor.abs().toString(nDec);
+    const int nPunto = c.indexOf(u'.');
+    const QString cEntera = nPunto < 0 ? c : c.left(nPunto);
+    const QString cDecimal = nPunto < 0 ? QString() : c.mid(nPunto);
+    return u'+' + cEntera.rightJustified(nEnteros, u'0') + cDecimal;
+}
+
+QString TModuloExportaA3asesor::getPorcentaje(const TDecimal& nValor)
+{
+    return getImporte(nValor, 2, 2).mid(1);
+}
+
+QString TModuloExportaA3asesor::getReferencia(const QString& cSerie, const TValor& uNumero)
+{
+    QString cNumero = uNumero.tipo() == TValor::Tipo::Decimal ? uNumero.toDecimal().toString(0) : uNumero.toTexto();
+    cNumero.remove(u' ');
+    return (cSerie.trimmed().leftJustified(2, u' ', true) + u'/' + cNumero).leftJustified(10, u' ', true);
+}
+
+QByteArray TModuloExportaA3asesor::nuevoRegistro() const
+{
+    QByteArray r(LARGO_REGISTRO, ' ');
+    pon(r, 1, 1, QStringLiteral("5"));
+    pon(r, 2, 5, codEmpresa);
+    pon(r, 509, 2, QStringLiteral("EN"));
+    return r;
+}
+
+void TModuloExportaA3asesor::pon(QByteArray& r, int nPos, int nLen, const QString& cTexto)
+{
+    // Cut and padded after encoding, so that every field keeps its byte width.
+    QByteArray b = A1252(cTexto);
+    if (b.size() > nLen)
+        b.truncate(nLen);
+    else
+        b.append(QByteArray(nLen - b.size(), ' '));
+    r.replace(nPos - 1, nLen, b);
+}
+
+void TModuloExportaA3asesor::anade(const QByteArray& r)
+{
+    cRegistros += r;
+    cRegistros += "\r\n";
+}
+
+bool TModuloExportaA3asesor::cuadra(const QString& cRef, const TDecimal& nTotal, const TDecimal& nCalculado,
+    TDecimal& nAjuste, QString& cIncidencia) const
+{
+    const TDecimal nDif = (nTotal.round(2) - nCalculado).round(2);
+    nAjuste = TDecimal();
+    if (nDif.isZero())
+        return true;
+    const QString cTexto = cRef + QStringLiteral(" Descuadre:") + numeroA3(nDif) + QStringLiteral("   Total Fra:")
+        + numeroA3(nTotal) + QStringLiteral("   Total IVA:") + numeroA3(nCalculado);
+    if (nDif.abs() <= TDecimal::val(QStringLiteral("0.02"))) {
+        nAjuste = nDif;
+        if (lTecnico)
+            LOGTXT(cTexto + INFO_AJUSTADA);
+        return true;
+    }
+    cIncidencia += cTexto + INFO_ERROR + QStringLiteral("\r\n");
+    if (lTecnico)
+        LOGTXT(cTexto + INFO_ERROR);
+    return false;
+}
+
+bool TModuloExportaA3asesor::getRegIVAcliTOexport(int i, QString& cIncidencia)
+{
+    const TDecimal nTotal = numero(i, "tfaccl");
+    cFechaFra_ = fechaA3(campo(i, "ffaccl").toFecha());
+    cRef_ = getReferencia(texto(i, "seriefac"), campo(i, "numfac"));
+    cDescripcion_ = QStringLiteral("Ntra. Fra. de Venta ") + cRef_;
+    cCuentaCliPro_ = getCuenta(texto(i, "cuentac"), nivelContable);
+    cNombreCliPro_ = texto(i, "rsocialc");
+
+    QByteArray r = nuevoRegistro();
+    pon(r, 7, 8, cFechaFra_);
+    pon(r, 15, 1, nTotal.sign() < 0 ? QStringLiteral("2") : QStringLiteral("1"));
+    pon(r, 16, 12, cCuentaCliPro_);
+    pon(r, 28, 30, cNombreCliPro_);
+    pon(r, 58, 1, QStringLiteral("1"));
+    pon(r, 59, 10, cRef_);
+    pon(r, 69, 1, QStringLiteral("I"));
+    pon(r, 70, 30, cDescripcion_);
+    pon(r, 100, 14, getImporte(nTotal, 10, 2));
+    anade(r);
+
+    const bool lRec = texto(i, "rec").toUpper() == u"S";
+    struct TSlot {
+        TDecimal nBase, nPorcIva, nIva, nPorcRec, nRec;
+    };
+    QList<TSlot> aSlots;
+    TDecimal nCalculado;
+    for (int k = 1; k <= 6; ++k) {
+        TSlot s;
+        s.nBase = numero(i, QStringLiteral("base%1").arg(k).toLatin1().constData()).round(2);
+        if (s.nBase.isZero())
+            continue;
+        s.nPorcIva = numero(i, QStringLiteral("iva%1").arg(k).toLatin1().constData());
+        s.nPorcRec = numero(i, QStringLiteral("re%1").arg(k).toLatin1().constData());
+        s.nIva = (s.nBase * s.nPorcIva / CIEN_A3).round(2);
+        s.nRec = (s.nBase * s.nPorcRec / CIEN_A3).round(2);
+        nCalculado += s.nBase + s.nIva + (lRec ? s.nRec : TDecimal());
+        aSlots << s;
+    }
+    TDecimal nAjuste;
+    cuadra(cRef_, nTotal, nCalculado, nAjuste, cIncidencia);
+    if (!aSlots.isEmpty())
+        aSlots[0].nIva += nAjuste;
+
+    const QString cTipo = texto(i, "tipofcl").toUpper() == u"E" ? QStringLiteral("03") : QStringLiteral("01");
+    for (int k = 0; k < aSlots.size(); ++k) {
+        const TSlot& s = aSlots[k];
+        QByteArray v = nuevoRegistro();
+        pon(v, 7, 8, cFechaFra_);
+        pon(v, 15, 1, QStringLiteral("9"));
+        pon(v, 16, 12, getCuenta(ccventas, nivelContable));
+        pon(v, 28, 30, QStringLiteral("HP. IVA Repercutido al ") + getPorcentaje(s.nPorcIva));
+        pon(v, 58, 1, s.nBase.sign() < 0 && nTotal.sign() >= 0 ? QStringLiteral("A") : QStringLiteral("C"));
+        pon(v, 59, 10, cRef_);
+        pon(v, 69, 1, k + 1 == aSlots.size() ? QStringLiteral("U") : QStringLiteral("M"));
+        pon(v, 70, 30, cDescripcion_);
+        pon(v, 100, 2, cTipo);
+        pon(v, 102, 14, getImporte(s.nBase, 10, 2));
+        pon(v, 116, 5, getPorcentaje(s.nPorcIva));
+        pon(v, 121, 14, getImporte(s.nIva, 10, 2));
+        if (lRec) {
+            pon(v, 135, 5, getPorcentaje(s.nPorcRec));
+            pon(v, 140, 14, getImporte(s.nRec, 10, 2));
+        }
+        pon(v, 173, 3, QStringLiteral("01S"));
+        anade(v);
+    }
+    getRegVentaDtoPP(i, cIncidencia);
+    getRegVentaRetencion(i, cIncidencia);
+    return true;
+}
+
+void TModuloExportaA3asesor::parDtoReten(int, bool lVenta, const QString& cCuentaEmpresa, const QString& cTextoFijo,
+    const QString& cDescripcion, const TDecimal& nImporte, bool lDebeSiNegativo)
+{
+    Q_UNUSED(lVenta);
+    const bool lNegativo = nImporte.sign() < 0;
+    const QString cMarca1 = (lNegativo == lDebeSiNegativo) ? QStringLiteral("D") : QStringLiteral("H");
+    const QString cMarca2 = cMarca1 == u"D" ? QStringLiteral("H") : QStringLiteral("D");
+    for (int n = 0; n < 2; ++n) {
+        QByteArray r = nuevoRegistro();
+        pon(r, 7, 8, cFechaFra_);
+        pon(r, 15, 1, QStringLiteral("0"));
+        pon(r, 16, 12, n == 0 ? getCuenta(cCuentaEmpresa, nivelContable) : cCuentaCliPro_);
+        pon(r, 28, 30, n == 0 ? cTextoFijo : cNombreCliPro_);
+        pon(r, 58, 1, n == 0 ? cMarca1 : cMarca2);
+        pon(r, 59, 10, cRef_);
+        pon(r, 69, 1, n == 0 ? QStringLiteral("I") : QStringLiteral("U"));
+        pon(r, 70, 30, cDescripcion);
+        pon(r, 100, 14, getImporte(nImporte, 10, 2));
+        anade(r);
+    }
+}
+
+bool TModuloExportaA3asesor::getRegVentaDtoPP(int i, QString&)
+{
+    const TDecimal n = numero(i, "tdtopp");
+    if (!n.isZero())
+        parDtoReten(i, true, ccdtoppv, QStringLiteral("Dto.S/vtas p.p.pago otras empresas"),
+            QStringLiteral("Dto.PP.") + cRef_ + u' ' + cCuentaCliPro_.trimmed(), n, false);
+    return true;
+}
+
+bool TModuloExportaA3asesor::getRegVentaRetencion(int i, QString&)
+{
+    const TDecimal n = numero(i, "ptsreten");
+    if (!n.isZero())
+        parDtoReten(i, true, ccretenv, QStringLiteral("HP retenciones y pagos a cuenta"),
+            QStringLiteral("Retencion:") + cRef_ + u' ' + cCuentaCliPro_.trimmed(), n, false);
+    return true;
+}
+
+bool TModuloExportaA3asesor::getRegIVAproTOexport(int i, QString& cIncidencia)
+{
+    const TDecimal nTotal = numero(i, "tfacpro");
+    cFechaFra_ = fechaA3(campo(i, "freg").toFecha());
+    cRef_ = getReferencia(texto(i, "seriefac"), campo(i, "numfac"));
+    cDescripcion_ = QStringLiteral("Su Fra. ") + cRef_;
+    cCuentaCliPro_ = getCuenta(texto(i, "cuentap"), nivelContable);
+    cNombreCliPro_ = texto(i, "rsocialp");
+
+    QByteArray r = nuevoRegistro();
+    pon(r, 7, 8, cFechaFra_);
+    pon(r, 15, 1, nTotal.sign() < 0 ? QStringLiteral("2") : QStringLiteral("1"));
+    pon(r, 16, 12, cCuentaCliPro_);
+    pon(r, 28, 30, cNombreCliPro_);
+    pon(r, 58, 1, QStringLiteral("2"));
+    pon(r, 59, 10, cRef_);
+    pon(r, 69, 1, QStringLiteral("I"));
+    pon(r, 70, 30, cDescripcion_);
+    pon(r, 100, 14, getImporte(nTotal, 10, 2));
+    pon(r, 237, 8, cFechaFra_);
+    pon(r, 245, 8, fechaA3(campo(i, "ffacpr").toFecha()));
+    anade(r);
+
+    QList<TLineaIva> aLineas = getCgastosIvas(i);
+    TDecimal nCalculado;
+    for (TLineaIva& l : aLineas) {
+        l.nBase = l.nBase.round(2);
+        l.nIva = (l.nBase * l.nPorcIva / CIEN_A3).round(2);
+        nCalculado += l.nBase + l.nIva;
+    }
+    TDecimal nAjuste;
+    cuadra(cRef_, nTotal, nCalculado, nAjuste, cIncidencia);
+    if (!aLineas.isEmpty())
+        aLineas[0].nIva += nAjuste;
+
+    const QString cTipo = texto(i, "tipofpr").toUpper() == u"I" ? QStringLiteral("03") : QStringLiteral("01");
+    for (int k = 0; k < aLineas.size(); ++k) {
+        const TLineaIva& l = aLineas[k];
+        QByteArray v = nuevoRegistro();
+        pon(v, 7, 8, cFechaFra_);
+        pon(v, 15, 1, QStringLiteral("9"));
+        pon(v, 16, 12, getCuenta(l.cCuenta, nivelContable));
+        pon(v, 28, 30, QStringLiteral("HP. IVA Soportado al ") + getPorcentaje(l.nPorcIva));
+        pon(v, 58, 1, l.nBase.sign() < 0 && nTotal.sign() >= 0 ? QStringLiteral("A") : QStringLiteral("C"));
+        pon(v, 59, 10, cRef_);
+        pon(v, 69, 1, k + 1 == aLineas.size() ? QStringLiteral("U") : QStringLiteral("M"));
+        pon(v, 70, 30, cDescripcion_);
+        pon(v, 100, 2, cTipo);
+        pon(v, 102, 14, getImporte(l.nBase, 10, 2));
+        pon(v, 116, 5, getPorcentaje(l.nPorcIva));
+        pon(v, 121, 14, getImporte(l.nIva, 10, 2));
+        pon(v, 173, 3, QStringLiteral("01S"));
+        anade(v);
+    }
+    getRegCompraDtoPP(i, cIncidencia);
+    getRegCompraRetencion(i, cIncidencia);
+    return true;
+}
+
+bool TModuloExportaA3asesor::getRegCompraDtoPP(int i, QString&)
+{
+    const TDecimal n = numero(i, "tdtopp");
+    if (!n.isZero())
+        parDtoReten(i, false, ccdtoppc, QStringLiteral("Dto.S/compra p.p.pago otras empresas"),
+            QStringLiteral("Dto.PP.") + cRef_.leftJustified(17, u' ') + u' ' + cCuentaCliPro_.trimmed(), n, true);
+    return true;
+}
+
+bool TModuloExportaA3asesor::getRegCompraRetencion(int i, QString&)
+{
+    const TDecimal n = numero(i, "ptsreten");
+    if (!n.isZero())
+        parDtoReten(i, false, ccretenc, QStringLiteral("HP acreedor retenciones practicadas"),
+            QStringLiteral("Retenc.:") + cRef_.leftJustified(17, u' ') + u' ' + cCuentaCliPro_.trimmed(), n, true);
+    return true;
+}
+
+bool TModuloExportaA3asesor::cobroPago(int i, bool lCobro)
+{
+    const QString cFvto = fechaA3(campo(i, "fvto").toFecha());
+    const QString cRef = getReferencia(texto(i, "seriefac"), campo(i, "numfac"));
+    QByteArray r = nuevoRegistro();
+    pon(r, 7, 8, cFvto);
+    pon(r, 15, 1, QStringLiteral("V"));
+    pon(r, 16, 12, getCuenta(texto(i, "cuenta"), nivelContable));
+    pon(r, 28, 30, texto(i, "nombre"));
+    pon(r, 58, 1, lCobro ? QStringLiteral("C") : QStringLiteral("P"));
+    pon(r, 59, 10, cRef);
+    pon(r, 100, 14, getImporte(numero(i, "ptsvto"), 10, 2));
+    pon(r, 114, 8, fechaA3(campo(i, "ffactura").toFecha()));
+    pon(r, 122, 12, getCuenta(texto(i, "ccaja"), nivelContable));
+    pon(r, 136, 2, STRZERO(numero(i, "nvto").toLongLong(), 2));
+    anade(r);
+
+    static const QHash<QString, QString> aTipos{ { QStringLiteral("E"), QStringLiteral("ME") },
+        { QStringLiteral("H"), QStringLiteral("CH") }, { QStringLiteral("P"), QStringLiteral("PA") },
+        { QStringLiteral("R"), QStringLiteral("LE") }, { QStringLiteral("L"), QStringLiteral("LA") } };
+    QByteArray s = nuevoRegistro();
+    pon(s, 7, 8, cFvto);
+    pon(s, 15, 1, QStringLiteral("V"));
+    pon(s, 59, 2, aTipos.value(texto(i, "tipocobr").toUpper(), QStringLiteral("TR")));
+    pon(s, 61, 8, fechaA3(campo(i, "fechacob").toFecha()));
+    pon(s, 69, 1, QStringLiteral("A"));
+    pon(s, 70, 1, lCobro ? QStringLiteral("C") : QStringLiteral("G"));
+    pon(s, 71, 15, texto(i, "numdoc"));
+    anade(s);
+    return true;
+}
+
+bool TModuloExportaA3asesor::getRegCobroTOexport(int i, QString&)
+{
+    return cobroPago(i, true);
+}
+
+bool TModuloExportaA3asesor::getRegPagoTOexport(int i, QString&)
+{
+    return cobroPago(i, false);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The record layouts of the A3 accounting package: fixed records of 510
+// Windows-1252 characters plus CR LF, each starting with "5" and the
+// company's code in the package and ending with "EN".
+#include "exchange/TModuloExportaConta.h"
+
+class TModuloExportaA3asesor : public TModuloExportaConta {
+public:
+    TModuloExportaA3asesor(TPGconnection* oCon, const TDatosemp* oEmpresa, const QString& cCodEmpresa);
+
+    // "+" and the absolute value rounded to nDec, its integer part in nEnteros
+    // digits with leading zeros ("+0000000121.00").
+    static QString getImporte(const TDecimal& nValor, int nEnteros, int nDec);
+    // A percentage as "21.00", "05.20".
+    static QString getPorcentaje(const TDecimal& nValor);
+    // Series padded to 2, "/", the number; padded to 10 ("A /123    ").
+    static QString getReferencia(const QString& cSerie, const TValor& uNumero);
+
+    bool getRegIVAcliTOexport(int nFila, QString& cIncidencia) override;
+    bool getRegVentaDtoPP(int nFila, QString& cIncidencia) override;
+    bool getRegVentaRetencion(int nFila, QString& cIncidencia) override;
+    bool getRegIVAproTOexport(int nFila, QString& cIncidencia) override;
+    bool getRegCompraDtoPP(int nFila, QString& cIncidencia) override;
+    bool getRegCompraRetencion(int nFila, QString& cIncidencia) override;
+    bool getRegCobroTOexport(int nFila, QString& cIncidencia) override;
+    bool getRegPagoTOexport(int nFila, QString& cIncidencia) override;
+
+    QString codEmpresa;
+    QString cHeader;
+
+    inline static const QString INFO_AJUSTADA = QStringLiteral(" Información:  Ajustada diferencia");
+    inline static const QString INFO_ERROR = QStringLiteral("   ERROR !!!");
+
+private:
+    // A record of 510 blanks with the prefix and "EN".
+    QByteArray nuevoRegistro() const;
+    // Puts a text at 1-based position nPos, encoded, then padded or cut to nLen bytes.
+    static void pon(QByteArray& r, int nPos, int nLen, const QString& cTexto);
+    void anade(const QByteArray& r);
+    // One pair of discount or withholding records.
+    void parDtoReten(int nFila, bool lVenta, const QString& cCuentaEmpresa, const QString& cTextoFijo,
+        const QString& cDescripcion, const TDecimal& nImporte, bool lDebeSiNegativo);
+    bool cobroPago(int nFila, bool lCobro);
+    // The difference between the invoice's total and its computed total: adjusted
+    // on the first line when at most 0.02, else an incidence line.
+    bool cuadra(const QString& cRef, const TDecimal& nTotal, const TDecimal& nCalculado, TDecimal& nAjuste,
+        QString& cIncidencia) const;
+
+    QString cFechaFra_, cRef_, cDescripcion_, cCuentaCliPro_, cNombreCliPro_;
+};

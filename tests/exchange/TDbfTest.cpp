@@ -1,0 +1,360 @@
+// The DBF reader and writer against outside tools: tables made by python-dbf
+// read by us and by dbfread must give the same values, and tables we write
+// must read back in dbfread as we meant them.
+#include "exchange/TDbf.h"
+
+#include "FicherosPrueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString oraculo()
+{
+    return QStringLiteral(VANTORA_TESTS_DIR "/exchange/datos/dbf_oraculo.py");
+}
+
+// Runs the helper with the system python (it has python3-dbf and python3-dbfread).
+QString python(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), QStringList{ oraculo() } + args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "python falló: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString escapa(QString s)
+{
+    return s.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'\t', QStringLiteral("\\t"))
+        .replace(u'\r', QStringLiteral("\\r"))
+        .replace(u'\n', QStringLiteral("\\n"));
+}
+
+QString canonico(const TValor& v)
+{
+    switch (v.tipo()) {
+    case TValor::Tipo::Nulo:
+        return QStringLiteral("NULL");
+    case TValor::Tipo::Logico:
+        return v.toLogico() ? QStringLiteral("T") : QStringLiteral("F");
+    case TValor::Tipo::Fecha:
+        return v.toFecha().isValid() ? v.toFecha().toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("NULL");
+    case TValor::Tipo::Decimal:
+        return v.toDecimal().toString(4);
+    case TValor::Tipo::Bytes:
+        return u'x' + QString::fromLatin1(v.toBytes().toHex());
+    default:
+        return escapa(v.toTexto());
+    }
+}
+
+// Our reading in the helper's form: live records first, then the deleted ones.
+// Fields named in `fuera` are left out.
+QStringList leidoPorNosotros(const QString& cRuta, int nCodePage = 0, const QStringList& fuera = {})
+{
+    TDbf t;
+    EXPECT_TRUE(t.abrir(cRuta, TDbf::Modo::Lectura, nCodePage)) << t.error().toStdString();
+    QStringList vivas, borradas;
+    for (int r = 1; t.ir(r); ++r) {
+        QStringList l{ t.borrado() ? QStringLiteral("*") : QStringLiteral(" ") };
+        for (int i = 0; i < t.campos().size(); ++i)
+            if (!fuera.contains(t.campos()[i].cNombre))
+                l << canonico(t.valor(i));
+        (t.borrado() ? borradas : vivas) << l.join(u'\t');
+    }
+    return vivas + borradas;
+}
+
+QStringList leidoPorDbfread(const QString& cRuta, const QString& cEncoding = {}, const QStringList& fuera = {})
+{
+    QStringList args{ QStringLiteral("lee"), cRuta };
+    if (!cEncoding.isEmpty())
+        args << cEncoding;
+    QStringList lineas = python(args).split(u'\n', Qt::SkipEmptyParts);
+    if (fuera.isEmpty())
+        return lineas;
+    // The helper writes the fields in table order: drop the same columns.
+    TDbf t;
+    t.abrir(cRuta);
+    QList<int> quitar;
+    for (int i = 0; i < t.campos().size(); ++i)
+        if (fuera.contains(t.campos()[i].cNombre))
+            quitar << i + 1;
+    for (QString& l : lineas) {
+        QStringList partes = l.split(u'\t');
+        for (int j = quitar.size() - 1; j >= 0; --j)
+            partes.removeAt(quitar[j]);
+        l = partes.join(u'\t');
+    }
+    return lineas;
+}
+
+class DbfTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        python({ QStringLiteral("crea"), dir.path() });
+    }
+    QString ruta(const QString& n) const { return dir.filePath(n); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+// Every field type of dBase III, FoxPro 2 and Visual FoxPro, memos in DBT and
+// FPT, deleted records, empty dates and numbers, cp850 and cp1252 texts.
+TEST_F(DbfTest, LeeComoDbfreadCadaTipoDeTabla)
+{
+    struct Caso {
+        const char* fichero;
+        int nCodePage;
+        unsigned char nVersion;
+    };
+    for (const Caso& c : { Caso{ "db3.dbf", 850, 0x83 }, Caso{ "fox.dbf", 1252, 0xF5 }, Caso{ "vfp.dbf", 1252, 0x30 } }) {
+        SCOPED_TRACE(c.fichero);
+        TDbf t;
+        ASSERT_TRUE(t.abrir(ruta(QString::fromLatin1(c.fichero))));
+        EXPECT_EQ(t.codePage(), c.nCodePage);
+        EXPECT_EQ(t.version(), c.nVersion);
+        // dbfread does not look at the null flags: the nullable field is checked below.
+        const QStringList fuera{ QStringLiteral("C_NUL") };
+        EXPECT_EQ(leidoPorNosotros(ruta(QString::fromLatin1(c.fichero)), 0, fuera).join(u'\n').toStdString(),
+            leidoPorDbfread(ruta(QString::fromLatin1(c.fichero)), {}, fuera).join(u'\n').toStdString());
+    }
+}
+
+TEST_F(DbfTest, ValoresConcretosNulosYBorrados)
+{
+    TDbf t;
+    ASSERT_TRUE(t.abrir(ruta(QStringLiteral("VFP.DBF")))); // any case of the name
+    EXPECT_EQ(t.numRegistros(), 3);
+    EXPECT_EQ(t.campo(QStringLiteral("c_nombre")), 1);
+    EXPECT_EQ(t.campo(QStringLiteral("_NULLFLAGS")), -1);
+    ASSERT_TRUE(t.ir(1));
+    EXPECT_EQ(t.valor(QStringLiteral("C_NUL")).toTexto(), QString());
+    EXPECT_EQ(t.valor(QStringLiteral("C_NOMBRE")).toTexto(), QStringLiteral("Muñoz"));
+    EXPECT_EQ(t.valor(QStringLiteral("C_MONEDA")).toDecimal(), TDecimal::val(QStringLiteral("12.3456")));
+    EXPECT_EQ(t.fechaHora(t.campo(QStringLiteral("C_MOMENTO"))),
+        QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    ASSERT_TRUE(t.ir(2));
+    EXPECT_TRUE(t.borrado());
+    EXPECT_EQ(t.valor(QStringLiteral("C_NUL")).toTexto(), QStringLiteral("abc"));
+    ASSERT_TRUE(t.ir(3));
+    EXPECT_FALSE(t.borrado());
+    EXPECT_FALSE(t.valor(QStringLiteral("C_FECHA")).toFecha().isValid());
+    EXPECT_FALSE(t.ir(4));
+    EXPECT_FALSE(t.ir(0));
+}
+
+// Null flags: written by us, read by python-dbf (which keeps one bit per field
+// in order; the nullable field is the first one, so both rules agree).
+TEST_F(DbfTest, NulosDeVisualFoxPro)
+{
+    {
+        TDbf t;
+        ASSERT_TRUE(t.abrir(ruta(QStringLiteral("vfp.dbf")), TDbf::Modo::Escritura));
+        ASSERT_TRUE(t.ir(1));
+        ASSERT_TRUE(t.poner(QStringLiteral("C_NUL"), TValor()));
+        ASSERT_TRUE(t.grabar());
+        ASSERT_TRUE(t.ir(3));
+        ASSERT_TRUE(t.poner(QStringLiteral("C_NUL"), TValor(QStringLiteral("def"))));
+        ASSERT_TRUE(t.grabar());
+    }
+    EXPECT_EQ(python({ QStringLiteral("nulos"), ruta(QStringLiteral("vfp.dbf")) }).toStdString(), "None\nabc\ndef\n");
+    TDbf t;
+    ASSERT_TRUE(t.abrir(ruta(QStringLiteral("vfp.dbf"))));
+    ASSERT_TRUE(t.ir(1));
+    EXPECT_TRUE(t.valor(0).esNulo());
+    ASSERT_TRUE(t.ir(3));
+    EXPECT_EQ(t.valor(0).toTexto(), QStringLiteral("def"));
+}
+
+// The language byte says cp850; a caller that knows better overrides it, and
+// reads what dbfread reads with the same encoding forced.
+TEST_F(DbfTest, CodigoDePaginaForzado)
+{
+    EXPECT_EQ(leidoPorNosotros(ruta(QStringLiteral("db3.dbf")), 1252).join(u'\n').toStdString(),
+        leidoPorDbfread(ruta(QStringLiteral("db3.dbf")), QStringLiteral("cp1252")).join(u'\n').toStdString());
+    TDbf t;
+    ASSERT_TRUE(t.abrir(ruta(QStringLiteral("db3.dbf"))));
+    ASSERT_TRUE(t.ir(1));
+    EXPECT_EQ(t.valor(0).toTexto(), QStringLiteral("Ñandú Peña"));
+}
+
+// Appends, changes in place and delete marks, on each kind of table and memo
+// file, then the table is read back by dbfread.
+TEST_F(DbfTest, EscribeYDbfreadLoLee)
+{
+    QList<TDbf::Campo> campos;
+    for (auto [n, tipo, l, d] : { std::tuple{ "C_NOMBRE", 'C', 12, 0 }, std::tuple{ "C_NUM", 'N', 7, 2 },
+             std::tuple{ "C_FECHA", 'D', 8, 0 }, std::tuple{ "C_OK", 'L', 1, 0 }, std::tuple{ "C_NOTA", 'M', 10, 0 },
+             std::tuple{ "C_ENTERO", 'I', 4, 0 } }) {
+        TDbf::Campo c;
+        c.cNombre = QString::fromLatin1(n);
+        c.cTipo = tipo;
+        c.nLongitud = l;
+        c.nDecimales = d;
+        campos << c;
+    }
+    ASSERT_TRUE(TDbf::crear(ruta(QStringLiteral("nueva.dbf")), 0x30, campos, 1252));
+
+    struct Caso {
+        const char* fichero;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        { "db3.dbf",
+            " \tsin fecha\tNULL\tNULL\tNULL\tNULL\t\n"
+            " \tAñadido ñ\t-1.0000\t7.0000\tNULL\tF\tmemo nuevo ñ\n"
+            "*\tcambiado\t8.2500\tNULL\t2025-01-31\tT\tnota 2\n"
+            "*\tborrado\t1.0000\t1.0000\tNULL\tF\t\n" },
+        { "fox.dbf", nullptr },
+        { "nueva.dbf", nullptr },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        const QString r = ruta(QString::fromLatin1(c.fichero));
+        {
+            TDbf t;
+            ASSERT_TRUE(t.abrir(r, TDbf::Modo::Escritura)) << t.error().toStdString();
+            if (t.numRegistros() == 0) {
+                t.blanco();
+                t.poner(QStringLiteral("C_NOMBRE"), TValor(QStringLiteral("primero")));
+                ASSERT_TRUE(t.anadir());
+            }
+            const int nAntes = t.numRegistros();
+            t.blanco();
+            ASSERT_TRUE(t.poner(QStringLiteral("C_NOMBRE"), TValor(QStringLiteral("Añadido ñ"))));
+            ASSERT_TRUE(t.poner(QStringLiteral("C_NUM"), TValor(TDecimal(-1))));
+            ASSERT_TRUE(t.poner(QStringLiteral("C_NOTA"), TValor::memo(QStringLiteral("memo nuevo ñ"))));
+            if (t.campo(QStringLiteral("C_ENT")) >= 0) {
+                ASSERT_TRUE(t.poner(QStringLiteral("C_ENT"), TValor(7)));
+            }
+            if (t.campo(QStringLiteral("C_OK")) >= 0) {
+                ASSERT_TRUE(t.poner(QStringLiteral("C_OK"), TValor(false)));
+            }
+            ASSERT_TRUE(t.anadir()) << t.error().toStdString();
+            EXPECT_EQ(t.numRegistros(), nAntes + 1);
+            // Record 1 changed in place and marked deleted; a number too wide is refused.
+            ASSERT_TRUE(t.ir(1));
+            ASSERT_TRUE(t.poner(QStringLiteral("C_NOMBRE"), TValor(QStringLiteral("cambiado"))));
+            ASSERT_TRUE(t.poner(QStringLiteral("C_NUM"), TValor(TDecimal::val(QStringLiteral("8.25")))));
+            ASSERT_TRUE(t.poner(QStringLiteral("C_FECHA"), TValor(QDate(2025, 1, 31))));
+            ASSERT_TRUE(t.poner(QStringLiteral("C_OK"), TValor(true)));
+            ASSERT_TRUE(t.poner(QStringLiteral("C_NOTA"), TValor::memo(QStringLiteral("nota 2"))));
+            if (t.campo(QStringLiteral("C_ENT")) >= 0) {
+                ASSERT_TRUE(t.poner(QStringLiteral("C_ENT"), TValor()));
+            }
+            EXPECT_FALSE(t.poner(QStringLiteral("C_NUM"), TValor(TDecimal(1234567))));
+            ASSERT_TRUE(t.grabar());
+            ASSERT_TRUE(t.borrar());
+        }
+        const QStringList nuestro = leidoPorNosotros(r);
+        const QStringList suyo = leidoPorDbfread(r);
+        EXPECT_EQ(nuestro.join(u'\n').toStdString(), suyo.join(u'\n').toStdString());
+        if (c.esperado) {
+            EXPECT_EQ((suyo.join(u'\n') + u'\n').toStdString(), std::string(c.esperado));
+        }
+        EXPECT_TRUE(suyo.join(u'\n').contains(QStringLiteral("*\tcambiado\t8.25"))) << suyo.join(u'\n').toStdString();
+        EXPECT_TRUE(suyo.join(u'\n').contains(QStringLiteral("Añadido ñ")));
+        EXPECT_TRUE(suyo.join(u'\n').contains(QStringLiteral("memo nuevo ñ")));
+    }
+}
+
+TEST_F(DbfTest, VaciarDejaLaTablaSinRegistros)
+{
+    const QString r = ruta(QStringLiteral("fox.dbf"));
+    {
+        TDbf t;
+        ASSERT_TRUE(t.abrir(r, TDbf::Modo::Escritura));
+        ASSERT_TRUE(t.vaciar());
+        t.blanco();
+        t.poner(QStringLiteral("C_NOTA"), TValor::memo(QStringLiteral("tras vaciar")));
+        ASSERT_TRUE(t.anadir());
+    }
+    const QStringList suyo = leidoPorDbfread(r);
+    ASSERT_EQ(suyo.size(), 1);
+    EXPECT_TRUE(suyo[0].contains(QStringLiteral("tras vaciar")));
+}
+
+TEST_F(DbfTest, FicherosMalos)
+{
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+    };
+    QByteArray cabeceraLarga(32, '\0');
+    cabeceraLarga[0] = 0x03;
+    cabeceraLarga[8] = char(0xFF); // header longer than the file
+    cabeceraLarga[9] = 0x7F;
+    cabeceraLarga[10] = 10;
+    for (const Caso& c : { Caso{ "corta.dbf", QByteArray("\x03\x01\x02", 3) }, Caso{ "cabecera.dbf", cabeceraLarga } }) {
+        SCOPED_TRACE(c.nombre);
+        QFile f(ruta(QString::fromLatin1(c.nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        TDbf t;
+        EXPECT_FALSE(t.abrir(f.fileName()));
+        EXPECT_FALSE(t.error().isEmpty());
+        EXPECT_FALSE(t.ir(1));
+    }
+    TDbf t;
+    EXPECT_FALSE(t.abrir(ruta(QStringLiteral("no-existe.dbf"))));
+    // A record count larger than the file holds is cut to the records there.
+    QByteArray b = LEERFICHERO(ruta(QStringLiteral("db3.dbf")));
+    b[4] = 100;
+    QFile f(ruta(QStringLiteral("cortada.dbf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+    f.close();
+    ASSERT_TRUE(t.abrir(f.fileName()));
+    EXPECT_EQ(t.numRegistros(), 3);
+}
+
+// A lock held by another program (python's fcntl, the same advisory locks)
+// keeps ours out until it is released.
+TEST_F(DbfTest, BloqueosDeOtroProceso)
+{
+    const QString r = ruta(QStringLiteral("fox.dbf"));
+    TDbf t;
+    ASSERT_TRUE(t.abrir(r, TDbf::Modo::Escritura));
+    struct Caso {
+        const char* que;
+        QString inicio, largo;
+        bool fichero, registro1;
+    };
+    const QString reg2 = QString::number(t.longitudCabecera() + t.longitudRegistro());
+    const QString largo = QString::number(t.longitudRegistro());
+    for (const Caso& c : { Caso{ "fichero entero", QStringLiteral("0"), QStringLiteral("0"), false, false },
+             Caso{ "registro 2", reg2, largo, false, true } }) {
+        SCOPED_TRACE(c.que);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("/usr/bin/python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import fcntl,sys,os\n"
+                               "f=open(sys.argv[1],'r+b')\n"
+                               "fcntl.lockf(f, fcntl.LOCK_EX, int(sys.argv[3]), int(sys.argv[2]), os.SEEK_SET)\n"
+                               "print('ok', flush=True)\n"
+                               "sys.stdin.read()\n"),
+                r, c.inicio, c.largo });
+        ASSERT_TRUE(p.waitForReadyRead(20000));
+        EXPECT_EQ(t.bloqueaFichero(2), c.fichero);
+        EXPECT_EQ(t.bloqueaRegistro(1, 1), c.registro1);
+        t.desbloqueaRegistro(1);
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_TRUE(t.bloqueaFichero(1));
+        t.desbloqueaFichero();
+    }
+}
