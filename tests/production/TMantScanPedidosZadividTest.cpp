@@ -56,6 +56,18 @@ QString WORKING(const ContextoVentas& c, const char* cTipo = "PC")
                        .arg(cTipo));
 }
 
+// A terminal's session dies without releasing: the server frees its locks
+// when its process has ended, a moment after the client hung up (longer on a
+// loaded machine), so wait for that before another terminal looks.
+void MATARSESION(const ContextoVentas& ctx, TPGconnection& c)
+{
+    const QString cPid = c.valor(QStringLiteral("SELECT pg_backend_pid()")).toTexto().trimmed();
+    c.Disconnect();
+    for (int i = 0; i < 500 && ctx.numero(QString("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(cPid)) > 0;
+         ++i)
+        QThread::msleep(20);
+}
+
 // This terminal's controller with the list loaded and the order selected.
 struct Terminal {
     TMantScanPedidosZadivid m;
@@ -194,14 +206,8 @@ TEST(TMantScanPedidosZadivid, UnSoloTerminalPorPedido)
     EXPECT_EQ(S(ctx.texto("SELECT nseriepc FROM precli WHERE tipodoc = 'PC' AND numpre = 5")), "T1");
     // The first terminal's session dies without releasing.
     t1->m.lSoltarAlTerminar = false;
-    const QString cPid1 = c1.valor(QStringLiteral("SELECT pg_backend_pid()")).toTexto().trimmed();
-    c1.Disconnect();
+    MATARSESION(ctx, c1);
     t1.reset();
-    // The server frees a session's locks when its process has ended, a moment
-    // after the client hung up.
-    for (int i = 0; i < 250 && ctx.numero(QString("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(cPid1)) > 0;
-         ++i)
-        QThread::msleep(20);
     t2.m.loadPedidosFabricar();
     t2.m.nPedido = PEDIDO(t2.m, "PC", 5);
     // The administrator's code is asked; a wrong one frees nothing.
@@ -781,7 +787,7 @@ TEST(TMantScanPedidosZadivid, PedidoConIdDeMasDe32Bits)
     t2.m.nPedido = PEDIDO(t2.m, "OF", 2);
     EXPECT_TRUE(t2.m.reclamar(t2.m.aPedidos[t2.m.nPedido]));
     t1->m.lSoltarAlTerminar = false;
-    c1.Disconnect();
+    MATARSESION(ctx, c1);
     t1.reset();
     t2.m.loadPedidosFabricar();
     t2.m.nPedido = PEDIDO(t2.m, "PC", 5);
