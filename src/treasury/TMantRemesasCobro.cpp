@@ -53,6 +53,22 @@ const char* const kCobroRemesa =
     "LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND "
     "rv.nvto = v.nvto AND rv.nremesa = v.nremesa) LEFT JOIN histcobpag h ON (h.id = rv.idcobro AND rv.idcobro > 0)";
 
+// The mandate signature date of each customer (codigo) of remittance $1:
+// the one kept, else the customer's first invoice date, else its earliest
+// due in the remittance; a date not kept is never later than the file's
+// date ($2), as the banks refuse a signature in the future. "anotado" tells
+// whether it is kept.
+QString sqlMandatosRemesa()
+{
+    return QStringLiteral("SELECT d.codigo, coalesce(m.fmandato, least(coalesce((SELECT min(f2.ffaccl) FROM faccli f2 "
+                          "WHERE f2.tipodoc = 'SV' AND trim(f2.codigoc) = d.codigo), d.fvto), $2::date)) AS fmandato, "
+                          "m.fmandato IS NOT NULL AS anotado FROM (SELECT trim(%1) AS codigo, min(v.fvto) AS fvto FROM "
+                          "vencimientos v LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND "
+                          "f.numfac = v.numfac) WHERE v.tipodoc = 'SV' AND v.nremesa = $1 GROUP BY 1) d LEFT JOIN "
+                          "mandatocli m ON (m.codigoc = d.codigo)")
+        .arg(QLatin1String(kCliente));
+}
+
 TVtoRemesa leerFilaVtoRemesa(const TQuery& q, int i)
 {
     TVtoRemesa v;
@@ -376,20 +392,18 @@ bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QStrin
     return true;
 }
 
-bool TMantRemesasCobro::anotarMandatos(qint64 nRemesa)
+bool TMantRemesasCobro::anotarMandatos(qint64 nRemesa, const QDate& fFichero, QString* cError)
 {
-    // The signature date is the customer's first invoice date (else the
-    // earliest due date it has in the remittance), taken once: purging that
-    // invoice later must not change the date of the same mandate.
-    return oCon_->exec(
-        QStringLiteral("INSERT INTO mandatocli (codigoc, fmandato) SELECT d.codigo, coalesce((SELECT min(f2.ffaccl) FROM "
-                       "faccli f2 WHERE f2.tipodoc = 'SV' AND trim(f2.codigoc) = d.codigo), d.fvto) FROM (SELECT "
-                       "trim(%1) AS codigo, min(v.fvto) AS fvto FROM vencimientos v LEFT JOIN faccli f ON (f.tipodoc = "
-                       "'SV' AND f.seriefac = v.seriefac AND f.numfac = v.numfac) WHERE v.tipodoc = 'SV' AND v.nremesa "
-                       "= $1 GROUP BY 1) d WHERE d.codigo <> '' AND NOT EXISTS (SELECT 1 FROM mandatocli m WHERE "
-                       "m.codigoc = d.codigo) ON CONFLICT (codigoc) DO NOTHING")
-            .arg(QLatin1String(kCliente)),
-        {TValor(nRemesa)});
+    // Taken once: purging the first invoice later must not change the date
+    // of the same mandate.
+    TQuery q(oCon_);
+    const bool lOk = q.Query(QStringLiteral("INSERT INTO mandatocli (codigoc, fmandato) SELECT x.codigo, x.fmandato FROM (") +
+                                 sqlMandatosRemesa() +
+                                 QStringLiteral(") x WHERE x.codigo <> '' AND NOT x.anotado ON CONFLICT (codigoc) DO NOTHING"),
+                             {TValor(nRemesa), TValor(fFichero)});
+    if (!lOk && cError)
+        *cError = q.cError();
+    return lOk;
 }
 
 QString TMantRemesasCobro::sufijoCobro(qint64 nRemesa)
@@ -558,7 +572,6 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
             aNuevas << qCuentas.valor(i, 0).toTexto().trimmed();
         lOk = lOk && apuntarCuentasNuevas(r.nRemesa, aNuevas);
     }
-    lOk = lOk && cMotivo.isEmpty() && anotarMandatos(r.nRemesa);
     if (lOk) {
         TQuery q(oCon_);
         lOk = q.Query(QStringLiteral("SELECT coalesce(sum(%1), 0) FROM vencimientos v %2 WHERE v.tipodoc = 'SV' AND "
@@ -628,21 +641,23 @@ bool TMantRemesasCobro::liquidaRemesa(qint64 nRemesa)
 
 // ------------------------------------------------------------------ receipts and files
 
-QList<TReciboRemesa> TMantRemesasCobro::creaOmemTempRemesa(qint64 nRemesa, bool lAgrupa, bool* lOk) const
+QList<TReciboRemesa> TMantRemesasCobro::creaOmemTempRemesa(qint64 nRemesa, bool lAgrupa, bool* lOk,
+                                                          const QDate& fFichero) const
 {
     QList<TReciboRemesa> a;
     TQuery q(oCon_);
     const QString cSql =
-        QStringLiteral("SELECT %1 AS codigo, c.rsocialc, c.ncuentac, c.direccic, c.cpostalc, c.poblacic, v.seriefac, "
-                       "v.numfac, v.fvto, %2, coalesce(m.fmandato, (SELECT min(f2.ffaccl) FROM faccli f2 WHERE "
-                       "f2.tipodoc = 'SV' AND f2.codigoc = c.codigoc)) FROM vencimientos v "
+        QStringLiteral("WITH md AS (%4) "
+                       "SELECT %1 AS codigo, c.rsocialc, c.ncuentac, c.direccic, c.cpostalc, c.poblacic, v.seriefac, "
+                       "v.numfac, v.fvto, %2, md.fmandato FROM vencimientos v "
                        "LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = v.numfac) "
                        "LEFT JOIN cliente c ON (c.codigoc = %1) "
-                       "LEFT JOIN mandatocli m ON (m.codigoc = trim(%1)) "
+                       "LEFT JOIN md ON (md.codigo = trim(%1)) "
                        "%3 "
                        "WHERE v.tipodoc = 'SV' AND v.nremesa = $1 ORDER BY 1, v.seriefac, v.numfac, v.nvto")
-            .arg(QLatin1String(kCliente), QLatin1String(kRemesado), QLatin1String(kCobroRemesa));
-    const bool lHecho = q.Query(cSql, {TValor(nRemesa)});
+            .arg(QLatin1String(kCliente), QLatin1String(kRemesado), QLatin1String(kCobroRemesa), sqlMandatosRemesa());
+    const bool lHecho =
+        q.Query(cSql, {TValor(nRemesa), TValor(fFichero.isValid() ? fFichero : TReloj::hoy())});
     if (lOk)
         *lOk = lHecho;
     if (!lHecho)
@@ -732,11 +747,9 @@ bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
         MSGALERT(MSG_NORMA58, TITULO_ATENCION);
         return false;
     }
-    // A remittance saved before the mandates were kept gets its customers'
-    // mandates now, so that its next files carry the same date.
-    bool lOk = anotarMandatos(r.nRemesa);
-    const QList<TReciboRemesa> a =
-        lOk ? creaOmemTempRemesa(r.nRemesa, r.cAgrupa.trimmed().toUpper() == u"S", &lOk) : QList<TReciboRemesa>();
+    const QDate fFichero = TReloj::hoy();
+    bool lOk = false;
+    const QList<TReciboRemesa> a = creaOmemTempRemesa(r.nRemesa, r.cAgrupa.trimmed().toUpper() == u"S", &lOk, fFichero);
     if (!lOk) {
         MSGSTOP(MSG_ERROR_FICHERO, TITULO_ATENCION);
         return false;
@@ -780,7 +793,7 @@ bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
     WAITON(MSG_GENERANDO + QStringLiteral("\r\n") + w->cFilecli);
     w->nRemesa = r.nRemesa;
     w->cIdent = r.cPrenif;
-    w->dFecha = TReloj::hoy();
+    w->dFecha = fFichero;
     w->dFcargo = r.fFecha;
     w->cRSocial = r.cPrenom;
     w->cSufijo = r.cPresufij;
@@ -804,6 +817,21 @@ bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
     WAITOFF();
     if (!lEscrito) {
         MSGSTOP(w->cError, TITULO_ATENCION);
+        return false;
+    }
+    // The SEPA file took the mandates' dates to the bank: from now on they
+    // are kept. A file whose dates could not be kept is not left behind.
+    // One message says so, with the server's reason.
+    QString cError;
+    bool lAnotados = true;
+    if (nTipo == 2 || nTipo == 3) {
+        TSinAlertas oSinAlertas(*oCon_);
+        lAnotados = anotarMandatos(r.nRemesa, fFichero, &cError);
+    }
+    if (!lAnotados) {
+        QFile::remove(w->cFilecli);
+        MSGSTOP(cError.isEmpty() ? MSG_ERROR_FICHERO : MSG_ERROR_FICHERO + QStringLiteral("\r\n") + cError,
+                TITULO_ATENCION);
         return false;
     }
     MSGINFO(MSG_FIN + QStringLiteral("\r\n") + w->cFilecli, TITULO_REALIZADA);

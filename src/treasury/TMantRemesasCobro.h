@@ -15,9 +15,9 @@
 // left it, or all of them when its date, kind, situation, bank or document
 // changed; saving it unchanged changes nothing.
 //
-// The signature date of a customer's mandate (table "mandatocli") is taken
-// once, the first time one of its dues enters a saved remittance, and the
-// bank files read it from there afterwards.
+// The signature date of a customer's mandate (table "mandatocli") is kept
+// once a SEPA file has carried it to the bank, and the later files read it
+// from there; saving or deleting a remittance leaves it alone.
 #include "base/TDecimal.h"
 
 #include <QDate>
@@ -107,8 +107,11 @@ public:
     static bool puedeLiquidar(const TRemesa& r, const QList<TVtoRemesa>& aVtos);
     bool liquidaRemesa(qint64 nRemesa);
 
-    // The receipts: one per customer with grouping, else one per due.
-    QList<TReciboRemesa> creaOmemTempRemesa(qint64 nRemesa, bool lAgrupa, bool* lOk = nullptr) const;
+    // The receipts: one per customer with grouping, else one per due. Their
+    // mandate dates are those a file of date fFichero (today when not given)
+    // carries.
+    QList<TReciboRemesa> creaOmemTempRemesa(qint64 nRemesa, bool lAgrupa, bool* lOk = nullptr,
+                                            const QDate& fFichero = QDate()) const;
     static TMarrayDataSet datasetRecibos(const QList<TReciboRemesa>& a);
     // The receipts summary (report "remesa").
     bool imprimirRemesa(const TRemesa& r);
@@ -178,8 +181,9 @@ private:
     // Chart accounts in the remittance's keeping (on its first due's record).
     bool apuntarCuentasNuevas(qint64 nRemesa, const QStringList& aCuentas);
     bool escribirCabecera(TRemesa& r);
-    // Records the mandate date of the remittance's customers that have none.
-    bool anotarMandatos(qint64 nRemesa);
+    // Records the mandate date a file of date fFichero carried for the
+    // remittance's customers that had none.
+    bool anotarMandatos(qint64 nRemesa, const QDate& fFichero, QString* cError);
     bool terminar(bool lOk, qsizetype nErrores, const QString& cMotivo);
     TPGconnection* oCon_;
 };

@@ -1,11 +1,12 @@
 // Customer remittances on the test database: saving and deleting a
 // discounted remittance gives back exactly the database before (dues,
-// collection rows, entries, accounts, also when the invoices were posted
+// collection rows, entries, accounts, mandates, also when the invoices were posted
 // again meanwhile, or the remittance kept no record of its dues, or another
 // terminal added accounts), saving it unchanged changes nothing,
 // remitted receipts, numbering, changing the dues, liquidation, grouping of
 // the receipts, the due selection, and the bank file written to the path the
-// test chooses, refused when an account is wrong.
+// test chooses, refused when an account is wrong; the mandates' signature
+// dates, kept by the SEPA files only and never later than the file.
 #include "TesoreriaPrueba.h"
 
 #include "accounting/TContabilidad.h"
@@ -46,7 +47,8 @@ void datosRemesa(ContextoConta& c)
 }
 
 // Everything a remittance may touch, as text: dues, collection rows,
-// entries, their lines, the chart's accounts, remittances.
+// entries, their lines, the chart's accounts, the kept mandates,
+// remittances.
 QStringList fotoRemesa(ContextoConta& c)
 {
     return {c.valor("SELECT string_agg(concat_ws(',', tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, "
@@ -61,6 +63,7 @@ QStringList fotoRemesa(ContextoConta& c)
                     "imph), ';' ORDER BY ejercicio, tipoasi, nasi, napu) FROM apunte"),
             c.valor("SELECT string_agg(concat_ws(',', cconta, desconta), ';' ORDER BY cconta) FROM cuentas WHERE "
                     "length(trim(cconta)) = 9"),
+            c.valor("SELECT string_agg(concat_ws(',', codigoc, fmandato), ';' ORDER BY codigoc) FROM mandatocli"),
             c.valor("SELECT count(*) FROM remesa") + "/" + c.valor("SELECT count(*) FROM remesavto")};
 }
 
@@ -404,39 +407,140 @@ TEST_F(RemesasCobro, ReceiptsGroupedByCustomer)
     EXPECT_EQ(s.at(3).observa, "Fra. B/5");
 }
 
-// The mandate's signature date is taken once per customer, when its first
-// due enters a saved remittance: purging the first invoice afterwards, or
-// deleting the remittance, leaves the date the files carry as it was.
+// The mandate's signature date is kept once a SEPA file carried it:
+// purging the customer's first invoice and deleting the remittance
+// afterwards leave the date a later file carries as it was.
 TEST_F(RemesasCobro, MandateDateKeptPerCustomer)
 {
+    const QString cMandatos = QStringLiteral("SELECT string_agg(concat_ws(',', codigoc, fmandato), ';') FROM mandatocli");
     ASSERT_TRUE(c.sql("UPDATE faccli SET ffaccl = '2026-01-10' WHERE numfac = 1;"));
     TRemesa r = remesaPrueba(m, "R", "R");
     ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 1)}));
-    EXPECT_EQ(c.valor("SELECT string_agg(concat_ws(',', codigoc, fmandato), ';') FROM mandatocli"), "C1,2026-01-10");
+    EXPECT_EQ(c.valor(cMandatos), "");
+    QTemporaryDir d;
+    ui.responderFichero(d.filePath(QStringLiteral("primera.xml")));
+    ASSERT_TRUE(m.generaRemesa(r, 3, false)) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(c.valor(cMandatos), "C1,2026-01-10");
     // The first invoice goes, and so does the remittance.
     ASSERT_TRUE(c.sql("DELETE FROM vencimientos WHERE numfac = 1; DELETE FROM faccli WHERE numfac = 1;"));
     ASSERT_TRUE(m.borrar(r.nRemesa));
+    EXPECT_EQ(c.valor(cMandatos), "C1,2026-01-10");
     // A later remittance of the same customer carries the same date.
     TRemesa s = remesaPrueba(m, "R", "R");
     ASSERT_TRUE(m.grabar(s, {vtoRemesa("A", 3, 2)}));
     const QList<TReciboRemesa> a = m.creaOmemTempRemesa(s.nRemesa, true);
     ASSERT_EQ(a.size(), 1);
     EXPECT_EQ(a.front().fMandato, QDate(2026, 1, 10));
-    QTemporaryDir d;
     const QString f = d.filePath(QStringLiteral("mandato.xml"));
     ui.responderFichero(f);
     ASSERT_TRUE(m.generaRemesa(s, 3, false)) << ui.textos().join('|').toStdString();
     QFile x(f);
     ASSERT_TRUE(x.open(QIODevice::ReadOnly));
     EXPECT_TRUE(x.readAll().contains("<DtOfSgntr>2026-01-10</DtOfSgntr>"));
-    EXPECT_EQ(c.valor("SELECT count(*) FROM mandatocli"), "1");
+    EXPECT_EQ(c.valor(cMandatos), "C1,2026-01-10");
+}
 
-    // A remittance saved before mandates were kept: its first file records them.
-    ASSERT_TRUE(c.sql("DELETE FROM mandatocli; UPDATE faccli SET ffaccl = '2026-01-20' WHERE numfac = 3;"));
-    ui.responderFichero(d.filePath(QStringLiteral("otra.xml")));
-    ASSERT_TRUE(m.generaRemesa(s, 3, false)) << ui.textos().join('|').toStdString();
-    ASSERT_TRUE(c.sql("UPDATE faccli SET ffaccl = '2026-01-25' WHERE numfac = 3;"));
-    EXPECT_EQ(m.creaOmemTempRemesa(s.nRemesa, true).front().fMandato, QDate(2026, 1, 20));
+// Only a SEPA file that was written keeps the mandates: a Cuaderno 19 file
+// (no mandate in it), a refused account, a cancelled dialog, a file that
+// could not be written keep none; a file whose mandates could not be kept
+// is not left behind and says so once.
+TEST_F(RemesasCobro, MandatesKeptOnlyByAWrittenSepaFile)
+{
+    TRemesa r = remesaPrueba(m, "L", "R");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 1, 1), vtoRemesa("A", 2, 1)}));
+    QTemporaryDir d;
+    struct Caso {
+        const char* cNombre;
+        int nTipo;
+        bool lPregunta;   // the file dialog is asked
+        QString cFichero; // its answer (empty: cancelled)
+        QString cAntes, cDespues;
+        bool lEscrito;
+        QString cMensaje; // the start of the last message
+    };
+    const QString cMalaCuenta = QStringLiteral("UPDATE cliente SET ncuentac = '21000418460200051332' WHERE codigoc = 'C1';");
+    const QString cBuenaCuenta = QStringLiteral("UPDATE cliente SET ncuentac = '21000418450200051332' WHERE codigoc = 'C1';");
+    const QList<Caso> aCasos{
+        {"Cuaderno 19", 1, true, d.filePath("c19.txt"), "", "", true, TMantRemesasCobro::MSG_FIN},
+        {"wrong account", 3, false, "", cMalaCuenta, cBuenaCuenta, false, TMantRemesasCobro::MSG_CUENTAS},
+        {"cancelled", 2, true, "", "", "", false, Trecibo::MSG_CANCELADO},
+        {"not written", 3, true, d.filePath("no/existe/r.xml"), "", "", false,
+         Trecibo::MSG_NO_GRABA.arg(d.filePath("no/existe/r.xml"))},
+        {"mandates not kept", 3, true, d.filePath("r.xml"),
+         "ALTER TABLE mandatocli ADD CONSTRAINT prueba_mandato CHECK (fmandato < '2000-01-01');",
+         "ALTER TABLE mandatocli DROP CONSTRAINT prueba_mandato;", false, TMantRemesasCobro::MSG_ERROR_FICHERO}};
+    for (const Caso& k : aCasos) {
+        SCOPED_TRACE(k.cNombre);
+        ui.olvidar();
+        if (!k.cAntes.isEmpty()) {
+            ASSERT_TRUE(c.sql(k.cAntes));
+        }
+        if (k.lPregunta)
+            ui.responderFichero(k.cFichero);
+        EXPECT_EQ(m.generaRemesa(r, k.nTipo, false), k.lEscrito);
+        if (!k.cDespues.isEmpty()) {
+            ASSERT_TRUE(c.sql(k.cDespues));
+        }
+        EXPECT_TRUE(ui.sinRespuestasPendientes());
+        ASSERT_FALSE(ui.textos().isEmpty());
+        EXPECT_TRUE(ui.textos().last().startsWith(k.cMensaje)) << ui.textos().last().toStdString();
+        EXPECT_EQ(ui.textos().size(), k.lPregunta ? 2 : 1) << ui.textos().join('|').toStdString();
+        if (!k.cFichero.isEmpty()) {
+            EXPECT_EQ(QFile::exists(k.cFichero), k.lEscrito);
+        }
+        EXPECT_EQ(c.valor("SELECT count(*) FROM mandatocli"), "0");
+    }
+    // Cuaderno 19-14 keeps them: each customer's first invoice date.
+    ui.olvidar();
+    ui.responderFichero(d.filePath("c1914.txt"));
+    ASSERT_TRUE(m.generaRemesa(r, 2, false)) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(c.valor("SELECT string_agg(concat_ws(',', codigoc, fmandato), ';' ORDER BY codigoc) FROM mandatocli"),
+              "C1,2026-02-01;C2,2026-02-01");
+}
+
+// A signature date the bank would refuse never leaves: a customer without
+// invoices (its due next month) and one whose first invoice is dated ahead
+// sign at the file's date at the latest, the same in the receipts, in the
+// file and in what is kept.
+TEST_F(RemesasCobro, SignatureDateNeverAfterTheFile)
+{
+    ASSERT_TRUE(c.sql("INSERT INTO cliente (codigoc, rsocialc, ncuentac) VALUES ('C3', 'Cliente Tres', "
+                      "'21000418450200051332');" +
+                      sqlVtoT("SV", "B", 9, 1, 40, "C3", "L", "125", 0, "2026-04-15", kCajaRemesa) +
+                      "UPDATE faccli SET ffaccl = '2026-04-01' WHERE codigoc = 'C2';"));
+    TRemesa r = remesaPrueba(m, "L", "R");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 1, 1), vtoRemesa("A", 2, 1), vtoRemesa("B", 9, 1)}))
+        << ui.textos().join('|').toStdString();
+    struct Caso {
+        const char* cCodigo;
+        QDate fMandato; // in a file of today (2026-03-10)
+        QDate fAntes;   // in a file of 2026-03-01
+    };
+    const QList<Caso> aCasos{{"C1", QDate(2026, 2, 1), QDate(2026, 2, 1)},
+                             {"C2", QDate(2026, 3, 10), QDate(2026, 3, 1)},
+                             {"C3", QDate(2026, 3, 10), QDate(2026, 3, 1)}};
+    const QList<TReciboRemesa> a = m.creaOmemTempRemesa(r.nRemesa, true);
+    const QList<TReciboRemesa> b = m.creaOmemTempRemesa(r.nRemesa, true, nullptr, QDate(2026, 3, 1));
+    ASSERT_EQ(a.size(), aCasos.size());
+    ASSERT_EQ(b.size(), aCasos.size());
+    for (int i = 0; i < aCasos.size(); ++i) {
+        SCOPED_TRACE(aCasos.at(i).cCodigo);
+        EXPECT_EQ(a.at(i).codigoc, aCasos.at(i).cCodigo);
+        EXPECT_EQ(a.at(i).fMandato, aCasos.at(i).fMandato);
+        EXPECT_EQ(b.at(i).fMandato, aCasos.at(i).fAntes);
+    }
+    QTemporaryDir d;
+    const QString f = d.filePath(QStringLiteral("firma.xml"));
+    ui.responderFichero(f);
+    ASSERT_TRUE(m.generaRemesa(r, 3, false)) << ui.textos().join('|').toStdString();
+    QFile x(f);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    const QByteArray cXml = x.readAll();
+    EXPECT_EQ(cXml.count("<DtOfSgntr>2026-03-10</DtOfSgntr>"), 2);
+    EXPECT_EQ(cXml.count("<DtOfSgntr>2026-02-01</DtOfSgntr>"), 1);
+    EXPECT_EQ(cXml.count("<DtOfSgntr>"), 3);
+    EXPECT_EQ(c.valor("SELECT string_agg(concat_ws(',', codigoc, fmandato), ';' ORDER BY codigoc) FROM mandatocli"),
+              "C1,2026-02-01;C2,2026-03-10;C3,2026-03-10");
 }
 
 // The due selection's filters reach SQL bound: a typed quote finds nothing.
