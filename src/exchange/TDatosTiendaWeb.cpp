@@ -25,10 +25,26 @@ bool TDatosTiendaWeb::load()
 {
     aValores_.clear();
     TQuery q(oDir_);
-    if (!q.Query(QStringLiteral("SELECT * FROM tienda.empresas WHERE id = $1"), {TValor(nId_)}) || q.nRows() != 1)
+    // Settings the shop never stored take the usual values.
+    static const QList<QPair<QString, TValor>> aDefectos = {
+        {QStringLiteral("inicionumarticulos"), TValor(10)},
+        {QStringLiteral("nprimercliente"), TValor(90)},
+        {QStringLiteral("iniciotitulo"), TValor(QStringLiteral("Productos en Oferta"))},
+        {QStringLiteral("tpvnumterminal"), TValor(1)},
+    };
+    QString cNulos;
+    for (const auto& d : aDefectos)
+        cNulos += QStringLiteral(", %1 IS NULL AS nulo_%1").arg(d.first);
+    if (!q.Query(QStringLiteral("SELECT *%1 FROM tienda.empresas WHERE id = $1").arg(cNulos), {TValor(nId_)})
+        || q.nRows() != 1)
         return false;
+    for (const auto& d : aDefectos)
+        if (q.valor(0, QStringLiteral("nulo_") + d.first).toLogico())
+            aValores_.insert(d.first, d.second);
     for (int j = 0; j < q.nFields(); ++j) {
         const QString c = q.aStruct().at(j).cNombre.toLower();
+        if (aValores_.contains(c))
+            continue;
         if (c == u"tpvclave")
             lHayClaveTpv_ = !q.valor(0, j).toTexto().trimmed().isEmpty();
         else if (columnas().contains(c))

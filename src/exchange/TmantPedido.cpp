@@ -333,8 +333,9 @@ TFilasWeb TmantPedido::loadCabPedidos()
     TQuery q(conTienda());
     q.Query(QStringLiteral(
         "SELECT btrim(p.numped) AS numped, p.fpedido, p.codigoc, c.rsocialc, sum(p.tlinea) AS tlineas, "
-        "p.importeportes, p.importeportes + p.importeivaportes AS portesii, "
-        "p.importeportes + p.importeivaportes + sum(p.tlinea) AS totalped, p.enviado "
+        "COALESCE(p.importeportes, 0) AS importeportes, "
+        "COALESCE(p.importeportes, 0) + COALESCE(p.importeivaportes, 0) AS portesii, "
+        "COALESCE(p.importeportes, 0) + COALESCE(p.importeivaportes, 0) + sum(p.tlinea) AS totalped, p.enviado "
         "FROM pedido AS p LEFT JOIN cliente AS c ON c.codigoc = p.codigoc "
         "GROUP BY btrim(p.numped), p.fpedido, p.codigoc, c.rsocialc, p.enviado, p.importeportes, "
         "p.importeivaportes ORDER BY btrim(p.numped) DESC"));
@@ -382,6 +383,10 @@ int TmantPedido::traspasaPedidos()
 {
     if (!oTraspaso_)
         return 0;
+    // The shop's settings may have changed the orders' series or warehouse
+    // since the page opened.
+    if (oTraspaso_->cSerie() != p_->cSerieDom.trimmed() || oTraspaso_->cAlmacen() != p_->cAlmDom.trimmed())
+        oTraspaso_ = std::make_unique<TtraspasaVantora>(p_->oMySQL.get(), conTienda(), p_->cSerieDom, p_->cAlmDom);
     oTraspaso_->lTecnico = p_ && p_->lTecnico;
     WAITON(MSG_TRASPASANDO);
     const int n = oTraspaso_->traspasar();
@@ -448,8 +453,21 @@ QString TmantPedido::prepararInforme()
 
 bool TmantPedido::guardarInforme(const QByteArray& cLayout)
 {
-    return conDirectorio()->exec(QStringLiteral("UPDATE tienda.informes SET informe = $1 WHERE nombreinf = $2"),
-                                 {TValor(QString::fromUtf8(cLayout)), TValor(NOMBRE_INFORME)});
+    // A shop printing with the starter layout has no row yet: it gets one.
+    return conDirectorio()->exec(
+        QStringLiteral("WITH u AS (UPDATE tienda.informes SET informe = $1 WHERE nombreinf = $2 RETURNING id) "
+                       "INSERT INTO tienda.informes (nombreinf, titulo, letiqueta, informe) "
+                       "SELECT $2, $3, false, $1 WHERE NOT EXISTS (SELECT 1 FROM u)"),
+        {TValor(QString::fromUtf8(cLayout)), TValor(NOMBRE_INFORME), TValor(TITULO_INFORME)});
+}
+
+QString TmantPedido::sqlImpresion()
+{
+    return QStringLiteral("SELECT p.*, c.rsocialc, c.direccic, c.poblacic, c.cpostalc, c.provincc, c.cifc, "
+                          "c.tfno1c, c.tfno2c, c.contactc, c.emailc, a.descart FROM pedido AS p "
+                          "JOIN cliente AS c ON c.codigoc = p.codigoc "
+                          "LEFT JOIN articu AS a ON a.codart = p.codart "
+                          "WHERE btrim(p.numped) = $1 ORDER BY p.linea, p.id");
 }
 
 bool TmantPedido::printPedido(int nDestino)
@@ -464,10 +482,7 @@ bool TmantPedido::printPedido(int nDestino)
     if (nDestino != 1 && p_ && p_->lTecnico && MSGYESNO(MSG_MODIFICAR_INFORME, TITULO_ATENCION))
         nDestino = 1;
     TMySQLquery q(conTienda());
-    q.cSelect = QStringLiteral("SELECT p.*, c.*, a.descart FROM pedido AS p "
-                               "JOIN cliente AS c ON c.codigoc = p.codigoc "
-                               "LEFT JOIN articu AS a ON a.codart = p.codart "
-                               "WHERE btrim(p.numped) = $1 ORDER BY p.linea, p.id");
+    q.cSelect = sqlImpresion();
     q.aParams = {TValor(numPedido_)};
     q.RunQuery();
     QList<TValor> aFila;

@@ -72,6 +72,10 @@ public:
     // mode, on request, the layout designer instead, and the changed layout
     // is written back to the shop. nDestino: 1 design, 2 preview, 3 printer.
     bool printPedido(int nDestino = 2);
+    // The print's rows for the order bound as $1: its lines with the
+    // article's description and the customer's name, address and contact
+    // columns (never the customer's web password).
+    static QString sqlImpresion();
     // The layout written to the temporary folder; empty when there is none.
     QString prepararInforme();
     bool guardarInforme(const QByteArray& cLayout);

@@ -65,6 +65,8 @@ public:
     // pending order is written and it stays pending.
     int traspasar();
     int getNpedidos() const { return nPedidos_; }
+    const QString& cSerie() const { return cSerie_; }
+    const QString& cAlmacen() const { return cAlmacen_; }
     QStringList aPedidosIncompletos() const { return aIncompletos_; }
 
     // The order's lines with their article and customer; false when it

@@ -5,6 +5,7 @@
 #include "TiendaPrueba.h"
 
 #include "db/TCatalogo.h"
+#include "exchange/TDatosTiendaWeb.h"
 #include "exchange/forms/TAccionesWebShopQt.h"
 #include "exchange/forms/TFormDatosEmpresa.h"
 #include "exchange/forms/TFormMantPedido.h"
@@ -281,4 +282,79 @@ TEST(FormMantPedido, ConfiguracionYSincronizacionDesdeLaPagina)
     });
     f->oBtnActualizar->click();
     EXPECT_TRUE(lVista);
+}
+
+// Settings the shop never stored show the usual values and are saved with
+// them; the free-carriage amount keeps its cents both ways.
+TEST(FormMantPedido, ConfiguracionConValoresHabitualesYCentimos)
+{
+    ContextoWeb c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.lOk);
+    ASSERT_TRUE(c.tienda.ejecutar("UPDATE tienda.empresas SET lportesgratis = true, importeportesgratis = 49.95 "
+                                  "WHERE cloginempresa = 'tienda1'"));
+    GuionPrueba ui;
+    responderLogin(ui);
+    VentanaWeb v(c.p, QStringLiteral("REDARURIZU"));
+    TFormMantPedido* f = v.abrir();
+    ASSERT_NE(f, nullptr);
+
+    bool lVista = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFormDatosEmpresa*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        lVista = true;
+        const struct {
+            const char* cColumna;
+            int nValor;
+        } aEnteros[] = {{"inicionumarticulos", 10}, {"nprimercliente", 90}, {"tpvnumterminal", 1}};
+        for (const auto& e : aEnteros) {
+            auto* s = qobject_cast<QSpinBox*>(d->aControles.value(e.cColumna));
+            ASSERT_NE(s, nullptr) << e.cColumna;
+            EXPECT_EQ(s->value(), e.nValor) << e.cColumna;
+        }
+        EXPECT_EQ(qobject_cast<QLineEdit*>(d->aControles.value("iniciotitulo"))->text(), "Productos en Oferta");
+        auto* oImporte = qobject_cast<QLineEdit*>(d->aControles.value("importeportesgratis"));
+        ASSERT_NE(oImporte, nullptr);
+        EXPECT_EQ(oImporte->text(), "49.95");
+        // Typed with a decimal comma.
+        oImporte->clear();
+        oImporte->insert("59,90");
+        EXPECT_EQ(oImporte->text(), "59,90");
+        d->oBtnGuardar->click();
+    });
+    f->oBtnConfiguracion->click();
+    EXPECT_TRUE(lVista);
+    EXPECT_EQ(c.tienda.valor("SELECT concat_ws('/', inicionumarticulos, nprimercliente, iniciotitulo, tpvnumterminal, "
+                             "importeportesgratis) FROM tienda.empresas WHERE cloginempresa = 'tienda1'"),
+              "10/90/Productos en Oferta/1/59.90");
+}
+
+// The settings' small dialogs at 1024 x 768 with nothing cut off.
+TEST(FormMantPedido, DialogosDeLaConfiguracionSinRecortes)
+{
+    ContextoWeb c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.lOk);
+    GuionPrueba ui;
+    {
+        TFormMantTransportes d;
+        CAPTURAR(d, QStringLiteral("altas_transportes"));
+    }
+    {
+        TPGconnection oDir(c.tienda.bd.conninfo(), QStringLiteral("tienda"));
+        ASSERT_TRUE(oDir.Connect());
+        auto oTienda = c.tienda.conexion();
+        TDatosTiendaWeb oDatos(&oDir, oTienda.get(),
+                               c.tienda.valor("SELECT id FROM tienda.empresas WHERE cloginempresa = 'tienda1'").toInt());
+        ASSERT_TRUE(oDatos.addPublicidad(QByteArray("\xff\xd8\xff\x00jpeg", 8)));
+        TFormpatrocinadores d(oDatos, true);
+        EXPECT_EQ(d.oBrw->rowCount(), 1);
+        CAPTURAR(d, QStringLiteral("patrocinadores"));
+    }
+    {
+        TFormScanMiniFamiliasExluir d({{"01", "Carnes"}, {"0101", "Ternera de la casa"}, {"02", "Bebidas"}});
+        EXPECT_EQ(d.oBrw->rowCount(), 3);
+        CAPTURAR(d, QStringLiteral("familias_excluidas"));
+    }
 }

@@ -20,13 +20,13 @@ public:
             "CREATE TABLE pedido (id serial PRIMARY KEY, numped varchar(12), fpedido date, codigoc varchar(9),"
             " linea numeric(10), codart varchar(13), cantidad numeric(19,6), dto numeric(4,1),"
             " dtogral numeric(4,1), dtopp numeric(4,1), precio numeric(19,6), iva numeric(4,1),"
-            " tlinea numeric(19,6), enviado boolean DEFAULT false, importeportes numeric(19,6) DEFAULT 0,"
-            " importeivaportes numeric(19,6) DEFAULT 0);"
+            // No column defaults here: the program puts them in place.
+            " tlinea numeric(19,6), enviado boolean, importeportes numeric(19,6), importeivaportes numeric(19,6));"
             "CREATE TABLE articu (id serial PRIMARY KEY, codart varchar(13), descart varchar(50),"
             " familia varchar(8), numfoto numeric(10), numtexto numeric(10));"
             "CREATE TABLE cliente (id serial PRIMARY KEY, codigoc varchar(9), rsocialc varchar(40),"
             " direccic varchar(50), poblacic varchar(30), cpostalc varchar(6), provincc varchar(20),"
-            " cifc varchar(12), fpago varchar(1), tarifa varchar(1), vende varchar(3), rec varchar(1),"
+            " cifc varchar(12), tfno1c varchar(15), tfno2c varchar(15), contactc varchar(20), fpago varchar(1), tarifa varchar(1), vende varchar(3), rec varchar(1),"
             " claveweb varchar(20), emailc varchar(60));"
             // The directory of shops.
             "CREATE SCHEMA tienda;"

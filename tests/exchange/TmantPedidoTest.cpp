@@ -3,9 +3,14 @@
 #include "TiendaPrueba.h"
 #include "sales/PruebaVentas.h"
 
+#include "exchange/TIniEmpresaWebShop.h"
 #include "exchange/TmantPedido.h"
 
+#include "db/TQuery.h"
+
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -178,6 +183,79 @@ TEST(TmantPedido, ListaYBorradoDePedidos)
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 
+// A shop made by the program gives the orders its pages write without the
+// carriage or the sent mark those columns' defaults: the order is pending
+// and its total is its lines. Cleaning the shop puts lost defaults back.
+TEST(TmantPedido, PedidoSinPortesEnTiendaNueva)
+{
+    PREPARA_WEBSHOP();
+    {
+        TPGconnection oCon(tienda.bd.conninfo());
+        ASSERT_TRUE(oCon.Connect());
+        TIniEmpresaWebShop ini(&oCon, "tienda_nueva");
+        ASSERT_TRUE(ini.ok());
+    }
+    EXPECT_TRUE(ui.vio(TIniEmpresaWebShop::MSG_TIENDA_CREADA));
+    ASSERT_TRUE(tienda.ejecutar("UPDATE tienda.empresas SET cdatabase = 'tienda_nueva' WHERE cloginempresa = 'tienda1'"));
+    const QString cPedido = QStringLiteral(
+        "SET search_path TO tienda_nueva;"
+        "INSERT INTO pedido (numped, fpedido, codigoc, linea, codart, cantidad, precio, iva, tlinea) VALUES "
+        "('%1', '2026-03-01', 'C1', 1, 'A2', 1, 12.10, 21, 12.10), ('%1', '2026-03-01', 'C1', 2, 'A3', 2, 1, 21, 2)");
+    ASSERT_TRUE(tienda.bd.ejecutar("INSERT INTO tienda_nueva.cliente (codigoc, rsocialc) VALUES ('C1', 'Cliente Uno')",
+                                   &tienda.cError));
+    ASSERT_TRUE(tienda.bd.ejecutar(cPedido.arg(200), &tienda.cError)) << tienda.cError.toStdString();
+
+    TmantPedido m(ctx.p.get());
+    m.cCarpetaLogin = dir.path();
+    ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"));
+    ASSERT_TRUE(m.create());
+    TFilasWeb cab = m.loadCabPedidos();
+    ASSERT_EQ(cab.aFilas.size(), 1);
+    EXPECT_FALSE(cab.valor(0, "enviado").esNulo());
+    EXPECT_FALSE(cab.valor(0, "enviado").toLogico());
+    EXPECT_EQ(cab.valor(0, "portesii").toDecimal(), D("0"));
+    EXPECT_EQ(cab.valor(0, "totalped").toDecimal(), D("14.10"));
+
+    // Defaults lost (a shop from an older program): cleaning restores them.
+    ASSERT_TRUE(tienda.bd.ejecutar("ALTER TABLE tienda_nueva.pedido ALTER COLUMN enviado DROP DEFAULT,"
+                                   " ALTER COLUMN importeportes DROP DEFAULT", &tienda.cError));
+    ui.responder(true);
+    ASSERT_TRUE(m.limpiarTienda());
+    ASSERT_TRUE(tienda.bd.ejecutar(cPedido.arg(201), &tienda.cError)) << tienda.cError.toStdString();
+    EXPECT_EQ(tienda.bd.valor("SELECT count(*) FROM tienda_nueva.pedido WHERE numped = '201' AND enviado = false"
+                              " AND importeportes = 0"),
+              "2");
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// Orders go into the series the shop's settings name at the moment of the
+// transfer, also when they changed after the page opened.
+TEST(TmantPedido, TraspasaALaSerieNuevaDeLaConfiguracion)
+{
+    PREPARA_WEBSHOP();
+    const QString cPedido = QStringLiteral(
+        "INSERT INTO pedido (numped, fpedido, codigoc, linea, codart, cantidad, dto, dtogral, dtopp, precio, iva,"
+        " tlinea, importeportes, importeivaportes) VALUES ('%1', '2026-03-01', 'C1', 1, 'A1', 2, 0, 0, 0, 2.20, 10,"
+        " 4.40, 0, 0)");
+    ASSERT_TRUE(tienda.ejecutar("INSERT INTO articu (codart, descart) VALUES ('A1', 'Manzanas');"
+                                "INSERT INTO cliente (codigoc, rsocialc, direccic, poblacic, cifc, fpago, tarifa, rec)"
+                                " VALUES ('C1', 'Cliente Uno', '', '', 'B12345674', '3', '1', 'N');"
+                                + cPedido.arg("W1")))
+        << tienda.cError.toStdString();
+    TmantPedido m(ctx.p.get());
+    m.cCarpetaLogin = dir.path();
+    ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"));
+    ASSERT_TRUE(m.create());
+    EXPECT_EQ(m.traspasaPedidos(), 1);
+    // The settings form changes the series.
+    ctx.p->cSerieDom = QStringLiteral("X");
+    ASSERT_TRUE(tienda.ejecutar(cPedido.arg("W2")));
+    EXPECT_EQ(m.traspasaPedidos(), 1);
+    EXPECT_EQ(ctx.texto("SELECT string_agg(seriepre || ':' || observa, ',' ORDER BY seriepre) FROM precli "
+                        "WHERE tipodoc = 'PC'"),
+              "W:Pedido desde internet Nº W1,X:Pedido desde internet Nº W2");
+}
+
 // The shop's login page carries the login name, never the password.
 TEST(TmantPedido, DireccionDeEntradaSinClave)
 {
@@ -186,6 +264,65 @@ TEST(TmantPedido, DireccionDeEntradaSinClave)
     m.cCarpetaLogin = dir.path();
     ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"));
     EXPECT_EQ(m.urlLogin(), "https://tienda.vantora.es/checklogin.php?editusuario=tienda1&editclave=");
+}
+
+// The print's rows carry every field the starter layout reads and never the
+// customer's web password.
+TEST(TmantPedido, DatosDeImpresionSinClaveWeb)
+{
+    PREPARA_WEBSHOP();
+    ASSERT_TRUE(tienda.ejecutar(
+        "INSERT INTO articu (codart, descart) VALUES ('A2', 'Vino tinto');"
+        "INSERT INTO cliente (codigoc, rsocialc, cifc, claveweb) VALUES ('C1', 'Cliente Uno', '12345678Z', 'pw-cliente');"
+        "INSERT INTO pedido (numped, fpedido, codigoc, linea, codart, cantidad, precio, iva, tlinea, enviado,"
+        " importeportes, importeivaportes) VALUES ('100', '2026-03-01', 'C1', 1, 'A2', 1, 12.10, 21, 12.10, false, 5, 1.05)"));
+    TmantPedido m(ctx.p.get());
+    m.cCarpetaLogin = dir.path();
+    ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"));
+    TQuery q(ctx.p->oMySQLtienda.get());
+    ASSERT_TRUE(q.Query(TmantPedido::sqlImpresion(), {TValor(QStringLiteral("100"))}));
+    ASSERT_EQ(q.nRows(), 1);
+    QSet<QString> aCampos;
+    for (int j = 0; j < q.nFields(); ++j) {
+        aCampos.insert(q.aStruct().at(j).cNombre.toLower());
+        EXPECT_NE(q.valor(0, j).toTexto().trimmed(), "pw-cliente") << q.aStruct().at(j).cNombre.toStdString();
+    }
+    EXPECT_FALSE(aCampos.contains("claveweb"));
+    EXPECT_EQ(q.valor(0, "rsocialc").toTexto().trimmed(), "Cliente Uno");
+
+    QFile f(QStringLiteral(VANTORA_TESTS_DIR "/../resources/layouts/pedidoweb_Pedido web.lst"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString cLayout = QString::fromUtf8(f.readAll());
+    static const QRegularExpression re(QStringLiteral("OMEMQUERY\\.(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    int nLeidos = 0;
+    for (auto it = re.globalMatch(cLayout); it.hasNext(); ++nLeidos) {
+        const QString c = it.next().captured(1).toLower();
+        EXPECT_TRUE(aCampos.contains(c)) << c.toStdString();
+    }
+    EXPECT_GT(nLeidos, 10);
+}
+
+// A layout changed while the shop had none (the starter layout was used) is
+// stored as the shop's; changed again, the same row is updated.
+TEST(TmantPedido, InformeNuevoSeGuardaEnLaTienda)
+{
+    PREPARA_WEBSHOP();
+    TmantPedido m(ctx.p.get());
+    m.cCarpetaLogin = dir.path();
+    ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"));
+    ASSERT_TRUE(m.create());
+    for (const QByteArray& cLayout : {QByteArray("[Informe]\nTitulo=primero"), QByteArray("[Informe]\nTitulo=segundo")}) {
+        SCOPED_TRACE(cLayout.constData());
+        ASSERT_TRUE(m.guardarInforme(cLayout));
+        EXPECT_EQ(tienda.valor("SELECT count(*) FROM tienda.informes"), "1");
+        EXPECT_EQ(tienda.valor("SELECT informe FROM tienda.informes WHERE nombreinf = 'pedidoweb.lst'").toUtf8(),
+                  cLayout);
+        const QString cRuta = m.prepararInforme();
+        ASSERT_FALSE(cRuta.isEmpty());
+        QFile f(cRuta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), cLayout);
+    }
 }
 
 // The order layout comes from the shop into a temporary folder of the page

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -26,6 +28,15 @@ namespace {
 
 // A button never narrower than its caption.
 void anchoTextoTienda(QPushButton* b) { b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 32); }
+
+// An amount typed with a decimal comma or point ("49,95", "49.", "").
+TDecimal importeTienda(QString cTexto)
+{
+    cTexto = cTexto.trimmed().replace(u',', u'.');
+    if (cTexto.endsWith(u'.'))
+        cTexto.chop(1);
+    return TDecimal::val(cTexto);
+}
 
 enum class ClaseCampoTienda { Texto, Logico, Entero, Importe, Fecha, Zoom, TipoInicio, Color, Logo };
 
@@ -226,7 +237,9 @@ TFormDatosEmpresa::TFormDatosEmpresa(TPublic* p, QWidget* oParent)
         }
         case ClaseCampoTienda::Importe: {
             auto* e = new QLineEdit;
-            e->setInputMask(QStringLiteral("9999"));
+            // Euros with up to two decimals (numeric(8,2)).
+            static const QRegularExpression re(QStringLiteral("^\\d{0,6}([.,]\\d{0,2})?$"));
+            e->setValidator(new QRegularExpressionValidator(re, e));
             w = e;
             break;
         }
@@ -360,7 +373,7 @@ TFormDatosEmpresa::TFormDatosEmpresa(TPublic* p, QWidget* oParent)
         QWidget* w = it.value();
         if (auto* e = qobject_cast<QLineEdit*>(w))
             e->setText(v.esNulo() ? QString()
-                                  : (it.key() == u"importeportesgratis" ? QString::number(v.toDecimal().toInt())
+                                  : (it.key() == u"importeportesgratis" ? v.toDecimal().round(2).toString(2)
                                                                         : v.toTexto().trimmed()));
         else if (auto* c = qobject_cast<QCheckBox*>(w))
             c->setChecked(v.toLogico());
@@ -422,7 +435,7 @@ void TFormDatosEmpresa::leerControles()
     for (auto it = aControles.cbegin(); it != aControles.cend(); ++it) {
         QWidget* w = it.value();
         if (auto* e = qobject_cast<QLineEdit*>(w))
-            oDatos.set(it.key(), it.key() == u"importeportesgratis" ? TValor(TDecimal::val(e->text().trimmed()))
+            oDatos.set(it.key(), it.key() == u"importeportesgratis" ? TValor(importeTienda(e->text()))
                                                                      : TValor(e->text().trimmed()));
         else if (auto* c = qobject_cast<QCheckBox*>(w))
             oDatos.set(it.key(), TValor(c->isChecked()));
