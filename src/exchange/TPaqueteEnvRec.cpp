@@ -115,12 +115,14 @@ bool TPaqueteEnvRec::entradaAdmitida(const QString& cNombre)
     return cNombre == FICHERO_FIRMA || patronEntrada().match(cNombre).hasMatch();
 }
 
-QByteArray TPaqueteEnvRec::firma(const QString& cCarpeta, const QStringList& aNombres, const QByteArray& cClave)
+QByteArray TPaqueteEnvRec::firma(const QString& cPaquete, const QString& cCarpeta, const QStringList& aNombres,
+                                 const QByteArray& cClave)
 {
     QStringList a = aNombres;
     a.removeAll(FICHERO_FIRMA);
     std::sort(a.begin(), a.end(), [](const QString& x, const QString& y) { return x.toUtf8() < y.toUtf8(); });
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256, cClave);
+    mac.addData(cPaquete.toUtf8() + '\n');
     for (const QString& c : std::as_const(a)) {
         QFile f(QDir(cCarpeta).filePath(c));
         if (!f.open(QIODevice::ReadOnly))
@@ -139,7 +141,7 @@ bool TPaqueteEnvRec::crear(const QString& cZip, const QString& cCarpeta, const Q
         ponerErrorEnvRec(cError, MSG_SIN_CLAVE);
         return false;
     }
-    const QByteArray f = firma(cCarpeta, aNombres, cClave);
+    const QByteArray f = firma(QFileInfo(cZip).fileName(), cCarpeta, aNombres, cClave);
     const QString cFirma = QDir(cCarpeta).filePath(FICHERO_FIRMA);
     QFile ff(cFirma);
     if (f.isEmpty() || !ff.open(QIODevice::WriteOnly | QIODevice::Truncate) || ff.write(f) != f.size()) {
@@ -203,7 +205,7 @@ bool TPaqueteEnvRec::abrir(const QString& cZip, const QString& cCarpeta, const Q
     ff.close();
     const QStringList aDumps =
         d.entryList({QStringLiteral("*.") + EXT_DATA, QStringLiteral("*.") + EXT_STR}, QDir::Files);
-    const QByteArray cCalculada = firma(cCarpeta, aDumps, cClave);
+    const QByteArray cCalculada = firma(cNombre, cCarpeta, aDumps, cClave);
     // Constant-time comparison of the two hex texts.
     bool lIgual = !cCalculada.isEmpty() && cLeida.size() == cCalculada.size();
     unsigned char nDif = 0;

@@ -9,8 +9,10 @@
 // names are extracted, and a package is applied only when its signature, an
 // HMAC-SHA256 with the key shared by the two locations, is right.
 //
-// The signature: lower-case hex HMAC-SHA256 over every other entry in order
-// of name, each as its name, "\n", its size in decimal, "\n", its bytes.
+// The signature: lower-case hex HMAC-SHA256 over the package's file name and
+// "\n", then every other entry in order of name, each as its name, "\n", its
+// size in decimal, "\n", its bytes. The file name is signed so that a package
+// renamed (another stamp, another destination or origin) is refused.
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -60,9 +62,11 @@ public:
         return PREFIJO_DUMP + cTabla.toLower() + u'.' + EXT_STR;
     }
 
-    // The signature of the files of cCarpeta named in aNombres (plain names).
-    // Empty when one cannot be read.
-    static QByteArray firma(const QString& cCarpeta, const QStringList& aNombres, const QByteArray& cClave);
+    // The signature of the package named cPaquete (a plain file name) holding
+    // the files of cCarpeta named in aNombres (plain names). Empty when one
+    // cannot be read.
+    static QByteArray firma(const QString& cPaquete, const QString& cCarpeta, const QStringList& aNombres,
+                            const QByteArray& cClave);
     // Builds the package cZip from the dump files of cCarpeta, signed with cClave.
     static bool crear(const QString& cZip, const QString& cCarpeta, const QStringList& aNombres,
                       const QByteArray& cClave, QString* cError = nullptr);

@@ -122,6 +122,10 @@ bool TenviarTPVtoCENTRAL::creaZipEnvia()
 
 QStringList TenviarTPVtoCENTRAL::copyZipToDiskMultiUbica(const QString& cCarpeta)
 {
+    if (!lHayDatos) {
+        MSGINFO(MSG_NO_HAY_DATOS, TITULO_ATENCION);
+        return {};
+    }
     const QString c = cCarpeta.isEmpty() ? cPath : resolverCarpeta(cCarpeta);
     QStringList aDejados;
     creaDir(c);

@@ -29,6 +29,7 @@ public:
     // the dumps. A destination without a key is told and skipped.
     bool creaZipEnvia();
     // Moves the packages into the exchange folder; the names left there.
+    // Nothing to send is told as by FTP.
     QStringList copyZipToDiskMultiUbica(const QString& cCarpeta = QString());
     // Uploads the packages; false when there is nothing to send or the
     // connection fails. Ends with "Fin del envio de datos".

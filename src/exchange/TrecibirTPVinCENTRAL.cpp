@@ -4,6 +4,7 @@
 #include "db/TCopyTabla.h"
 #include "db/TJsonFilas.h"
 #include "db/TPGconnection.h"
+#include "db/TQuery.h"
 #include "db/TReadFileJson.h"
 #include "exchange/TPaqueteEnvRec.h"
 #include "sales/TDelDocs.h"
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 QStringList TrecibirTPVinCENTRAL::getAfilesTIENDA(const QStringList& aNombres) const
@@ -255,17 +257,48 @@ bool TrecibirTPVinCENTRAL::aplicarPaquete(const QString& cPaquete)
     cError.clear();
     if (!descomprimeZip(cPaquete))
         return false;
+    // A failure is told once, with the package's message.
+    TSinAlertas oSinAlertas(*oCon);
     oCon->BeginTrans();
     const qsizetype nErrores = oCon->aErrores().size();
-    bool lOk = true;
-    if (lOk && lRecibeArticulos)
+    // Another terminal holding one of the tables (a document being saved, a
+    // report) makes the receive give up after a while instead of hanging.
+    bool lOk = oCon->exec(QStringLiteral("SELECT set_config('lock_timeout', $1, true)"),
+                          {TValor(QString::number(nMsEsperaBloqueo) + QStringLiteral("ms"))});
+    if (!lOk)
+        cError = QStringLiteral("No se ha podido preparar la transacción");
+    const auto empezar = [this](TGrupo g) {
+        if (bGrupo)
+            bGrupo(g);
+    };
+    if (lOk && lRecibeArticulos) {
+        empezar(TGrupo::Articulos);
         lOk = recibeArticulos();
-    if (lOk && lRecibeClientes)
+    }
+    if (lOk && lRecibeClientes) {
+        empezar(TGrupo::Clientes);
         lOk = recibeClientes();
-    if (lOk && lRecibeTickets)
+    }
+    if (lOk && lRecibeTickets) {
+        empezar(TGrupo::Tickets);
         lOk = recibeTickets();
-    if (!lOk && cError.isEmpty())
-        cError = QStringLiteral("Error al aplicar el envío");
+    }
+    if (!lOk) {
+        // The failed statement is the connection's last one (a COPY's failure
+        // is listed among its errors instead).
+        const QString cBloqueo = QStringLiteral("55P03");
+        const QList<TErrorSQL>& a = oCon->aErrores();
+        const bool lBloqueo =
+            oCon->query().cSqlState() == cBloqueo ||
+            std::any_of(a.begin() + std::min(nErrores, a.size()), a.end(),
+                        [&](const TErrorSQL& e) { return e.nNumero == TQuery::numeroError(cBloqueo); });
+        if (cError.isEmpty())
+            cError = QStringLiteral("Error al aplicar el envío");
+        else if (cError.endsWith(QStringLiteral(": ")))
+            cError += oCon->query().cError();
+        if (lBloqueo)
+            cError = MSG_TABLAS_BLOQUEADAS + QStringLiteral("\r\n") + cError;
+    }
     const bool lHecho = oCon->TerminarTrans(lOk, nErrores);
     if (lOk && !lHecho) {
         cError = oCon->aErrores().isEmpty() ? QStringLiteral("No se ha podido confirmar la transacción")
@@ -280,15 +313,17 @@ void TrecibirTPVinCENTRAL::clearFinInsertFile()
     TPaqueteEnvRec::borrarDumps(cPathTemp);
 }
 
-void TrecibirTPVinCENTRAL::apartar(const QString& cPaquete, const QString& cErr)
+bool TrecibirTPVinCENTRAL::apartar(const QString& cPaquete, const QString& cErr)
 {
     const QString c = carpetaRechazados();
     creaDir(c);
     const QString cNombre = QFileInfo(cPaquete).fileName();
-    MOVEFILE(cPaquete, c + cNombre);
+    if (!MOVEFILE(cPaquete, c + cNombre))
+        return false;
     QFile f(c + cNombre + QStringLiteral(".error.txt"));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(cErr.toUtf8() + '\n');
+    return true;
 }
 
 int TrecibirTPVinCENTRAL::recibirTodos(const QStringList& aNombres, bool lFtp)
@@ -323,16 +358,26 @@ int TrecibirTPVinCENTRAL::recibirTodos(const QStringList& aNombres, bool lFtp)
             continue;
         }
         const QString cErr = cError;
+        // The package leaves where it came from only once it is kept aside.
+        bool lApartado;
         if (lFtp) {
-            apartar(cLocal, cErr);
-            if (!oFtp)
-                oFtp = conexionFtp();
-            oFtp->borrar(n);
+            lApartado = apartar(cLocal, cErr);
+            if (lApartado) {
+                if (!oFtp)
+                    oFtp = conexionFtp();
+                oFtp->borrar(n);
+            } else {
+                QFile::remove(cLocal);
+            }
         } else {
             QFile::remove(cLocal);
-            apartar(cPath + n, cErr);
+            lApartado = apartar(cPath + n, cErr);
         }
-        MSGSTOP(MSG_NO_APLICADO.arg(n, carpetaRechazados(), cErr), TITULO_ATENCION);
+        if (lApartado)
+            MSGSTOP(MSG_NO_APLICADO.arg(n, carpetaRechazados(), cErr), TITULO_ATENCION);
+        else
+            MSGSTOP(MSG_NO_APARTADO.arg(n, carpetaRechazados(), lFtp ? QStringLiteral("el servidor") : cPath, cErr),
+                    TITULO_ATENCION);
     }
     return nAplicados;
 }

@@ -5,11 +5,14 @@
 // company connection (masters emptied and refilled, tickets and closes
 // replaced) and only then erased from the folder or the server; a package
 // that fails changes nothing and is kept aside in the folder "rechazados"
-// of the exchange folder, with a text file of its error beside it.
+// of the exchange folder, with a text file of its error beside it (when it
+// cannot be kept aside it stays in the folder or on the server).
 #include "exchange/TPadreEnviaRecibe.h"
 
 #include <QList>
 #include <QPair>
+
+#include <functional>
 
 class TrecibirTPVinCENTRAL : public TPadreEnviaRecibe {
 public:
@@ -19,6 +22,13 @@ public:
     bool lRecibeArticulos = true;
     bool lRecibeClientes = true;
     bool lRecibeTickets = true;
+    // The groups of tables of a package, applied in this order.
+    enum class TGrupo { Articulos, Clientes, Tickets };
+    // Told as each chosen group starts (the screen points oMeter at that
+    // group's label and bar).
+    std::function<void(TGrupo)> bGrupo;
+    // How long the receive waits for a table another session holds.
+    int nMsEsperaBloqueo = 30000;
 
     // The packages for this location in the folder (default: the exchange
     // folder), oldest stamp first, after the review: names.
@@ -69,11 +79,19 @@ public:
     inline static const QString MSG_FIN_RECEPCION = QStringLiteral("Fin de la recepción de datos");
     inline static const QString MSG_NO_APLICADO = QStringLiteral(
         "No se ha podido recibir el envío %1.\r\nNo se ha cambiado nada; el envío se guarda en %2\r\n\r\n%3");
+    inline static const QString MSG_NO_APARTADO =
+        QStringLiteral("No se ha podido recibir el envío %1.\r\nNo se ha cambiado nada; no se ha podido guardar en "
+                       "%2 y el envío sigue en %3\r\n\r\n%4");
+    inline static const QString MSG_TABLAS_BLOQUEADAS =
+        QStringLiteral("Otro usuario tiene ocupadas las tablas que se reciben y no las ha liberado a tiempo.\r\n"
+                       "Vuelva a recibir el envío más tarde.");
     inline static const QString TITULO_DECIDA = QStringLiteral("Decida qué hacer");
 
 private:
     QStringList revisar(QStringList aNombres, const std::function<void(const QString&)>& bBorrar);
-    void apartar(const QString& cPaquete, const QString& cError);
+    // Moves a failed package into the folder of rejected ones with its error
+    // beside it; false when it could not be moved (it stays where it was).
+    bool apartar(const QString& cPaquete, const QString& cError);
     bool leerClaves(const QString& cTabla, const QString& cCampo1, const QString& cCampo2,
                     QList<QPair<QString, qint64>>& a);
     QString cPaqueteActual_;

@@ -12,6 +12,7 @@
 #include "support/FicherosPrueba.h"
 
 #include "base/TZip.h"
+#include "db/TPGconnection.h"
 #include "db/TReadFileJson.h"
 
 #include <QFileInfo>
@@ -189,6 +190,93 @@ TEST(TrecibirTPVinCENTRAL, FilaMalaNoCambiaNadaYSeGuardaElPaquete)
     EXPECT_FALSE(e.con()->enTransaccion());
 }
 
+// A failed package leaves the folder or the server only once it is kept
+// aside: when the folder of rejected packages cannot take it, it stays
+// where it came from, with one message saying so.
+TEST(TrecibirTPVinCENTRAL, PaqueteFallidoNoSePierde)
+{
+    GuionPrueba ui;
+    FtpFalso ftp;
+    ASSERT_TRUE(ftp.ok());
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
+    ftp.configura(e.ajustes("T-CENTRAL"));
+    struct Caso {
+        const char* que;
+        bool lFtp;
+        bool lBloqueado; // a file where the folder of rejected packages goes
+    } casos[] = {
+        {"disco, apartado", false, false},
+        {"disco, no se puede apartar", false, true},
+        {"servidor, apartado", true, false},
+        {"servidor, no se puede apartar", true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
+        QDir(r->carpetaRechazados()).removeRecursively();
+        QFile::remove(e.carpeta() + "rechazados");
+        if (c.lBloqueado) {
+            QFile f(e.carpeta() + "rechazados");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const QString cNombre = "TIENDA1-CENTRAL-20260301210000.pkzer";
+        const QString cOrigen = c.lFtp ? ftp.home.filePath(cNombre) : e.carpeta() + cNombre;
+        ASSERT_TRUE(PAQUETEPYTHON(SPECTIENDA(""), cOrigen));
+        ui.olvidar();
+        ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap&) { return 1; });
+        const QStringList a = c.lFtp ? r->downloadZipFromFtp() : r->getFilesDisk();
+        ASSERT_EQ(a, QStringList{cNombre});
+        EXPECT_EQ(r->recibirTodos(a, c.lFtp), 0);
+        EXPECT_EQ(ui.textos().filter("No se ha podido recibir el envío " + cNombre).size(), 1) << S(ui.textos().join('|'));
+        EXPECT_EQ(QFile::exists(cOrigen), c.lBloqueado);
+        EXPECT_EQ(QFile::exists(r->carpetaRechazados() + cNombre), !c.lBloqueado);
+        if (c.lBloqueado) {
+            EXPECT_TRUE(ui.vio(c.lFtp ? QString("sigue en el servidor") : "sigue en " + r->cPath));
+        }
+        EXPECT_FALSE(QFile::exists(r->cPathTemp + cNombre));
+        QFile::remove(cOrigen);
+    }
+}
+
+// A table held by another session makes the receive give up after its wait
+// with a message, changing nothing; once freed the same package goes in.
+TEST(TrecibirTPVinCENTRAL, TablaOcupadaNoEsperaSinFin)
+{
+    GuionPrueba ui;
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    ASSERT_TRUE(e.sql("INSERT INTO articu (codart, descart) VALUES ('LOCAL1', 'sigue')"));
+    // Without a wait of its own the receive would hang: the session's wait
+    // ends it, with the server's text only.
+    ASSERT_TRUE(e.sql("SET lock_timeout = '20s'"));
+    e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
+    const QString cNombre = "TIENDA1-CENTRAL-20260301210000.pkzer";
+    ASSERT_TRUE(PAQUETEPYTHON(SPECTIENDA(), e.carpeta() + cNombre));
+    auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
+    r->nMsEsperaBloqueo = 300;
+
+    TPGconnection otra(e.bd.conninfo(), e.texto("SELECT current_schema()"));
+    ASSERT_TRUE(otra.Connect());
+    otra.BeginTrans();
+    ASSERT_TRUE(otra.exec("LOCK TABLE articu IN ACCESS SHARE MODE"));
+    ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap&) { return 1; });
+    EXPECT_EQ(r->recibirTodos(r->getFilesDisk(), false), 0);
+    EXPECT_EQ(ui.textos().filter(TrecibirTPVinCENTRAL::MSG_TABLAS_BLOQUEADAS).size(), 1)
+        << S(ui.textos().join('|'));
+    // One message: not the statement's own box besides.
+    EXPECT_TRUE(ui.textos().filter("Error al ejecutar").isEmpty()) << S(ui.textos().join('|'));
+    EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codart), ',') FROM articu")), "LOCAL1");
+    EXPECT_FALSE(e.con()->enTransaccion());
+    otra.TerminarTrans(false, 0);
+
+    EXPECT_TRUE(r->aplicarPaquete(r->carpetaRechazados() + cNombre)) << S(r->cError);
+    EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codart), ',' ORDER BY codart) FROM articu")), "PY1,PY2,PY3");
+}
+
 // Packages that must not be applied: unsigned, signed with another key,
 // altered after signing, with an entry that leaves the folder.
 TEST(TrecibirTPVinCENTRAL, PaquetesRechazados)
@@ -207,16 +295,28 @@ TEST(TrecibirTPVinCENTRAL, PaquetesRechazados)
         QJsonObject spec;
         bool lAlterar;
         QString cMensaje;
+        QString cFirmadoComo; // signed under this name, then renamed (empty: its own)
     } casos[] = {
-        {"sin firma", SPECTIENDA(""), false, TPaqueteEnvRec::MSG_SIN_FIRMA},
-        {"otra clave", SPECTIENDA("otra clave"), false, TPaqueteEnvRec::MSG_FIRMA_MAL},
-        {"alterado", SPECTIENDA(), true, TPaqueteEnvRec::MSG_FIRMA_MAL},
-        {"fuera de la carpeta", oSalida, false, QString()},
+        {"sin firma", SPECTIENDA(""), false, TPaqueteEnvRec::MSG_SIN_FIRMA, {}},
+        {"otra clave", SPECTIENDA("otra clave"), false, TPaqueteEnvRec::MSG_FIRMA_MAL, {}},
+        {"alterado", SPECTIENDA(), true, TPaqueteEnvRec::MSG_FIRMA_MAL, {}},
+        {"fuera de la carpeta", oSalida, false, QString(), {}},
+        // An old package given a newer stamp would roll the masters back.
+        {"renombrado con otro sello", SPECTIENDA(), false, TPaqueteEnvRec::MSG_FIRMA_MAL,
+         "TIENDA1-CENTRAL-20260201210000.pkzer"},
+        // One addressed to another shop (same key) redirected here.
+        {"renombrado a otro destino", SPECTIENDA(), false, TPaqueteEnvRec::MSG_FIRMA_MAL,
+         "TIENDA1-TIENDA2-20260301210000.pkzer"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         const QString cPaquete = r->cPathTemp + "TIENDA1-CENTRAL-20260301210000.pkzer";
-        ASSERT_TRUE(PAQUETEPYTHON(c.spec, cPaquete));
+        if (c.cFirmadoComo.isEmpty()) {
+            ASSERT_TRUE(PAQUETEPYTHON(c.spec, cPaquete));
+        } else {
+            ASSERT_TRUE(PAQUETEPYTHON(c.spec, r->cPathTemp + c.cFirmadoComo));
+            ASSERT_TRUE(QFile::rename(r->cPathTemp + c.cFirmadoComo, cPaquete));
+        }
         if (c.lAlterar) {
             // Another price, same length, in a package signed before: rebuilt by our zip.
             QTemporaryDir d;

@@ -5,7 +5,9 @@
 #include "EntornoEnvRec.h"
 
 #include "app/TAplicacion.h"
+#include "db/TProceso.h"
 #include "exchange/TPaqueteEnvRec.h"
+#include "exchange/TenviarTPVtoCENTRAL.h"
 #include "exchange/TrecibirTPVinCENTRAL.h"
 #include "exchange/forms/TFormEnviaRecibe.h"
 #include "exchange/forms/TFormFilesFTP.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -179,6 +182,70 @@ TEST(TFormEnviaRecibe, BloqueoConCodigoDeAdministrador)
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 
+// A send that finds no rows says so once, by disk as by FTP, and leaves
+// nothing in the exchange folder.
+TEST(TFormEnviaRecibe, SinDatosParaEnviar)
+{
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    GuionPrueba ui;
+    e.ubicacion("T-TIENDA", "TIENDA1", {"CENTRAL"}, {"CENTRAL"});
+    for (const QString& t : TPadreEnviaRecibe::tablasArticulos())
+        ASSERT_TRUE(e.sql("DELETE FROM " + t));
+    for (const bool lInternet : {false, true}) {
+        SCOPED_TRACE(lInternet ? "internet" : "disco");
+        TConfigEnviaRecibe c = TConfigEnviaRecibe::leer(e.ajustes("T-TIENDA"));
+        c.lEnviaInternet = lInternet;
+        c.lEnviaArticu = true;
+        c.lEnviaClientes = false;
+        c.lEnviaTickets = false;
+        ASSERT_TRUE(c.guardar());
+        TFormEnviaRecibe f(e.con(), e.p->oZorvConexion.get(), "T-TIENDA", false, true, e.ajustes("T-TIENDA"));
+        f.oSwArticulos->setChecked(true);
+        f.oSwClientes->setChecked(false);
+        f.oSwTickets->setChecked(false);
+        ui.olvidar();
+        EXPECT_FALSE(f.enviar());
+        EXPECT_EQ(ui.textos().filter(TenviarTPVtoCENTRAL::MSG_NO_HAY_DATOS).size(), 1) << S(ui.textos().join('|'));
+        EXPECT_TRUE(QDir(e.carpeta()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// While a package is applied each group's label and bar follow that group's
+// tables, not the articles' ones.
+TEST(TFormEnviaRecibe, RecibirMuestraCadaGrupo)
+{
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    GuionPrueba ui;
+    e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
+    const auto tabla = [](QJsonArray aEstructura, QJsonArray aFilas) {
+        return QJsonObject{{"estructura", aEstructura}, {"filas", aFilas}};
+    };
+    QJsonObject t;
+    t["articu"] = tabla({QJsonArray{"codart", "C", 13, 0}}, {QJsonArray{"A1"}, QJsonArray{"A2"}});
+    t["cliente"] = tabla({QJsonArray{"codigoc", "C", 9, 0}}, {QJsonArray{"C1"}});
+    t["faccli"] = tabla({QJsonArray{"tipodoc", "C", 2, 0}, QJsonArray{"seriefac", "C", 2, 0},
+                         QJsonArray{"numfac", "N", 6, 0}, QJsonArray{"modulo", "C", 3, 0}},
+                        {QJsonArray{"SV", "1", 5, "TPV"}});
+    ASSERT_TRUE(PAQUETEPYTHON(QJsonObject{{"tablas", t}, {"clave", CLAVE_PRUEBA}},
+                              e.carpeta() + "TIENDA1-CENTRAL-20260301210000.pkzer"));
+    TFormEnviaRecibe f(e.con(), e.p->oZorvConexion.get(), "T-CENTRAL", false, true, e.ajustes("T-CENTRAL"));
+    for (QCheckBox* c : {f.oSwArticulos, f.oSwClientes, f.oSwTickets})
+        c->setChecked(false);
+    ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap&) { return 1; });
+    EXPECT_TRUE(f.recibir()) << S(ui.textos().join('|'));
+    EXPECT_TRUE(f.oLabArticulos->text().startsWith("Restaurado 2 de 2")) << S(f.oLabArticulos->text());
+    EXPECT_TRUE(f.oLabClientes->text().startsWith("Restaurado 1 de 1")) << S(f.oLabClientes->text());
+    EXPECT_TRUE(f.oLabTickets->text().startsWith("Restaurado 1 de 1")) << S(f.oLabTickets->text());
+    EXPECT_EQ(f.oMeterArticulos->value(), 2);
+    for (QProgressBar* b : {f.oMeterClientes, f.oMeterTickets})
+        EXPECT_EQ(b->value(), 1);
+    EXPECT_EQ(e.numero("SELECT count(*) FROM faccli"), 1);
+}
+
 TEST(TFormMantDestinos, NombreDestinosYClaves)
 {
     EntornoEnvRec e;
@@ -223,6 +290,24 @@ TEST(TFormMantDestinos, NombreDestinosYClaves)
     EXPECT_EQ(S(QString::fromUtf8(c.clave("CENTRAL"))), "la clave compartida");
     EXPECT_EQ(MODOFICHERO(e.ajustes("T-NUEVO")), 0600);
     EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// While the set-up dialog is open the company connection has a process of
+// its own, the current one; closing the dialog ends it.
+TEST(TFormMantDestinos, ProcesoDeLaConexionDeEmpresa)
+{
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    GuionPrueba ui;
+    const qsizetype nAntes = TProceso::procesos(*e.con()).size();
+    {
+        TFormMantDestinos f(e.p->oZorvConexion.get(), "T-NUEVO", e.ajustes("T-NUEVO"), nullptr, e.con());
+        ASSERT_NE(f.oProceso, nullptr);
+        EXPECT_EQ(TProceso::procesos(*e.con()).size(), nAntes + 1);
+        EXPECT_EQ(TProceso::actual(*e.con()), f.oProceso);
+    }
+    EXPECT_EQ(TProceso::procesos(*e.con()).size(), nAntes);
 }
 
 TEST(TFormFilesFTP, RevisionYBorrado)

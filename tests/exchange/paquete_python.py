@@ -7,11 +7,13 @@ HMAC-SHA256 signature.
 
 SPEC: {"tablas": {table: {"estructura": [[name, type, len, dec] ...],
        "filas": [[...] ...]}}, "extra": {entry name: text}, "clave": key}
-Without "clave" the package goes unsigned.
+Without "clave" the package goes unsigned. The signature covers the file
+name of OUT first, then every entry.
 """
 import hashlib
 import hmac
 import json
+import os
 import sys
 import zipfile
 
@@ -27,6 +29,7 @@ def main():
         entradas[nombre] = texto.encode("cp1252")
     if spec.get("clave"):
         m = hmac.new(spec["clave"].encode("utf-8"), digestmod=hashlib.sha256)
+        m.update(os.path.basename(sys.argv[2]).encode("utf-8") + b"\n")
         for nombre in sorted(entradas, key=lambda x: x.encode("utf-8")):
             b = entradas[nombre]
             m.update(nombre.encode("utf-8") + b"\n" + str(len(b)).encode("ascii") + b"\n")

@@ -228,7 +228,7 @@ TEST(Permisos, LaLetraLlegaALaFichaYNoPasaALaSiguiente)
     // An action nobody has built yet answers as not available, with no letter left over.
     w.ejecutar("FClientes");
     ui.olvidar();
-    EXPECT_FALSE(w.ejecutar("util_envrec"));
+    EXPECT_FALSE(w.ejecutar("util_import_vantoraold"));
     EXPECT_TRUE(ui.vio("Opción no disponible"));
     EXPECT_EQ(m->cPermisoMantenimiento, "");
 }

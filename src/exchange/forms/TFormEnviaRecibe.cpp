@@ -98,7 +98,7 @@ TFormEnviaRecibe::TFormEnviaRecibe(TPGconnection* oCon_, TPGconnection* oConConf
     for (QCheckBox* c : {oSwArticulos, oSwClientes, oSwTickets})
         connect(c, &QCheckBox::toggled, this, [this] { pintar(); });
     connect(oBtnConfigurar, &QPushButton::clicked, this, [this] {
-        TFormMantDestinos d(oConConfig, cIdTerminal, oConfig.cRuta, this);
+        TFormMantDestinos d(oConConfig, cIdTerminal, oConfig.cRuta, this, oCon);
         d.Activate();
         const TConfigEnviaRecibe c = TConfigEnviaRecibe::leer(oConfig.cRuta);
         oConfig.cPassFtp = c.cPassFtp;
@@ -301,11 +301,19 @@ bool TFormEnviaRecibe::recibir()
         return false;
     }
     // Each group shows its own progress while the package is applied.
-    r.oMeter.bMeter = [this, &r](qint64 n, qint64 m) {
-        Q_UNUSED(r);
-        barraEnvRec(oMeterArticulos, n, m);
+    r.bGrupo = [this, &r](TrecibirTPVinCENTRAL::TGrupo g) {
+        switch (g) {
+        case TrecibirTPVinCENTRAL::TGrupo::Articulos:
+            grupo(r, oLabArticulos, oMeterArticulos);
+            break;
+        case TrecibirTPVinCENTRAL::TGrupo::Clientes:
+            grupo(r, oLabClientes, oMeterClientes);
+            break;
+        case TrecibirTPVinCENTRAL::TGrupo::Tickets:
+            grupo(r, oLabTickets, oMeterTickets);
+            break;
+        }
     };
-    r.oMeter.bTexto = [this](const QString& c) { oLabArticulos->setText(c); };
     const int n = r.recibirTodos(a, lFtp);
     MSGINFO(TrecibirTPVinCENTRAL::MSG_FIN_RECEPCION, TITULO_ATENCION);
     r.end();

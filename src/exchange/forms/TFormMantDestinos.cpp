@@ -1,6 +1,8 @@
 #include "exchange/forms/TFormMantDestinos.h"
 
 #include "base/TInterfaz.h"
+#include "db/TPGconnection.h"
+#include "db/TProceso.h"
 #include "exchange/TFtpEnvRec.h"
 #include "exchange/TPaqueteEnvRec.h"
 #include "ui/TEdit.h"
@@ -16,12 +18,15 @@
 #include <QToolButton>
 
 TFormMantDestinos::TFormMantDestinos(TPGconnection* oCon, const QString& cId, const QString& cAjustes,
-                                     QWidget* oParent)
+                                     QWidget* oParent, TPGconnection* oEmpresa)
     : TForm(oParent, QStringLiteral("Configuración de Destinos"), 620, 500)
     , oConConfig(oCon)
+    , oConEmpresa(oEmpresa)
     , cIdTerminal(cId)
 {
     setObjectName(QStringLiteral("TFormMantDestinos"));
+    if (oConEmpresa)
+        oProceso = TProceso::BeginProceso(*oConEmpresa);
     oConfig = TConfigEnviaRecibe::leer(cAjustes);
     TUbicacionEnvRec::cargar(oConConfig, cIdTerminal, oUbicacion, &oConfig);
 
@@ -92,6 +97,12 @@ TFormMantDestinos::TFormMantDestinos(TPGconnection* oCon, const QString& cId, co
         if (salir())
             End(IDOK);
     });
+}
+
+TFormMantDestinos::~TFormMantDestinos()
+{
+    if (oProceso && oConEmpresa)
+        TProceso::EndProceso(*oConEmpresa, oProceso);
 }
 
 bool TFormMantDestinos::validarNombre()

@@ -8,19 +8,27 @@
 #include "exchange/TPadreEnviaRecibe.h"
 #include "ui/TForm.h"
 
+#include <memory>
+
 class QListWidget;
 class QPushButton;
 class QToolButton;
 class TEdit;
 class TPGconnection;
+class TProceso;
 
 class TFormMantDestinos : public TForm {
     Q_OBJECT
 public:
+    // oConEmpresa: the company connection, which gets a process of its own
+    // while the dialog is open.
     TFormMantDestinos(TPGconnection* oConConfig, const QString& cIdTerminal, const QString& cAjustes = QString(),
-                      QWidget* oParent = nullptr);
+                      QWidget* oParent = nullptr, TPGconnection* oConEmpresa = nullptr);
+    ~TFormMantDestinos() override;
 
     TPGconnection* oConConfig;
+    TPGconnection* oConEmpresa;
+    std::shared_ptr<TProceso> oProceso;
     QString cIdTerminal;
     TUbicacionEnvRec oUbicacion;
     TConfigEnviaRecibe oConfig;
