@@ -195,9 +195,16 @@ int SIGUIENTEPUBLI(int nImagen, int nTotal)
 
 QString CAPTURAPUBLI(const QString& cFicheroPubli)
 {
-    if (ESFICHEROPUBLI(cFicheroPubli))
-        return cFicheroPubli.chopped(6) + QStringLiteral(".png");
-    return cFicheroPubli + QStringLiteral(".png");
+    if (!ESFICHEROPUBLI(cFicheroPubli))
+        return cFicheroPubli + QStringLiteral(".png");
+    // The extension keeps its case letter by letter ("x.PUBLI": "x.PNG"), so
+    // that "x.publi" and "x.PUBLI", two files here, keep a capture each.
+    const QStringView cExt = QStringView(cFicheroPubli).right(5);
+    QString cPng = QStringLiteral("png");
+    for (int i = 0; i < cPng.size(); ++i)
+        if (cExt[i].isUpper())
+            cPng[i] = cPng[i].toUpper();
+    return cFicheroPubli.chopped(5) + cPng;
 }
 
 bool ESFICHEROPUBLI(const QString& cNombre)

@@ -105,7 +105,8 @@ TPasoArrastre ARRASTREPUBLI(const QRect& oCtrl, const QPoint& oDesplaza, double 
 // The project after nImagen in a list of nTotal (from 1, back to 1 after
 // the last); 0 for an empty list.
 int SIGUIENTEPUBLI(int nImagen, int nTotal);
-// The capture of a project: its path with the final ".publi" as ".png".
+// The capture of a project: its path with the final ".publi" as ".png", in
+// the same case ("x.PUBLI": "x.PNG").
 QString CAPTURAPUBLI(const QString& cFicheroPubli);
 // A name ending in ".publi", in any case.
 bool ESFICHEROPUBLI(const QString& cNombre);

@@ -91,6 +91,32 @@ TEST(PubliLogica, LimitesDeArrastre)
     }
 }
 
+// The capture lies beside its project; "x.publi" and "x.PUBLI" are two files
+// on this system, each with a capture of its own.
+TEST(PubliLogica, CapturaDeCadaProyecto)
+{
+    const struct {
+        const char* cPubli;
+        const char* cPng;
+    } aCasos[] = {
+        {"/v/Oferta.publi", "/v/Oferta.png"},
+        {"/v/Oferta.PUBLI", "/v/Oferta.PNG"},
+        {"/v/a.publi.PUBLI", "/v/a.publi.PNG"}, // only the final extension
+        {"/v/X.PuBlI", "/v/X.PnG"},
+        {"/v/x.pUBLI", "/v/x.pNG"},
+        {"/v/notas.txt", "/v/notas.txt.png"}, // not a project: the name stays whole
+        {"/v/.publi", "/v/.png"},
+    };
+    QStringList aVistas;
+    for (const auto& k : aCasos) {
+        const QString cPng = CAPTURAPUBLI(QString::fromUtf8(k.cPubli));
+        EXPECT_EQ(cPng, QString::fromUtf8(k.cPng)) << k.cPubli;
+        EXPECT_FALSE(aVistas.contains(cPng)) << k.cPubli;
+        aVistas << cPng;
+    }
+    EXPECT_EQ(CAPTURAPUBLI(QString::fromUtf8("/v/Jamón ibérico.PUBLI")), QString::fromUtf8("/v/Jamón ibérico.PNG"));
+}
+
 TEST(PubliLogica, TurnoDelVisorYPaginas)
 {
     // Three projects: 1, 2, 3, 1 ...; none: nothing to show.
@@ -101,8 +127,6 @@ TEST(PubliLogica, TurnoDelVisorYPaginas)
     EXPECT_EQ(aVistos, (QList<int>{1, 2, 3, 1, 2}));
     EXPECT_EQ(SIGUIENTEPUBLI(0, 0), 0);
     EXPECT_EQ(SIGUIENTEPUBLI(5, 2), 1); // a shorter list starts again
-    EXPECT_EQ(CAPTURAPUBLI("/v/Oferta.publi"), "/v/Oferta.png");
-    EXPECT_EQ(CAPTURAPUBLI("/v/a.publi.PUBLI"), "/v/a.publi.png");
     EXPECT_TRUE(ESFICHEROPUBLI("X.PuBlI"));
     EXPECT_FALSE(ESFICHEROPUBLI("X.publi.txt"));
     // Paging the cards: a page is what fits, not past either end (rows from 0).
@@ -198,11 +222,11 @@ TEST(PubliLogica, PublicarYRetirar)
     EXPECT_TRUE(QFile::exists(g.getDirVisor() + QString::fromUtf8("A jamón.PUBLI")));
     EXPECT_EQ(l.aCards[0].nEstado, 1);
     // Off: the copy and its capture go.
-    GUARDARBYTES(g.getDirVisor() + QString::fromUtf8("A jamón.png"), "captura");
+    GUARDARBYTES(g.getDirVisor() + QString::fromUtf8("A jamón.PNG"), "captura");
     ASSERT_TRUE(l.retirar(0));
     EXPECT_EQ(l.aCards[0].nEstado, 0);
     EXPECT_FALSE(QFile::exists(g.getDirVisor() + QString::fromUtf8("A jamón.PUBLI")));
-    EXPECT_FALSE(QFile::exists(g.getDirVisor() + QString::fromUtf8("A jamón.png")));
+    EXPECT_FALSE(QFile::exists(g.getDirVisor() + QString::fromUtf8("A jamón.PNG")));
     EXPECT_FALSE(l.publicar(7));
     // Restart: every capture goes, the projects stay.
     GUARDARBYTES(g.getDirVisor() + "b oferta.png", "captura");

@@ -456,10 +456,12 @@ TEST(PubliPantallas, VisorRotaLosProyectosPublicadosEnElSegundoMonitor)
             v.oTimer->stop();
     });
     v.iniciar();
-    EXPECT_TRUE(v.oTimer->isActive() || v.lCapturando());
+    // Shown at once; the first project comes from the event loop.
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_EQ(v.nImagen, 0);
+    EXPECT_TRUE(v.oTimer->isActive());
+    ASSERT_TRUE(esperarA([&] { return aVistos.size() >= 1 && !v.lCapturando(); }));
     EXPECT_EQ(v.oTimer->interval(), 30);
-    aVistos << v.nImagen;
-    aComo << v.cMostrando;
     ASSERT_TRUE(esperarA([&] { return aVistos.size() == 4 && !v.lCapturando(); }));
     EXPECT_EQ(aVistos, (QList<int>{1, 2, 3, 1}));
     EXPECT_EQ(aComo, (QStringList{"publi", "publi", "publi", "png"}));
@@ -507,6 +509,7 @@ TEST(PubliPantallas, VisorSinPublicidadLoDiceEnLaPantallaSinBloquear)
     v.iniciar();
     // The list is read once: a project published now is not seen.
     ASSERT_TRUE(c.proyecto("tarde", "x", c.g.getDirVisor()));
+    ASSERT_TRUE(esperarA([&] { return v.oSinPubli->isVisible(); }));
     EXPECT_EQ(v.oTimer->interval(), 5000); // nSeg: 5 seconds a project
     for (int i = 0; i < 2; ++i) {
         if (i > 0)
@@ -523,7 +526,7 @@ TEST(PubliPantallas, VisorSinPublicidadLoDiceEnLaPantallaSinBloquear)
     EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
 }
 
-// The touch menu's switch may end the viewer while the viewer lets a drawn
+// The touch menu's switch may end the viewer while a turn lets a drawn
 // project settle (an event pass of its own): nothing of it is used after.
 TEST(PubliPantallas, ApagarElVisorMientrasDibujaUnProyecto)
 {
@@ -543,7 +546,8 @@ TEST(PubliPantallas, ApagarElVisorMientrasDibujaUnProyecto)
         // Still there: the viewer's own pass goes on with it.
         lSigueTrasApagar = !p.isNull();
     });
-    v->iniciar();
+    v->show();
+    v->tick(); // a turn, as the timer runs it
     EXPECT_TRUE(lApagado); // within the viewer's pass
     EXPECT_TRUE(lSigueTrasApagar);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -554,6 +558,78 @@ TEST(PubliPantallas, ApagarElVisorMientrasDibujaUnProyecto)
     QApplication::processEvents();
     EXPECT_FALSE(QFile::exists(c.g.getDirVisor() + "a.png"));
     EXPECT_TRUE(ui.vistos().empty());
+}
+
+// The switch tapped while the viewer is being created: the tap is handled
+// once the menu holds the viewer. Off: the viewer goes before its first turn
+// and writes no capture. Off and on again: one viewer runs, never two.
+TEST(PubliPantallas, InterruptorPulsadoMientrasSeCreaElVisor)
+{
+    GuionPrueba ui;
+    CarpetaPubli c;
+    ASSERT_TRUE(c.proyecto("a", "a", c.g.getDirVisor()));
+    const QString cCaptura = c.g.getDirVisor() + "a.png";
+    const QByteArray cHomeAntes = qgetenv("VANTORA_HOME");
+    qputenv("VANTORA_HOME", c.d.path().toUtf8()); // the viewer's data folder
+    INSTALARPUBLICIDADQT();
+    auto visor = [](TFormMenuTACTILbalanza& w) { return qobject_cast<TFormVisorFilesPubli*>(w.oVisorPubli); };
+    auto visoresEnPantalla = [] {
+        QList<TFormVisorFilesPubli*> a;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<TFormVisorFilesPubli*>(w); v && v->isVisible())
+                a << v;
+        return a;
+    };
+    {
+        TFormMenuTACTILbalanza w;
+        // Off, queued while the viewer is created.
+        QTimer::singleShot(0, [&w] { w.oSwitch2->setChecked(false); });
+        w.oSwitch2->setChecked(true);
+        QPointer<TFormVisorFilesPubli> v1 = visor(w);
+        ASSERT_TRUE(v1);
+        EXPECT_EQ(v1->nImagen, 0); // nothing drawn yet
+        v1->nEsperaCapturaMs = 0;
+        int nTurnos1 = 0;
+        QObject::connect(v1->oTimer, &QTimer::timeout, [&nTurnos1] { ++nTurnos1; });
+        EXPECT_TRUE(esperarA([&] { return v1.isNull(); }));
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(nTurnos1, 0);
+        EXPECT_FALSE(w.oSwitch2->isChecked());
+        EXPECT_EQ(w.oSwitch2->text(), TFormMenuTACTILbalanza::TEXTO_PUBLI_OFF);
+        EXPECT_EQ(w.oVisorPubli, nullptr);
+        EXPECT_TRUE(visoresEnPantalla().isEmpty());
+        EXPECT_FALSE(QFile::exists(cCaptura));
+
+        // Off and on again, queued while the viewer is created.
+        QPointer<TFormVisorFilesPubli> v2, v3;
+        int nTurnos2 = 0;
+        QTimer::singleShot(0, [&] {
+            w.oSwitch2->setChecked(false);
+            w.oSwitch2->setChecked(true);
+            v3 = visor(w);
+            if (v3)
+                v3->nEsperaCapturaMs = 0;
+        });
+        w.oSwitch2->setChecked(true);
+        v2 = visor(w);
+        ASSERT_TRUE(v2);
+        v2->nEsperaCapturaMs = 0;
+        QObject::connect(v2->oTimer, &QTimer::timeout, [&nTurnos2] { ++nTurnos2; });
+        EXPECT_TRUE(esperarA([&] { return v2.isNull() && v3 && v3->nImagen == 1 && QFile::exists(cCaptura); }));
+        EXPECT_EQ(nTurnos2, 0);
+        ASSERT_TRUE(v3);
+        EXPECT_NE(v3.data(), v2.data());
+        EXPECT_EQ(w.oVisorPubli, v3.data());
+        EXPECT_TRUE(w.oSwitch2->isChecked());
+        EXPECT_EQ(visoresEnPantalla(), QList<TFormVisorFilesPubli*>{v3.data()});
+        EXPECT_TRUE(esperarA([&] { return !v3->lCapturando(); }));
+        // Closing the menu ends the running viewer.
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(visoresEnPantalla().isEmpty());
+    qputenv("VANTORA_HOME", cHomeAntes);
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(" | ").toStdString();
 }
 
 // A capture that cannot be written leaves one line in the log, not one at

@@ -48,8 +48,11 @@ TFormVisorFilesPubli::~TFormVisorFilesPubli()
 void TFormVisorFilesPubli::iniciar()
 {
     show();
-    if (showNextImage() && !lTerminado_)
-        oTimer->start(intervalo());
+    // The first turn may draw a project and let it settle (an event pass):
+    // it comes from the event loop, once the caller holds the viewer and
+    // can end it. A capture under way starts the turn itself.
+    if (!lCapturando_ && !lTerminado_)
+        oTimer->start(0);
 }
 
 void TFormVisorFilesPubli::terminar()
@@ -61,6 +64,8 @@ void TFormVisorFilesPubli::terminar()
 
 void TFormVisorFilesPubli::tick()
 {
+    if (lTerminado_)
+        return;
     oTimer->stop();
     // A project being drawn starts the timer again once it is captured.
     if (showNextImage() && !lCapturando_ && !lTerminado_)

@@ -31,11 +31,12 @@ public:
     int nEsperaCapturaMs = 2000; // what a drawn project is left to settle before its capture
     QString cPathVisor;
 
-    // Shows the first project and starts the turn.
+    // Shows the window and returns; the first project comes at the first
+    // pass of the event loop, then the turn.
     void iniciar();
     // Stops the turn and hides the window (before it is deleted).
     void terminar();
-    // One tick of the timer: the next project, then the timer again.
+    // One turn: the next project, then the timer again (nothing once ended).
     void tick();
     // False when the window was deleted while it let a drawn project settle.
     bool showNextImage();
