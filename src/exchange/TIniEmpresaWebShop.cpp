@@ -12,16 +12,21 @@ TIniEmpresaWebShop::TIniEmpresaWebShop(TPGconnection* oCon, const QString& cEsqu
 {
     if (!oCon_ || cEsquema.trimmed().isEmpty())
         return;
-    const bool lExiste = oCon_->valor(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = $1"),
-                                      {TValor(cEsquema.trimmed().toLower())})
-                             .toDecimal()
-                             .toLongLong()
-                         > 0;
+    const bool lExiste = existe(oCon_, cEsquema);
     if (!lExiste && !oCon_->asegurarEsquema(cEsquema))
         return;
     lOk_ = oCon_->SelectDatabase(cEsquema) && oIni_.crearTablasQueFaltan() && ponerDefectos();
     if (lOk_ && !lExiste)
         MSGINFO(MSG_TIENDA_CREADA, TITULO_ATENCION);
+}
+
+bool TIniEmpresaWebShop::existe(TPGconnection* oCon, const QString& cEsquema)
+{
+    return oCon->valor(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = $1"),
+                       {TValor(cEsquema.trimmed().toLower())})
+               .toDecimal()
+               .toLongLong()
+           > 0;
 }
 
 bool TIniEmpresaWebShop::checkStruct()

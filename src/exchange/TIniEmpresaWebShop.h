@@ -11,6 +11,9 @@ public:
     TIniEmpresaWebShop(TPGconnection* oCon, const QString& cEsquema,
                        const TDefTablas& aTablas = TCatalogo::tablasWebshop());
 
+    // Whether the shop's schema is on the server.
+    static bool existe(TPGconnection* oCon, const QString& cEsquema);
+
     bool ok() const { return lOk_; }
     bool checkStruct();
 

@@ -245,9 +245,7 @@ bool TmantPedido::loginZorvWebShop(const QString& cUsuario, const QString& cClav
         MSGSTOP(MSG_OTRA_EMPRESA_1 + cVinculada + MSG_OTRA_EMPRESA_2, TITULO_PERMISO);
         return false;
     }
-    const TValor vHay =
-        oTienda->valor(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = $1"), {TValor(cTienda.toLower())});
-    if (cTienda.isEmpty() || vHay.toDecimal().toLongLong() == 0 || !oTienda->SelectDatabase(cTienda)) {
+    if (cTienda.isEmpty() || !TIniEmpresaWebShop::existe(oTienda, cTienda) || !oTienda->SelectDatabase(cTienda)) {
         cerrarConexiones();
         MSGSTOP(MSG_SIN_TIENDA + cTienda, TITULO_ATENCION);
         return false;

@@ -3,6 +3,7 @@
 #include "base/TInterfaz.h"
 #include "db/TPGconnection.h"
 #include "shell/TPublic.h"
+#include "ui/TMascara.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -28,15 +29,6 @@ namespace {
 
 // A button never narrower than its caption.
 void anchoTextoTienda(QPushButton* b) { b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 32); }
-
-// An amount typed with a decimal comma or point ("49,95", "49.", "").
-TDecimal importeTienda(QString cTexto)
-{
-    cTexto = cTexto.trimmed().replace(u',', u'.');
-    if (cTexto.endsWith(u'.'))
-        cTexto.chop(1);
-    return TDecimal::val(cTexto);
-}
 
 enum class ClaseCampoTienda { Texto, Logico, Entero, Importe, Fecha, Zoom, TipoInicio, Color, Logo };
 
@@ -341,10 +333,11 @@ TFormDatosEmpresa::TFormDatosEmpresa(TPublic* p, QWidget* oParent)
             cargarTransportes();
     });
     auto* oGratis = static_cast<QCheckBox*>(aControles.value(QStringLiteral("lportesgratis")));
-    connect(oGratis, &QCheckBox::toggled, this, [this](bool l) {
+    const auto refrescaPortes = [this](bool l) {
         aControles.value(QStringLiteral("importeportesgratis"))->setEnabled(l);
         aControles.value(QStringLiteral("lportesbanner"))->setEnabled(l);
-    });
+    };
+    connect(oGratis, &QCheckBox::toggled, this, refrescaPortes);
 
     auto* lBot = new QHBoxLayout;
     oBtnPatrocinadores = new QPushButton(QStringLiteral("Patrocinadores"), this);
@@ -388,8 +381,7 @@ TFormDatosEmpresa::TFormDatosEmpresa(TPublic* p, QWidget* oParent)
     }
     oClaveTpv->setPlaceholderText(oDatos.hayClaveTpv() ? QStringLiteral("(guardada: escriba otra para cambiarla)")
                                                       : QString());
-    aControles.value(QStringLiteral("importeportesgratis"))->setEnabled(oGratis->isChecked());
-    aControles.value(QStringLiteral("lportesbanner"))->setEnabled(oGratis->isChecked());
+    refrescaPortes(oGratis->isChecked());
     refrescaMuestra();
     refrescaEntrada();
     cargarTransportes();
@@ -435,7 +427,7 @@ void TFormDatosEmpresa::leerControles()
     for (auto it = aControles.cbegin(); it != aControles.cend(); ++it) {
         QWidget* w = it.value();
         if (auto* e = qobject_cast<QLineEdit*>(w))
-            oDatos.set(it.key(), it.key() == u"importeportesgratis" ? TValor(importeTienda(e->text()))
+            oDatos.set(it.key(), it.key() == u"importeportesgratis" ? TValor(VALOREDICIONNUM(e->text()))
                                                                      : TValor(e->text().trimmed()));
         else if (auto* c = qobject_cast<QCheckBox*>(w))
             oDatos.set(it.key(), TValor(c->isChecked()));
