@@ -75,20 +75,12 @@ struct ContextoWeb {
     bool lOk = false;
 };
 
-struct VentanaWeb {
-    std::shared_ptr<TModulos> m;
-    TFormMenuGestion w;
+// The management window with the web-shop screens installed as well
+// (before the menu is built, as the application does).
+struct VentanaWeb : VentanaGestion {
     VentanaWeb(TPublic& p, const QString& cEdicion, const QString& cUsuario = QStringLiteral("ADMIN"))
+        : VentanaGestion((INSTALARWEBSHOPQT(), p), cEdicion, cUsuario)
     {
-        INSTALARWEBSHOPQT();
-        m = std::make_shared<TModulos>(p.oZorvConexion.get(), cEdicion);
-        m->cUsuarioLogin = cUsuario;
-        EXPECT_TRUE(m->Create());
-        p.oModulos = m;
-        w.setMenu(m);
-        w.resize(1024, 768);
-        w.oFolderResize->nAltoPantalla = 768;
-        ACTIVAR(&w);
     }
     TFormMantPedido* abrir()
     {
@@ -104,6 +96,22 @@ void responderLogin(GuionPrueba& ui)
         d["clave"] = "secreto";
         return 1;
     });
+}
+
+// Clicks the button and answers the modal dialog of type D it opens with
+// bHacer, which closes it; true when that dialog was seen.
+template <class D>
+bool enDialogo(QPushButton* oBoton, const std::function<void(D*)>& bHacer)
+{
+    bool lVista = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        lVista = true;
+        bHacer(d);
+    });
+    oBoton->click();
+    return lVista;
 }
 
 } // namespace
@@ -234,11 +242,7 @@ TEST(FormMantPedido, ConfiguracionYSincronizacionDesdeLaPagina)
     TFormMantPedido* f = v.abrir();
     ASSERT_NE(f, nullptr);
 
-    bool lVista = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<TFormDatosEmpresa*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        lVista = true;
+    EXPECT_TRUE(enDialogo<TFormDatosEmpresa>(f->oBtnConfiguracion, [&](TFormDatosEmpresa* d) {
         EXPECT_EQ(d->oPaginas->count(), 4);
         EXPECT_TRUE(d->oClaveTpv->text().isEmpty());
         EXPECT_EQ(d->oClaveTpv->echoMode(), QLineEdit::Password);
@@ -253,21 +257,15 @@ TEST(FormMantPedido, ConfiguracionYSincronizacionDesdeLaPagina)
         EXPECT_EQ(t->value(), 999);
         qobject_cast<QLineEdit*>(d->aControles.value("crsocial"))->setText("Tienda Nueva");
         d->oBtnGuardar->click();
-    });
-    f->oBtnConfiguracion->click();
-    EXPECT_TRUE(lVista);
+    }));
     EXPECT_EQ(c.tienda.valor("SELECT crsocial || '/' || tpvnumterminal || '/' || tpvclave FROM tienda.empresas "
                              "WHERE cloginempresa = 'tienda1'"),
               "Tienda Nueva/999/clave-firma-comercio");
     // The same company stays bound: the page stays.
     EXPECT_EQ(v.w.oFolderProcesos->currentWidget(), f);
 
-    lVista = false;
     c.p.oModulos.reset(); // no administrator logged in
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<TFormSyncWebshop*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        lVista = true;
+    EXPECT_TRUE(enDialogo<TFormSyncWebshop>(f->oBtnActualizar, [&](TFormSyncWebshop* d) {
         EXPECT_TRUE(d->oSubir->isChecked());
         EXPECT_TRUE(d->oLblDestino->text().contains("[ PRUEBA ]")) << d->oLblDestino->text().toStdString();
         EXPECT_FALSE(d->oBtnSAT->isVisible());
@@ -279,9 +277,7 @@ TEST(FormMantPedido, ConfiguracionYSincronizacionDesdeLaPagina)
         EXPECT_TRUE(d->oSubir->isChecked());
         EXPECT_TRUE(d->oSync.isSubir());
         d->oBtnSalir->click();
-    });
-    f->oBtnActualizar->click();
-    EXPECT_TRUE(lVista);
+    }));
 }
 
 // Settings the shop never stored show the usual values and are saved with
@@ -299,11 +295,7 @@ TEST(FormMantPedido, ConfiguracionConValoresHabitualesYCentimos)
     TFormMantPedido* f = v.abrir();
     ASSERT_NE(f, nullptr);
 
-    bool lVista = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<TFormDatosEmpresa*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        lVista = true;
+    EXPECT_TRUE(enDialogo<TFormDatosEmpresa>(f->oBtnConfiguracion, [&](TFormDatosEmpresa* d) {
         const struct {
             const char* cColumna;
             int nValor;
@@ -322,9 +314,7 @@ TEST(FormMantPedido, ConfiguracionConValoresHabitualesYCentimos)
         oImporte->insert("59,90");
         EXPECT_EQ(oImporte->text(), "59,90");
         d->oBtnGuardar->click();
-    });
-    f->oBtnConfiguracion->click();
-    EXPECT_TRUE(lVista);
+    }));
     EXPECT_EQ(c.tienda.valor("SELECT concat_ws('/', inicionumarticulos, nprimercliente, iniciotitulo, tpvnumterminal, "
                              "importeportesgratis) FROM tienda.empresas WHERE cloginempresa = 'tienda1'"),
               "10/90/Productos en Oferta/1/59.90");

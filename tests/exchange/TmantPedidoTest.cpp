@@ -26,6 +26,12 @@ namespace {
     QTemporaryDir dir;                                                                                                 \
     ASSERT_TRUE(dir.isValid())
 
+// The order page's controller m, logged in to the test shop.
+#define ENTRA_EN_TIENDA(m)                                                                                             \
+    TmantPedido m(ctx.p.get());                                                                                        \
+    m.cCarpetaLogin = dir.path();                                                                                      \
+    ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"))
+
 } // namespace
 
 // Only the shop's own login opens it: quotes and SQL typed in either field
@@ -149,9 +155,7 @@ TEST(TmantPedido, ListaYBorradoDePedidos)
         "('100', '2026-03-01', 'C1', 2, 'ZZ', 2, 1, 21, 2, false, 5, 1.05),"
         "('101', '2026-03-02', 'C1', 1, 'A2', 1, 12.10, 21, 12.10, true, 0, 0),"
         "('102', '2026-03-03', 'C1', 1, 'A2', 1, 12.10, 21, 12.10, false, 0, 0)"));
-    TmantPedido m(ctx.p.get());
-    m.cCarpetaLogin = dir.path();
-    ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"));
+    ENTRA_EN_TIENDA(m);
     ASSERT_TRUE(m.create());
     EXPECT_EQ(m.datosEmpresa().value("crsocial").toString(), "Tienda Uno");
 
@@ -205,9 +209,7 @@ TEST(TmantPedido, PedidoSinPortesEnTiendaNueva)
                                    &tienda.cError));
     ASSERT_TRUE(tienda.bd.ejecutar(cPedido.arg(200), &tienda.cError)) << tienda.cError.toStdString();
 
-    TmantPedido m(ctx.p.get());
-    m.cCarpetaLogin = dir.path();
-    ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"));
+    ENTRA_EN_TIENDA(m);
     ASSERT_TRUE(m.create());
     TFilasWeb cab = m.loadCabPedidos();
     ASSERT_EQ(cab.aFilas.size(), 1);
@@ -242,9 +244,7 @@ TEST(TmantPedido, TraspasaALaSerieNuevaDeLaConfiguracion)
                                 " VALUES ('C1', 'Cliente Uno', '', '', 'B12345674', '3', '1', 'N');"
                                 + cPedido.arg("W1")))
         << tienda.cError.toStdString();
-    TmantPedido m(ctx.p.get());
-    m.cCarpetaLogin = dir.path();
-    ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"));
+    ENTRA_EN_TIENDA(m);
     ASSERT_TRUE(m.create());
     EXPECT_EQ(m.traspasaPedidos(), 1);
     // The settings form changes the series.
@@ -260,9 +260,7 @@ TEST(TmantPedido, TraspasaALaSerieNuevaDeLaConfiguracion)
 TEST(TmantPedido, DireccionDeEntradaSinClave)
 {
     PREPARA_WEBSHOP();
-    TmantPedido m(ctx.p.get());
-    m.cCarpetaLogin = dir.path();
-    ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"));
+    ENTRA_EN_TIENDA(m);
     EXPECT_EQ(m.urlLogin(), "https://tienda.vantora.es/checklogin.php?editusuario=tienda1&editclave=");
 }
 
@@ -276,9 +274,7 @@ TEST(TmantPedido, DatosDeImpresionSinClaveWeb)
         "INSERT INTO cliente (codigoc, rsocialc, cifc, claveweb) VALUES ('C1', 'Cliente Uno', '12345678Z', 'pw-cliente');"
         "INSERT INTO pedido (numped, fpedido, codigoc, linea, codart, cantidad, precio, iva, tlinea, enviado,"
         " importeportes, importeivaportes) VALUES ('100', '2026-03-01', 'C1', 1, 'A2', 1, 12.10, 21, 12.10, false, 5, 1.05)"));
-    TmantPedido m(ctx.p.get());
-    m.cCarpetaLogin = dir.path();
-    ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"));
+    ENTRA_EN_TIENDA(m);
     TQuery q(ctx.p->oMySQLtienda.get());
     ASSERT_TRUE(q.Query(TmantPedido::sqlImpresion(), {TValor(QStringLiteral("100"))}));
     ASSERT_EQ(q.nRows(), 1);
@@ -307,9 +303,7 @@ TEST(TmantPedido, DatosDeImpresionSinClaveWeb)
 TEST(TmantPedido, InformeNuevoSeGuardaEnLaTienda)
 {
     PREPARA_WEBSHOP();
-    TmantPedido m(ctx.p.get());
-    m.cCarpetaLogin = dir.path();
-    ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"));
+    ENTRA_EN_TIENDA(m);
     ASSERT_TRUE(m.create());
     for (const QByteArray& cLayout : {QByteArray("[Informe]\nTitulo=primero"), QByteArray("[Informe]\nTitulo=segundo")}) {
         SCOPED_TRACE(cLayout.constData());
@@ -330,9 +324,7 @@ TEST(TmantPedido, InformeNuevoSeGuardaEnLaTienda)
 TEST(TmantPedido, InformeDelPedidoIdaYVuelta)
 {
     PREPARA_WEBSHOP();
-    TmantPedido m(ctx.p.get());
-    m.cCarpetaLogin = dir.path();
-    ASSERT_TRUE(m.loginZorvWebShop("tienda1", "secreto"));
+    ENTRA_EN_TIENDA(m);
     ASSERT_TRUE(m.create());
     m.setNumPedido("100");
     ui.olvidar();

@@ -43,16 +43,17 @@ inline void CAPTURAR(QWidget& w, const QString& cNombre)
 #include "ui/TfrmPadreFicha2.h"
 
 // The management window of an edition at 1024 x 768 with the master-data
-// screens installed; abrir runs a menu action and gives the record panel
-// (or page) it opened.
+// screens installed, for the given user; abrir runs a menu action and gives
+// the record panel (or page) it opened.
 struct VentanaGestion {
     std::shared_ptr<TModulos> m;
     TFormMenuGestion w;
-    explicit VentanaGestion(TPublic& p, const QString& cEdicion = QStringLiteral("REDARURIZU"))
+    explicit VentanaGestion(TPublic& p, const QString& cEdicion = QStringLiteral("REDARURIZU"),
+                            const QString& cUsuario = QStringLiteral("ADMIN"))
     {
         INSTALARMAESTROSQT();
         m = std::make_shared<TModulos>(p.oZorvConexion.get(), cEdicion);
-        m->cUsuarioLogin = QStringLiteral("ADMIN");
+        m->cUsuarioLogin = cUsuario;
         EXPECT_TRUE(m->Create());
         p.oModulos = m;
         w.setMenu(m);
