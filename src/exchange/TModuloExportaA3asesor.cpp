@@ -97,6 +97,62 @@ bool TModuloExportaA3asesor::cuadra(const QString& cRef, const TDecimal& nTotal,
     return false;
 }
 
+QByteArray TModuloExportaA3asesor::registroApunte(const QString& cTipo, const QString& cCuenta,
+    const QString& cNombre, const QString& cMarca, const QString& cLinea, const QString& cDescripcion,
+    const TDecimal& nImporte) const
+{
+    QByteArray r = nuevoRegistro();
+    pon(r, 7, 8, cFechaFra_);
+    pon(r, 15, 1, cTipo);
+    pon(r, 16, 12, cCuenta);
+    pon(r, 28, 30, cNombre);
+    pon(r, 58, 1, cMarca);
+    pon(r, 59, 10, cRef_);
+    pon(r, 69, 1, cLinea);
+    pon(r, 70, 30, cDescripcion);
+    pon(r, 100, 14, getImporte(nImporte, 10, 2));
+    return r;
+}
+
+void TModuloExportaA3asesor::anadeIva(QList<TLineaIva> aLineas, const TDecimal& nTotal, bool lRec,
+    const QString& cTexto, const QString& cTipo, QString& cIncidencia)
+{
+    TDecimal nCalculado;
+    for (TLineaIva& l : aLineas) {
+        l.nBase = l.nBase.round(2);
+        l.nIva = (l.nBase * l.nPorcIva / CIEN_A3).round(2);
+        l.nRec = (l.nBase * l.nPorcRec / CIEN_A3).round(2);
+        nCalculado += l.nBase + l.nIva + (lRec ? l.nRec : TDecimal());
+    }
+    TDecimal nAjuste;
+    cuadra(cRef_, nTotal, nCalculado, nAjuste, cIncidencia);
+    if (!aLineas.isEmpty())
+        aLineas[0].nIva += nAjuste;
+
+    for (int k = 0; k < aLineas.size(); ++k) {
+        const TLineaIva& l = aLineas[k];
+        QByteArray v = nuevoRegistro();
+        pon(v, 7, 8, cFechaFra_);
+        pon(v, 15, 1, QStringLiteral("9"));
+        pon(v, 16, 12, getCuenta(l.cCuenta, nivelContable));
+        pon(v, 28, 30, cTexto + getPorcentaje(l.nPorcIva));
+        pon(v, 58, 1, l.nBase.sign() < 0 && nTotal.sign() >= 0 ? QStringLiteral("A") : QStringLiteral("C"));
+        pon(v, 59, 10, cRef_);
+        pon(v, 69, 1, k + 1 == aLineas.size() ? QStringLiteral("U") : QStringLiteral("M"));
+        pon(v, 70, 30, cDescripcion_);
+        pon(v, 100, 2, cTipo);
+        pon(v, 102, 14, getImporte(l.nBase, 10, 2));
+        pon(v, 116, 5, getPorcentaje(l.nPorcIva));
+        pon(v, 121, 14, getImporte(l.nIva, 10, 2));
+        if (lRec) {
+            pon(v, 135, 5, getPorcentaje(l.nPorcRec));
+            pon(v, 140, 14, getImporte(l.nRec, 10, 2));
+        }
+        pon(v, 173, 3, QStringLiteral("01S"));
+        anade(v);
+    }
+}
+
 bool TModuloExportaA3asesor::getRegIVAcliTOexport(int i, QString& cIncidencia)
 {
     const TDecimal nTotal = numero(i, "tfaccl");
@@ -105,97 +161,44 @@ bool TModuloExportaA3asesor::getRegIVAcliTOexport(int i, QString& cIncidencia)
     cDescripcion_ = QStringLiteral("Ntra. Fra. de Venta ") + cRef_;
     cCuentaCliPro_ = getCuenta(texto(i, "cuentac"), nivelContable);
     cNombreCliPro_ = texto(i, "rsocialc");
+    anade(registroApunte(nTotal.sign() < 0 ? QStringLiteral("2") : QStringLiteral("1"), cCuentaCliPro_,
+        cNombreCliPro_, QStringLiteral("1"), QStringLiteral("I"), cDescripcion_, nTotal));
 
-    QByteArray r = nuevoRegistro();
-    pon(r, 7, 8, cFechaFra_);
-    pon(r, 15, 1, nTotal.sign() < 0 ? QStringLiteral("2") : QStringLiteral("1"));
-    pon(r, 16, 12, cCuentaCliPro_);
-    pon(r, 28, 30, cNombreCliPro_);
-    pon(r, 58, 1, QStringLiteral("1"));
-    pon(r, 59, 10, cRef_);
-    pon(r, 69, 1, QStringLiteral("I"));
-    pon(r, 70, 30, cDescripcion_);
-    pon(r, 100, 14, getImporte(nTotal, 10, 2));
-    anade(r);
-
-    const bool lRec = texto(i, "rec").toUpper() == u"S";
-    struct TSlot {
-        TDecimal nBase, nPorcIva, nIva, nPorcRec, nRec;
-    };
-    QList<TSlot> aSlots;
-    TDecimal nCalculado;
+    QList<TLineaIva> aLineas;
     for (int k = 1; k <= 6; ++k) {
-        TSlot s;
-        s.nBase = numero(i, QStringLiteral("base%1").arg(k).toLatin1().constData()).round(2);
-        if (s.nBase.isZero())
+        TLineaIva l;
+        l.nBase = numero(i, QStringLiteral("base%1").arg(k).toLatin1().constData()).round(2);
+        if (l.nBase.isZero())
             continue;
-        s.nPorcIva = numero(i, QStringLiteral("iva%1").arg(k).toLatin1().constData());
-        s.nPorcRec = numero(i, QStringLiteral("re%1").arg(k).toLatin1().constData());
-        s.nIva = (s.nBase * s.nPorcIva / CIEN_A3).round(2);
-        s.nRec = (s.nBase * s.nPorcRec / CIEN_A3).round(2);
-        nCalculado += s.nBase + s.nIva + (lRec ? s.nRec : TDecimal());
-        aSlots << s;
+        l.cCuenta = ccventas;
+        l.nPorcIva = numero(i, QStringLiteral("iva%1").arg(k).toLatin1().constData());
+        l.nPorcRec = numero(i, QStringLiteral("re%1").arg(k).toLatin1().constData());
+        aLineas << l;
     }
-    TDecimal nAjuste;
-    cuadra(cRef_, nTotal, nCalculado, nAjuste, cIncidencia);
-    if (!aSlots.isEmpty())
-        aSlots[0].nIva += nAjuste;
-
-    const QString cTipo = texto(i, "tipofcl").toUpper() == u"E" ? QStringLiteral("03") : QStringLiteral("01");
-    for (int k = 0; k < aSlots.size(); ++k) {
-        const TSlot& s = aSlots[k];
-        QByteArray v = nuevoRegistro();
-        pon(v, 7, 8, cFechaFra_);
-        pon(v, 15, 1, QStringLiteral("9"));
-        pon(v, 16, 12, getCuenta(ccventas, nivelContable));
-        pon(v, 28, 30, QStringLiteral("HP. IVA Repercutido al ") + getPorcentaje(s.nPorcIva));
-        pon(v, 58, 1, s.nBase.sign() < 0 && nTotal.sign() >= 0 ? QStringLiteral("A") : QStringLiteral("C"));
-        pon(v, 59, 10, cRef_);
-        pon(v, 69, 1, k + 1 == aSlots.size() ? QStringLiteral("U") : QStringLiteral("M"));
-        pon(v, 70, 30, cDescripcion_);
-        pon(v, 100, 2, cTipo);
-        pon(v, 102, 14, getImporte(s.nBase, 10, 2));
-        pon(v, 116, 5, getPorcentaje(s.nPorcIva));
-        pon(v, 121, 14, getImporte(s.nIva, 10, 2));
-        if (lRec) {
-            pon(v, 135, 5, getPorcentaje(s.nPorcRec));
-            pon(v, 140, 14, getImporte(s.nRec, 10, 2));
-        }
-        pon(v, 173, 3, QStringLiteral("01S"));
-        anade(v);
-    }
+    anadeIva(aLineas, nTotal, texto(i, "rec").toUpper() == u"S", QStringLiteral("HP. IVA Repercutido al "),
+        texto(i, "tipofcl").toUpper() == u"E" ? QStringLiteral("03") : QStringLiteral("01"), cIncidencia);
     getRegVentaDtoPP(i, cIncidencia);
     getRegVentaRetencion(i, cIncidencia);
     return true;
 }
 
-void TModuloExportaA3asesor::parDtoReten(int, bool lVenta, const QString& cCuentaEmpresa, const QString& cTextoFijo,
+void TModuloExportaA3asesor::parDtoReten(const QString& cCuentaEmpresa, const QString& cTextoFijo,
     const QString& cDescripcion, const TDecimal& nImporte, bool lDebeSiNegativo)
 {
-    Q_UNUSED(lVenta);
     const bool lNegativo = nImporte.sign() < 0;
     const QString cMarca1 = (lNegativo == lDebeSiNegativo) ? QStringLiteral("D") : QStringLiteral("H");
     const QString cMarca2 = cMarca1 == u"D" ? QStringLiteral("H") : QStringLiteral("D");
-    for (int n = 0; n < 2; ++n) {
-        QByteArray r = nuevoRegistro();
-        pon(r, 7, 8, cFechaFra_);
-        pon(r, 15, 1, QStringLiteral("0"));
-        pon(r, 16, 12, n == 0 ? getCuenta(cCuentaEmpresa, nivelContable) : cCuentaCliPro_);
-        pon(r, 28, 30, n == 0 ? cTextoFijo : cNombreCliPro_);
-        pon(r, 58, 1, n == 0 ? cMarca1 : cMarca2);
-        pon(r, 59, 10, cRef_);
-        pon(r, 69, 1, n == 0 ? QStringLiteral("I") : QStringLiteral("U"));
-        pon(r, 70, 30, cDescripcion);
-        pon(r, 100, 14, getImporte(nImporte, 10, 2));
-        anade(r);
-    }
+    anade(registroApunte(QStringLiteral("0"), getCuenta(cCuentaEmpresa, nivelContable), cTextoFijo, cMarca1,
+        QStringLiteral("I"), cDescripcion, nImporte));
+    anade(registroApunte(QStringLiteral("0"), cCuentaCliPro_, cNombreCliPro_, cMarca2, QStringLiteral("U"),
+        cDescripcion, nImporte));
 }
 
 bool TModuloExportaA3asesor::getRegVentaDtoPP(int i, QString&)
 {
     const TDecimal n = numero(i, "tdtopp");
     if (!n.isZero())
-        parDtoReten(i, true, ccdtoppv, QStringLiteral("Dto.S/vtas p.p.pago otras empresas"),
+        parDtoReten(ccdtoppv, QStringLiteral("Dto.S/vtas p.p.pago otras empresas"),
             QStringLiteral("Dto.PP.") + cRef_ + u' ' + cCuentaCliPro_.trimmed(), n, false);
     return true;
 }
@@ -204,7 +207,7 @@ bool TModuloExportaA3asesor::getRegVentaRetencion(int i, QString&)
 {
     const TDecimal n = numero(i, "ptsreten");
     if (!n.isZero())
-        parDtoReten(i, true, ccretenv, QStringLiteral("HP retenciones y pagos a cuenta"),
+        parDtoReten(ccretenv, QStringLiteral("HP retenciones y pagos a cuenta"),
             QStringLiteral("Retencion:") + cRef_ + u' ' + cCuentaCliPro_.trimmed(), n, false);
     return true;
 }
@@ -217,52 +220,14 @@ bool TModuloExportaA3asesor::getRegIVAproTOexport(int i, QString& cIncidencia)
     cDescripcion_ = QStringLiteral("Su Fra. ") + cRef_;
     cCuentaCliPro_ = getCuenta(texto(i, "cuentap"), nivelContable);
     cNombreCliPro_ = texto(i, "rsocialp");
-
-    QByteArray r = nuevoRegistro();
-    pon(r, 7, 8, cFechaFra_);
-    pon(r, 15, 1, nTotal.sign() < 0 ? QStringLiteral("2") : QStringLiteral("1"));
-    pon(r, 16, 12, cCuentaCliPro_);
-    pon(r, 28, 30, cNombreCliPro_);
-    pon(r, 58, 1, QStringLiteral("2"));
-    pon(r, 59, 10, cRef_);
-    pon(r, 69, 1, QStringLiteral("I"));
-    pon(r, 70, 30, cDescripcion_);
-    pon(r, 100, 14, getImporte(nTotal, 10, 2));
+    QByteArray r = registroApunte(nTotal.sign() < 0 ? QStringLiteral("2") : QStringLiteral("1"), cCuentaCliPro_,
+        cNombreCliPro_, QStringLiteral("2"), QStringLiteral("I"), cDescripcion_, nTotal);
     pon(r, 237, 8, cFechaFra_);
     pon(r, 245, 8, fechaA3(campo(i, "ffacpr").toFecha()));
     anade(r);
 
-    QList<TLineaIva> aLineas = getCgastosIvas(i);
-    TDecimal nCalculado;
-    for (TLineaIva& l : aLineas) {
-        l.nBase = l.nBase.round(2);
-        l.nIva = (l.nBase * l.nPorcIva / CIEN_A3).round(2);
-        nCalculado += l.nBase + l.nIva;
-    }
-    TDecimal nAjuste;
-    cuadra(cRef_, nTotal, nCalculado, nAjuste, cIncidencia);
-    if (!aLineas.isEmpty())
-        aLineas[0].nIva += nAjuste;
-
-    const QString cTipo = texto(i, "tipofpr").toUpper() == u"I" ? QStringLiteral("03") : QStringLiteral("01");
-    for (int k = 0; k < aLineas.size(); ++k) {
-        const TLineaIva& l = aLineas[k];
-        QByteArray v = nuevoRegistro();
-        pon(v, 7, 8, cFechaFra_);
-        pon(v, 15, 1, QStringLiteral("9"));
-        pon(v, 16, 12, getCuenta(l.cCuenta, nivelContable));
-        pon(v, 28, 30, QStringLiteral("HP. IVA Soportado al ") + getPorcentaje(l.nPorcIva));
-        pon(v, 58, 1, l.nBase.sign() < 0 && nTotal.sign() >= 0 ? QStringLiteral("A") : QStringLiteral("C"));
-        pon(v, 59, 10, cRef_);
-        pon(v, 69, 1, k + 1 == aLineas.size() ? QStringLiteral("U") : QStringLiteral("M"));
-        pon(v, 70, 30, cDescripcion_);
-        pon(v, 100, 2, cTipo);
-        pon(v, 102, 14, getImporte(l.nBase, 10, 2));
-        pon(v, 116, 5, getPorcentaje(l.nPorcIva));
-        pon(v, 121, 14, getImporte(l.nIva, 10, 2));
-        pon(v, 173, 3, QStringLiteral("01S"));
-        anade(v);
-    }
+    anadeIva(getCgastosIvas(i), nTotal, false, QStringLiteral("HP. IVA Soportado al "),
+        texto(i, "tipofpr").toUpper() == u"I" ? QStringLiteral("03") : QStringLiteral("01"), cIncidencia);
     getRegCompraDtoPP(i, cIncidencia);
     getRegCompraRetencion(i, cIncidencia);
     return true;
@@ -272,7 +237,7 @@ bool TModuloExportaA3asesor::getRegCompraDtoPP(int i, QString&)
 {
     const TDecimal n = numero(i, "tdtopp");
     if (!n.isZero())
-        parDtoReten(i, false, ccdtoppc, QStringLiteral("Dto.S/compra p.p.pago otras empresas"),
+        parDtoReten(ccdtoppc, QStringLiteral("Dto.S/compra p.p.pago otras empresas"),
             QStringLiteral("Dto.PP.") + cRef_.leftJustified(17, u' ') + u' ' + cCuentaCliPro_.trimmed(), n, true);
     return true;
 }
@@ -281,7 +246,7 @@ bool TModuloExportaA3asesor::getRegCompraRetencion(int i, QString&)
 {
     const TDecimal n = numero(i, "ptsreten");
     if (!n.isZero())
-        parDtoReten(i, false, ccretenc, QStringLiteral("HP acreedor retenciones practicadas"),
+        parDtoReten(ccretenc, QStringLiteral("HP acreedor retenciones practicadas"),
             QStringLiteral("Retenc.:") + cRef_.leftJustified(17, u' ') + u' ' + cCuentaCliPro_.trimmed(), n, true);
     return true;
 }

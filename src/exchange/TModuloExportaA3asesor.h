@@ -37,9 +37,17 @@ private:
     // Puts a text at 1-based position nPos, encoded, then padded or cut to nLen bytes.
     static void pon(QByteArray& r, int nPos, int nLen, const QString& cTexto);
     void anade(const QByteArray& r);
+    // A record of the current invoice with its date, reference and an amount:
+    // the invoice's own record and each of a discount or withholding pair.
+    QByteArray registroApunte(const QString& cTipo, const QString& cCuenta, const QString& cNombre,
+        const QString& cMarca, const QString& cLinea, const QString& cDescripcion, const TDecimal& nImporte) const;
+    // The VAT records of the current invoice, one per line (the last marked "U"),
+    // after squaring its total; the surcharge fields only when lRec.
+    void anadeIva(QList<TLineaIva> aLineas, const TDecimal& nTotal, bool lRec, const QString& cTexto,
+        const QString& cTipo, QString& cIncidencia);
     // One pair of discount or withholding records.
-    void parDtoReten(int nFila, bool lVenta, const QString& cCuentaEmpresa, const QString& cTextoFijo,
-        const QString& cDescripcion, const TDecimal& nImporte, bool lDebeSiNegativo);
+    void parDtoReten(const QString& cCuentaEmpresa, const QString& cTextoFijo, const QString& cDescripcion,
+        const TDecimal& nImporte, bool lDebeSiNegativo);
     bool cobroPago(int nFila, bool lCobro);
     // The difference between the invoice's total and its computed total: adjusted
     // on the first line when at most 0.02, else an incidence line.

@@ -14,17 +14,21 @@ import os
 import sys
 
 
-def crea(carpeta):
+def escribe(carpeta, nombre, campos, filas=(), borradas=(), tipo='db3', cp='cp1252'):
+    """One table written with python-dbf: its rows, then the deleted ones marked."""
     import dbf
+    t = dbf.Table(os.path.join(carpeta, nombre), campos, dbf_type=tipo, codepage=cp)
+    t.open(dbf.READ_WRITE)
+    for f in filas:
+        t.append(f)
+    for i in borradas:
+        dbf.delete(t[i])
+    t.close()
 
+
+def crea(carpeta):
     def tabla(nombre, campos, tipo, cp, filas, borradas=()):
-        t = dbf.Table(os.path.join(carpeta, nombre), campos, dbf_type=tipo, codepage=cp)
-        t.open(dbf.READ_WRITE)
-        for f in filas:
-            t.append(f)
-        for i in borradas:
-            dbf.delete(t[i])
-        t.close()
+        escribe(carpeta, nombre, campos, filas, borradas, tipo, cp)
 
     tabla('db3.dbf', 'C_NOMBRE C(12); C_NUM N(7,2); C_ENT N(5,0); C_FECHA D; C_OK L; C_NOTA M', 'db3', 'cp850',
           [('Ñandú Peña', 12.5, -3, datetime.date(2024, 2, 29), True, 'línea uno\r\nlínea dos ñ'),
@@ -45,17 +49,10 @@ def crea(carpeta):
 
 def empresa(carpeta):
     """A small company of the previous version (dBase III tables, cp1252)."""
-    import dbf
     D = datetime.date
 
     def tabla(nombre, campos, filas, borradas=()):
-        t = dbf.Table(os.path.join(carpeta, nombre), campos, dbf_type='db3', codepage='cp1252')
-        t.open(dbf.READ_WRITE)
-        for f in filas:
-            t.append(f)
-        for i in borradas:
-            dbf.delete(t[i])
-        t.close()
+        escribe(carpeta, nombre, campos, filas, borradas)
 
     tabla('CLIENTE', 'C_CODIGOC C(12); C_RSOCIALC C(40); C_CUENTAC C(9)',
           [("O'B", "Bar O'Brien", '430000007'), ('C2', 'Cliente Dos', '430000002'),
@@ -101,14 +98,8 @@ def empresa(carpeta):
 
 def antigua(carpeta):
     """The older edition's empty ticket tables and an article with stock."""
-    import dbf
-
     def tabla(nombre, campos, filas=()):
-        t = dbf.Table(os.path.join(carpeta, nombre), campos, dbf_type='db3', codepage='cp1252')
-        t.open(dbf.READ_WRITE)
-        for f in filas:
-            t.append(f)
-        t.close()
+        escribe(carpeta, nombre, campos, filas)
 
     tabla('faccli', 'C_SERIE C(2); C_NUMFACCL N(6,0); C_FFACCL D; C_CODIGOC C(9); C_RSOCIALC C(40); C_REC C(1); '
           'C_TIPOFCL C(1); C_TFACCL N(12,2); C_TARIFA C(1); C_DOCUMENT C(10); C_BASE1 N(12,2); C_IVA1 N(5,2)')
