@@ -5,6 +5,8 @@
 #include "db/TQuery.h"
 #include "treasury/TMantRemesasCobro.h"
 
+#include <algorithm>
+
 namespace {
 
 // A text[] literal of the keys (bound as one value).
@@ -249,14 +251,14 @@ void TContaVtos::postearCobro(const QString& cSerie, qint64 nNumero, int nVto, c
     if (cClave.isEmpty())
         return;
     QList<TCobroConta> aCobros = leerCobros(cSerie, nNumero, nVto);
+    // The collection rows a customer's remittance added, read once.
+    const QSet<qint64> aRemesa = v && isCliente() && v->nRemesa > 0 && !aCobros.isEmpty()
+                                     ? cobrosRemesa(cSerie, nNumero, nVto, v->nRemesa)
+                                     : QSet<qint64>();
     // A bill or note discounted at the bank: what the remittance collected is
     // posted by its discount entry; the collections made before it stay here.
-    const bool lDescontado =
-        v && isCliente() && v->nRemesa > 0 && v->isEfecto() && (v->cSituacion == u"D" || v->cSituacion == u"L");
-    if (lDescontado) {
-        const QSet<qint64> aRemesa = cobrosRemesa(cSerie, nNumero, nVto, v->nRemesa);
+    if (v && v->isEfecto() && (v->cSituacion == u"D" || v->cSituacion == u"L"))
         aCobros.removeIf([&](const TCobroConta& c) { return aRemesa.contains(c.nId); });
-    }
     if (aCobros.isEmpty()) {
         delAsientosVieneasi(cClave);
         return;
@@ -264,16 +266,11 @@ void TContaVtos::postearCobro(const QString& cSerie, qint64 nNumero, int nVto, c
     const TCobroConta& c0 = aCobros.front();
     // A receipt or cheque discounted at the bank: the entry is the bank's
     // collection, dated and documented as the row the remittance added; the
-    // collections made before it stay among its lines.
-    const TCobroConta* oFecha = &c0;
-    if (v && isCliente() && v->nRemesa > 0 && !lDescontado) {
-        const QSet<qint64> aRemesa = cobrosRemesa(cSerie, nNumero, nVto, v->nRemesa);
-        for (const TCobroConta& c : aCobros)
-            if (aRemesa.contains(c.nId)) {
-                oFecha = &c;
-                break;
-            }
-    }
+    // collections made before it stay among its lines. (A discounted bill's
+    // rows of the remittance left above: its entry takes the first row.)
+    const auto oRemesa =
+        std::find_if(aCobros.cbegin(), aCobros.cend(), [&](const TCobroConta& c) { return aRemesa.contains(c.nId); });
+    const TCobroConta& oFecha = oRemesa != aCobros.cend() ? *oRemesa : c0;
     QString cCodigo = c0.cCliPro;
     if (cCodigo.isEmpty() && v)
         cCodigo = v->cCliPro;
@@ -288,7 +285,7 @@ void TContaVtos::postearCobro(const QString& cSerie, qint64 nNumero, int nVto, c
     TDecimal nTotal;
     for (const TCobroConta& c : aCobros)
         nTotal += c.nImporte;
-    TAsientoAuto e{cClave, oFecha->fFecha, oFecha->cDocumento, {}};
+    TAsientoAuto e{cClave, oFecha.fFecha, oFecha.cDocumento, {}};
     e.linea(cCuenta, cConcepto, !isCliente(), nTotal);
     for (const TCobroConta& c : aCobros)
         e.linea(c.cCaja, cConcepto, isCliente(), c.nImporte);

@@ -76,29 +76,32 @@ bool TContabilizadorConta::cobroVtoCob(const QString& cSerie, int nNumero, int n
 
 namespace {
 
-bool vtosCobValidos(const QList<TVtoCob>& a)
+// The postings of a remittance's dues, each made by bUno on one posting
+// object of kind T, in one bracket; a due without its number posts none.
+template <class T, class F>
+bool postearVtosCob(const QList<TVtoCob>& aVtos, F bUno)
 {
-    return std::all_of(a.begin(), a.end(), [](const TVtoCob& v) { return v.nVto > 0; });
+    if (!std::all_of(aVtos.begin(), aVtos.end(), [](const TVtoCob& v) { return v.nVto > 0; }))
+        return false;
+    return aVtos.isEmpty() || TContabilizadorConta::ejecutar([&](TConta& c) {
+               T o(c);
+               for (const TVtoCob& v : aVtos)
+                   bUno(o, v);
+           });
 }
 
 } // namespace
 
 bool TContabilizadorConta::descuentosVtoCob(const QList<TVtoCob>& aVtos, const QDate& fRemesa)
 {
-    return vtosCobValidos(aVtos) && (aVtos.isEmpty() || ejecutar([&](TConta& c) {
-                                      TContaVtocob oVtos(c);
-                                      for (const TVtoCob& v : aVtos)
-                                          oVtos.newVtoCob(v.cSerie, v.nNumero, v.nVto, fRemesa);
-                                  }));
+    return postearVtosCob<TContaVtocob>(
+        aVtos, [&](TContaVtocob& o, const TVtoCob& v) { o.newVtoCob(v.cSerie, v.nNumero, v.nVto, fRemesa); });
 }
 
 bool TContabilizadorConta::cobrosVtoCob(const QList<TVtoCob>& aVtos)
 {
-    return vtosCobValidos(aVtos) && (aVtos.isEmpty() || ejecutar([&](TConta& c) {
-                                      TContaHistcob oCobros(c);
-                                      for (const TVtoCob& v : aVtos)
-                                          oCobros.newHistCob(v.cSerie, v.nNumero, v.nVto);
-                                  }));
+    return postearVtosCob<TContaHistcob>(
+        aVtos, [](TContaHistcob& o, const TVtoCob& v) { o.newHistCob(v.cSerie, v.nNumero, v.nVto); });
 }
 
 bool TContabilizadorConta::delDescuentoVtoCob(const QString& cSerie, int nNumero, int nVto)

@@ -54,20 +54,8 @@ public:
     // The discount entries, or the collection entries, of the dues of one
     // remittance, in their order, in one bracket: what the postings read
     // (years, customers, accounts) is read once for all of them.
-    virtual bool descuentosVtoCob(const QList<TVtoCob>& aVtos, const QDate& fRemesa)
-    {
-        for (const TVtoCob& v : aVtos)
-            if (!descuentoVtoCob(v.cSerie, v.nNumero, v.nVto, fRemesa))
-                return false;
-        return true;
-    }
-    virtual bool cobrosVtoCob(const QList<TVtoCob>& aVtos)
-    {
-        for (const TVtoCob& v : aVtos)
-            if (!cobroVtoCob(v.cSerie, v.nNumero, v.nVto))
-                return false;
-        return true;
-    }
+    virtual bool descuentosVtoCob(const QList<TVtoCob>& aVtos, const QDate& fRemesa) = 0;
+    virtual bool cobrosVtoCob(const QList<TVtoCob>& aVtos) = 0;
 
     // An entry of the program's own under an origin key (a manual treasury
     // movement "MB..."): written, or rewritten in place under its number;

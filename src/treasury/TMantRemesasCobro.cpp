@@ -332,13 +332,14 @@ bool TMantRemesasCobro::escribirCabecera(TRemesa& r)
 
 bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QString* cMotivo, QList<TVtoCob>& aPostear)
 {
+    const QList<TValor> aClave{k.cSerie.trimmed(), TValor(k.nNumero), TValor(k.nVto)};
     TQuery q(oCon_);
     if (!q.Query(QStringLiteral("SELECT v.ptsvto, v.ptspend, upper(v.tipocobr), v.numdoc, v.ccaja, v.fvto, v.sitvto, "
                                 "coalesce(v.nremesa, 0), %1 FROM vencimientos v LEFT JOIN faccli f ON (f.tipodoc = 'SV' "
                                 "AND f.seriefac = v.seriefac AND f.numfac = v.numfac) WHERE v.tipodoc = 'SV' AND "
                                 "v.seriefac = $1 AND v.numfac = $2 AND v.nvto = $3 FOR UPDATE OF v")
                      .arg(QLatin1String(kCliente)),
-                 {k.cSerie.trimmed(), TValor(k.nNumero), TValor(k.nVto)}))
+                 aClave))
         return false;
     // Dues of 0 or less never enter a remittance, nor a due another one holds.
     if (q.nRows() == 0 || q.valor(0, 1).toDecimal() <= TDecimal(0) || q.valor(0, 2).toTexto().trimmed() != r.cTipodoc ||
@@ -349,7 +350,6 @@ bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QStrin
     const TDecimal nImporte = q.valor(0, 0).toDecimal();
     const TDecimal nPendiente = q.valor(0, 1).toDecimal();
     const QString cCliente = q.valor(0, 8).toTexto().trimmed();
-    const QList<TValor> aClave{k.cSerie.trimmed(), TValor(k.nNumero), TValor(k.nVto)};
     // What the due holds now, copied as the server stores it (the copy reads
     // the row as it was before the statement's update), and the due marked.
     const QString cCopia = QStringLiteral(

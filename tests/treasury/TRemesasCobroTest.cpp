@@ -46,6 +46,12 @@ void datosRemesa(ContextoConta& c)
         ASSERT_TRUE(c.conta().fraVenta("A", n, false)) << n;
 }
 
+// The kept mandates, as "code,date;..." by code.
+QString mandatosGuardados(ContextoConta& c)
+{
+    return c.valor("SELECT string_agg(concat_ws(',', codigoc, fmandato), ';' ORDER BY codigoc) FROM mandatocli");
+}
+
 // Everything a remittance may touch, as text: dues, collection rows,
 // entries, their lines, the chart's accounts, the kept mandates,
 // remittances.
@@ -63,7 +69,7 @@ QStringList fotoRemesa(ContextoConta& c)
                     "imph), ';' ORDER BY ejercicio, tipoasi, nasi, napu) FROM apunte"),
             c.valor("SELECT string_agg(concat_ws(',', cconta, desconta), ';' ORDER BY cconta) FROM cuentas WHERE "
                     "length(trim(cconta)) = 9"),
-            c.valor("SELECT string_agg(concat_ws(',', codigoc, fmandato), ';' ORDER BY codigoc) FROM mandatocli"),
+            mandatosGuardados(c),
             c.valor("SELECT count(*) FROM remesa") + "/" + c.valor("SELECT count(*) FROM remesavto")};
 }
 
@@ -412,19 +418,18 @@ TEST_F(RemesasCobro, ReceiptsGroupedByCustomer)
 // afterwards leave the date a later file carries as it was.
 TEST_F(RemesasCobro, MandateDateKeptPerCustomer)
 {
-    const QString cMandatos = QStringLiteral("SELECT string_agg(concat_ws(',', codigoc, fmandato), ';') FROM mandatocli");
     ASSERT_TRUE(c.sql("UPDATE faccli SET ffaccl = '2026-01-10' WHERE numfac = 1;"));
     TRemesa r = remesaPrueba(m, "R", "R");
     ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 1)}));
-    EXPECT_EQ(c.valor(cMandatos), "");
+    EXPECT_EQ(mandatosGuardados(c), "");
     QTemporaryDir d;
     ui.responderFichero(d.filePath(QStringLiteral("primera.xml")));
     ASSERT_TRUE(m.generaRemesa(r, 3, false)) << ui.textos().join('|').toStdString();
-    EXPECT_EQ(c.valor(cMandatos), "C1,2026-01-10");
+    EXPECT_EQ(mandatosGuardados(c), "C1,2026-01-10");
     // The first invoice goes, and so does the remittance.
     ASSERT_TRUE(c.sql("DELETE FROM vencimientos WHERE numfac = 1; DELETE FROM faccli WHERE numfac = 1;"));
     ASSERT_TRUE(m.borrar(r.nRemesa));
-    EXPECT_EQ(c.valor(cMandatos), "C1,2026-01-10");
+    EXPECT_EQ(mandatosGuardados(c), "C1,2026-01-10");
     // A later remittance of the same customer carries the same date.
     TRemesa s = remesaPrueba(m, "R", "R");
     ASSERT_TRUE(m.grabar(s, {vtoRemesa("A", 3, 2)}));
@@ -437,7 +442,7 @@ TEST_F(RemesasCobro, MandateDateKeptPerCustomer)
     QFile x(f);
     ASSERT_TRUE(x.open(QIODevice::ReadOnly));
     EXPECT_TRUE(x.readAll().contains("<DtOfSgntr>2026-01-10</DtOfSgntr>"));
-    EXPECT_EQ(c.valor(cMandatos), "C1,2026-01-10");
+    EXPECT_EQ(mandatosGuardados(c), "C1,2026-01-10");
 }
 
 // Only a SEPA file that was written keeps the mandates: a Cuaderno 19 file
@@ -494,7 +499,7 @@ TEST_F(RemesasCobro, MandatesKeptOnlyByAWrittenSepaFile)
     ui.olvidar();
     ui.responderFichero(d.filePath("c1914.txt"));
     ASSERT_TRUE(m.generaRemesa(r, 2, false)) << ui.textos().join('|').toStdString();
-    EXPECT_EQ(c.valor("SELECT string_agg(concat_ws(',', codigoc, fmandato), ';' ORDER BY codigoc) FROM mandatocli"),
+    EXPECT_EQ(mandatosGuardados(c),
               "C1,2026-02-01;C2,2026-02-01");
 }
 
@@ -539,7 +544,7 @@ TEST_F(RemesasCobro, SignatureDateNeverAfterTheFile)
     EXPECT_EQ(cXml.count("<DtOfSgntr>2026-03-10</DtOfSgntr>"), 2);
     EXPECT_EQ(cXml.count("<DtOfSgntr>2026-02-01</DtOfSgntr>"), 1);
     EXPECT_EQ(cXml.count("<DtOfSgntr>"), 3);
-    EXPECT_EQ(c.valor("SELECT string_agg(concat_ws(',', codigoc, fmandato), ';' ORDER BY codigoc) FROM mandatocli"),
+    EXPECT_EQ(mandatosGuardados(c),
               "C1,2026-02-01;C2,2026-03-10;C3,2026-03-10");
 }
 

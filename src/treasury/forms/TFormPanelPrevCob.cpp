@@ -129,11 +129,7 @@ void TFormPadreCobPag::CreateForm()
             c.bRol = [this](int nFila, int nRol) -> QVariant {
                 if (nFila < 0 || nFila >= oTmant->aFilas.size())
                     return {};
-                if (nRol == Qt::BackgroundRole)
-                    return colorTipoCobro(oTmant->aFilas.at(nFila).cTipo);
-                if (nRol == Qt::ForegroundRole)
-                    return QColor(255, 255, 255);
-                return {};
+                return rolTipoCobro(oTmant->aFilas.at(nFila).cTipo, nRol);
             };
     }
     oBrwSelect = new TBrowseSelect(oBrw, [this] { refreshSelect(); }, this);

@@ -96,13 +96,8 @@ void TFormPanelTesoreria::CreateForm()
             if (nFila < 0 || nFila >= oTmant.aFilas.size())
                 return {};
             const TMovTesoreria& r = oTmant.aFilas.at(nFila);
-            if (cCargo == u"tipocobr") {
-                if (nRol == Qt::BackgroundRole)
-                    return colorTipoCobro(r.cTipo);
-                if (nRol == Qt::ForegroundRole)
-                    return QColor(255, 255, 255);
-                return {};
-            }
+            if (cCargo == u"tipocobr")
+                return rolTipoCobro(r.cTipo, nRol);
             if (nRol == Qt::ForegroundRole) {
                 if (cCargo == u"saldoreal" && r.nSaldoReal.sign() < 0)
                     return QColor(255, 0, 0);

@@ -581,32 +581,23 @@ TFormScanRemesas::TFormScanRemesas(TPGconnection* oCon, QWidget* oPadre)
     oSituacion->addItems({QStringLiteral("_TODOS_"), QStringLiteral("R. Remesada"), QStringLiteral("D. Descontada")});
     oBrw = Colocar(new TBrowse, 8, 42, 744, 380);
     oBrw->AddColumn(QStringLiteral("Remesa"), QStringLiteral("nremesa"), 70, QStringLiteral("999,999"));
-    oBrw->AddColumn(QStringLiteral("Tipo"), QStringLiteral("tipo"), 150);
-    oBrw->AddColumn(QStringLiteral("Fecha"), QStringLiteral("fechar"), 90);
-    oBrw->AddColumn(QStringLiteral("Total Remesa"), QStringLiteral("totalrem"), 110, QStringLiteral("999,999,999.99"));
-    oBrw->AddColumn(QStringLiteral("Situación"), QStringLiteral("sitrem"), 90);
-    oBrw->AddColumn(QStringLiteral("C. Banco"), QStringLiteral("cbanco"), 90);
-    oBrw->AddColumn(QStringLiteral("Nombre Banco"), QStringLiteral("nbanco"), 140);
     // The kind's name in white on the kind's colour; "Remesada" in red,
     // "Descontada" in green.
-    for (TColumnaBrowse& c : oBrw->aCols()) {
-        if (c.cCargo == u"tipo")
-            c.bRol = [this](int nFila, int nRol) -> QVariant {
-                if (nFila < 0 || nFila >= aTipos_.size())
-                    return {};
-                if (nRol == Qt::BackgroundRole)
-                    return colorTipoCobro(aTipos_.at(nFila));
-                if (nRol == Qt::ForegroundRole)
-                    return QColor(255, 255, 255);
-                return {};
-            };
-        else if (c.cCargo == u"sitrem")
-            c.bRol = [this](int nFila, int nRol) -> QVariant {
-                if (nFila < 0 || nFila >= aSituaciones_.size() || nRol != Qt::ForegroundRole)
-                    return {};
-                return aSituaciones_.at(nFila) == u"D" ? QColor(0, 128, 0) : QColor(255, 0, 0);
-            };
-    }
+    oBrw->AddColumn(QStringLiteral("Tipo"), QStringLiteral("tipo"), 150).bRol = [this](int nFila, int nRol) -> QVariant {
+        if (nFila < 0 || nFila >= aTipos_.size())
+            return {};
+        return rolTipoCobro(aTipos_.at(nFila), nRol);
+    };
+    oBrw->AddColumn(QStringLiteral("Fecha"), QStringLiteral("fechar"), 90);
+    oBrw->AddColumn(QStringLiteral("Total Remesa"), QStringLiteral("totalrem"), 110, QStringLiteral("999,999,999.99"));
+    oBrw->AddColumn(QStringLiteral("Situación"), QStringLiteral("sitrem"), 90).bRol = [this](int nFila,
+                                                                                            int nRol) -> QVariant {
+        if (nFila < 0 || nFila >= aSituaciones_.size() || nRol != Qt::ForegroundRole)
+            return {};
+        return aSituaciones_.at(nFila) == u"D" ? QColor(0, 128, 0) : QColor(255, 0, 0);
+    };
+    oBrw->AddColumn(QStringLiteral("C. Banco"), QStringLiteral("cbanco"), 90);
+    oBrw->AddColumn(QStringLiteral("Nombre Banco"), QStringLiteral("nbanco"), 140);
     BotonAceptar(552, 436, 96, 32);
     BotonCancelar(656, 436, 96, 32);
     for (QComboBox* c : {oTipo, oSituacion})

@@ -14,6 +14,7 @@
 #include "ui/TInterfazQt.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -291,8 +292,12 @@ void REGISTRARDIALOGOSCOBRO()
     });
 }
 
-QColor colorTipoCobro(const QString& c)
+QVariant rolTipoCobro(const QString& c, int nRol)
 {
+    if (nRol == Qt::ForegroundRole)
+        return QColor(255, 255, 255);
+    if (nRol != Qt::BackgroundRole)
+        return {};
     if (c == u"E")
         return QColor(79, 121, 151);
     if (c == u"R")

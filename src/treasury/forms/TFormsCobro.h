@@ -17,8 +17,6 @@
 
 #include <QVariantMap>
 
-#include <QColor>
-
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -92,6 +90,7 @@ private:
 // global context).
 void REGISTRARDIALOGOSCOBRO();
 
-// The colour of a collection kind's cell ("Tipo"), written in white on it:
-// E cash, R receipt, H cheque, P note, T transfer; bills and the rest black.
-QColor colorTipoCobro(const QString& cTipo);
+// A collection kind's cell ("Tipo"), role nRol: white text on the kind's
+// colour (E cash, R receipt, H cheque, P note, T transfer; bills and the
+// rest black).
+QVariant rolTipoCobro(const QString& cTipo, int nRol);
