@@ -8,6 +8,7 @@
 // Needs a server as the tests do (VANTORA_TEST_PG*, set by scripts/bench).
 #include "banco.h"
 #include "banco_pg.h"
+#include "pico.h"
 #include "db/TCatalogo.h"
 #include "db/TEjecutorEsquema.h"
 #include "db/TInstaladorSQL.h"
@@ -22,16 +23,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
-#include <malloc.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,42 +34,6 @@ const char* const ESQUEMA_ENVREC = "empresa_bench";
 
 using banco::sql;
 using banco::valor;
-
-long rssKbEnvRec()
-{
-    std::ifstream f("/proc/self/statm");
-    long nPaginas = 0, nResidentes = 0;
-    f >> nPaginas >> nResidentes;
-    return nResidentes * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-class PicoEnvRec {
-public:
-    PicoEnvRec() : nBase_((malloc_trim(0), rssKbEnvRec())), nPico_(nBase_)
-    {
-        hilo_ = std::thread([this] {
-            while (!lFin_) {
-                nPico_ = std::max<long>(nPico_, rssKbEnvRec());
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        });
-    }
-    double mb()
-    {
-        lFin_ = true;
-        if (hilo_.joinable())
-            hilo_.join();
-        nPico_ = std::max<long>(nPico_, rssKbEnvRec());
-        return (nPico_ - nBase_) / 1024.0;
-    }
-    ~PicoEnvRec() { mb(); }
-
-private:
-    long nBase_;
-    std::atomic<long> nPico_;
-    std::atomic<bool> lFin_{false};
-    std::thread hilo_;
-};
 
 struct BaseEnvRec {
     std::unique_ptr<BaseDatosPrueba> bd;
@@ -174,7 +133,7 @@ double recibir(long nLineas, std::vector<double>* aMb)
     r.setPath(b.dir.filePath(QStringLiteral("intercambio")));
     if (!r.create())
         throw banco::Fallo("Sin carpeta temporal");
-    PicoEnvRec pico;
+    banco::Pico pico;
     bool lOk = false;
     const double s = banco::ms([&] { lOk = r.aplicarPaquete(cPaquete); }) / 1000;
     aMb->push_back(pico.mb());
@@ -206,8 +165,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     for (const long n : {25000L, 50000L})
         registrarEnvRec(n);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return banco::principal(argc, argv);
 }

@@ -117,39 +117,61 @@ QString TFtpEnvRec::url(const QString& cNombre) const
 
 namespace {
 
-bool prepararCurlEnvRec(CURL* h, const QString& cUrl, const QString& cUsuario, const QString& cClave, bool lFtps,
-              const QString& cCA, int nSeg)
+QString errorCurlEnvRec(CURLcode r)
+{
+    return QString::fromUtf8(curl_easy_strerror(r));
+}
+
+// Progress of a transfer to its window, through t.
+void seguirProgresoEnvRec(CURL* h, TransferenciaEnvRec* t)
+{
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &ftpProgreso);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, t);
+}
+
+} // namespace
+
+bool TFtpEnvRec::preparar(void* h, const QString& cNombre) const
 {
     if (!h)
         return false;
-    const QByteArray u = cUrl.toUtf8();
+    const QByteArray u = url(cNombre).toUtf8();
     curl_easy_setopt(h, CURLOPT_URL, u.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
-    const QByteArray us = cUsuario.toUtf8();
-    const QByteArray pw = cClave.toUtf8();
+    const QByteArray us = cUsuario_.toUtf8();
+    const QByteArray pw = cClave_.toUtf8();
     curl_easy_setopt(h, CURLOPT_USERNAME, us.constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, pw.constData());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(nSeg));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(nSegConexion));
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_FTP_USE_EPSV, 1L);
-    if (lFtps) {
+    if (lFtps_) {
         curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!cCA.isEmpty()) {
-            const QByteArray ca = QFile::encodeName(cCA);
+        if (!cCA_.isEmpty()) {
+            const QByteArray ca = QFile::encodeName(cCA_);
             curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
         }
     }
     return true;
 }
 
-QString errorCurlEnvRec(CURLcode r)
+bool TFtpEnvRec::orden(const QByteArray& cOrden, QString* cMotivo) const
 {
-    return QString::fromUtf8(curl_easy_strerror(r));
+    CurlEnvRec c;
+    if (!preparar(c.h))
+        return false;
+    // QUOTE commands run before the change of folder.
+    c.antes = curl_slist_append(c.antes, cOrden.constData());
+    curl_easy_setopt(c.h, CURLOPT_QUOTE, c.antes);
+    curl_easy_setopt(c.h, CURLOPT_NOBODY, 1L);
+    const CURLcode r = curl_easy_perform(c.h);
+    if (r != CURLE_OK && cMotivo)
+        *cMotivo = errorCurlEnvRec(r);
+    return r == CURLE_OK;
 }
-
-} // namespace
 
 bool TFtpEnvRec::listar(QStringList& aNombres)
 {
@@ -158,7 +180,7 @@ bool TFtpEnvRec::listar(QStringList& aNombres)
     QByteArray buf;
     TransferenciaEnvRec t;
     t.buffer = &buf;
-    if (!prepararCurlEnvRec(c.h, url(), cUsuario_, cClave_, lFtps_, cCA_, nSegConexion))
+    if (!preparar(c.h))
         return false;
     curl_easy_setopt(c.h, CURLOPT_DIRLISTONLY, 1L);
     curl_easy_setopt(c.h, CURLOPT_WRITEFUNCTION, &ftpEscribe);
@@ -203,7 +225,7 @@ qint64 TFtpEnvRec::subir(const QString& cLocal, const QString& cRemoto, const TP
     t.p = &oProgreso;
     t.nTotal = f.size();
     t.lSubida = true;
-    if (!prepararCurlEnvRec(c.h, url(cTemporal), cUsuario_, cClave_, lFtps_, cCA_, nSegConexion))
+    if (!preparar(c.h, cTemporal))
         return -1;
     // After the upload, in the remote folder: the complete file takes its name.
     c.despues = curl_slist_append(c.despues, QByteArray("RNFR " + cTemporal.toUtf8()).constData());
@@ -213,20 +235,12 @@ qint64 TFtpEnvRec::subir(const QString& cLocal, const QString& cRemoto, const TP
     curl_easy_setopt(c.h, CURLOPT_READFUNCTION, &ftpLee);
     curl_easy_setopt(c.h, CURLOPT_READDATA, &t);
     curl_easy_setopt(c.h, CURLOPT_POSTQUOTE, c.despues);
-    curl_easy_setopt(c.h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c.h, CURLOPT_XFERINFOFUNCTION, &ftpProgreso);
-    curl_easy_setopt(c.h, CURLOPT_XFERINFODATA, &t);
+    seguirProgresoEnvRec(c.h, &t);
     const CURLcode r = curl_easy_perform(c.h);
     if (r != CURLE_OK) {
         cError = errorCurlEnvRec(r);
         // The partial upload would only take room; its name is never listed as a package.
-        CurlEnvRec d;
-        if (prepararCurlEnvRec(d.h, url(), cUsuario_, cClave_, lFtps_, cCA_, nSegConexion)) {
-            d.antes = curl_slist_append(d.antes, QByteArray("*DELE " + (cCarpeta_ + cTemporal).toUtf8()).constData());
-            curl_easy_setopt(d.h, CURLOPT_QUOTE, d.antes);
-            curl_easy_setopt(d.h, CURLOPT_NOBODY, 1L);
-            curl_easy_perform(d.h);
-        }
+        orden("*DELE " + (cCarpeta_ + cTemporal).toUtf8());
         return -1;
     }
     oProgreso.meter(t.nTotal, t.nTotal);
@@ -244,14 +258,12 @@ qint64 TFtpEnvRec::bajar(const QString& cRemoto, const QString& cLocal, const TP
     TransferenciaEnvRec t;
     t.f = &f;
     t.p = &oProgreso;
-    if (!prepararCurlEnvRec(c.h, url(cRemoto), cUsuario_, cClave_, lFtps_, cCA_, nSegConexion))
+    if (!preparar(c.h, cRemoto))
         return -1;
     curl_easy_setopt(c.h, CURLOPT_WRITEFUNCTION, &ftpEscribe);
     curl_easy_setopt(c.h, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c.h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(NMAX_BYTES));
-    curl_easy_setopt(c.h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c.h, CURLOPT_XFERINFOFUNCTION, &ftpProgreso);
-    curl_easy_setopt(c.h, CURLOPT_XFERINFODATA, &t);
+    seguirProgresoEnvRec(c.h, &t);
     const CURLcode r = curl_easy_perform(c.h);
     f.close();
     if (r != CURLE_OK || t.lDemasiado) {
@@ -265,19 +277,7 @@ qint64 TFtpEnvRec::bajar(const QString& cRemoto, const QString& cLocal, const TP
 
 bool TFtpEnvRec::borrar(const QString& cRemoto)
 {
-    CurlEnvRec c;
-    if (!prepararCurlEnvRec(c.h, url(), cUsuario_, cClave_, lFtps_, cCA_, nSegConexion))
-        return false;
-    // QUOTE commands run before the change of folder: the path goes from the login directory.
-    c.antes = curl_slist_append(c.antes, QByteArray("DELE " + (cCarpeta_ + cRemoto).toUtf8()).constData());
-    curl_easy_setopt(c.h, CURLOPT_QUOTE, c.antes);
-    curl_easy_setopt(c.h, CURLOPT_NOBODY, 1L);
-    const CURLcode r = curl_easy_perform(c.h);
-    if (r != CURLE_OK) {
-        cError = errorCurlEnvRec(r);
-        return false;
-    }
-    return true;
+    return orden("DELE " + (cCarpeta_ + cRemoto).toUtf8(), &cError);
 }
 
 qint64 COPYDISKTOFTP(TFtpEnvRec& oFtp, const QString& cLocal, const QString& cRemoto, const TProgresoEnvRec& oProgreso)

@@ -57,6 +57,12 @@ public:
 
 private:
     QString url(const QString& cNombre = QString()) const;
+    // Sets up the libcurl handle h for cNombre in the remote folder (the
+    // folder itself when empty): login, timeouts and TLS. False without a handle.
+    bool preparar(void* h, const QString& cNombre = QString()) const;
+    // Sends one command (a path from the login directory); false when the
+    // connection or the command fails, with libcurl's reason in cMotivo.
+    bool orden(const QByteArray& cOrden, QString* cMotivo = nullptr) const;
     QString cHost_, cUsuario_, cClave_, cCarpeta_, cCA_;
     int nPuerto_ = 21;
     bool lFtps_ = false;

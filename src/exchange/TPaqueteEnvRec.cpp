@@ -181,6 +181,12 @@ bool TPaqueteEnvRec::abrir(const QString& cZip, const QString& cCarpeta, const Q
         ponerErrorEnvRec(cError, MSG_SIN_CLAVE + getNombreOrigenDelEnvio(cNombre));
         return false;
     }
+    // A refused package leaves no dump behind.
+    const auto rehusar = [&](const QString& cMotivo) {
+        borrarDumps(cCarpeta);
+        ponerErrorEnvRec(cError, cMotivo);
+        return false;
+    };
     QString cErr;
     const bool lExtraido = TZip::extraer(cZip, cCarpeta, &cErr, [](const QString& c, QString* cMotivo) {
         if (entradaAdmitida(c))
@@ -189,18 +195,12 @@ bool TPaqueteEnvRec::abrir(const QString& cZip, const QString& cCarpeta, const Q
             *cMotivo = MSG_ENTRADA + c;
         return false;
     });
-    if (!lExtraido) {
-        borrarDumps(cCarpeta);
-        ponerErrorEnvRec(cError, cErr);
-        return false;
-    }
+    if (!lExtraido)
+        return rehusar(cErr);
     QDir d(cCarpeta);
     QFile ff(d.filePath(FICHERO_FIRMA));
-    if (!ff.open(QIODevice::ReadOnly)) {
-        borrarDumps(cCarpeta);
-        ponerErrorEnvRec(cError, MSG_SIN_FIRMA + cNombre);
-        return false;
-    }
+    if (!ff.open(QIODevice::ReadOnly))
+        return rehusar(MSG_SIN_FIRMA + cNombre);
     const QByteArray cLeida = ff.read(200).trimmed().toLower();
     ff.close();
     const QStringList aDumps =
@@ -211,10 +211,7 @@ bool TPaqueteEnvRec::abrir(const QString& cZip, const QString& cCarpeta, const Q
     unsigned char nDif = 0;
     for (qsizetype i = 0; lIgual && i < cLeida.size(); ++i)
         nDif |= static_cast<unsigned char>(cLeida.at(i) ^ cCalculada.at(i));
-    if (!lIgual || nDif != 0) {
-        borrarDumps(cCarpeta);
-        ponerErrorEnvRec(cError, MSG_FIRMA_MAL + cNombre);
-        return false;
-    }
+    if (!lIgual || nDif != 0)
+        return rehusar(MSG_FIRMA_MAL + cNombre);
     return true;
 }

@@ -12,10 +12,13 @@
 
 namespace {
 
-QString fechaSqlEnvRec(const QDate& d)
+// cCampo between the two dates, the second defaulting to the first. Dates
+// of the program's own, never text from outside.
+QString entreFechasEnvRec(const QString& cCampo, const QDate& dDesde, const QDate& dHasta)
 {
-    // A date of the program's own, never text from outside.
-    return u'\'' + d.toString(QStringLiteral("yyyyMMdd")) + u'\'';
+    const auto fecha = [](const QDate& d) { return u'\'' + d.toString(QStringLiteral("yyyyMMdd")) + u'\''; };
+    return cCampo + QStringLiteral(" BETWEEN ") + fecha(dDesde) + QStringLiteral(" AND ") +
+           fecha(dHasta.isValid() ? dHasta : dDesde);
 }
 
 } // namespace
@@ -41,27 +44,28 @@ bool TenviarTPVtoCENTRAL::enviar(const QString& cTabla, const QString& cCondicio
     return true;
 }
 
-bool TenviarTPVtoCENTRAL::creaFilesEnviaArticulos()
+bool TenviarTPVtoCENTRAL::enviarTablas(const QStringList& aTablas)
 {
-    for (const QString& t : tablasArticulos())
+    for (const QString& t : aTablas)
         if (!enviar(t))
             return false;
     return true;
+}
+
+bool TenviarTPVtoCENTRAL::creaFilesEnviaArticulos()
+{
+    return enviarTablas(tablasArticulos());
 }
 
 bool TenviarTPVtoCENTRAL::creaFilesEnviaClientes()
 {
-    for (const QString& t : tablasClientes())
-        if (!enviar(t))
-            return false;
-    return true;
+    return enviarTablas(tablasClientes());
 }
 
 QString TenviarTPVtoCENTRAL::condicionFaccli(const QDate& dDesde, const QDate& dHasta)
 {
-    const QDate h = dHasta.isValid() ? dHasta : dDesde;
-    return QStringLiteral("tipodoc ='SV' and modulo ='TPV' and ffaccl BETWEEN ") + fechaSqlEnvRec(dDesde) +
-           QStringLiteral(" AND ") + fechaSqlEnvRec(h);
+    return QStringLiteral("tipodoc ='SV' and modulo ='TPV' and ") +
+           entreFechasEnvRec(QStringLiteral("ffaccl"), dDesde, dHasta);
 }
 
 QString TenviarTPVtoCENTRAL::condicionLineas(const QDate& dDesde, const QDate& dHasta)
@@ -73,16 +77,14 @@ QString TenviarTPVtoCENTRAL::condicionLineas(const QDate& dDesde, const QDate& d
 
 QString TenviarTPVtoCENTRAL::condicionCierres(const QDate& dDesde, const QDate& dHasta)
 {
-    const QDate h = dHasta.isValid() ? dHasta : dDesde;
-    return QStringLiteral("fechac BETWEEN ") + fechaSqlEnvRec(dDesde) + QStringLiteral(" AND ") + fechaSqlEnvRec(h);
+    return entreFechasEnvRec(QStringLiteral("fechac"), dDesde, dHasta);
 }
 
 bool TenviarTPVtoCENTRAL::creaFilesEnviaTickets(const QDate& dDesde, const QDate& dHasta)
 {
-    if (!enviar(QStringLiteral("faccli"), condicionFaccli(dDesde, dHasta)))
-        return false;
-    for (const QString& t : {QStringLiteral("lineasdoc"), QStringLiteral("vencimientos"), QStringLiteral("histcobpag")})
-        if (!enviar(t, condicionLineas(dDesde, dHasta)))
+    // The tickets, then the rows that hang from them.
+    for (const QString& t : tablasTickets())
+        if (!enviar(t, t == u"faccli" ? condicionFaccli(dDesde, dHasta) : condicionLineas(dDesde, dHasta)))
             return false;
     return enviar(QStringLiteral("cierrac"), condicionCierres(dDesde, dHasta));
 }

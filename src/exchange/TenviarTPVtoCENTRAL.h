@@ -41,4 +41,8 @@ public:
 
     inline static const QString MSG_NO_HAY_DATOS = QStringLiteral("¡ No hay datos para enviar !");
     inline static const QString MSG_FIN_ENVIO = QStringLiteral("Fin del envio de datos");
+
+private:
+    // Dumps each table whole, stopping at the first failure.
+    bool enviarTablas(const QStringList& aTablas);
 };

@@ -105,20 +105,22 @@ bool TrecibirTPVinCENTRAL::recibir(const QString& cTabla, bool lVaciar)
     return true;
 }
 
-bool TrecibirTPVinCENTRAL::recibeArticulos()
+bool TrecibirTPVinCENTRAL::recibirTablas(const QStringList& aTablas, bool lVaciar)
 {
-    for (const QString& t : tablasArticulos())
-        if (!recibir(t, true) && !cError.isEmpty())
+    for (const QString& t : aTablas)
+        if (!recibir(t, lVaciar) && !cError.isEmpty())
             return false;
     return true;
 }
 
+bool TrecibirTPVinCENTRAL::recibeArticulos()
+{
+    return recibirTablas(tablasArticulos(), true);
+}
+
 bool TrecibirTPVinCENTRAL::recibeClientes()
 {
-    for (const QString& t : tablasClientes())
-        if (!recibir(t, true) && !cError.isEmpty())
-            return false;
-    return true;
+    return recibirTablas(tablasClientes(), true);
 }
 
 bool TrecibirTPVinCENTRAL::leerClaves(const QString& cTabla, const QString& cCampo1, const QString& cCampo2,
@@ -235,9 +237,8 @@ bool TrecibirTPVinCENTRAL::recibeTickets()
     for (const auto& t : std::as_const(aTickets))
         if (!delTicketDestino(t.first, t.second))
             return false;
-    for (const QString& t : tablasTickets())
-        if (!recibir(t, false) && !cError.isEmpty())
-            return false;
+    if (!recibirTablas(tablasTickets(), false))
+        return false;
     if (!QFile::exists(cPathTemp + TPaqueteEnvRec::ficheroDatos(QStringLiteral("cierrac"))))
         return true;
     QList<QPair<QString, qint64>> aCierres;
@@ -330,6 +331,11 @@ int TrecibirTPVinCENTRAL::recibirTodos(const QStringList& aNombres, bool lFtp)
 {
     int nAplicados = 0;
     std::unique_ptr<TFtpEnvRec> oFtp;
+    const auto borrarDelServidor = [&](const QString& n) {
+        if (!oFtp)
+            oFtp = conexionFtp();
+        oFtp->borrar(n);
+    };
     for (const QString& n : aNombres) {
         if (!TPaqueteEnvRec::leerNombre(n).lValido)
             continue;
@@ -348,13 +354,10 @@ int TrecibirTPVinCENTRAL::recibirTodos(const QStringList& aNombres, bool lFtp)
         if (lOk) {
             ++nAplicados;
             QFile::remove(cLocal);
-            if (lFtp) {
-                if (!oFtp)
-                    oFtp = conexionFtp();
-                oFtp->borrar(n);
-            } else {
+            if (lFtp)
+                borrarDelServidor(n);
+            else
                 QFile::remove(cPath + n);
-            }
             continue;
         }
         const QString cErr = cError;
@@ -362,13 +365,10 @@ int TrecibirTPVinCENTRAL::recibirTodos(const QStringList& aNombres, bool lFtp)
         bool lApartado;
         if (lFtp) {
             lApartado = apartar(cLocal, cErr);
-            if (lApartado) {
-                if (!oFtp)
-                    oFtp = conexionFtp();
-                oFtp->borrar(n);
-            } else {
+            if (lApartado)
+                borrarDelServidor(n);
+            else
                 QFile::remove(cLocal);
-            }
         } else {
             QFile::remove(cLocal);
             lApartado = apartar(cPath + n, cErr);

@@ -94,5 +94,6 @@ private:
     bool apartar(const QString& cPaquete, const QString& cError);
     bool leerClaves(const QString& cTabla, const QString& cCampo1, const QString& cCampo2,
                     QList<QPair<QString, qint64>>& a);
-    QString cPaqueteActual_;
+    // recibir of each table; false at the first that fails (one without a dump is passed over).
+    bool recibirTablas(const QStringList& aTablas, bool lVaciar);
 };

@@ -76,14 +76,14 @@ public:
     QTemporaryDir dir;
 };
 
-// A package made by tests/exchange/paquete_python.py from a specification.
-inline bool PAQUETEPYTHON(const QJsonObject& oSpec, const QString& cSalida)
+// A package made by tests/exchange/paquete_python.py from a recipe of tables and entries.
+inline bool PAQUETEPYTHON(const QJsonObject& oReceta, const QString& cSalida)
 {
     QTemporaryDir d;
-    QFile f(d.filePath(QStringLiteral("spec.json")));
+    QFile f(d.filePath(QStringLiteral("receta.json")));
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(QJsonDocument(oSpec).toJson());
+    f.write(QJsonDocument(oReceta).toJson());
     f.close();
     QProcess pr;
     pr.start(QStringLiteral("/usr/bin/python3"),

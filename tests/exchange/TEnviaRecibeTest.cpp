@@ -26,7 +26,7 @@ QJsonArray AJ(std::initializer_list<QJsonValue> l)
 
 // Articles, customers, two tickets of series "1"/"12" with their lines and
 // a close, as a shop would send them.
-QJsonObject SPECTIENDA(const QString& cClave = CLAVE_PRUEBA)
+QJsonObject RECETATIENDA(const QString& cClave = CLAVE_PRUEBA)
 {
     QJsonObject t;
     t["articu"] = QJsonObject{
@@ -121,7 +121,7 @@ TEST(TrecibirTPVinCENTRAL, PaqueteDeOtroProgramaSeAplica)
                       "INSERT INTO cierrac (caja, ncierre, fechac) VALUES ('01', 4, '2026-02-01'), ('01', 5, '2026-03-02')"));
     e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
     const QString cPaquete = e.carpeta() + "TIENDA1-CENTRAL-20260301210000.pkzer";
-    ASSERT_TRUE(PAQUETEPYTHON(SPECTIENDA(), cPaquete));
+    ASSERT_TRUE(PAQUETEPYTHON(RECETATIENDA(), cPaquete));
 
     for (int nVez = 1; nVez <= 2; ++nVez) {
         SCOPED_TRACE(nVez);
@@ -168,7 +168,7 @@ TEST(TrecibirTPVinCENTRAL, FilaMalaNoCambiaNadaYSeGuardaElPaquete)
     ASSERT_TRUE(e.sql("INSERT INTO articu (codart, descart) VALUES ('LOCAL1', 'sigue');"
                       "INSERT INTO cliente (codigoc, rsocialc) VALUES ('C1', 'sigue')"));
     e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
-    QJsonObject o = SPECTIENDA();
+    QJsonObject o = RECETATIENDA();
     QJsonObject t = o["tablas"].toObject();
     QJsonObject c = t["cliente"].toObject();
     c["estructura"] = AJ({AJ({"codigoc", "C", 9, 0}), AJ({"rsocialc", "C", 40, 0}), AJ({"dtogral", "N", 4, 1})});
@@ -224,7 +224,7 @@ TEST(TrecibirTPVinCENTRAL, PaqueteFallidoNoSePierde)
         }
         const QString cNombre = "TIENDA1-CENTRAL-20260301210000.pkzer";
         const QString cOrigen = c.lFtp ? ftp.home.filePath(cNombre) : e.carpeta() + cNombre;
-        ASSERT_TRUE(PAQUETEPYTHON(SPECTIENDA(""), cOrigen));
+        ASSERT_TRUE(PAQUETEPYTHON(RECETATIENDA(""), cOrigen));
         ui.olvidar();
         ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap&) { return 1; });
         const QStringList a = c.lFtp ? r->downloadZipFromFtp() : r->getFilesDisk();
@@ -255,7 +255,7 @@ TEST(TrecibirTPVinCENTRAL, TablaOcupadaNoEsperaSinFin)
     ASSERT_TRUE(e.sql("SET lock_timeout = '20s'"));
     e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
     const QString cNombre = "TIENDA1-CENTRAL-20260301210000.pkzer";
-    ASSERT_TRUE(PAQUETEPYTHON(SPECTIENDA(), e.carpeta() + cNombre));
+    ASSERT_TRUE(PAQUETEPYTHON(RECETATIENDA(), e.carpeta() + cNombre));
     auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
     r->nMsEsperaBloqueo = 300;
 
@@ -288,33 +288,33 @@ TEST(TrecibirTPVinCENTRAL, PaquetesRechazados)
     ASSERT_TRUE(e.sql("INSERT INTO articu (codart, descart) VALUES ('LOCAL1', 'sigue')"));
     e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
     auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
-    QJsonObject oSalida = SPECTIENDA();
+    QJsonObject oSalida = RECETATIENDA();
     oSalida["extra"] = QJsonObject{{"../envRec_fuera.zorvDAT", "[]"}};
     struct Caso {
         const char* que;
-        QJsonObject spec;
+        QJsonObject receta;
         bool lAlterar;
         QString cMensaje;
         QString cFirmadoComo; // signed under this name, then renamed (empty: its own)
     } casos[] = {
-        {"sin firma", SPECTIENDA(""), false, TPaqueteEnvRec::MSG_SIN_FIRMA, {}},
-        {"otra clave", SPECTIENDA("otra clave"), false, TPaqueteEnvRec::MSG_FIRMA_MAL, {}},
-        {"alterado", SPECTIENDA(), true, TPaqueteEnvRec::MSG_FIRMA_MAL, {}},
+        {"sin firma", RECETATIENDA(""), false, TPaqueteEnvRec::MSG_SIN_FIRMA, {}},
+        {"otra clave", RECETATIENDA("otra clave"), false, TPaqueteEnvRec::MSG_FIRMA_MAL, {}},
+        {"alterado", RECETATIENDA(), true, TPaqueteEnvRec::MSG_FIRMA_MAL, {}},
         {"fuera de la carpeta", oSalida, false, QString(), {}},
         // An old package given a newer stamp would roll the masters back.
-        {"renombrado con otro sello", SPECTIENDA(), false, TPaqueteEnvRec::MSG_FIRMA_MAL,
+        {"renombrado con otro sello", RECETATIENDA(), false, TPaqueteEnvRec::MSG_FIRMA_MAL,
          "TIENDA1-CENTRAL-20260201210000.pkzer"},
         // One addressed to another shop (same key) redirected here.
-        {"renombrado a otro destino", SPECTIENDA(), false, TPaqueteEnvRec::MSG_FIRMA_MAL,
+        {"renombrado a otro destino", RECETATIENDA(), false, TPaqueteEnvRec::MSG_FIRMA_MAL,
          "TIENDA1-TIENDA2-20260301210000.pkzer"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         const QString cPaquete = r->cPathTemp + "TIENDA1-CENTRAL-20260301210000.pkzer";
         if (c.cFirmadoComo.isEmpty()) {
-            ASSERT_TRUE(PAQUETEPYTHON(c.spec, cPaquete));
+            ASSERT_TRUE(PAQUETEPYTHON(c.receta, cPaquete));
         } else {
-            ASSERT_TRUE(PAQUETEPYTHON(c.spec, r->cPathTemp + c.cFirmadoComo));
+            ASSERT_TRUE(PAQUETEPYTHON(c.receta, r->cPathTemp + c.cFirmadoComo));
             ASSERT_TRUE(QFile::rename(r->cPathTemp + c.cFirmadoComo, cPaquete));
         }
         if (c.lAlterar) {
@@ -344,7 +344,7 @@ TEST(TrecibirTPVinCENTRAL, PaquetesRechazados)
     }
     // No key for the origin: refused too.
     const QString cOtro = r->cPathTemp + "OTRA-CENTRAL-20260301210000.pkzer";
-    ASSERT_TRUE(PAQUETEPYTHON(SPECTIENDA(), cOtro));
+    ASSERT_TRUE(PAQUETEPYTHON(RECETATIENDA(), cOtro));
     EXPECT_FALSE(r->aplicarPaquete(cOtro));
     EXPECT_TRUE(r->cError.startsWith(TPaqueteEnvRec::MSG_SIN_CLAVE)) << S(r->cError);
 }
@@ -482,7 +482,7 @@ TEST_P(EnvRecFtp, IdaYVuelta)
     ftp.configura(e.ajustes("T-TIENDA"));
     ftp.configura(e.ajustes("T-CENTRAL"));
     // An older package of another program is already there, and a half upload.
-    ASSERT_TRUE(PAQUETEPYTHON(SPECTIENDA(), ftp.home.filePath("TIENDA1-CENTRAL-20200101000000.pkzer")));
+    ASSERT_TRUE(PAQUETEPYTHON(RECETATIENDA(), ftp.home.filePath("TIENDA1-CENTRAL-20200101000000.pkzer")));
     QFile(ftp.home.filePath("subiendo_TIENDA9-CENTRAL-20200101000000.pkzer")).open(QIODevice::WriteOnly);
 
     auto s = e.hacer<TenviarTPVtoCENTRAL>("T-TIENDA");
@@ -523,7 +523,7 @@ TEST(EnvRecFtpFallos, ClaveMalaYServidorCaido)
     REQUIERE_BD(e.bd);
     ASSERT_TRUE(e.lOk);
     e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
-    ASSERT_TRUE(PAQUETEPYTHON(SPECTIENDA(), ftp.home.filePath("TIENDA1-CENTRAL-20200101000000.pkzer")));
+    ASSERT_TRUE(PAQUETEPYTHON(RECETATIENDA(), ftp.home.filePath("TIENDA1-CENTRAL-20200101000000.pkzer")));
     for (int nCaso = 0; nCaso < 2; ++nCaso) {
         SCOPED_TRACE(nCaso);
         ftp.configura(e.ajustes("T-CENTRAL"), false);

@@ -3,10 +3,10 @@
 but the standard library: zipfile, json, Windows-1252 bytes and an
 HMAC-SHA256 signature.
 
-    paquete_python.py SPEC.json OUT.pkzer
+    paquete_python.py RECETA.json OUT.pkzer
 
-SPEC: {"tablas": {table: {"estructura": [[name, type, len, dec] ...],
-       "filas": [[...] ...]}}, "extra": {entry name: text}, "clave": key}
+RECETA: {"tablas": {table: {"estructura": [[name, type, len, dec] ...],
+         "filas": [[...] ...]}}, "extra": {entry name: text}, "clave": key}
 Without "clave" the package goes unsigned. The signature covers the file
 name of OUT first, then every entry.
 """
@@ -20,15 +20,15 @@ import zipfile
 
 def main():
     with open(sys.argv[1], encoding="utf-8") as f:
-        spec = json.load(f)
+        receta = json.load(f)
     entradas = {}
-    for tabla, d in spec.get("tablas", {}).items():
+    for tabla, d in receta.get("tablas", {}).items():
         entradas["envRec_%s.zorvDAT" % tabla] = json.dumps(d["filas"], ensure_ascii=False).encode("cp1252")
         entradas["envRec_%s.zorvSTR" % tabla] = json.dumps(d["estructura"], ensure_ascii=False).encode("cp1252")
-    for nombre, texto in spec.get("extra", {}).items():
+    for nombre, texto in receta.get("extra", {}).items():
         entradas[nombre] = texto.encode("cp1252")
-    if spec.get("clave"):
-        m = hmac.new(spec["clave"].encode("utf-8"), digestmod=hashlib.sha256)
+    if receta.get("clave"):
+        m = hmac.new(receta["clave"].encode("utf-8"), digestmod=hashlib.sha256)
         m.update(os.path.basename(sys.argv[2]).encode("utf-8") + b"\n")
         for nombre in sorted(entradas, key=lambda x: x.encode("utf-8")):
             b = entradas[nombre]

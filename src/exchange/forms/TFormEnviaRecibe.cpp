@@ -248,7 +248,7 @@ bool TFormEnviaRecibe::enviar()
         // Locked, the tickets sent are today's.
         const QDate d1 = lBloqueado() ? TReloj::hoy() : oDesde->fecha();
         const QDate d2 = lBloqueado() ? TReloj::hoy() : oHasta->fecha();
-        lOk = s.creaFilesEnviaTickets(d1, d2.isValid() ? d2 : d1);
+        lOk = s.creaFilesEnviaTickets(d1, d2); // an empty end date is the start date
     }
     if (lOk) {
         WAITON(QStringLiteral("Preparando fichero para enviar..."));
