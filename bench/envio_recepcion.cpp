@@ -133,6 +133,9 @@ double recibir(long nLineas, std::vector<double>* aMb)
     r.setPath(b.dir.filePath(QStringLiteral("intercambio")));
     if (!r.create())
         throw banco::Fallo("Sin carpeta temporal");
+    // Each round receives the same package again: the stamp it left goes.
+    if (!sql(b.h, "TRUNCATE envrecsellos"))
+        throw banco::Fallo("No se ha podido vaciar envrecsellos");
     banco::Pico pico;
     bool lOk = false;
     const double s = banco::ms([&] { lOk = r.aplicarPaquete(cPaquete); }) / 1000;

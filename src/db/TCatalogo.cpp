@@ -87,7 +87,7 @@ struct Catalogo {
                              "banco",        "HOBRA",       "ESCANDA",     "LINESC",
                              "ESCANDASUST",  "LINMOVSTOCK", "paciente",    "compania",
                              "profesional",  "tratamiento", "diagnostico", "cita",
-                             "tareas",       "tareasetiq"});
+                             "tareas",       "tareasetiq",  "envrecsellos"});
         aWebshop = conjunto({"datosemp", "articu", "cliente", "contactosc", "familias", "ldtofam", "fotos", "textos",
                              "pedido", "publicidad", "vende", "autorizados", "nifautorizados", "huellas",
                              "transportes"});

@@ -561,24 +561,9 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
     // The columns of the file, by position.
     QList<TCampoSQL> aFichero;
     {
-        QFile fe(cFicheroEstructura);
-        if (!fe.open(QIODevice::ReadOnly) || fe.size() > (16 << 20))
-            return fallo(MSG_ESTRUCTURA + cFicheroEstructura);
-        const nlohmann::json j = nlohmann::json::parse(fe.readAll().toStdString(), nullptr, false);
-        if (!j.is_array())
-            return fallo(MSG_ESTRUCTURA + cFicheroEstructura);
-        for (const auto& c : j) {
-            if (!c.is_array() || c.size() < 2 || !c[0].is_string() || !c[1].is_string())
-                return fallo(MSG_ESTRUCTURA + cFicheroEstructura);
-            TCampoSQL k;
-            k.cNombre = QString::fromStdString(c[0].get<std::string>()).trimmed().toLower();
-            k.cTipo = QString::fromStdString(c[1].get<std::string>()).trimmed().toUpper();
-            if (c.size() > 2 && c[2].is_number_integer())
-                k.nLen = c[2].get<int>();
-            if (c.size() > 3 && c[3].is_number_integer())
-                k.nDec = c[3].get<int>();
-            aFichero << k;
-        }
+        QString cErrEstructura;
+        if (!leerEstructura(cFicheroEstructura, aFichero, &cErrEstructura))
+            return fallo(cErrEstructura);
     }
     QString cErr;
     QList<TCampoSQL> aDestino;
@@ -594,7 +579,10 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
     // Columns of the table that the dump lacks take their blank values.
     const QList<int> aBlancos = columnasBlancas(aDestino, aColumnas);
 
-    TReadFileJson oLector(cFicheroDatos);
+    // Paged, the progress goes by rows, so the file streams in small fixed
+    // pieces; otherwise the pieces are the progress steps.
+    TReadFileJson oLector(cFicheroDatos, lPaginado ? TReadFileJson::NBUFFER_FLUJO : TReadFileJson::NBUFFER_MAX,
+                          lPaginado);
     if (!oLector.lOpen)
         return fallo(QStringLiteral("No se puede leer el fichero ") + cFicheroDatos);
     const qint64 nTotalFilas = lPaginado ? TReadFileJson::contarFilas(cFicheroDatos) : 0;
@@ -640,6 +628,8 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
                 lOk = fallo(MSG_ESTRUCTURA + cFicheroDatos);
                 break;
             }
+            if (bFiltroFila && !bFiltroFila(aFila, base))
+                continue;
             for (int i = 0; i < aMapa.size(); ++i) {
                 if (i)
                     cFilas.append('\t');
@@ -693,6 +683,44 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
     if (!lOk && oConDestino->aErrores().size() == nErrores)
         oConDestino->AddError(0, cError_);
     return oConDestino->TerminarTrans(lOk, nErrores);
+}
+
+bool TCopyTabla::leerEstructura(const QString& cFichero, QList<TCampoSQL>& aCampos, QString* cError)
+{
+    aCampos.clear();
+    const auto mal = [&] {
+        aCampos.clear();
+        if (cError)
+            *cError = MSG_ESTRUCTURA + cFichero;
+        return false;
+    };
+    QFile fe(cFichero);
+    if (!fe.open(QIODevice::ReadOnly) || fe.size() > (16 << 20))
+        return mal();
+    const nlohmann::json j = nlohmann::json::parse(fe.readAll().toStdString(), nullptr, false);
+    if (!j.is_array())
+        return mal();
+    for (const auto& c : j) {
+        if (!c.is_array() || c.size() < 2 || !c[0].is_string() || !c[1].is_string())
+            return mal();
+        TCampoSQL k;
+        k.cNombre = QString::fromStdString(c[0].get<std::string>()).trimmed().toLower();
+        k.cTipo = QString::fromStdString(c[1].get<std::string>()).trimmed().toUpper();
+        if (c.size() > 2 && c[2].is_number_integer())
+            k.nLen = c[2].get<int>();
+        if (c.size() > 3 && c[3].is_number_integer())
+            k.nDec = c[3].get<int>();
+        aCampos << k;
+    }
+    return true;
+}
+
+int TCopyTabla::posicion(const QList<TCampoSQL>& aCampos, const QString& cNombre)
+{
+    for (int i = 0; i < aCampos.size(); ++i)
+        if (aCampos.at(i).cNombre == cNombre)
+            return i;
+    return -1;
 }
 
 void TCopyTabla::End()

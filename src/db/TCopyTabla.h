@@ -8,6 +8,7 @@
 // Rows are read by keyset pages in "id" order (a special query through one
 // cursor) and written with COPY, so that memory stays the same whatever the
 // size of the table. Columns are matched by name, never by position.
+#include "db/TJsonFilas.h"
 #include "db/TMarrayDataSet.h"
 #include "db/TQuery.h"
 
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class TPGconnection;
 
@@ -45,6 +47,9 @@ public:
     // Progress of the caller: bar (value, maximum) and label.
     std::function<void(qint64 nValor, qint64 nMaximo)> bMeter;
     std::function<void(const QString&)> bTextoMeter;
+    // When set, a restore writes a row of the dump only when this answers
+    // true (the row's values as tokens over base, in the dump's column order).
+    std::function<bool(const std::vector<TTokenJson>& aFila, const char* base)> bFiltroFila;
 
     // Table to table: parameters, columns by name, copyAll. True when committed.
     bool Run();
@@ -82,6 +87,12 @@ public:
     // counts in the progress texts.
     bool restoreToDestinoPaginado(const QString& cData = QString(), const QString& cStruct = QString(),
                                   bool lZap = true);
+    // The columns of a structure file by position (name trimmed and in lower
+    // case, type in upper case, length, decimals). False with MSG_ESTRUCTURA
+    // and the file in *cError when it is not one.
+    static bool leerEstructura(const QString& cFichero, QList<TCampoSQL>& aCampos, QString* cError = nullptr);
+    // The position of column cNombre in aCampos; -1 when absent.
+    static int posicion(const QList<TCampoSQL>& aCampos, const QString& cNombre);
     // Empties the process-wide structure cache.
     void End();
 

@@ -11,7 +11,11 @@ bool blanco(char c)
 
 } // namespace
 
-TReadFileJson::TReadFileJson(const QString& c, qint64 nLen) : cFile(c), nBufferLen(nLen), f_(c)
+TReadFileJson::TReadFileJson(const QString& c, qint64 nLen, bool lTrozoFijo)
+    : cFile(c)
+    , nBufferLen(nLen)
+    , f_(c)
+    , lTrozoFijo_(lTrozoFijo)
 {
     lOpen = f_.open(QIODevice::ReadOnly);
     if (lOpen)
@@ -21,6 +25,11 @@ TReadFileJson::TReadFileJson(const QString& c, qint64 nLen) : cFile(c), nBufferL
 
 void TReadFileJson::calcBufferLen()
 {
+    if (lTrozoFijo_) {
+        nBufferLen = qMax<qint64>(4096, nBufferLen > 0 ? nBufferLen : NBUFFER_FLUJO);
+        nTrozosTotales = nBytesTotales > 0 ? (nBytesTotales + nBufferLen - 1) / nBufferLen : 0;
+        return;
+    }
     qint64 n = qMin(nBufferLen > 0 ? nBufferLen : nBufferLenMax, nBufferLenMax);
     if (n > nBytesTotales)
         n = nBytesTotales;

@@ -12,8 +12,12 @@ class TReadFileJson {
 public:
     static constexpr qint64 NBUFFER_MAX = 10485760;
     static constexpr qint64 NBUFFER_MIN = 1048576;
+    // The piece of a reading that streams: the same whatever the file size.
+    static constexpr qint64 NBUFFER_FLUJO = 256 << 10;
 
-    explicit TReadFileJson(const QString& cFile, qint64 nBufferLen = NBUFFER_MAX);
+    // lTrozoFijo: chunks of nBufferLen bytes (or one row when longer),
+    // whatever the file size; otherwise the size follows the file (below).
+    explicit TReadFileJson(const QString& cFile, qint64 nBufferLen = NBUFFER_MAX, bool lTrozoFijo = false);
 
     QString cFile;
     bool lOpen = false;
@@ -25,7 +29,8 @@ public:
     QString cError; // set when the file is not a dump (the reading ends)
 
     // Chunk size from nBufferLen, the limits and the file size (about ten
-    // chunks for files under a hundred MiB); sets nTrozosTotales.
+    // chunks for files under a hundred MiB) unless the chunks are fixed; sets
+    // nTrozosTotales.
     void calcBufferLen();
     // The next chunk as a complete JSON array of whole rows; an empty text at
     // the end of the file or when the file is not a dump (cError).
@@ -44,6 +49,7 @@ private:
     bool fallo();
 
     QFile f_;
+    bool lTrozoFijo_ = false;
     QByteArray pend_;      // read, not yet returned
     bool lInicio_ = true;  // the opening "[" is still to be read
     bool lFin_ = false;    // the closing "]" was met (or the reading failed)

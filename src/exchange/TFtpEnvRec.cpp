@@ -275,6 +275,21 @@ qint64 TFtpEnvRec::bajar(const QString& cRemoto, const QString& cLocal, const TP
     return t.nHechos;
 }
 
+qint64 TFtpEnvRec::tamano(const QString& cRemoto)
+{
+    CurlEnvRec c;
+    if (!preparar(c.h, cRemoto))
+        return -1;
+    // Without a body libcurl asks the server with SIZE.
+    curl_easy_setopt(c.h, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c.h, CURLOPT_TIMEOUT, long(nSegConexion * 3));
+    curl_off_t n = -1;
+    if (curl_easy_perform(c.h) != CURLE_OK ||
+        curl_easy_getinfo(c.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &n) != CURLE_OK)
+        return -1;
+    return n;
+}
+
 bool TFtpEnvRec::borrar(const QString& cRemoto)
 {
     return orden("DELE " + (cCarpeta_ + cRemoto).toUtf8(), &cError);
@@ -294,8 +309,9 @@ qint64 COPYDISKTOFTP(TFtpEnvRec& oFtp, const QString& cLocal, const QString& cRe
 
 qint64 COPYFTPTODISK(TFtpEnvRec& oFtp, const QString& cRemoto, const QString& cLocal, const TProgresoEnvRec& oProgreso)
 {
-    oProgreso.meter(0, 0);
-    oProgreso.texto(QStringLiteral("Bytes de ") + cLocal);
+    const qint64 nBytes = oFtp.tamano(cRemoto);
+    oProgreso.meter(0, qMax<qint64>(0, nBytes));
+    oProgreso.texto(QStringLiteral("Bytes de ") + cLocal + u' ' + MILESENVREC(qMax<qint64>(0, nBytes)));
     return oFtp.bajar(cRemoto, cLocal, oProgreso);
 }
 

@@ -46,6 +46,8 @@ public:
     // Remote name to the local file; bytes received, -1 on failure (no file left).
     qint64 bajar(const QString& cRemoto, const QString& cLocal, const TProgresoEnvRec& oProgreso = {});
     bool borrar(const QString& cRemoto);
+    // The size of a remote file as the server gives it; -1 when unknown.
+    qint64 tamano(const QString& cRemoto);
 
     QString cCarpeta() const { return cCarpeta_; }
     QString cError;
@@ -73,7 +75,8 @@ private:
 // the bytes of the file (0 when it does not exist: "Fichero origen no existe").
 qint64 COPYDISKTOFTP(TFtpEnvRec& oFtp, const QString& cLocal, const QString& cRemoto,
                      const TProgresoEnvRec& oProgreso = {});
-// The mirror image: the bytes received, -1 on failure.
+// The mirror image, with the size the server gives in the first text: the
+// bytes received, -1 on failure.
 qint64 COPYFTPTODISK(TFtpEnvRec& oFtp, const QString& cRemoto, const QString& cLocal,
                      const TProgresoEnvRec& oProgreso = {});
 // Moves a file, copying and removing it when the two folders lie on

@@ -170,8 +170,10 @@ bool TenviarTPVtoCENTRAL::copyZipToFtpMultiUbica()
                         MILESENVREC(nTotal));
         for (const QString& p : std::as_const(aPaquetes)) {
             const TNombrePaquete n = TPaqueteEnvRec::leerNombre(QFileInfo(p).fileName());
-            oMeter.texto(QStringLiteral("Enviando a: ") + n.cDestino);
-            const qint64 nBytes = COPYDISKTOFTP(*oFtp, p, QFileInfo(p).fileName(), oMeter);
+            // Each file's bytes go on the transfer bar, not on the bar of the
+            // group dumped last.
+            oMeterFtp.texto(QStringLiteral("Enviando a: ") + n.cDestino);
+            const qint64 nBytes = COPYDISKTOFTP(*oFtp, p, QFileInfo(p).fileName(), oMeterFtp);
             if (nBytes < 0) {
                 MSGSTOP(QStringLiteral("No se ha podido enviar a ") + n.cDestino + QStringLiteral(":\r\n") +
                             oFtp->cError,

@@ -1,6 +1,7 @@
 #include "exchange/TrecibirTPVinCENTRAL.h"
 
 #include "base/TInterfaz.h"
+#include "base/TLog.h"
 #include "db/TCopyTabla.h"
 #include "db/TJsonFilas.h"
 #include "db/TPGconnection.h"
@@ -14,10 +15,46 @@
 #include <QFileInfo>
 #include <QVariantMap>
 
-#include <nlohmann/json.hpp>
+#include <libpq-fe.h>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The key of a row of a dump: a text (series, box) and a number, from the
+// row's tokens over base. False when they are not such values.
+bool claveFilaEnvRec(const std::vector<TTokenJson>& aFila, const char* base, int n1, int n2,
+                     QPair<QString, qint64>& k)
+{
+    if (n1 >= static_cast<int>(aFila.size()) || n2 >= static_cast<int>(aFila.size()))
+        return false;
+    const TTokenJson& k1 = aFila[static_cast<size_t>(n1)];
+    const TTokenJson& k2 = aFila[static_cast<size_t>(n2)];
+    QByteArray cClave;
+    if (k1.tipo != TTokenJson::Tipo::Cadena || !JSONCADENAUTF8(base + k1.nIni, k1.nLen, cClave))
+        return false;
+    QByteArray cNumero(base + k2.nIni, k2.nLen);
+    if (k2.tipo == TTokenJson::Tipo::Cadena) {
+        QByteArray u;
+        if (!JSONCADENAUTF8(base + k2.nIni, k2.nLen, u))
+            return false;
+        cNumero = u;
+    }
+    bool lOk = false;
+    const double d = cNumero.trimmed().toDouble(&lOk);
+    if (!lOk || !std::isfinite(d))
+        return false;
+    k = {QString::fromUtf8(cClave).trimmed(), static_cast<qint64>(std::llround(d))};
+    return true;
+}
+
+QString claveTicketEnvRec(const QPair<QString, qint64>& k)
+{
+    return k.first.trimmed() + u'|' + QString::number(k.second);
+}
+
+} // namespace
 
 QStringList TrecibirTPVinCENTRAL::getAfilesTIENDA(const QStringList& aNombres) const
 {
@@ -93,12 +130,30 @@ bool TrecibirTPVinCENTRAL::recibir(const QString& cTabla, bool lVaciar)
     const QString cDatos = cPathTemp + TPaqueteEnvRec::ficheroDatos(t);
     if (!QFile::exists(cDatos))
         return false;
+    const QString cEstructura = cPathTemp + TPaqueteEnvRec::ficheroEstructura(t);
     TCopyTabla c(oCon, t);
     const qint64 nFilas = TReadFileJson::contarFilas(cDatos);
     c.nRegistrosBloque = static_cast<int>(qMax<qint64>(1, (nFilas + 9) / 10));
     c.bMeter = oMeter.bMeter;
     c.bTextoMeter = oMeter.bTexto;
-    if (!c.restoreToDestinoPaginado(cDatos, cPathTemp + TPaqueteEnvRec::ficheroEstructura(t), lVaciar)) {
+    if (!aSaltar_.isEmpty() && tablasTickets().contains(t)) {
+        // The rows of the tickets kept here stay out.
+        QList<TCampoSQL> aCampos;
+        if (!TCopyTabla::leerEstructura(cEstructura, aCampos, &cError))
+            return false;
+        const int n1 = TCopyTabla::posicion(aCampos, QStringLiteral("seriefac"));
+        const int n2 = TCopyTabla::posicion(aCampos, QStringLiteral("numfac"));
+        if (n1 < 0 || n2 < 0) {
+            cError = TCopyTabla::MSG_ESTRUCTURA + cEstructura;
+            return false;
+        }
+        c.bFiltroFila = [this, n1, n2](const std::vector<TTokenJson>& aFila, const char* base) {
+            QPair<QString, qint64> k;
+            // A row whose key cannot be read fails the restore further on.
+            return !claveFilaEnvRec(aFila, base, n1, n2, k) || !aSaltar_.contains(claveTicketEnvRec(k));
+        };
+    }
+    if (!c.restoreToDestinoPaginado(cDatos, cEstructura, lVaciar)) {
         cError = QStringLiteral("Tabla ") + t + QStringLiteral(": ") + c.cError();
         return false;
     }
@@ -128,29 +183,18 @@ bool TrecibirTPVinCENTRAL::leerClaves(const QString& cTabla, const QString& cCam
 {
     a.clear();
     const QString cDatos = cPathTemp + TPaqueteEnvRec::ficheroDatos(cTabla);
-    QFile fe(cPathTemp + TPaqueteEnvRec::ficheroEstructura(cTabla));
-    if (!fe.open(QIODevice::ReadOnly) || fe.size() > (16 << 20)) {
+    QList<TCampoSQL> aCampos;
+    if (!TCopyTabla::leerEstructura(cPathTemp + TPaqueteEnvRec::ficheroEstructura(cTabla), aCampos)) {
         cError = TCopyTabla::MSG_ESTRUCTURA + cTabla;
         return false;
     }
-    const nlohmann::json j = nlohmann::json::parse(fe.readAll().toStdString(), nullptr, false);
-    int n1 = -1, n2 = -1, nCampos = 0;
-    if (j.is_array())
-        for (const auto& c : j) {
-            if (c.is_array() && !c.empty() && c[0].is_string()) {
-                const QString cNombre = QString::fromStdString(c[0].get<std::string>()).trimmed().toLower();
-                if (cNombre == cCampo1)
-                    n1 = nCampos;
-                else if (cNombre == cCampo2)
-                    n2 = nCampos;
-            }
-            ++nCampos;
-        }
+    const int n1 = TCopyTabla::posicion(aCampos, cCampo1);
+    const int n2 = TCopyTabla::posicion(aCampos, cCampo2);
     if (n1 < 0 || n2 < 0) {
         cError = TCopyTabla::MSG_ESTRUCTURA + cTabla;
         return false;
     }
-    TReadFileJson oLector(cDatos);
+    TReadFileJson oLector(cDatos, TReadFileJson::NBUFFER_FLUJO, true);
     if (!oLector.lOpen) {
         cError = QStringLiteral("No se puede leer el fichero ") + cDatos;
         return false;
@@ -168,30 +212,16 @@ bool TrecibirTPVinCENTRAL::leerClaves(const QString& cTabla, const QString& cCam
         TLectorFilasJson oFilas(cTrozo);
         const char* base = cTrozo.constData();
         while (oFilas.siguiente(aFila)) {
-            if (static_cast<int>(aFila.size()) != nCampos) {
+            QPair<QString, qint64> k;
+            if (static_cast<int>(aFila.size()) != aCampos.size()) {
                 cError = TCopyTabla::MSG_ESTRUCTURA + cDatos;
                 return false;
             }
-            const TTokenJson& k1 = aFila[static_cast<size_t>(n1)];
-            const TTokenJson& k2 = aFila[static_cast<size_t>(n2)];
-            QByteArray cClave;
-            if (k1.tipo != TTokenJson::Tipo::Cadena || !JSONCADENAUTF8(base + k1.nIni, k1.nLen, cClave)) {
+            if (!claveFilaEnvRec(aFila, base, n1, n2, k)) {
                 cError = ERROR_NO_JSON + QStringLiteral(": ") + cDatos;
                 return false;
             }
-            QByteArray cNumero(base + k2.nIni, k2.nLen);
-            if (k2.tipo == TTokenJson::Tipo::Cadena) {
-                QByteArray u;
-                JSONCADENAUTF8(base + k2.nIni, k2.nLen, u);
-                cNumero = u;
-            }
-            bool lOk = false;
-            const double d = cNumero.trimmed().toDouble(&lOk);
-            if (!lOk || !std::isfinite(d)) {
-                cError = ERROR_NO_JSON + QStringLiteral(": ") + cDatos;
-                return false;
-            }
-            a.append({QString::fromUtf8(cClave).trimmed(), static_cast<qint64>(std::llround(d))});
+            a.append(k);
         }
         if (!oFilas.cError.isEmpty()) {
             cError = oFilas.cError + QStringLiteral(": ") + cDatos;
@@ -234,10 +264,20 @@ bool TrecibirTPVinCENTRAL::recibeTickets()
     QList<QPair<QString, qint64>> aTickets;
     if (!leerClaves(QStringLiteral("faccli"), QStringLiteral("seriefac"), QStringLiteral("numfac"), aTickets))
         return false;
-    for (const auto& t : std::as_const(aTickets))
-        if (!delTicketDestino(t.first, t.second))
-            return false;
-    if (!recibirTablas(tablasTickets(), false))
+    // The same tickets here go, in batches; declared ones stay as they are
+    // and their rows of the package are skipped.
+    TDelDocs d(oCon);
+    if (!d.delTickets(aTickets)) {
+        cError = d.cRechazo.isEmpty() ? QStringLiteral("No se han podido borrar los tickets que se reciben: ")
+                                      : d.cRechazo;
+        return false;
+    }
+    aTicketsConservados = d.aDeclaradas;
+    for (const auto& k : std::as_const(aTicketsConservados))
+        aSaltar_.insert(claveTicketEnvRec(k));
+    const bool lOk = recibirTablas(tablasTickets(), false);
+    aSaltar_.clear();
+    if (!lOk)
         return false;
     if (!QFile::exists(cPathTemp + TPaqueteEnvRec::ficheroDatos(QStringLiteral("cierrac"))))
         return true;
@@ -253,9 +293,44 @@ bool TrecibirTPVinCENTRAL::recibeTickets()
     return recibir(QStringLiteral("cierrac"), false) || cError.isEmpty();
 }
 
+bool TrecibirTPVinCENTRAL::anotarSello(const QString& cPaquete)
+{
+    const QString cNombre = QFileInfo(cPaquete).fileName();
+    const TNombrePaquete n = TPaqueteEnvRec::leerNombre(cNombre);
+    // The origin's row exists first, so that two receives of one origin
+    // wait for each other on it instead of both inserting it.
+    TQuery q(oCon);
+    if (!oCon->exec(QStringLiteral("INSERT INTO envrecsellos (origen, sello) VALUES ($1, '') "
+                                   "ON CONFLICT (origen) DO NOTHING"),
+                    {TValor(n.cOrigen)}) ||
+        !q.Query(QStringLiteral("SELECT trim(coalesce(sello, '')) FROM envrecsellos WHERE origen = $1 FOR UPDATE"),
+                 {TValor(n.cOrigen)}) ||
+        q.nRows() == 0) {
+        cError = QStringLiteral("No se puede leer el último envío recibido de ") + n.cOrigen + QStringLiteral(": ");
+        return false;
+    }
+    const QString cUltimo = q.valor(0, 0).toTexto().trimmed();
+    // 14 digits each: as texts they order as the times they stand for.
+    if (!cUltimo.isEmpty() && cUltimo >= n.cSello) {
+        const QString cAnterior = TPaqueteEnvRec::nombrePaquete(n.cOrigen, n.cDestino, cUltimo);
+        cError = MSG_NO_POSTERIOR.arg(cNombre, n.cOrigen,
+                                      TPaqueteEnvRec::getFechaDelEnvio(cAnterior).toString(QStringLiteral("dd/MM/yyyy")) +
+                                          u' ' + TPaqueteEnvRec::getHoraDelEnvio(cAnterior));
+        return false;
+    }
+    if (oCon->exec(QStringLiteral("UPDATE envrecsellos SET sello = $2 WHERE origen = $1"),
+                   {TValor(n.cOrigen), TValor(n.cSello)}))
+        return true;
+    cError = QStringLiteral("No se puede anotar el envío recibido de ") + n.cOrigen + QStringLiteral(": ");
+    return false;
+}
+
 bool TrecibirTPVinCENTRAL::aplicarPaquete(const QString& cPaquete)
 {
     cError.clear();
+    lReintentar = false;
+    aTicketsConservados.clear();
+    aSaltar_.clear();
     if (!descomprimeZip(cPaquete))
         return false;
     // A failure is told once, with the package's message.
@@ -267,7 +342,8 @@ bool TrecibirTPVinCENTRAL::aplicarPaquete(const QString& cPaquete)
     bool lOk = oCon->exec(QStringLiteral("SELECT set_config('lock_timeout', $1, true)"),
                           {TValor(QString::number(nMsEsperaBloqueo) + QStringLiteral("ms"))});
     if (!lOk)
-        cError = QStringLiteral("No se ha podido preparar la transacción");
+        cError = QStringLiteral("No se ha podido preparar la transacción: ");
+    lOk = lOk && anotarSello(cPaquete);
     const auto empezar = [this](TGrupo g) {
         if (bGrupo)
             bGrupo(g);
@@ -293,18 +369,25 @@ bool TrecibirTPVinCENTRAL::aplicarPaquete(const QString& cPaquete)
             oCon->query().cSqlState() == cBloqueo ||
             std::any_of(a.begin() + std::min(nErrores, a.size()), a.end(),
                         [&](const TErrorSQL& e) { return e.nNumero == TQuery::numeroError(cBloqueo); });
+        const bool lPerdida = !oCon->hCon() || PQstatus(oCon->hCon()) != CONNECTION_OK;
         if (cError.isEmpty())
             cError = QStringLiteral("Error al aplicar el envío");
         else if (cError.endsWith(QStringLiteral(": ")))
             cError += oCon->query().cError();
-        if (lBloqueo)
+        if (lPerdida)
+            cError = MSG_CONEXION_PERDIDA + QStringLiteral("\r\n") + cError;
+        else if (lBloqueo)
             cError = MSG_TABLAS_BLOQUEADAS + QStringLiteral("\r\n") + cError;
+        lReintentar = lBloqueo || lPerdida;
     }
     const bool lHecho = oCon->TerminarTrans(lOk, nErrores);
     if (lOk && !lHecho) {
         cError = oCon->aErrores().isEmpty() ? QStringLiteral("No se ha podido confirmar la transacción")
                                             : oCon->aErrores().constLast().cTexto;
+        lReintentar = !oCon->hCon() || PQstatus(oCon->hCon()) != CONNECTION_OK;
     }
+    if (!lHecho)
+        aTicketsConservados.clear();
     clearFinInsertFile();
     return lHecho;
 }
@@ -336,7 +419,8 @@ int TrecibirTPVinCENTRAL::recibirTodos(const QStringList& aNombres, bool lFtp)
             oFtp = conexionFtp();
         oFtp->borrar(n);
     };
-    for (const QString& n : aNombres) {
+    for (qsizetype i = 0; i < aNombres.size(); ++i) {
+        const QString& n = aNombres.at(i);
         if (!TPaqueteEnvRec::leerNombre(n).lValido)
             continue;
         WAITON(QStringLiteral("Analizando fichero recibido..."));
@@ -349,6 +433,7 @@ int TrecibirTPVinCENTRAL::recibirTodos(const QStringList& aNombres, bool lFtp)
             if (!lOk)
                 cError = QStringLiteral("No se puede leer el envío ") + cPath + n;
         }
+        lReintentar = false;
         lOk = lOk && aplicarPaquete(cLocal);
         WAITOFF();
         if (lOk) {
@@ -358,9 +443,26 @@ int TrecibirTPVinCENTRAL::recibirTodos(const QStringList& aNombres, bool lFtp)
                 borrarDelServidor(n);
             else
                 QFile::remove(cPath + n);
+            if (!aTicketsConservados.isEmpty()) {
+                QStringList a;
+                for (const auto& t : std::as_const(aTicketsConservados))
+                    a << t.first + u'/' + QString::number(t.second);
+                const QString cTexto = MSG_TICKETS_CONSERVADOS.arg(n, a.join(QStringLiteral(", ")));
+                LOGTXT(cTexto);
+                MSGINFO(cTexto, TITULO_ATENCION);
+            }
             continue;
         }
         const QString cErr = cError;
+        if (lReintentar) {
+            // It passes: this package and the ones after it (the order of
+            // the stamps) wait where they are for the next receive.
+            QFile::remove(cLocal);
+            for (qsizetype j = i; lFtp && j < aNombres.size(); ++j)
+                QFile::remove(cPathTemp + aNombres.at(j));
+            MSGSTOP(cErr + QStringLiteral("\r\n\r\n") + MSG_SE_REINTENTARA.arg(n), TITULO_ATENCION);
+            break;
+        }
         // The package leaves where it came from only once it is kept aside.
         bool lApartado;
         if (lFtp) {

@@ -7,10 +7,24 @@
 // that fails changes nothing and is kept aside in the folder "rechazados"
 // of the exchange folder, with a text file of its error beside it (when it
 // cannot be kept aside it stays in the folder or on the server).
+//
+// The stamp of the last package applied from each origin is kept in the
+// company (table envrecsellos, written in the apply's transaction): a
+// package from that origin whose stamp is not newer is refused, so an old
+// package delivered again never rolls the masters back.
+//
+// A ticket already declared to the tax agency here is kept as it is: its
+// rows in the package are skipped, the rest of the package applied, and
+// the kept tickets told once.
+//
+// A package that could not be applied because another session held a table
+// too long, or because the connection was lost, is not refused: it stays
+// where it was (with the ones after it) for the next receive.
 #include "exchange/TPadreEnviaRecibe.h"
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 
 #include <functional>
 
@@ -56,6 +70,13 @@ public:
     QList<QPair<QString, qint64>> getOmemNrosCierres();
     bool delTicketDestino(const QString& cSerie, qint64 nNumero);
 
+    // After aplicarPaquete: the tickets of the package kept as they were
+    // here because they were declared (series, number).
+    QList<QPair<QString, qint64>> aTicketsConservados;
+    // After a failed aplicarPaquete: the failure passes (a table held too
+    // long, the connection lost), so the package is to be tried again later.
+    bool lReintentar = false;
+
     // Applies one package (a path) with the chosen groups in one
     // transaction. True when committed.
     bool aplicarPaquete(const QString& cPaquete);
@@ -85,6 +106,16 @@ public:
     inline static const QString MSG_TABLAS_BLOQUEADAS =
         QStringLiteral("Otro usuario tiene ocupadas las tablas que se reciben y no las ha liberado a tiempo.\r\n"
                        "Vuelva a recibir el envío más tarde.");
+    inline static const QString MSG_NO_POSTERIOR = QStringLiteral(
+        "El envío %1 no es posterior al último recibido de %2 (%3): no se aplica para no volver a datos antiguos");
+    inline static const QString MSG_CONEXION_PERDIDA =
+        QStringLiteral("Se ha perdido la conexión con el servidor de datos.");
+    inline static const QString MSG_SE_REINTENTARA = QStringLiteral(
+        "No se ha cambiado nada. El envío %1 y los que le siguen se quedan donde estaban y se recibirán "
+        "en la próxima recepción.");
+    inline static const QString MSG_TICKETS_CONSERVADOS = QStringLiteral(
+        "Envío %1: estos tickets ya estaban declarados a la AEAT y se han conservado sin cambios (no se han "
+        "recibido sus datos):\r\n%2");
     inline static const QString TITULO_DECIDA = QStringLiteral("Decida qué hacer");
 
 private:
@@ -96,4 +127,9 @@ private:
                     QList<QPair<QString, qint64>>& a);
     // recibir of each table; false at the first that fails (one without a dump is passed over).
     bool recibirTablas(const QStringList& aTablas, bool lVaciar);
+    // Checks that the package is newer than the last one applied from its
+    // origin and records its stamp (in the open transaction).
+    bool anotarSello(const QString& cPaquete);
+    // "series|number" of the declared tickets whose rows recibir skips.
+    QSet<QString> aSaltar_;
 };

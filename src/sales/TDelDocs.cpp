@@ -238,6 +238,32 @@ bool TDelDocs::delFrasVenta(const TLimitesDocs& l, const QString& cVende, const 
     if (!lEnPurga_)
         empezarRun();
     const TCondicionDocs c = getQueryFrasVenta(l, cVende, cModulo);
+    return borrarSeleccion(QStringLiteral("SELECT seriefac, numfac, trim(coalesce(csv, '')) <> '' FROM faccli ") +
+                               c.cWhere + QStringLiteral(" ORDER BY seriefac, numfac FOR UPDATE"),
+                           c.aParams);
+}
+
+bool TDelDocs::delTickets(const QList<QPair<QString, qint64>>& aDocs)
+{
+    if (!lEnPurga_)
+        empezarRun();
+    if (aDocs.isEmpty())
+        return true;
+    QStringList aSeries;
+    QList<qint64> aNumeros;
+    for (const auto& d : aDocs) {
+        aSeries << d.first.trimmed();
+        aNumeros << d.second;
+    }
+    return borrarSeleccion(
+        QStringLiteral("SELECT seriefac, numfac, trim(coalesce(csv, '')) <> '' FROM faccli WHERE tipodoc = 'SV' AND "
+                       "coalesce(modulo, '') = $3 AND (seriefac, numfac) IN (SELECT s, x FROM "
+                       "unnest($1::text[], $2::numeric[]) AS p(s, x)) ORDER BY seriefac, numfac FOR UPDATE"),
+        {arraySeriesDocs(aSeries), arrayNumerosDocs(aNumeros), MODULO_TPV});
+}
+
+bool TDelDocs::borrarSeleccion(const QString& cSelect, const QList<TValor>& aParams)
+{
     const bool lBracket = lWithTransaction || oCon->enTransaccion();
     if (lBracket)
         oCon->BeginTrans();
@@ -247,9 +273,7 @@ bool TDelDocs::delFrasVenta(const TLimitesDocs& l, const QString& cVende, const 
         TSinAlertas oSinAlertas(*oCon);
         // The documents are held until the end: no one changes them meanwhile.
         TQuery q(oCon);
-        lOk = q.Query(QStringLiteral("SELECT seriefac, numfac, trim(coalesce(csv, '')) <> '' FROM faccli ") + c.cWhere +
-                          QStringLiteral(" ORDER BY seriefac, numfac FOR UPDATE"),
-                      c.aParams);
+        lOk = q.Query(cSelect, aParams);
         if (!lOk)
             oCon->AddError(q.nError(), q.cError());
         QStringList aSeries;

@@ -19,8 +19,9 @@
 // a batch of documents per statement, so the time per document does not
 // grow with the size of the purge.
 //
-// The exchange between locations replaces a received ticket with
-// delTicket(): one ticket, in the caller's transaction when one is open.
+// The exchange between locations replaces the received tickets with
+// delTickets(): a list of (series, number) pairs deleted in batches, in the
+// caller's transaction when one is open.
 #include "base/TValor.h"
 
 #include <QDate>
@@ -92,9 +93,14 @@ public:
     // declared one is kept (listed in aDeclaradas) and the answer is false,
     // leaving the caller's transaction as it was.
     bool delFraVenta(const QString& cSerie, qint64 nNumero);
-    // The exchange's entry point: the ticket of that series and number,
-    // unless it was declared (then false, and it is kept).
+    // The ticket of that series and number, unless it was declared (then
+    // false, and it is kept).
     bool delTicket(const QString& cSerie, qint64 nNumero);
+    // The tickets of those (series, number) pairs that exist, deleted in
+    // batches of nLote like the purge's, joining the caller's transaction.
+    // Declared ones are kept and listed in aDeclaradas; true when every other
+    // one went (a declared one is no failure here).
+    bool delTickets(const QList<QPair<QString, qint64>>& aDocs);
     bool isFacturado(const QString& cSerie, qint64 nNumero) const;
     // The invoice delete when lDelFrasVenta, then the ticket delete when
     // lDelTickets, each with its bar and count, all in one transaction.
@@ -111,6 +117,9 @@ public:
         QStringLiteral("No se han podido borrar los asientos del documento %1 / %2");
 
 private:
+    // The documents the statement selects ("seriefac, numfac, declared"
+    // in key order, held FOR UPDATE), deleted in batches.
+    bool borrarSeleccion(const QString& cSelect, const QList<TValor>& aParams);
     bool delLote(const QStringList& aSeries, const QList<qint64>& aNumeros);
     bool delAsientos(const QString& cSerie, qint64 nNumero);
     void empezarRun();

@@ -34,7 +34,7 @@ const Cuenta CUENTAS[] = {
     {"LINMOVSTOCK", 23, 5}, {"etiqtesmora", 16, 1}, {"etiqtesmoradefecto", 2, 2}, {"CUENTAS", 2, 1},
     {"ASIENTO", 8, 2}, {"APUNTE", 12, 1}, {"XBALANCE", 7, 1}, {"XEXPLOTA", 9, 1}, {"paciente", 16, 1},
     {"compania", 15, 1}, {"profesional", 13, 1}, {"tratamiento", 5, 1}, {"diagnostico", 12, 1},
-    {"cita", 23, 2}, {"tareas", 14, 0}, {"tareasetiq", 1, 0}, {"pedido", 15, 0}, {"publicidad", 1, 0},
+    {"cita", 23, 2}, {"tareas", 14, 0}, {"tareasetiq", 1, 0}, {"envrecsellos", 2, 1}, {"pedido", 15, 0}, {"publicidad", 1, 0},
     {"transportes", 2, 1}, {"autorizados", 2, 1}, {"nifautorizados", 4, 1}, {"huellas", 5, 2},
 };
 
@@ -52,7 +52,7 @@ TEST(Catalogo, CadaTablaTieneSusCamposEIndices)
         EXPECT_EQ(t->aIndices.size(), c.nIndices);
         nCampos += c.nCampos;
     }
-    EXPECT_EQ(nCampos, 1522);
+    EXPECT_EQ(nCampos, 1524);
 }
 
 TEST(Catalogo, ConjuntosEnOrdenDeCreacion)
@@ -67,10 +67,10 @@ TEST(Catalogo, ConjuntosEnOrdenDeCreacion)
               QStringList({"informes", "usuario", "grupos", "empresa", "accesos", "CONFITPV", "mantdestinos",
                            "configlineas"}));
     const QStringList empresa = nombres(TCatalogo::tablasEmpresa());
-    ASSERT_EQ(empresa.size(), 62);
+    ASSERT_EQ(empresa.size(), 63);
     EXPECT_EQ(empresa.first(), "CUENTAS");
     EXPECT_EQ(empresa.indexOf("lineasdoc") + 1, empresa.indexOf("lineasdocfabricatemp"));
-    EXPECT_EQ(empresa.last(), "tareasetiq");
+    EXPECT_EQ(empresa.last(), "envrecsellos");
     const QStringList tienda = nombres(TCatalogo::tablasWebshop());
     ASSERT_EQ(tienda.size(), 15);
     EXPECT_EQ(tienda.mid(8, 2), QStringList({"pedido", "publicidad"}));

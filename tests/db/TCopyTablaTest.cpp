@@ -158,6 +158,39 @@ TEST(ReadFileJson, FilasEnterasSeaCualSeaElTrozo)
     EXPECT_EQ(r.nTrozosTotales, 1);
 }
 
+// Read as a stream the chunks stay the same small size whatever the file
+// size (a 40 MiB dump would otherwise come in chunks of 4 MiB), and every
+// row still arrives whole.
+TEST(ReadFileJson, TrozosFijosSeaCualSeaElFichero)
+{
+    QTemporaryDir d;
+    for (const int nFilas : {20000, 400000}) {
+        SCOPED_TRACE(nFilas);
+        const QString cFichero = d.filePath(QStringLiteral("datos%1.txt").arg(nFilas));
+        QByteArray c = "[";
+        const QByteArray cFila = "[\"" + QByteArray(90, 'x') + "\",1]";
+        for (int i = 0; i < nFilas; ++i) {
+            if (i)
+                c += ',';
+            c += cFila;
+        }
+        c += "]";
+        escribirFichero(cFichero, c);
+        TReadFileJson r(cFichero, TReadFileJson::NBUFFER_FLUJO, true);
+        qsizetype nMayor = 0;
+        qint64 nLeidas = 0;
+        for (QByteArray t = r.leeTrozo(); !t.isEmpty(); t = r.leeTrozo()) {
+            nMayor = qMax(nMayor, t.size());
+            TFilasJson f;
+            ASSERT_TRUE(PARSEFILASJSON(t, f));
+            nLeidas += f.nFilas();
+        }
+        EXPECT_TRUE(r.cError.isEmpty());
+        EXPECT_EQ(nLeidas, nFilas);
+        EXPECT_LE(nMayor, TReadFileJson::NBUFFER_FLUJO + cFila.size() + 2);
+    }
+}
+
 TEST(ReadFileJson, FicherosQueNoSonVolcados)
 {
     QTemporaryDir d;

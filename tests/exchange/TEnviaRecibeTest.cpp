@@ -9,6 +9,7 @@
 #include "exchange/TPaqueteEnvRec.h"
 #include "exchange/TenviarTPVtoCENTRAL.h"
 #include "exchange/TrecibirTPVinCENTRAL.h"
+#include "fakes/ProxyPG.h"
 #include "support/FicherosPrueba.h"
 
 #include "base/TZip.h"
@@ -22,6 +23,16 @@ namespace {
 QJsonArray AJ(std::initializer_list<QJsonValue> l)
 {
     return QJsonArray(l);
+}
+
+// The message boxes shown (not the dialogs or wait windows).
+QStringList AVISOS(const GuionPrueba& ui)
+{
+    QStringList a;
+    for (const TMensajeVisto& v : ui.vistos())
+        if (v.tipo == u"info" || v.tipo == u"stop" || v.tipo == u"alerta")
+            a << v.texto;
+    return a;
 }
 
 // Articles, customers, two tickets of series "1"/"12" with their lines and
@@ -120,15 +131,16 @@ TEST(TrecibirTPVinCENTRAL, PaqueteDeOtroProgramaSeAplica)
                       "('SV', '12', 3, 1, 'VIEJA', 99), ('SV', '1', 2, 1, 'OTRA', 7);"
                       "INSERT INTO cierrac (caja, ncierre, fechac) VALUES ('01', 4, '2026-02-01'), ('01', 5, '2026-03-02')"));
     e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
-    const QString cPaquete = e.carpeta() + "TIENDA1-CENTRAL-20260301210000.pkzer";
-    ASSERT_TRUE(PAQUETEPYTHON(RECETATIENDA(), cPaquete));
 
+    // The same data twice, the second time in a newer package.
     for (int nVez = 1; nVez <= 2; ++nVez) {
         SCOPED_TRACE(nVez);
-        QFile::copy(cPaquete, e.carpeta() + "copia.tmp");
+        const QString cNombre = QString("TIENDA1-CENTRAL-2026030121000%1.pkzer").arg(nVez);
+        const QString cPaquete = e.carpeta() + cNombre;
+        ASSERT_TRUE(PAQUETEPYTHON(RECETATIENDA(), cPaquete));
         auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
-        ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap& d) {
-            EXPECT_EQ(d.value("ficheros").toStringList(), QStringList({"TIENDA1-CENTRAL-20260301210000.pkzer"}));
+        ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [&](QVariantMap& d) {
+            EXPECT_EQ(d.value("ficheros").toStringList(), QStringList({cNombre}));
             return 1;
         });
         const QStringList a = r->getFilesDisk();
@@ -136,7 +148,6 @@ TEST(TrecibirTPVinCENTRAL, PaqueteDeOtroProgramaSeAplica)
         EXPECT_EQ(r->recibirTodos(a, false), 1) << S(r->cError);
         // Applied: it leaves the folder.
         EXPECT_FALSE(QFile::exists(cPaquete));
-        QFile::rename(e.carpeta() + "copia.tmp", cPaquete);
 
         EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codart) || ':' || trim(descart) || ':' || pvp1::numeric(9,2), "
                             "',' ORDER BY id) FROM articu")),
@@ -190,6 +201,140 @@ TEST(TrecibirTPVinCENTRAL, FilaMalaNoCambiaNadaYSeGuardaElPaquete)
     EXPECT_FALSE(e.con()->enTransaccion());
 }
 
+// The tickets group failing after the local tickets were deleted (a bad
+// line) brings them back: the local ticket is as it was, with its lines.
+TEST(TrecibirTPVinCENTRAL, GrupoDeTicketsFallidoRestauraElTicketLocal)
+{
+    GuionPrueba ui;
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    ASSERT_TRUE(e.sql("INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, modulo, tfaccl) VALUES "
+                      "('SV', '12', 3, '2026-03-01', 'TPV', 99);"
+                      "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, linea, codart, tlinea) VALUES "
+                      "('SV', '12', 3, 1, 'VIEJA', 99);"
+                      "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, ptsvto) VALUES ('SV', '12', 3, 1, 99)"));
+    e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
+    QJsonObject o = RECETATIENDA();
+    QJsonObject t = o["tablas"].toObject();
+    QJsonObject l = t["lineasdoc"].toObject();
+    l["filas"] = AJ({AJ({"SV", "12", 3, 1, "PY2", 15}), AJ({"SV", "12", 3, 2, "PY3", "no es un número"})});
+    t["lineasdoc"] = l;
+    o["tablas"] = t;
+    const QString cNombre = "TIENDA1-CENTRAL-20260301210000.pkzer";
+    auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
+    ASSERT_TRUE(PAQUETEPYTHON(o, r->cPathTemp + cNombre));
+    EXPECT_FALSE(r->aplicarPaquete(r->cPathTemp + cNombre));
+    EXPECT_FALSE(r->cError.isEmpty());
+    EXPECT_FALSE(r->lReintentar);
+    EXPECT_FALSE(e.con()->enTransaccion());
+    EXPECT_EQ(S(e.texto("SELECT string_agg(trim(seriefac) || '/' || numfac::int || '=' || tfaccl::int, ',') FROM faccli")),
+              "12/3=99");
+    EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codart), ',') FROM lineasdoc")), "VIEJA");
+    EXPECT_EQ(e.numero("SELECT count(*) FROM vencimientos"), 1);
+    // Nothing of the package stays, not its stamp either: the mended package goes in.
+    EXPECT_EQ(e.numero("SELECT count(*) FROM envrecsellos WHERE trim(sello) <> ''"), 0);
+    EXPECT_EQ(e.numero("SELECT count(*) FROM articu"), 0);
+    ASSERT_TRUE(PAQUETEPYTHON(RECETATIENDA(), r->cPathTemp + cNombre));
+    EXPECT_TRUE(r->aplicarPaquete(r->cPathTemp + cNombre)) << S(r->cError);
+    EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codart), ',' ORDER BY seriefac, numfac, linea) FROM lineasdoc")),
+              "PY1,PY2,PY3");
+}
+
+// A ticket already declared to the tax agency here stays as it is: its rows
+// of the package are skipped, the rest of the package goes in, and the kept
+// tickets are told once; the next package with it does the same.
+TEST(TrecibirTPVinCENTRAL, TicketDeclaradoSeConservaYElRestoSeAplica)
+{
+    GuionPrueba ui;
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    ASSERT_TRUE(e.sql("INSERT INTO articu (codart, descart) VALUES ('LOCAL1', 'se va');"
+                      "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, modulo, tfaccl, csv) VALUES "
+                      "('SV', '12', 3, '2026-03-01', 'TPV', 99, 'CSV-DECLARADO'), ('SV', '1', 23, '2026-03-01', 'TPV', 7, '');"
+                      "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, linea, codart, tlinea) VALUES "
+                      "('SV', '12', 3, 1, 'DECLARADA', 99), ('SV', '1', 23, 1, 'VIEJA', 7)"));
+    e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
+    for (const char* cSello : {"20260301210000", "20260302210000"}) {
+        SCOPED_TRACE(cSello);
+        const QString cNombre = QString("TIENDA1-CENTRAL-%1.pkzer").arg(cSello);
+        ASSERT_TRUE(PAQUETEPYTHON(RECETATIENDA(), e.carpeta() + cNombre));
+        auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
+        ui.olvidar();
+        ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap&) { return 1; });
+        EXPECT_EQ(r->recibirTodos(r->getFilesDisk(), false), 1) << S(ui.textos().join('|'));
+        EXPECT_FALSE(QFile::exists(e.carpeta() + cNombre));
+        const QStringList aAvisos = AVISOS(ui);
+        ASSERT_EQ(aAvisos.size(), 1) << S(ui.textos().join('|'));
+        EXPECT_TRUE(aAvisos.first().contains("declarados a la AEAT")) << S(aAvisos.first());
+        EXPECT_TRUE(aAvisos.first().contains("12/3")) << S(aAvisos.first());
+        EXPECT_FALSE(aAvisos.first().contains("1/23")) << S(aAvisos.first());
+        EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codart), ',' ORDER BY codart) FROM articu")), "PY1,PY2,PY3");
+        EXPECT_EQ(S(e.texto("SELECT string_agg(trim(seriefac) || '/' || numfac::int || '=' || tfaccl::int || ':' || "
+                            "trim(coalesce(csv, '')), ',' ORDER BY seriefac, numfac) FROM faccli")),
+                  "1/23=10:,12/3=99:CSV-DECLARADO");
+        EXPECT_EQ(S(e.texto("SELECT string_agg(trim(seriefac) || '/' || numfac::int || ':' || trim(codart), ',' "
+                            "ORDER BY seriefac, numfac, linea) FROM lineasdoc")),
+                  "1/23:PY1,12/3:DECLARADA");
+    }
+}
+
+// An old package delivered again (the same, or one older than the last
+// applied from its origin) would roll the masters back: it is refused and
+// kept aside. Each origin has its own last stamp.
+TEST(TrecibirTPVinCENTRAL, PaqueteNoPosteriorSeRechaza)
+{
+    GuionPrueba ui;
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1", "TIENDA2"});
+    const auto articulos = [](const char* cDescripcion) {
+        QJsonObject o = RECETATIENDA();
+        QJsonObject t;
+        t["articu"] = QJsonObject{{"estructura", AJ({AJ({"codart", "C", 13, 0}), AJ({"descart", "C", 50, 0})})},
+                                  {"filas", AJ({AJ({"A1", cDescripcion})})}};
+        o["tablas"] = t;
+        return o;
+    };
+    const auto recibir = [&](const QString& cNombre, const char* cDescripcion) {
+        EXPECT_TRUE(PAQUETEPYTHON(articulos(cDescripcion), e.carpeta() + cNombre));
+        auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
+        ui.olvidar();
+        ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap&) { return 1; });
+        const int n = r->recibirTodos(r->getFilesDisk(), false);
+        EXPECT_FALSE(QFile::exists(e.carpeta() + cNombre));
+        return std::make_pair(n, QFile::exists(r->carpetaRechazados() + cNombre));
+    };
+    ASSERT_EQ(recibir("TIENDA1-CENTRAL-20260301210000.pkzer", "marzo").first, 1);
+    struct Caso {
+        const char* cNombre;
+        const char* cDescripcion;
+        bool lAplicado;
+        const char* cQueda;
+    } casos[] = {
+        {"TIENDA1-CENTRAL-20260301210000.pkzer", "marzo otra vez", false, "marzo"},
+        {"TIENDA1-CENTRAL-20260201210000.pkzer", "febrero", false, "marzo"},
+        // Another origin's stamps are its own.
+        {"TIENDA2-CENTRAL-20260101210000.pkzer", "enero de la otra", true, "enero de la otra"},
+        {"TIENDA1-CENTRAL-20260301210001.pkzer", "un segundo después", true, "un segundo después"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cNombre);
+        const auto [nAplicados, lApartado] = recibir(c.cNombre, c.cDescripcion);
+        EXPECT_EQ(nAplicados, c.lAplicado ? 1 : 0);
+        EXPECT_EQ(lApartado, !c.lAplicado);
+        EXPECT_EQ(S(e.texto("SELECT string_agg(trim(descart), ',') FROM articu")), c.cQueda);
+        if (!c.lAplicado) {
+            EXPECT_EQ(ui.textos().filter("no es posterior al último recibido de TIENDA1 (01/03/2026 21:00:00)").size(), 1)
+                << S(ui.textos().join('|'));
+        }
+    }
+    EXPECT_EQ(S(e.texto("SELECT string_agg(trim(origen) || '=' || trim(sello), ',' ORDER BY origen) FROM envrecsellos")),
+              "TIENDA1=20260301210001,TIENDA2=20260101210000");
+}
+
 // A failed package leaves the folder or the server only once it is kept
 // aside: when the folder of rejected packages cannot take it, it stays
 // where it came from, with one message saying so.
@@ -203,15 +348,27 @@ TEST(TrecibirTPVinCENTRAL, PaqueteFallidoNoSePierde)
     ASSERT_TRUE(e.lOk);
     e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
     ftp.configura(e.ajustes("T-CENTRAL"));
+    // A package that fails in the middle of the apply: a bad customer row.
+    QJsonObject oFilaMala = RECETATIENDA();
+    {
+        QJsonObject t = oFilaMala["tablas"].toObject();
+        t["cliente"] = QJsonObject{
+            {"estructura", AJ({AJ({"codigoc", "C", 9, 0}), AJ({"dtogral", "N", 4, 1})})},
+            {"filas", AJ({AJ({"C7", 1}), AJ({"C8", "no es un número"})})}};
+        oFilaMala["tablas"] = t;
+    }
     struct Caso {
         const char* que;
         bool lFtp;
         bool lBloqueado; // a file where the folder of rejected packages goes
+        QJsonObject receta;
     } casos[] = {
-        {"disco, apartado", false, false},
-        {"disco, no se puede apartar", false, true},
-        {"servidor, apartado", true, false},
-        {"servidor, no se puede apartar", true, true},
+        {"disco, apartado", false, false, RECETATIENDA("")},
+        {"disco, no se puede apartar", false, true, RECETATIENDA("")},
+        {"servidor, apartado", true, false, RECETATIENDA("")},
+        {"servidor, no se puede apartar", true, true, RECETATIENDA("")},
+        {"servidor, fila mala, apartado", true, false, oFilaMala},
+        {"servidor, fila mala, no se puede apartar", true, true, oFilaMala},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -224,7 +381,7 @@ TEST(TrecibirTPVinCENTRAL, PaqueteFallidoNoSePierde)
         }
         const QString cNombre = "TIENDA1-CENTRAL-20260301210000.pkzer";
         const QString cOrigen = c.lFtp ? ftp.home.filePath(cNombre) : e.carpeta() + cNombre;
-        ASSERT_TRUE(PAQUETEPYTHON(RECETATIENDA(""), cOrigen));
+        ASSERT_TRUE(PAQUETEPYTHON(c.receta, cOrigen));
         ui.olvidar();
         ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap&) { return 1; });
         const QStringList a = c.lFtp ? r->downloadZipFromFtp() : r->getFilesDisk();
@@ -237,13 +394,15 @@ TEST(TrecibirTPVinCENTRAL, PaqueteFallidoNoSePierde)
             EXPECT_TRUE(ui.vio(c.lFtp ? QString("sigue en el servidor") : "sigue en " + r->cPath));
         }
         EXPECT_FALSE(QFile::exists(r->cPathTemp + cNombre));
+        EXPECT_EQ(e.numero("SELECT count(*) FROM articu"), 0);
         QFile::remove(cOrigen);
     }
 }
 
 // A table held by another session makes the receive give up after its wait
-// with a message, changing nothing; once freed the same package goes in.
-TEST(TrecibirTPVinCENTRAL, TablaOcupadaNoEsperaSinFin)
+// with one message, changing nothing and refusing nothing: the package and
+// the ones after it stay in the folder, and the next receive applies them.
+TEST(TrecibirTPVinCENTRAL, TablaOcupadaDejaLosEnviosParaLaProxima)
 {
     GuionPrueba ui;
     EntornoEnvRec e;
@@ -254,8 +413,9 @@ TEST(TrecibirTPVinCENTRAL, TablaOcupadaNoEsperaSinFin)
     // ends it, with the server's text only.
     ASSERT_TRUE(e.sql("SET lock_timeout = '20s'"));
     e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
-    const QString cNombre = "TIENDA1-CENTRAL-20260301210000.pkzer";
-    ASSERT_TRUE(PAQUETEPYTHON(RECETATIENDA(), e.carpeta() + cNombre));
+    const QStringList aNombres = {"TIENDA1-CENTRAL-20260301210000.pkzer", "TIENDA1-CENTRAL-20260302210000.pkzer"};
+    for (const QString& n : aNombres)
+        ASSERT_TRUE(PAQUETEPYTHON(RECETATIENDA(), e.carpeta() + n));
     auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
     r->nMsEsperaBloqueo = 300;
 
@@ -265,16 +425,64 @@ TEST(TrecibirTPVinCENTRAL, TablaOcupadaNoEsperaSinFin)
     ASSERT_TRUE(otra.exec("LOCK TABLE articu IN ACCESS SHARE MODE"));
     ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap&) { return 1; });
     EXPECT_EQ(r->recibirTodos(r->getFilesDisk(), false), 0);
-    EXPECT_EQ(ui.textos().filter(TrecibirTPVinCENTRAL::MSG_TABLAS_BLOQUEADAS).size(), 1)
-        << S(ui.textos().join('|'));
-    // One message: not the statement's own box besides.
-    EXPECT_TRUE(ui.textos().filter("Error al ejecutar").isEmpty()) << S(ui.textos().join('|'));
+    const QStringList aAvisos = AVISOS(ui);
+    ASSERT_EQ(aAvisos.size(), 1) << S(ui.textos().join('|'));
+    EXPECT_TRUE(aAvisos.first().contains(TrecibirTPVinCENTRAL::MSG_TABLAS_BLOQUEADAS));
+    EXPECT_TRUE(aAvisos.first().contains("próxima recepción"));
     EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codart), ',') FROM articu")), "LOCAL1");
     EXPECT_FALSE(e.con()->enTransaccion());
+    EXPECT_EQ(QDir(e.carpeta()).entryList({"*.pkzer"}, QDir::Files, QDir::Name), aNombres);
+    EXPECT_FALSE(QDir(r->carpetaRechazados()).exists());
     otra.TerminarTrans(false, 0);
 
-    EXPECT_TRUE(r->aplicarPaquete(r->carpetaRechazados() + cNombre)) << S(r->cError);
+    ui.olvidar();
+    ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap&) { return 1; });
+    EXPECT_EQ(r->recibirTodos(r->getFilesDisk(), false), 2) << S(ui.textos().join('|'));
     EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codart), ',' ORDER BY codart) FROM articu")), "PY1,PY2,PY3");
+    EXPECT_TRUE(QDir(e.carpeta()).entryList({"*.pkzer"}, QDir::Files).isEmpty());
+}
+
+// The connection lost at the commit (nothing stored): no refusal either;
+// the package stays in the folder with one message, and the next receive,
+// once the server answers again, applies it.
+TEST(TrecibirTPVinCENTRAL, ConexionPerdidaDejaElEnvioParaLaProxima)
+{
+    GuionPrueba ui;
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    ProxyPG proxy(e.bd.servidor().host, e.bd.servidor().port);
+    ASSERT_TRUE(proxy.ok());
+    const ServidorPrueba& sv = e.bd.servidor();
+    TPGconnection c(QStringLiteral("host=127.0.0.1 port=%1 user=%2 password=%3 dbname=%4")
+                        .arg(proxy.puerto())
+                        .arg(sv.user, sv.password, e.bd.nombre()),
+                    e.texto("SELECT current_schema()"));
+    ASSERT_TRUE(c.Connect());
+    e.ubicacion("T-CENTRAL", "CENTRAL", {}, {"TIENDA1"});
+    const QString cNombre = "TIENDA1-CENTRAL-20260301210000.pkzer";
+    ASSERT_TRUE(PAQUETEPYTHON(RECETATIENDA(), e.carpeta() + cNombre));
+    TrecibirTPVinCENTRAL r(&c, e.p->oZorvConexion.get(), "T-CENTRAL");
+    r.oConfig = TConfigEnviaRecibe::leer(e.ajustes("T-CENTRAL"));
+    ASSERT_TRUE(r.New());
+    ASSERT_TRUE(r.create());
+    proxy.cortarEnCommit(ProxyPG::TCorte::AntesDelCommit);
+    ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap&) { return 1; });
+    EXPECT_EQ(r.recibirTodos(r.getFilesDisk(), false), 0);
+    EXPECT_EQ(proxy.commitsCortados(), 1);
+    const QStringList aAvisos = AVISOS(ui);
+    ASSERT_EQ(aAvisos.size(), 1) << S(ui.textos().join('|'));
+    EXPECT_TRUE(aAvisos.first().contains("perdido la conexión")) << S(aAvisos.first());
+    EXPECT_TRUE(aAvisos.first().contains("próxima recepción"));
+    EXPECT_TRUE(QFile::exists(e.carpeta() + cNombre));
+    EXPECT_FALSE(QDir(r.carpetaRechazados()).exists());
+    EXPECT_EQ(e.numero("SELECT count(*) FROM articu"), 0);
+
+    ui.olvidar();
+    ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap&) { return 1; });
+    EXPECT_EQ(r.recibirTodos(r.getFilesDisk(), false), 1) << S(ui.textos().join('|'));
+    EXPECT_EQ(S(e.texto("SELECT string_agg(trim(codart), ',' ORDER BY codart) FROM articu")), "PY1,PY2,PY3");
+    EXPECT_FALSE(QFile::exists(e.carpeta() + cNombre));
 }
 
 // Packages that must not be applied: unsigned, signed with another key,
@@ -378,6 +586,52 @@ TEST(TenviarTPVtoCENTRAL, LineasPorSerieYNumero)
     EXPECT_TRUE(QDir(s->cPathTemp).entryList(QDir::Files).isEmpty());
 }
 
+// What our sender writes, read back by another program with nothing but
+// Python's library: Windows-1252 text (ñ, €, á, è) in rows described by
+// their structure, and a signature it can check with the shared key.
+TEST(TenviarTPVtoCENTRAL, PaqueteLeidoPorOtroPrograma)
+{
+    GuionPrueba ui;
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    ASSERT_TRUE(e.sql("INSERT INTO articu (codart, descart) VALUES ('A1', 'Ñandú € asado'), ('A2', 'Café á la crème');"
+                      "INSERT INTO cliente (codigoc, rsocialc) VALUES ('C1', 'Peñas y Cía')"));
+    e.ubicacion("T-TIENDA", "TIENDA1", {"CENTRAL"}, {"CENTRAL"});
+    auto s = e.hacer<TenviarTPVtoCENTRAL>("T-TIENDA");
+    ASSERT_TRUE(s->creaFilesEnviaArticulos());
+    ASSERT_TRUE(s->creaFilesEnviaClientes());
+    ASSERT_TRUE(s->creaZipEnvia());
+    ASSERT_EQ(s->aPaquetes.size(), 1);
+    const auto leer = [&](const QString& cClave) {
+        QProcess pr;
+        pr.start("/usr/bin/python3", {VANTORA_TESTS_DIR "/exchange/leer_paquete.py", s->aPaquetes.first(), cClave});
+        EXPECT_TRUE(pr.waitForFinished(30000));
+        EXPECT_EQ(pr.exitCode(), 0) << pr.readAllStandardError().toStdString();
+        return QJsonDocument::fromJson(pr.readAllStandardOutput()).object();
+    };
+    const QJsonObject o = leer(CLAVE_PRUEBA);
+    EXPECT_TRUE(o["firma_ok"].toBool());
+    const QJsonObject t = o["tablas"].toObject();
+    // A column read by its name in the structure.
+    const auto columna = [&](const QString& cTabla, const QString& cCampo) {
+        const QJsonObject x = t[cTabla].toObject();
+        const QJsonArray aEstructura = x["estructura"].toArray();
+        qsizetype n = -1;
+        for (qsizetype i = 0; i < aEstructura.size(); ++i)
+            if (aEstructura[i].toArray()[0].toString().trimmed().toLower() == cCampo)
+                n = i;
+        QStringList a;
+        for (const QJsonValue& f : x["filas"].toArray())
+            a << (n < 0 ? QStringLiteral("?") : f.toArray()[n].toString().trimmed());
+        return a;
+    };
+    EXPECT_EQ(columna("articu", "descart"), QStringList({"Ñandú € asado", "Café á la crème"}));
+    EXPECT_EQ(columna("articu", "codart"), QStringList({"A1", "A2"}));
+    EXPECT_EQ(columna("cliente", "rsocialc"), QStringList({"Peñas y Cía"}));
+    EXPECT_FALSE(leer("otra clave")["firma_ok"].toBool());
+}
+
 // Three destinations by disk: three packages of one stamp side by side in
 // the shared folder; each receiver takes its own and leaves the others.
 TEST(TenviarTPVtoCENTRAL, TresDestinosPorDisco)
@@ -467,9 +721,6 @@ class EnvRecFtp : public ::testing::TestWithParam<bool> {};
 
 TEST_P(EnvRecFtp, IdaYVuelta)
 {
-    if (GetParam())
-        GTEST_SKIP() << "the TLS fake refuses libcurl's data connections, which start their handshake before "
-                        "the transfer command";
     GuionPrueba ui;
     FtpFalso ftp(GetParam());
     ASSERT_TRUE(ftp.ok());
@@ -488,7 +739,25 @@ TEST_P(EnvRecFtp, IdaYVuelta)
     auto s = e.hacer<TenviarTPVtoCENTRAL>("T-TIENDA");
     ASSERT_TRUE(s->creaFilesEnviaArticulos());
     ASSERT_TRUE(s->creaZipEnvia());
+    // The uploads show on the transfer bar, each file with its size; the
+    // bar of the group dumped last is left alone.
+    int nMeterGrupo = 0;
+    s->oMeter.bMeter = [&](qint64, qint64) { ++nMeterGrupo; };
+    QStringList aTextosFtp;
+    qint64 nMaximoFtp = 0;
+    s->oMeterFtp.bTexto = [&](const QString& c) { aTextosFtp << c; };
+    s->oMeterFtp.bMeter = [&](qint64, qint64 m) { nMaximoFtp = qMax(nMaximoFtp, m); };
+    QStringList aSubidos;
+    qint64 nTotal = 0;
+    for (const QString& p : s->aPaquetes) {
+        aSubidos << "Bytes de " + p + " " + MILESENVREC(QFileInfo(p).size());
+        nTotal += QFileInfo(p).size();
+    }
     ASSERT_TRUE(s->copyZipToFtpMultiUbica());
+    EXPECT_EQ(nMeterGrupo, 0);
+    for (const QString& c : aSubidos)
+        EXPECT_TRUE(aTextosFtp.contains(c)) << S(c) << " | " << S(aTextosFtp.join('|'));
+    EXPECT_EQ(nMaximoFtp, nTotal);
     EXPECT_TRUE(ui.vio(TenviarTPVtoCENTRAL::MSG_FIN_ENVIO));
     const QString st = s->envioTimeStamp;
     EXPECT_EQ(ftp.ficheros(),
@@ -501,8 +770,16 @@ TEST_P(EnvRecFtp, IdaYVuelta)
                   QStringList({"TIENDA1-CENTRAL-20200101000000.pkzer", "TIENDA1-CENTRAL-" + st + ".pkzer"}));
         return 1;
     });
+    // Each download says its size as the server gives it.
+    QStringList aBajados;
+    for (const QString& n : {QString("TIENDA1-CENTRAL-20200101000000.pkzer"), "TIENDA1-CENTRAL-" + st + ".pkzer"})
+        aBajados << "Bytes de " + r->cPathTemp + n + " " + MILESENVREC(QFileInfo(ftp.home.filePath(n)).size());
+    QStringList aTextosBajada;
+    r->oMeterFtp.bTexto = [&](const QString& c) { aTextosBajada << c; };
     const QStringList a = r->downloadZipFromFtp();
     ASSERT_EQ(a.size(), 2);
+    for (const QString& c : aBajados)
+        EXPECT_TRUE(aTextosBajada.contains(c)) << S(c) << " | " << S(aTextosBajada.join('|'));
     // Downloaded, still on the server until applied.
     EXPECT_EQ(ftp.ficheros().size(), 4);
     EXPECT_EQ(r->recibirTodos(a, true), 2) << S(r->cError);

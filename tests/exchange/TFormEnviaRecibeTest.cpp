@@ -292,6 +292,66 @@ TEST(TFormMantDestinos, NombreDestinosYClaves)
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 
+// A location that only receives lists the ones that send to it by their
+// keys alone: a package of such an origin is received, and without its key
+// it is refused. The default folder is kept as it was written.
+TEST(TFormMantDestinos, ClavesDeOrigenesQueNoSonDestinos)
+{
+    EntornoEnvRec e;
+    REQUIERE_BD(e.bd);
+    ASSERT_TRUE(e.lOk);
+    GuionPrueba ui;
+    const QString cNombre = "TIENDA1-CENTRAL-20260301210000.pkzer";
+    {
+        TFormMantDestinos f(e.p->oZorvConexion.get(), "T-CENTRAL", e.ajustes("T-CENTRAL"));
+        f.oNombre->setText("CENTRAL");
+        ui.responderEdit(QStringLiteral("oficina"));
+        ASSERT_TRUE(f.anadirDestino());
+        // A destination's key is set beside it, not as an origin.
+        ui.olvidar();
+        ui.responderEdit(QStringLiteral("OFICINA"));
+        EXPECT_FALSE(f.anadirOrigen());
+        EXPECT_TRUE(ui.vio(TFormMantDestinos::MSG_ORIGEN_ES_DESTINO));
+        ui.responderEdit(QStringLiteral("tienda1"));
+        ui.responderEdit(CLAVE_PRUEBA);
+        ASSERT_TRUE(f.anadirOrigen());
+        ASSERT_EQ(f.oListaOrigenes->count(), 1);
+        EXPECT_EQ(S(f.oListaOrigenes->item(0)->text()), "TIENDA1");
+        EXPECT_EQ(S(f.oCarpeta->text()), "c:\\");
+        EXPECT_TRUE(f.salir());
+    }
+    EXPECT_EQ(S(e.p->oZorvConexion->valor("SELECT trim(pathdatos) FROM mantdestinos WHERE nidpc = 'T-CENTRAL'")
+                    .toTexto()),
+              "c:\\");
+    EXPECT_EQ(MODOFICHERO(e.ajustes("T-CENTRAL")), 0600);
+    e.ubicacion("T-CENTRAL", "CENTRAL", {"OFICINA"}, {});
+    {
+        auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
+        ASSERT_TRUE(PAQUETEPYTHON(QJsonObject{{"tablas", QJsonObject{{"articu", QJsonObject{
+                                                  {"estructura", QJsonArray{QJsonArray{"codart", "C", 13, 0}}},
+                                                  {"filas", QJsonArray{QJsonArray{"A1"}}}}}}},
+                                              {"clave", CLAVE_PRUEBA}},
+                                  r->cPathTemp + cNombre));
+        EXPECT_TRUE(r->aplicarPaquete(r->cPathTemp + cNombre)) << S(r->cError);
+    }
+    {
+        TFormMantDestinos f(e.p->oZorvConexion.get(), "T-CENTRAL", e.ajustes("T-CENTRAL"));
+        ASSERT_EQ(f.oListaOrigenes->count(), 1);
+        f.oListaOrigenes->setCurrentRow(0);
+        EXPECT_TRUE(f.quitarOrigen());
+        EXPECT_EQ(f.oListaOrigenes->count(), 0);
+    }
+    auto r = e.hacer<TrecibirTPVinCENTRAL>("T-CENTRAL");
+    ASSERT_TRUE(PAQUETEPYTHON(QJsonObject{{"tablas", QJsonObject{{"articu", QJsonObject{
+                                              {"estructura", QJsonArray{QJsonArray{"codart", "C", 13, 0}}},
+                                              {"filas", QJsonArray{QJsonArray{"A2"}}}}}}},
+                                          {"clave", CLAVE_PRUEBA}},
+                              r->cPathTemp + "TIENDA1-CENTRAL-20260302210000.pkzer"));
+    EXPECT_FALSE(r->aplicarPaquete(r->cPathTemp + "TIENDA1-CENTRAL-20260302210000.pkzer"));
+    EXPECT_TRUE(r->cError.startsWith(TPaqueteEnvRec::MSG_SIN_CLAVE)) << S(r->cError);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
 // While the set-up dialog is open the company connection has a process of
 // its own, the current one; closing the dialog ends it.
 TEST(TFormMantDestinos, ProcesoDeLaConexionDeEmpresa)

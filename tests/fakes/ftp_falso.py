@@ -18,8 +18,26 @@ def main():
     auth = DummyAuthorizer()
     auth.add_user(user, password, home, perm="elradfmw")
     if len(sys.argv) > 5:
-        from pyftpdlib.handlers import TLS_FTPHandler
-        handler = TLS_FTPHandler
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+        class DatosTLS(TLS_DTPHandler):
+            """A data connection whose TLS handshake may come before the
+            transfer command (libcurl starts it as soon as it connects):
+            pyftpdlib would take that early traffic for a hang-up and
+            close the connection. Here the handshake is answered, and a
+            secured connection waits for its command."""
+
+            def readable(self):
+                if self._ssl_accepting:
+                    return True
+                if not self.receive and not self._initialized:
+                    return False
+                return super().readable()
+
+        class ControlTLS(TLS_FTPHandler):
+            dtp_handler = DatosTLS
+
+        handler = ControlTLS
         from OpenSSL import SSL
         # The data connections resume the control connection's TLS
         # session: the context needs a session id for that.

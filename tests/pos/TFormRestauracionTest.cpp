@@ -10,6 +10,7 @@
 #include "documents/DatosDocPrueba.h"
 #include "documents/TSeries.h"
 #include "documents/TZorvLineas.h"
+#include "exchange/forms/TFormEnviaRecibe.h"
 #include "fakes/BasculasFalsas.h"
 #include "pos/TMantEtiquetaTACTIL.h"
 #include "pos/TMantInfTactil.h"
@@ -29,8 +30,12 @@
 #include "ui/TInterfazQt.h"
 #include "ui/TBrowse.h"
 #include "ui/TEdit.h"
+#include "ui/TVelos.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -457,6 +462,49 @@ TEST(TFormRestauracion, LetraDeConsultaEnOtrasOpciones)
     });
     f.opcionOtros(OTR_MOVCAJA);
     EXPECT_EQ(d.value("permiso").toString(), "M");
+}
+
+// "Enviar Recibir" of the further options opens the exchange window over a
+// veil that covers the sale screen; the veil goes with the window.
+TEST(TFormRestauracion, EnviarRecibirAbreLaVentanaSobreElVelo)
+{
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    SalaPrueba s(1);
+    REQUIERE_BD(s.c.bd);
+    ASSERT_TRUE(s.ok);
+    QTemporaryDir d; // the window's settings are written when it closes
+    qputenv("VANTORA_HOME", d.path().toUtf8());
+    INSTALARENVIARECIBEQT();
+    TFormRestauracion f(true);
+    ASSERT_TRUE(f.lOk);
+    const auto velos = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TFormZadividVelo*>(w) && w->isVisible())
+                ++n;
+        return n;
+    };
+    QString cAbierta;
+    int nVelos = -1;
+    QTimer t;
+    t.setInterval(20);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        if (auto* w = qobject_cast<TFormEnviaRecibe*>(QApplication::activeModalWidget())) {
+            t.stop();
+            cAbierta = w->objectName();
+            nVelos = velos();
+            w->End(IDCANCEL);
+        }
+    });
+    t.start();
+    f.opcionOtros(OTR_ENVIAR);
+    t.stop();
+    qunsetenv("VANTORA_HOME");
+    EXPECT_EQ(cAbierta, QStringLiteral("TFormEnviaRecibe"));
+    EXPECT_EQ(nVelos, 1);
+    EXPECT_EQ(velos(), 0);
+    EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE)) << ui.textos().join('|').toStdString();
 }
 
 // At a scale terminal the screen opens the scale, and its print key reads

@@ -241,6 +241,15 @@ const TCampoDef aTareasetiq[] = {
     C("clietiqueta", 20),
 };
 
+// The last exchange package applied from each other location: its 14-digit
+// stamp (an older or repeated package from that location is refused).
+const TCampoDef aEnvrecsellos[] = {
+    C("origen", 20), C("sello", 14),
+};
+const TIndiceDef aEnvrecsellosIdx[] = {
+    {"index_envrecsellos_origen", "origen", true},
+};
+
 const TTablaDef aTablas[] = {
     {"vencimientos", aVencimientos, aVencimientosIdx},
     {"histcobpag", aHistcobpag, aHistcobpagIdx},
@@ -263,6 +272,7 @@ const TTablaDef aTablas[] = {
     {"cita", aCita, aCitaIdx},
     {"tareas", aTareas, {}},
     {"tareasetiq", aTareasetiq, {}},
+    {"envrecsellos", aEnvrecsellos, aEnvrecsellosIdx},
 };
 
 } // namespace

@@ -19,7 +19,7 @@
 
 TFormMantDestinos::TFormMantDestinos(TPGconnection* oCon, const QString& cId, const QString& cAjustes,
                                      QWidget* oParent, TPGconnection* oEmpresa)
-    : TForm(oParent, QStringLiteral("Configuración de Destinos"), 620, 500)
+    : TForm(oParent, QStringLiteral("Configuración de Destinos"), 620, 640)
     , oConConfig(oCon)
     , oConEmpresa(oEmpresa)
     , cIdTerminal(cId)
@@ -92,7 +92,18 @@ TFormMantDestinos::TFormMantDestinos(TPGconnection* oCon, const QString& cId, co
     connect(oBtnMenos, &QPushButton::clicked, this, [this] { quitarDestino(); });
     connect(oBtnClaveDestino, &QPushButton::clicked, this, [this] { claveDestino(); });
 
-    oBtnSalir = Colocar(new QPushButton(QStringLiteral("Salir")), 510, 452, 100, 34);
+    auto* go = Colocar(new QGroupBox(QStringLiteral("Orígenes: ubicaciones que sólo envían a ésta (clave de firma)")),
+                       10, 446, 600, 140);
+    oListaOrigenes = Colocar(new QListWidget(), 10, 28, 420, 100, go);
+    oBtnMasOrigen = Colocar(new QPushButton(QStringLiteral("+")), 445, 28, 50, 32, go);
+    oBtnMasOrigen->setToolTip(QStringLiteral("Añadirá la clave de una ubicación que envía a ésta."));
+    oBtnMenosOrigen = Colocar(new QPushButton(QStringLiteral("-")), 505, 28, 50, 32, go);
+    oBtnMenosOrigen->setToolTip(QStringLiteral("Eliminará la clave del origen seleccionado."));
+    connect(oBtnMasOrigen, &QPushButton::clicked, this, [this] { anadirOrigen(); });
+    connect(oBtnMenosOrigen, &QPushButton::clicked, this, [this] { quitarOrigen(); });
+    llenarOrigenes();
+
+    oBtnSalir = Colocar(new QPushButton(QStringLiteral("Salir")), 510, 596, 100, 34);
     connect(oBtnSalir, &QPushButton::clicked, this, [this] {
         if (salir())
             End(IDOK);
@@ -120,7 +131,8 @@ bool TFormMantDestinos::validarNombre()
 void TFormMantDestinos::ponerCarpeta(const QString& cCarpeta)
 {
     QString c = QDir::fromNativeSeparators(cCarpeta.trimmed());
-    if (!c.endsWith(u'/'))
+    // A folder written the old way ("c:\\") already ends in its separator.
+    if (!c.endsWith(u'/') && !c.endsWith(u'\\'))
         c += u'/';
     if (!QDir(TPadreEnviaRecibe::resolverCarpeta(c)).exists()) {
         MSGSTOP(MSG_NO_CARPETA, TITULO_ATENCION);
@@ -153,6 +165,7 @@ void TFormMantDestinos::guardarDestinos()
     TUbicacionEnvRec::cargar(oConConfig, cIdTerminal, u);
     u.aDestinos = oUbicacion.aDestinos;
     u.guardar(oConConfig, cIdTerminal);
+    llenarOrigenes();
 }
 
 bool TFormMantDestinos::anadirDestino()
@@ -196,6 +209,50 @@ bool TFormMantDestinos::claveDestino()
     else
         oConfig.aClaves.insert(cDestino, c);
     return oConfig.guardar();
+}
+
+void TFormMantDestinos::llenarOrigenes()
+{
+    oListaOrigenes->clear();
+    for (auto it = oConfig.aClaves.cbegin(); it != oConfig.aClaves.cend(); ++it)
+        if (!oUbicacion.aDestinos.contains(it.key()))
+            oListaOrigenes->addItem(it.key());
+}
+
+bool TFormMantDestinos::anadirOrigen()
+{
+    QVariant v = QString();
+    if (!MSGEDIT(MSG_NUEVO_ORIGEN, windowTitle(), v, {{QStringLiteral("maximo"), TPaqueteEnvRec::NMAX_UBICACION}}))
+        return false;
+    QString cError;
+    const QString c = TPaqueteEnvRec::checkNombreUbicacion(v.toString(), &cError);
+    if (c.isEmpty()) {
+        MSGSTOP(cError, TITULO_ATENCION);
+        return false;
+    }
+    if (oUbicacion.aDestinos.contains(c)) {
+        MSGSTOP(MSG_ORIGEN_ES_DESTINO, TITULO_ATENCION);
+        return false;
+    }
+    QVariant k = QString();
+    if (!MSGEDIT(MSG_CLAVE_DESTINO.arg(c), windowTitle(), k, {{QStringLiteral("password"), true}}) ||
+        k.toString().isEmpty())
+        return false;
+    oConfig.aClaves.insert(c, k.toString());
+    const bool lOk = oConfig.guardar();
+    llenarOrigenes();
+    return lOk;
+}
+
+bool TFormMantDestinos::quitarOrigen()
+{
+    const int i = oListaOrigenes->currentRow();
+    if (i < 0)
+        return false;
+    oConfig.aClaves.remove(oListaOrigenes->item(i)->text());
+    const bool lOk = oConfig.guardar();
+    llenarOrigenes();
+    return lOk;
 }
 
 bool TFormMantDestinos::salir()

@@ -3,7 +3,8 @@
 // folder, FTP user and password) and the locations it sends to, each with
 // the key shared with it that signs the packages. The password and the
 // keys stay in this terminal's protected settings, never in the shared
-// table.
+// table. A location that only sends here (this one never sends to it) has
+// its key listed apart, under "Orígenes".
 #include "exchange/TConfigEnviaRecibe.h"
 #include "exchange/TPadreEnviaRecibe.h"
 #include "ui/TForm.h"
@@ -36,7 +37,9 @@ public:
     TEdit *oNombre, *oCarpeta, *oUsuario, *oClave;
     QToolButton* oBtnCarpeta;
     QPushButton *oBtnProbar, *oBtnMas, *oBtnMenos, *oBtnClaveDestino, *oBtnSalir;
+    QPushButton *oBtnMasOrigen, *oBtnMenosOrigen;
     QListWidget* oLista;
+    QListWidget* oListaOrigenes; // locations with a key that are not destinations
 
     // The name check when leaving the field; false keeps the focus there.
     bool validarNombre();
@@ -49,6 +52,10 @@ public:
     bool quitarDestino();
     // The key shared with the selected destination.
     bool claveDestino();
+    // An origin that is not a destination: its name and the key shared with
+    // it asked and saved; "-" removes the selected one's key.
+    bool anadirOrigen();
+    bool quitarOrigen();
     // "Salir": folder checked, everything saved.
     bool salir();
 
@@ -57,6 +64,12 @@ public:
     inline static const QString MSG_CLAVE_DESTINO =
         QStringLiteral("Clave de firma compartida con %1 (la misma en las dos ubicaciones)");
 
+    inline static const QString MSG_NUEVO_ORIGEN =
+        QStringLiteral("Escriba el nombre de la ubicación que envía a ésta");
+    inline static const QString MSG_ORIGEN_ES_DESTINO =
+        QStringLiteral("Esa ubicación ya es un destino: su clave se pone con \"Clave de firma\"");
+
 private:
     void guardarDestinos();
+    void llenarOrigenes();
 };
