@@ -282,6 +282,39 @@ TEST(TDelDocs, BorradoDeUnTicket)
     EXPECT_EQ(ctx.numero("SELECT count(*) FROM faccli WHERE seriefac = 'T'"), 1);
 }
 
+// The exchange's delete of the received tickets: the listed (series,
+// number) pairs, in batches, never a document whose series and number read
+// the same when joined; a declared ticket and an invoice of a listed pair
+// stay; inside the receiver's transaction nothing is committed.
+TEST(TDelDocs, BorradoDeTicketsPorPares)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(ESCRIBEDOCS(ctx, FIXTURA));
+    ASSERT_TRUE(ESCRIBEDOCS(ctx, {{"T", 9, "2026-01-01", "TPV", "XYZ"},
+                                  {"1", 23, "2026-01-01", "TPV"},
+                                  {"12", 3, "2026-01-01", "TPV"}}));
+    const qint64 nLineas = ctx.numero("SELECT count(*) FROM lineasdoc");
+    const QList<QPair<QString, qint64>> aPares = {{"A1", 11}, {"A1", 12}, {"1", 23}, {"T", 9}, {"A1", 1}, {"Z", 99}};
+    TDelDocs d(ctx.con());
+    d.nLote = 2;
+    ctx.con()->BeginTrans();
+    ASSERT_TRUE(d.delTickets(aPares)) << S(ctx.con()->textoErrores());
+    EXPECT_TRUE(ctx.con()->enTransaccion());
+    ctx.con()->RollBack();
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdoc"), nLineas);
+
+    ASSERT_TRUE(d.delTickets(aPares)) << S(ctx.con()->textoErrores());
+    EXPECT_EQ(d.nBorradas, 3);
+    EXPECT_EQ(d.aDeclaradas, (QList<QPair<QString, qint64>>{{"T", 9}}));
+    EXPECT_EQ(S(ctx.texto("SELECT string_agg(trim(seriefac) || '/' || numfac::int, ',' ORDER BY seriefac, numfac) "
+                          "FROM faccli WHERE modulo = 'TPV'")),
+              "12/3,A1/13,T/9");
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM faccli WHERE seriefac = 'A1' AND numfac = 1"), 1);
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdoc"), nLineas - 3);
+    EXPECT_EQ(ctx.numero("SELECT count(*) FROM lineasdoc WHERE (seriefac, numfac) IN (('A1', 11), ('A1', 12), ('1', 23))"),
+              0);
+}
+
 // The dialog: counts, the question that states them, nothing on "No", the
 // purge with its bars on "Sí", the message after the COMMIT.
 TEST(TFormBorraDocs, PantallaPreguntaYBorra)
