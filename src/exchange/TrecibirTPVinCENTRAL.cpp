@@ -447,9 +447,13 @@ int TrecibirTPVinCENTRAL::recibirTodos(const QStringList& aNombres, bool lFtp)
                 QStringList a;
                 for (const auto& t : std::as_const(aTicketsConservados))
                     a << t.first + u'/' + QString::number(t.second);
-                const QString cTexto = MSG_TICKETS_CONSERVADOS.arg(n, a.join(QStringLiteral(", ")));
-                LOGTXT(cTexto);
-                MSGINFO(cTexto, TITULO_ATENCION);
+                // The log keeps them all; the box names the first ones.
+                LOGTXT(MSG_TICKETS_CONSERVADOS.arg(n, a.join(QStringLiteral(", "))));
+                const qsizetype nMax = 20;
+                QString cLista = a.mid(0, nMax).join(QStringLiteral(", "));
+                if (a.size() > nMax)
+                    cLista += QStringLiteral(" y %1 más (ver el registro)").arg(a.size() - nMax);
+                MSGINFO(MSG_TICKETS_CONSERVADOS.arg(n, cLista), TITULO_ATENCION);
             }
             continue;
         }
