@@ -6,10 +6,12 @@
 //
 // Locks: the older edition's terminals share the files, so the five ticket
 // tables are held with whole-file locks for the whole send (each tried 5
-// times) and the rows of articu and almacen with record locks while they are
-// changed; see TDbf for the byte ranges. No CDX index is written: the older
-// edition reindexes on its side (the rows are only appended or changed in
-// place, never moved).
+// times), and the articu and almacen records a ticket moves (with the append
+// lock of almacen when a warehouse row is missing) are locked before the
+// ticket is written and let go after it: a ticket goes whole or not at all.
+// See TDbf for the byte ranges. No CDX index is written: the older edition
+// reindexes on its side (the rows are only appended or changed in place,
+// never moved).
 #include "base/TDecimal.h"
 #include "base/TValor.h"
 
