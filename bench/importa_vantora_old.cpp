@@ -1,6 +1,6 @@
-// The import of sales (module 4) from a company of the previous DBF-based
-// version: 50,000 invoices and 200,000 invoice lines, half of the lines from
-// delivery notes. The figure is rows per second; the baseline is the same
+// The import of sales (modules 4 and 5) from a company of the previous
+// DBF-based version: 50,000 invoices and 200,000 invoice lines, half of the
+// lines from 50,000 delivery notes whose totals are recalculated from them. The figure is rows per second; the baseline is the same
 // import at a quarter of the size, so the ratio tells whether the rate stays
 // flat as the tables grow (batches of bound rows, look-ups in memory).
 //
@@ -50,9 +50,22 @@ void empresa(const QString& cDir, int nFras)
         TDbf::crear(cDir + u'/' + QString::fromLatin1(t) + QStringLiteral(".dbf"), 0x03,
             { campo("C_SERIE", 'C', 2), campo("C_NUMFACCL", 'N', 6), campo("C_NVTO", 'N', 3),
                 campo("C_PTSVTO", 'N', 12, 2), campo("C_CCCLI", 'C', 9) });
-    TDbf f, l;
+    // The delivery notes the invoice lines came from: one per invoice, already
+    // invoiced, so their totals come from those lines when they are recalculated.
+    TDbf::crear(cDir + QStringLiteral("/albcli.dbf"), 0x03,
+        { campo("C_SERIE", 'C', 2), campo("C_NALBCLI", 'N', 6), campo("C_FALBCLI", 'D', 8), campo("C_CODIGOC", 'C', 9),
+            campo("C_TALBCLI", 'N', 12, 2), campo("C_MARCAFAC", 'C', 1), campo("C_DTOGRAL", 'N', 4, 1) });
+    TDbf::crear(cDir + QStringLiteral("/lalbcli.dbf"), 0x03,
+        { campo("C_SERIE", 'C', 2), campo("C_NALBCLI", 'N', 6), campo("C_LINEA", 'N', 4), campo("C_CODART", 'C', 13),
+            campo("C_CANTIDAD", 'N', 12, 3), campo("C_PRECIO", 'N', 12, 4), campo("C_TLINEA", 'N', 12, 2) });
+    TDbf f, l, a;
     f.abrir(cDir + QStringLiteral("/faccli.dbf"), TDbf::Modo::Escritura);
     l.abrir(cDir + QStringLiteral("/lfaccli.dbf"), TDbf::Modo::Escritura);
+    a.abrir(cDir + QStringLiteral("/albcli.dbf"), TDbf::Modo::Escritura);
+    // Held whole while they are written: no lock per appended record.
+    f.bloqueaFichero();
+    l.bloqueaFichero();
+    a.bloqueaFichero();
     const QDate d(2024, 1, 1);
     for (int i = 1; i <= nFras; ++i) {
         const bool lTicket = i % 2 == 0;
@@ -69,6 +82,15 @@ void empresa(const QString& cDir, int nFras)
             f.poner(9, TValor(TDecimal(48)));
         }
         f.anadir();
+        a.blanco();
+        a.poner(0, TValor(QStringLiteral("B")));
+        a.poner(1, TValor(i));
+        a.poner(2, TValor(d.addDays(i % 365)));
+        a.poner(3, TValor(QStringLiteral("C%1").arg(i % 500)));
+        a.poner(4, TValor(TDecimal(0)));
+        a.poner(5, TValor(QStringLiteral("F")));
+        a.poner(6, TValor(TDecimal(i % 3)));
+        a.anadir();
         for (int k = 1; k <= 4; ++k) {
             l.blanco();
             l.poner(0, TValor(lTicket ? QStringLiteral("T") : QStringLiteral("A")));
@@ -113,14 +135,15 @@ Entorno& entorno()
     return *e;
 }
 
-// Rows per second of module 4 over one company folder.
+// Rows per second of modules 4 and 5 over one company folder: the invoices
+// with their lines, then the notes and the recalculation of their totals.
 double ritmo(const char* cCarpeta, int nFilas)
 {
     Entorno& e = entorno();
     TImportVantoraOld o(e.con.get(), nullptr);
     o.setPathDatos(e.dir.filePath(QString::fromLatin1(cCarpeta)) + u'/');
     const double nMs = banco::ms([&] {
-        if (!o.importFaccli())
+        if (!o.importFaccli() || !o.importAlbcli())
             throw banco::Fallo("la importación falló");
     });
     return nFilas / (nMs / 1000.0);
@@ -128,10 +151,11 @@ double ritmo(const char* cCarpeta, int nFilas)
 
 const bool registradas = [] {
     banco::registrar({
-        .cNombre = "importar_vantora2000_200000_lineas",
+        .cNombre = "importar_vantora2000_200000_lineas_50000_albaranes",
         .cUnidad = "filas/s",
-        .nuestro = [] { return ritmo("grande", 250000); },
-        .base = [] { return ritmo("pequena", 62500); },
+        // Invoices, their lines and the notes: 50,000 + 200,000 + 50,000.
+        .nuestro = [] { return ritmo("grande", 300000); },
+        .base = [] { return ritmo("pequena", 75000); },
         .nRondas = 5,
         .lRitmo = true,
     });

@@ -201,6 +201,21 @@ void TDbf::cerrar()
     nRecno_ = 0;
     nRegistros_ = 0;
     registro_.clear();
+    lFichero_ = false;
+    lAnadir_ = false;
+}
+
+bool TDbf::releeNumRegistros()
+{
+    if (!abierta())
+        return false;
+    char n[4];
+    if (!fichero_->seek(4) || fichero_->read(n, 4) != 4)
+        return false;
+    const int nLeidos = static_cast<int>(le32(n));
+    if (nLeidos >= 0)
+        nRegistros_ = nLeidos;
+    return true;
 }
 
 bool TDbf::abrir(const QString& cRuta, Modo modo, int nCodePage)
@@ -215,7 +230,9 @@ bool TDbf::abrir(const QString& cRuta, Modo modo, int nCodePage)
     cRuta_ = BUSCARFICHERO(fi.absolutePath(), fi.fileName());
     modo_ = modo;
     fichero_ = std::make_unique<QFile>(cRuta_);
-    if (!fichero_->open(modo == Modo::Lectura ? QIODevice::ReadOnly : QIODevice::ReadWrite)) {
+    // Written tables go unbuffered: other terminals append and change records
+    // between our reads, and a read buffer would show us stale bytes.
+    if (!fichero_->open(modo == Modo::Lectura ? QIODevice::ReadOnly : (QIODevice::ReadWrite | QIODevice::Unbuffered))) {
         cError_ = QStringLiteral("No se puede abrir ") + cRuta_ + QStringLiteral(": ") + fichero_->errorString();
         fichero_.reset();
         return false;
@@ -327,6 +344,9 @@ int TDbf::campo(const QString& cNombre) const
 
 bool TDbf::ir(int nRec)
 {
+    // Past the count read last: another terminal may have appended since.
+    if (abierta() && nRec > nRegistros_)
+        releeNumRegistros();
     if (!abierta() || nRec < 1 || nRec > nRegistros_)
         return false;
     if (!fichero_->seek(nLongCabecera_ + qint64(nRec - 1) * nLongRegistro_))
@@ -703,20 +723,27 @@ bool TDbf::anadir()
         cError_ = QStringLiteral("La tabla no está abierta para escribir: ") + cRuta_;
         return false;
     }
+    // The record count is read again under the append lock (or the
+    // whole-file lock): another terminal may have appended since we opened.
+    const bool lPropio = !lFichero_ && !lAnadir_;
+    if (lPropio && !bloqueaAnadir()) {
+        cError_ = QStringLiteral("No se ha podido bloquear para añadir: ") + cRuta_;
+        return false;
+    }
+    bool lOk = releeNumRegistros();
     registro_[0] = ' ';
     const qint64 pos = nLongCabecera_ + qint64(nRegistros_) * nLongRegistro_;
-    if (!fichero_->seek(pos) || fichero_->write(registro_ + QByteArray(1, '\x1A')) != nLongRegistro_ + 1) {
-        cError_ = QStringLiteral("No se puede escribir ") + cRuta_;
-        return false;
+    lOk = lOk && fichero_->seek(pos) && fichero_->write(registro_ + QByteArray(1, '\x1A')) == nLongRegistro_ + 1;
+    if (lOk) {
+        ++nRegistros_;
+        nRecno_ = nRegistros_;
+        lOk = escribirCabecera();
     }
-    ++nRegistros_;
-    nRecno_ = nRegistros_;
-    if (!escribirCabecera()) {
+    if (lPropio)
+        desbloqueaAnadir();
+    if (!lOk)
         cError_ = QStringLiteral("No se puede escribir ") + cRuta_;
-        return false;
-    }
-    fichero_->flush();
-    return true;
+    return lOk;
 }
 
 bool TDbf::grabar()
@@ -725,8 +752,9 @@ bool TDbf::grabar()
         cError_ = QStringLiteral("No hay registro que grabar en ") + cRuta_;
         return false;
     }
+    // Only the record: the count in the header belongs to whoever appends.
     if (!fichero_->seek(nLongCabecera_ + qint64(nRecno_ - 1) * nLongRegistro_)
-        || fichero_->write(registro_) != nLongRegistro_ || !escribirCabecera()) {
+        || fichero_->write(registro_) != nLongRegistro_) {
         cError_ = QStringLiteral("No se puede escribir ") + cRuta_;
         return false;
     }
@@ -781,13 +809,17 @@ bool TDbf::bloqueo(short tipo, qint64 inicio, qint64 largo, int nIntentos)
 {
     if (!abierta())
         return false;
+    // Open-file-description locks: they belong to this handle, so two handles
+    // of one process keep out of each other's way like two terminals, and
+    // closing one handle does not drop the locks of another.
     struct flock fl {};
     fl.l_type = tipo;
     fl.l_whence = SEEK_SET;
     fl.l_start = inicio;
     fl.l_len = largo;
+    fl.l_pid = 0;
     for (int i = 0; i < std::max(1, nIntentos); ++i) {
-        if (::fcntl(fichero_->handle(), F_SETLK, &fl) == 0)
+        if (::fcntl(fichero_->handle(), F_OFD_SETLK, &fl) == 0)
             return true;
         if (tipo == F_UNLCK || (errno != EACCES && errno != EAGAIN))
             break;
@@ -801,22 +833,55 @@ bool TDbf::bloqueaFichero(int nIntentos)
 {
     // A read lock suffices to keep writers out when the table is open only
     // for reading; a table opened to write takes the exclusive one.
-    return bloqueo(modo_ == Modo::Escritura ? F_WRLCK : F_RDLCK, 0, 0, nIntentos);
+    if (!bloqueo(modo_ == Modo::Escritura ? F_WRLCK : F_RDLCK, 0, 0, nIntentos))
+        return false;
+    lFichero_ = true;
+    lAnadir_ = false; // the whole-file lock took in the header's range
+    // What we read at opening may be old: the count as it is now.
+    releeNumRegistros();
+    return true;
 }
 
 void TDbf::desbloqueaFichero()
 {
     bloqueo(F_UNLCK, 0, 0, 1);
+    lFichero_ = false;
+    lAnadir_ = false;
+}
+
+bool TDbf::bloqueaAnadir(int nIntentos)
+{
+    if (lFichero_ || lAnadir_)
+        return true;
+    if (!bloqueo(modo_ == Modo::Escritura ? F_WRLCK : F_RDLCK, 0, nLongCabecera_, nIntentos))
+        return false;
+    lAnadir_ = true;
+    releeNumRegistros();
+    return true;
+}
+
+void TDbf::desbloqueaAnadir()
+{
+    if (!lAnadir_ || lFichero_)
+        return;
+    bloqueo(F_UNLCK, 0, nLongCabecera_, 1);
+    lAnadir_ = false;
 }
 
 bool TDbf::bloqueaRegistro(int nRec, int nIntentos)
 {
+    // Under the whole-file lock the record is ours already (and unlocking its
+    // range later would open a hole in the whole-file lock).
+    if (lFichero_)
+        return true;
     return bloqueo(modo_ == Modo::Escritura ? F_WRLCK : F_RDLCK, nLongCabecera_ + qint64(nRec - 1) * nLongRegistro_,
         nLongRegistro_, nIntentos);
 }
 
 void TDbf::desbloqueaRegistro(int nRec)
 {
+    if (lFichero_)
+        return;
     bloqueo(F_UNLCK, nLongCabecera_ + qint64(nRec - 1) * nLongRegistro_, nLongRegistro_, 1);
 }
 

@@ -75,7 +75,9 @@ public:
 
     // Writing (Modo::Escritura). blanco() starts a new record of blanks;
     // poner() changes a field of the current record; anadir() appends the
-    // current record, grabar() writes it back in place; borrar() sets or
+    // current record at the end as the header has it now (records other
+    // terminals appended are kept), grabar() writes the record back in place
+    // and leaves the header's count alone; borrar() sets or
     // clears the deleted flag of the current record on disk. Memos are
     // appended to the memo file. False with error() when a value does not fit
     // (a number wider than its field) or the file cannot be written.
@@ -88,14 +90,23 @@ public:
     // Empties the table (no records; the memo file keeps only its header).
     bool vaciar();
 
-    // Advisory fcntl locks on the table file, shared by every program that
-    // opens it through this class. The whole-file lock covers every byte from
-    // offset 0 to the largest offset (length 0), so it conflicts with any
-    // record lock and with another whole-file lock, and it does not depend on
-    // the file's present size. A record lock covers that record's bytes.
-    // Each lock is tried nIntentos times, 100 ms apart.
+    // Advisory fcntl locks (open-file-description locks, one owner per
+    // handle) on the table file, shared by every program that opens it
+    // through this class. Byte ranges:
+    //  - whole file: offset 0 to the largest offset (length 0), so it
+    //    conflicts with every other lock and does not depend on the size;
+    //  - append: the header (0 to its length - 1), which holds the record
+    //    count; anadir() takes it (unless the whole file is held), reads the
+    //    count again, writes the record and the new count, and lets it go;
+    //  - record: that record's bytes.
+    // Each lock is tried nIntentos times, 100 ms apart. Taking the whole-file
+    // or the append lock reads the record count again.
     bool bloqueaFichero(int nIntentos = 5);
     void desbloqueaFichero();
+    bool bloqueaAnadir(int nIntentos = 5);
+    void desbloqueaAnadir();
+    // The record count as the header holds it now.
+    bool releeNumRegistros();
     bool bloqueaRegistro(int nRec, int nIntentos = 5);
     void desbloqueaRegistro(int nRec);
 
@@ -140,4 +151,6 @@ private:
     int nLongNullFlags_ = 0;
     int nRecno_ = 0;
     QByteArray registro_;
+    bool lFichero_ = false; // holds the whole-file lock
+    bool lAnadir_ = false; // holds the append lock
 };

@@ -183,14 +183,17 @@ bool TImportVantora::importar(bool lDisco)
 {
     nNuevos = nModificados = nBorrados = 0;
     const QString cArticu = rutaTabla(cEmpresa, QStringLiteral("articu"));
-    if (lArticulos && !cArticu.isEmpty()) {
+    // An empty article file (a copy cut short) must not wipe the articles:
+    // checked whether the articles are imported or only the missing ones deleted.
+    const bool lBorraAusentes = lDisco && lBorrarArticulos;
+    if ((lArticulos || lBorraAusentes) && !cArticu.isEmpty()) {
         TDbf t;
-        // An empty article file (a copy cut short) must not wipe the articles.
         if (!t.abrir(cArticu) || filasVivas(t) == 0) {
             MSGSTOP(MSG_VACIO, TITULO_ATENCION);
             return false;
         }
-        t.cerrar();
+    }
+    if (lArticulos && !cArticu.isEmpty()) {
         if (!actualizar(QStringLiteral("articu"), QStringLiteral("articu"), { QStringLiteral("codart") },
                 dFechaMod.isValid()))
             return false;

@@ -8,11 +8,13 @@
 #include "db/TCatalogo.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
+#include "documents/TCalculoFabricaAlbcli.h"
 #include "exchange/TDbf.h"
 #include "shell/TDatosemp.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -60,11 +62,17 @@ QString tipoAsiento(const QString& cDocasi)
     return QStringLiteral("1");
 }
 
-// "AB000123" -> series "AB", number 123.
-void partirReferencia(const QString& c, TRegistro& r, const char* cSerie, const char* cNumero)
+// "AB000123" -> series "AB", number 123. False (nothing set) when what
+// follows the series is not a number: the caller keeps the text.
+bool partirReferencia(const QString& c, TRegistro& r, const char* cSerie, const char* cNumero)
 {
+    static const QRegularExpression reNumero(QStringLiteral("^[0-9]{1,6}$"));
+    const QString cNum = c.mid(2).trimmed();
+    if (!reNumero.match(cNum).hasMatch())
+        return false;
     r[QString::fromLatin1(cSerie)] = TValor(c.left(2).trimmed());
-    r[QString::fromLatin1(cNumero)] = TValor(TDecimal::val(c.mid(2).trimmed()));
+    r[QString::fromLatin1(cNumero)] = TValor(TDecimal::val(cNum));
+    return true;
 }
 
 } // namespace
@@ -224,7 +232,9 @@ bool TImportVantoraOld::ImportDbf(const TDefImport& d)
     const bool lAvisos = oCon_->lShowMsgErroresInternos;
     oCon_->lShowMsgErroresInternos = false;
     oCon_->BeginTrans();
-    if (d.lVaciar)
+    if (!d.cBorrarDonde.isEmpty())
+        ejecuta(QStringLiteral("DELETE FROM ") + def->nombreSQL() + QStringLiteral(" WHERE ") + d.cBorrarDonde);
+    else if (d.lVaciar)
         ejecuta(QStringLiteral("TRUNCATE TABLE ") + def->nombreSQL() + QStringLiteral(" RESTART IDENTITY"));
     QList<TRegistro> aLote;
     const int nTotal = t.numRegistros();
@@ -434,9 +444,11 @@ bool TImportVantoraOld::importCC(bool lSoloApuntes)
 
 bool TImportVantoraOld::importFaccli()
 {
+    // Only the sales due dates and collections go: the payments of module 7
+    // and the cash movements of module 10 stay.
     oCon_->BeginTrans();
-    ejecuta(QStringLiteral("TRUNCATE TABLE vencimientos RESTART IDENTITY"));
-    ejecuta(QStringLiteral("TRUNCATE TABLE histcobpag RESTART IDENTITY"));
+    ejecuta(QStringLiteral("DELETE FROM vencimientos WHERE ") + DONDE_VTOS_VENTAS);
+    ejecuta(QStringLiteral("DELETE FROM histcobpag WHERE ") + DONDE_COBROS_VENTAS);
     oCon_->EndTrans();
     const QString cCaja = oEmpresa_ ? oEmpresa_->p_caja.trimmed() : QString();
 
@@ -497,10 +509,19 @@ bool TImportVantoraOld::importFaccli()
         insertaLote(QStringLiteral("histcobpag"), aCobros, rc);
         if (bTexto)
             bTexto(QStringLiteral("Actualizando resto de datos"));
-        // A close reference that is not "series + digits" leaves the number at 0.
-        ejecuta(QStringLiteral("UPDATE faccli SET modulo='TPV', seriecierre=substring(cajacier,1,2), "
-                               "numcierre=COALESCE(NULLIF(regexp_replace(substring(cajacier,3),'[^0-9]','','g'),''),'0')"
-                               "::numeric WHERE cajacier<>''"));
+        // A close reference is a series and a number; one that is not keeps
+        // its text in cajacier only and is reported.
+        ejecuta(QStringLiteral("UPDATE faccli SET modulo='TPV' WHERE cajacier<>''"));
+        ejecuta(QStringLiteral("UPDATE faccli SET seriecierre=substring(cajacier,1,2), "
+                               "numcierre=trim(substring(cajacier,3))::numeric WHERE cajacier<>'' AND "
+                               "trim(substring(cajacier,3)) ~ '^[0-9]{1,6}$'"));
+        TQuery m(oCon_);
+        if (m.Query(QStringLiteral("SELECT trim(seriefac) || ' ' || numfac || ': cierre \"' || trim(cajacier) || '\"' FROM "
+                                   "faccli WHERE cajacier<>'' AND NOT trim(substring(cajacier,3)) ~ '^[0-9]{1,6}$' "
+                                   "ORDER BY seriefac, numfac")))
+            for (int i = 0; i < m.nRows(); ++i)
+                rc.aErrores << QStringLiteral("Ticket ") + m.valor(i, 0).toTexto()
+                        + QStringLiteral(" no es serie y número; queda sin cierre");
         oCon_->EndTrans();
         aResultados << rv << rc;
     }
@@ -517,6 +538,7 @@ bool TImportVantoraOld::importFaccli()
     l.cDbf = QStringLiteral("lfaccli");
     l.cTabla = QStringLiteral("lineasdoc");
     l.cEtiqueta = QStringLiteral("Lineas de Fras. de Venta");
+    l.cBorrarDonde = DONDE_LINEAS_FRAS_VENTA;
     l.aRenombres = { { QStringLiteral("SERIE"), QStringLiteral("seriefac") },
         { QStringLiteral("NUMFACCL"), QStringLiteral("numfac") }, { QStringLiteral("LINEA"), QStringLiteral("lineafra") },
         { QStringLiteral("NALBARAN"), QStringLiteral("escanda") } };
@@ -542,7 +564,6 @@ bool TImportVantoraOld::importFaccli()
         return true;
     };
     ImportDbf(l);
-    lModulo4_ = true;
 
     // Due dates and collections: the ledger account becomes the customer's code
     // when exactly one customer has it.
@@ -576,22 +597,10 @@ bool TImportVantoraOld::importFaccli()
     return true;
 }
 
-bool TImportVantoraOld::puedeAnadirLineas()
-{
-    if (lModulo4_)
-        return true;
-    TQuery q(oCon_);
-    return q.Query(QStringLiteral("SELECT 1 FROM lineasdoc WHERE tipodoc='SV' AND numfac<>0 LIMIT 1")) && q.nRows() > 0;
-}
-
 bool TImportVantoraOld::importCabLineas(const QString& cTipodoc, const TDefImport& dCab, TDefImport dLin,
     const QString& cCabTabla, const QString& cSerie, const QString& cNum, const QString& cCliPro,
     const QString& cFecha, const QString& cFechaCab)
 {
-    if (!puedeAnadirLineas()) {
-        MSGSTOP(MSG_ORDEN, TITULO_ATENCION);
-        return false;
-    }
     if (!ImportDbf(dCab))
         return false;
     QHash<QString, QPair<TValor, TValor>> aCab;
@@ -616,6 +625,114 @@ bool TImportVantoraOld::importCabLineas(const QString& cTipodoc, const TDefImpor
     };
     dLin.lVaciar = false;
     return ImportDbf(dLin);
+}
+
+bool TImportVantoraOld::recalculaDocumentos(const TRecalculo& r)
+{
+    if (bTexto)
+        bTexto(r.cEspera);
+    UI().procesarEventos();
+    TQuery c(oCon_);
+    if (!c.Query(QStringLiteral("SELECT id, trim(%1), %2, dtogral, dtopp, rec FROM %3 WHERE tipodoc=$1 ORDER BY %1, %2")
+                     .arg(r.cSerie, r.cNum, r.cTabla),
+            { TValor(r.cTipodoc) }))
+        return false;
+    // The lines of each document, by series and number (the rows of the
+    // query let go once they are in the map).
+    QHash<QString, QList<TLineaCalculo>> aLineas;
+    {
+        TQuery l(oCon_);
+        if (!l.Query(QStringLiteral("SELECT trim(%1), %2, cantidad, precio, dto, iva FROM lineasdoc WHERE tipodoc=$1 "
+                                    "ORDER BY %1, %2, %3, id")
+                         .arg(r.cSerie, r.cNum, r.cOrden),
+                { TValor(r.cTipodoc) }))
+            return false;
+        for (int i = 0; i < l.nRows(); ++i)
+            aLineas[clave(l.valor(i, 0), l.valor(i, 1))] << TLineaCalculo{ l.valor(i, 2).toDecimal(),
+                l.valor(i, 3).toDecimal(), l.valor(i, 4).toDecimal(), l.valor(i, 5).toDecimal(), {}, {}, {} };
+    }
+
+    // The header columns the engine writes.
+    std::unique_ptr<TCalculoFabricaAlbcli> oNombres;
+    if (r.lCompras)
+        oNombres = std::make_unique<TCalculoFabricaAlbPro>(TDecimal{}, TDecimal{}, QString{});
+    else
+        oNombres = std::make_unique<TCalculoFabricaAlbcli>(TDecimal{}, TDecimal{}, QString{});
+    const TCalculoFabricaAlbcli& n = *oNombres;
+    QStringList aCols { n.campoTcant(), n.campoTotal(), n.campoNeto(), QStringLiteral("impbruto"),
+        QStringLiteral("tdtogral"), QStringLiteral("tdtopp"), QStringLiteral("ttdtos"), QStringLiteral("tptsiva"),
+        QStringLiteral("tptsre") };
+    for (int k = 1; k <= 6; ++k)
+        aCols << QStringLiteral("base%1").arg(k) << QStringLiteral("iva%1").arg(k) << QStringLiteral("re%1").arg(k);
+    QStringList aSet, aAlias;
+    for (int k = 0; k < aCols.size(); ++k) {
+        aSet << aCols[k] + QStringLiteral("=x.c") + QString::number(k);
+        aAlias << QStringLiteral("c") + QString::number(k);
+    }
+    QStringList aArrays;
+    for (int k = 0; k < aCols.size(); ++k)
+        aArrays << QStringLiteral("$%1::numeric[]").arg(k + 2);
+    const QString cUpdate = QStringLiteral("UPDATE ") + r.cTabla + QStringLiteral(" d SET ") + aSet.join(u',')
+        + QStringLiteral(" FROM unnest($1::bigint[],") + aArrays.join(u',') + QStringLiteral(") AS x(id,")
+        + aAlias.join(u',') + QStringLiteral(") WHERE d.id=x.id");
+
+    QStringList aIds;
+    QList<QStringList> aValores(aCols.size());
+    TResultado res;
+    res.cEtiqueta = r.cProgreso.trimmed();
+    bool lOk = true;
+    auto volcar = [&] {
+        if (aIds.isEmpty())
+            return;
+        QList<TValor> p{ TValor(u'{' + aIds.join(u',') + u'}') };
+        for (QStringList& v : aValores) {
+            p << TValor(u'{' + v.join(u',') + u'}');
+            v.clear();
+        }
+        TQuery u(oCon_);
+        if (u.Query(cUpdate, p))
+            res.nInsertadas += int(u.nRowsAffected());
+        else {
+            lOk = false;
+            res.aErrores << u.cError();
+        }
+        aIds.clear();
+    };
+    const int nTotal = c.nRows();
+    oCon_->BeginTrans();
+    for (int i = 0; i < nTotal; ++i) {
+        if ((i + 1) % 200 == 0) {
+            if (bTexto)
+                bTexto(r.cProgreso + QString::number(i + 1) + QStringLiteral(" de ") + QString::number(nTotal));
+            UI().procesarEventos();
+        }
+        std::unique_ptr<TCalculoFabricaAlbcli> oCalc;
+        if (r.lCompras)
+            oCalc = std::make_unique<TCalculoFabricaAlbPro>(
+                c.valor(i, 3).toDecimal(), c.valor(i, 4).toDecimal(), c.valor(i, 5).toTexto());
+        else
+            oCalc = std::make_unique<TCalculoFabricaAlbcli>(
+                c.valor(i, 3).toDecimal(), c.valor(i, 4).toDecimal(), c.valor(i, 5).toTexto());
+        QList<TLineaCalculo> aDoc = aLineas.take(clave(c.valor(i, 1), c.valor(i, 2)));
+        const TTotalesDoc t = oCalc->calcDocumento(aDoc);
+        aIds << QString::number(c.valor(i, 0).toDecimal().toLongLong());
+        const TDecimal aTot[] = { t.tcant, t.total, t.neto, t.impbruto, t.tdtogral, t.tdtopp, t.ttdtos, t.tptsiva, t.tptsre };
+        int k = 0;
+        for (const TDecimal& v : aTot)
+            aValores[k++] << v.toSQL();
+        for (const TSlotBase& b : t.aBases) {
+            aValores[k++] << b.base.toSQL();
+            aValores[k++] << b.iva.toSQL();
+            aValores[k++] << b.re.toSQL();
+        }
+        // Written (and memory let go) every 2000 documents.
+        if (aIds.size() >= 2000)
+            volcar();
+    }
+    volcar();
+    lOk = oCon_->EndTrans() && lOk;
+    aResultados << res;
+    return lOk;
 }
 
 namespace {
@@ -657,8 +774,12 @@ bool TImportVantoraOld::importAlbcli()
     l.aRenombres = { { "SERIE", "seriealb" }, { "NALBCLI", "numalb" } };
     l.bFiltro = filtroPendientes(mapaDbf(QStringLiteral("albcli"), { "C_SERIE", "C_NALBCLI" }, "C_MARCAFAC"), "C_NALBCLI");
     l.bHook = hookIvaArticulo(mapaDbf(QStringLiteral("articu"), { "C_CODART" }, "C_IVA"));
+    l.cBorrarDonde = DONDE_LINEAS_ALB_VENTA;
     return importCabLineas(QStringLiteral("SV"), c, l, QStringLiteral("albcli"), QStringLiteral("seriealb"),
-        QStringLiteral("numalb"), QStringLiteral("codigoc"), QString(), QStringLiteral("ffaccl"));
+               QStringLiteral("numalb"), QStringLiteral("codigoc"), QString(), QStringLiteral("ffaccl"))
+        && recalculaDocumentos({ QStringLiteral("albcli"), QStringLiteral("SV"), QStringLiteral("seriealb"),
+            QStringLiteral("numalb"), QStringLiteral("linea"), false, QStringLiteral("Cargando albaranes para calcular..."),
+            QStringLiteral("Recalc IVA Albaranes ") });
 }
 
 bool TImportVantoraOld::importPrecli()
@@ -674,8 +795,12 @@ bool TImportVantoraOld::importPrecli()
     l.cTabla = QStringLiteral("lineasdoc");
     l.cEtiqueta = QStringLiteral("Líneas de Pedidos de clientes");
     l.aRenombres = { { "SERIE", "seriepre" }, { "NPRECLI", "numpre" }, { "LINEA", "lineapre" } };
+    l.cBorrarDonde = QStringLiteral("tipodoc='PC'");
     return importCabLineas(QStringLiteral("PC"), c, l, QStringLiteral("precli"), QStringLiteral("seriepre"),
-        QStringLiteral("numpre"), QStringLiteral("codigoc"), QString(), QStringLiteral("ffaccl"));
+               QStringLiteral("numpre"), QStringLiteral("codigoc"), QString(), QStringLiteral("ffaccl"))
+        && recalculaDocumentos({ QStringLiteral("precli"), QStringLiteral("PC"), QStringLiteral("seriepre"),
+            QStringLiteral("numpre"), QStringLiteral("lineapre"), false,
+            QStringLiteral("Cargando Pedidos/Pres. para calcular..."), QStringLiteral("Recalc IVA PEDIDOS/PRES ") });
 }
 
 bool TImportVantoraOld::importFacpro()
@@ -690,6 +815,12 @@ bool TImportVantoraOld::importFacpro()
     l.cTabla = QStringLiteral("lineasdoc");
     l.cEtiqueta = QStringLiteral("Líneas de Fras. Recibidas");
     l.aRenombres = { { "SERIE", "seriefac" }, { "NUMRECP", "numfac" }, { "LINEA", "lineafra" } };
+    l.cBorrarDonde = DONDE_LINEAS_FRAS_COMPRA;
+    // The purchase due dates and payments go before their new copies come in.
+    oCon_->BeginTrans();
+    ejecuta(QStringLiteral("DELETE FROM vencimientos WHERE tipodoc='EC'"));
+    ejecuta(QStringLiteral("DELETE FROM histcobpag WHERE tipodoc='EC'"));
+    oCon_->EndTrans();
     if (!importCabLineas(QStringLiteral("EC"), c, l, QStringLiteral("facpro"), QStringLiteral("seriefac"),
             QStringLiteral("numfac"), QStringLiteral("codigop"), QString(), QStringLiteral("ffacpr")))
         return false;
@@ -716,10 +847,6 @@ bool TImportVantoraOld::importAlbpro()
     c.aRenombres = { { "SERIE", "seriealb" }, { "NENTALBP", "numalb" }, { "FALBPRO", "ffacpr" }, { "TALBPRO", "tfacpro" },
         { "NALBPRO", "nfacpr" } };
     c.aFijos = { { QStringLiteral("tipodoc"), TValor(QStringLiteral("EC")) } };
-    if (!puedeAnadirLineas()) {
-        MSGSTOP(MSG_ORDEN, TITULO_ATENCION);
-        return false;
-    }
     if (!ImportDbf(c))
         return false;
     ejecuta(QStringLiteral("UPDATE albpro SET freg=ffacpr"));
@@ -728,6 +855,7 @@ bool TImportVantoraOld::importAlbpro()
     l.cTabla = QStringLiteral("lineasdoc");
     l.cEtiqueta = QStringLiteral("Líneas de Albaranes de entrada");
     l.aRenombres = { { "SERIE", "seriealb" }, { "NENTALBP", "numalb" } };
+    l.cBorrarDonde = DONDE_LINEAS_ALB_COMPRA;
     l.bFiltro = filtroPendientes(mapaDbf(QStringLiteral("albpro"), { "C_SERIE", "C_NENTALBP" }, "C_MARCAFAC"), "C_NENTALBP");
     l.bHook = hookIvaArticulo(mapaDbf(QStringLiteral("articu"), { "C_CODART" }, "C_IVA"));
     l.lVaciar = false;
@@ -750,7 +878,10 @@ bool TImportVantoraOld::importAlbpro()
         r[QStringLiteral("fechamov")] = x.second.esNulo() ? TValor(QDate()) : x.second;
         return true;
     };
-    return ImportDbf(l);
+    return ImportDbf(l)
+        && recalculaDocumentos({ QStringLiteral("albpro"), QStringLiteral("EC"), QStringLiteral("seriealb"),
+            QStringLiteral("numalb"), QStringLiteral("linea"), true, QStringLiteral("Cargando albaranes para calcular..."),
+            QStringLiteral("Recalc IVA Albaranes ") });
 }
 
 bool TImportVantoraOld::importPedpro()
@@ -765,8 +896,13 @@ bool TImportVantoraOld::importPedpro()
     l.cTabla = QStringLiteral("lineasdoc");
     l.cEtiqueta = QStringLiteral("Líneas de Pedidos a proveedores");
     l.aRenombres = { { "SERIE", "seriepre" }, { "NPEDPRO", "numpre" }, { "LINEA", "lineapre" } };
+    l.cBorrarDonde = QStringLiteral("tipodoc='PP'");
     return importCabLineas(QStringLiteral("PP"), c, l, QStringLiteral("pedpro"), QStringLiteral("seriepre"),
-        QStringLiteral("numpre"), QStringLiteral("codigop"), QString(), QStringLiteral("ffacpr"));
+               QStringLiteral("numpre"), QStringLiteral("codigop"), QString(), QStringLiteral("ffacpr"))
+        && recalculaDocumentos({ QStringLiteral("pedpro"), QStringLiteral("PP"), QStringLiteral("seriepre"),
+            QStringLiteral("numpre"), QStringLiteral("lineapre"), true,
+            QStringLiteral("Cargando Pedidos Proveedores para calcular..."),
+            QStringLiteral("Recalc IVA PEDIDOS COMPRAS ") });
 }
 
 bool TImportVantoraOld::importMovcaja(bool lSoloEP)
@@ -776,6 +912,10 @@ bool TImportVantoraOld::importMovcaja(bool lSoloEP)
     d.cTabla = QStringLiteral("histcobpag");
     d.cEtiqueta = QStringLiteral("Movimientos de Caja");
     d.lVaciar = false;
+    // Its own rows go before they come in again (the kinds other modules
+    // write stay); the repair of the missing "EP" rows only adds.
+    if (!lSoloEP)
+        d.cBorrarDonde = DONDE_MOVIMIENTOS_CAJA;
     d.aRenombres = { { "TMOV", "tipodoc" }, { "SERIE", "seriefac" }, { "FMOV", "fechacob" }, { "HMOV", "hora" },
         { "COMENTA", "observa" }, { "IMPORTE", "ptscobra" }, { "CLIPRO", "ccclipro" }, { "NROCIERR", "vieneasi" },
         { "NUMERO", "fpagotpv" }, { "CBANCO", "ccaja" } };
@@ -790,17 +930,27 @@ bool TImportVantoraOld::importMovcaja(bool lSoloEP)
             return false;
         return true;
     };
-    d.bHook = [](const TDbf&, TRegistro& r, QString&) {
+    // References that are not a series and a number stay as text and are reported.
+    QStringList aNoNumericas;
+    d.bHook = [&aNoNumericas](const TDbf& t, TRegistro& r, QString&) {
         r[QStringLiteral("modulo")] = TValor(QStringLiteral("TPV"));
         const QString cCierre = r.value(QStringLiteral("vieneasi")).toTexto().trimmed();
         if (!cCierre.isEmpty()) {
-            partirReferencia(cCierre, r, "seriecierre", "numcierre");
-            r[QStringLiteral("vieneasi")] = TValor(QString());
+            if (partirReferencia(cCierre, r, "seriecierre", "numcierre"))
+                r[QStringLiteral("vieneasi")] = TValor(QString());
+            else
+                aNoNumericas << QStringLiteral("Registro %1: cierre \"%2\" no es serie y número; queda en vieneasi")
+                                    .arg(t.recno())
+                                    .arg(cCierre);
         }
         const QString cDoc = r.value(QStringLiteral("fpagotpv")).toTexto().trimmed();
         if (!cDoc.isEmpty()) {
-            partirReferencia(cDoc, r, "seriefac", "numfac");
-            r[QStringLiteral("fpagotpv")] = TValor(QString());
+            if (partirReferencia(cDoc, r, "seriefac", "numfac"))
+                r[QStringLiteral("fpagotpv")] = TValor(QString());
+            else
+                aNoNumericas << QStringLiteral("Registro %1: documento \"%2\" no es serie y número; queda en fpagotpv")
+                                    .arg(t.recno())
+                                    .arg(cDoc);
         }
         const QString cTipo = r.value(QStringLiteral("tipodoc")).toTexto().trimmed().toUpper();
         if (cTipo == u"EP")
@@ -814,7 +964,10 @@ bool TImportVantoraOld::importMovcaja(bool lSoloEP)
             r[QStringLiteral("tipodoc")] = TValor(QStringLiteral("MS"));
         return true;
     };
-    return ImportDbf(d);
+    const bool lOk = ImportDbf(d);
+    if (!aNoNumericas.isEmpty() && !aResultados.isEmpty())
+        aResultados.last().aErrores += aNoNumericas;
+    return lOk;
 }
 
 bool TImportVantoraOld::importseries()
@@ -825,4 +978,29 @@ bool TImportVantoraOld::importseries()
     ejecuta(QStringLiteral("TRUNCATE TABLE series RESTART IDENTITY"));
     ejecuta(QStringLiteral("INSERT INTO series (serie) select distinct seriefac from lineasdoc ON CONFLICT (serie) DO NOTHING"));
     return oCon_->EndTrans();
+}
+
+int TImportVantoraOld::errorCobros1()
+{
+    TQuery q(oCon_);
+    if (!q.Query(QStringLiteral("SELECT seriefac, numfac, abs(ptspend) FROM vvtospendcli WHERE ptspend < 0 AND ptsvto > 0")))
+        return -1;
+    if (q.nRows() == 0) {
+        LOGTXT(QStringLiteral("Ningún error encontrado"));
+        return 0;
+    }
+    WAITON(QStringLiteral("Arreglando cobros 1 negativos..."));
+    oCon_->BeginTrans();
+    int n = 0;
+    for (int i = 0; i < q.nRows(); ++i) {
+        TQuery u(oCon_);
+        if (u.Query(QStringLiteral("UPDATE histcobpag SET ptscobra = ptscobra - $1 WHERE tipodoc='SV' AND "
+                                   "trim(seriefac)=trim($2::text) AND numfac=$3 AND ptsvto=ptscobra AND fpagotpv='Efectivo'"),
+                { q.valor(i, 2), q.valor(i, 0), q.valor(i, 1) })
+            && u.nRowsAffected() > 0)
+            ++n;
+    }
+    oCon_->EndTrans();
+    WAITOFF();
+    return n;
 }

@@ -38,6 +38,9 @@ public:
         THook bHook;
         TFiltro bFiltro;
         bool lVaciar = true; // TRUNCATE ... RESTART IDENTITY first
+        // Set: only the rows this condition picks are deleted first (the
+        // module's own rows of a table other modules write too).
+        QString cBorrarDonde;
     };
 
     struct TResultado {
@@ -77,10 +80,35 @@ public:
     bool importMovcaja(bool lSoloEP = false);
     bool importseries();
 
-    // Modules 5 to 9 add lines to lineasdoc, which module 4 empties: they are
-    // refused until module 4 has run in this session (or lines of invoices
-    // are already in the table).
-    bool puedeAnadirLineas();
+    // Repair: cash collections of tickets that left a negative pending
+    // amount are lowered by it. Returns how many due dates were mended (0:
+    // none found, -1: the query failed).
+    int errorCobros1();
+
+    // The rows each module owns in the tables several modules write: a
+    // module run again deletes only these before it imports them again, so
+    // the modules can run in any order and any number of times.
+    inline static const QString DONDE_LINEAS_FRAS_VENTA = QStringLiteral("tipodoc='SV' AND COALESCE(numfac,0)<>0");
+    inline static const QString DONDE_LINEAS_ALB_VENTA = QStringLiteral("tipodoc='SV' AND COALESCE(numfac,0)=0");
+    inline static const QString DONDE_LINEAS_FRAS_COMPRA = QStringLiteral("tipodoc='EC' AND COALESCE(numfac,0)<>0");
+    inline static const QString DONDE_LINEAS_ALB_COMPRA = QStringLiteral("tipodoc='EC' AND COALESCE(numfac,0)=0");
+    inline static const QString DONDE_VTOS_VENTAS = QStringLiteral("tipodoc='SV'");
+    // Cash movements are all kinds but sales collections and purchase
+    // payments, plus the sales collections they bring ("EP"): those are the
+    // ones with the point-of-sale module and no payment form.
+    inline static const QString DONDE_MOVIMIENTOS_CAJA = QStringLiteral(
+        "tipodoc NOT IN ('SV','EC') OR (tipodoc='SV' AND modulo='TPV' AND COALESCE(fpagotpv,'')='')");
+    inline static const QString DONDE_COBROS_VENTAS = QStringLiteral(
+        "tipodoc='SV' AND NOT (modulo IS NOT DISTINCT FROM 'TPV' AND COALESCE(fpagotpv,'')='')");
+
+    // Recalculates the totals, bases and VAT of every imported header of a
+    // kind from its lines (the engine of documents held in memory).
+    struct TRecalculo {
+        QString cTabla, cTipodoc, cSerie, cNum, cOrden;
+        bool lCompras = false;
+        QString cEspera, cProgreso;
+    };
+    bool recalculaDocumentos(const TRecalculo& r);
 
     // Results of the tables imported so far, in order.
     QList<TResultado> aResultados;
@@ -89,8 +117,6 @@ public:
     // Rows per INSERT statement.
     int nLote = 500;
 
-    inline static const QString MSG_ORDEN = QStringLiteral(
-        "Importe antes las VENTAS (módulo 4): borra todas las líneas de documentos y se perderían las de este módulo");
 
 private:
     QString conPrefijo(const QString& cTexto) const;
@@ -107,5 +133,4 @@ private:
     TPGconnection* oCon_ = nullptr;
     const TDatosemp* oEmpresa_ = nullptr;
     QString cPathDatos_;
-    bool lModulo4_ = false;
 };

@@ -110,7 +110,7 @@ QByteArray TModuloExportaA3asesor::registroApunte(const QString& cTipo, const QS
     pon(r, 59, 10, cRef_);
     pon(r, 69, 1, cLinea);
     pon(r, 70, 30, cDescripcion);
-    pon(r, 100, 14, getImporte(nImporte, 10, 2));
+    pon(r, 100, 14, importeA3(nImporte));
     return r;
 }
 
@@ -141,12 +141,12 @@ void TModuloExportaA3asesor::anadeIva(QList<TLineaIva> aLineas, const TDecimal& 
         pon(v, 69, 1, k + 1 == aLineas.size() ? QStringLiteral("U") : QStringLiteral("M"));
         pon(v, 70, 30, cDescripcion_);
         pon(v, 100, 2, cTipo);
-        pon(v, 102, 14, getImporte(l.nBase, 10, 2));
+        pon(v, 102, 14, importeA3(l.nBase));
         pon(v, 116, 5, getPorcentaje(l.nPorcIva));
-        pon(v, 121, 14, getImporte(l.nIva, 10, 2));
+        pon(v, 121, 14, importeA3(l.nIva));
         if (lRec) {
             pon(v, 135, 5, getPorcentaje(l.nPorcRec));
-            pon(v, 140, 14, getImporte(l.nRec, 10, 2));
+            pon(v, 140, 14, importeA3(l.nRec));
         }
         pon(v, 173, 3, QStringLiteral("01S"));
         anade(v);
@@ -179,6 +179,7 @@ bool TModuloExportaA3asesor::getRegIVAcliTOexport(int i, QString& cIncidencia)
         texto(i, "tipofcl").toUpper() == u"E" ? QStringLiteral("03") : QStringLiteral("01"), cIncidencia);
     getRegVentaDtoPP(i, cIncidencia);
     getRegVentaRetencion(i, cIncidencia);
+    desbordes(cRef_, cIncidencia);
     return true;
 }
 
@@ -230,6 +231,7 @@ bool TModuloExportaA3asesor::getRegIVAproTOexport(int i, QString& cIncidencia)
         texto(i, "tipofpr").toUpper() == u"I" ? QStringLiteral("03") : QStringLiteral("01"), cIncidencia);
     getRegCompraDtoPP(i, cIncidencia);
     getRegCompraRetencion(i, cIncidencia);
+    desbordes(cRef_, cIncidencia);
     return true;
 }
 
@@ -251,7 +253,26 @@ bool TModuloExportaA3asesor::getRegCompraRetencion(int i, QString&)
     return true;
 }
 
-bool TModuloExportaA3asesor::cobroPago(int i, bool lCobro)
+QString TModuloExportaA3asesor::importeA3(const TDecimal& n) const
+{
+    const QString c = getImporte(n, 10, 2);
+    // Wider than the format's 10 integer digits: cutting it would lose its
+    // decimals, so the document is refused (see desbordes()).
+    if (c.size() > 14)
+        aDesbordes_ << n.round(2).toString(2);
+    return c;
+}
+
+void TModuloExportaA3asesor::desbordes(const QString& cRef, QString& cIncidencia)
+{
+    if (aDesbordes_.isEmpty())
+        return;
+    cIncidencia += cRef + QStringLiteral(" Importe demasiado grande para el formato A3 (10 enteros): ")
+        + aDesbordes_.join(QStringLiteral(", ")) + INFO_ERROR + QStringLiteral("\r\n");
+    aDesbordes_.clear();
+}
+
+bool TModuloExportaA3asesor::cobroPago(int i, bool lCobro, QString& cIncidencia)
 {
     const QString cFvto = fechaA3(campo(i, "fvto").toFecha());
     const QString cRef = getReferencia(texto(i, "seriefac"), campo(i, "numfac"));
@@ -262,7 +283,7 @@ bool TModuloExportaA3asesor::cobroPago(int i, bool lCobro)
     pon(r, 28, 30, texto(i, "nombre"));
     pon(r, 58, 1, lCobro ? QStringLiteral("C") : QStringLiteral("P"));
     pon(r, 59, 10, cRef);
-    pon(r, 100, 14, getImporte(numero(i, "ptsvto"), 10, 2));
+    pon(r, 100, 14, importeA3(numero(i, "ptsvto")));
     pon(r, 114, 8, fechaA3(campo(i, "ffactura").toFecha()));
     pon(r, 122, 12, getCuenta(texto(i, "ccaja"), nivelContable));
     pon(r, 136, 2, STRZERO(numero(i, "nvto").toLongLong(), 2));
@@ -280,15 +301,16 @@ bool TModuloExportaA3asesor::cobroPago(int i, bool lCobro)
     pon(s, 70, 1, lCobro ? QStringLiteral("C") : QStringLiteral("G"));
     pon(s, 71, 15, texto(i, "numdoc"));
     anade(s);
+    desbordes(cRef, cIncidencia);
     return true;
 }
 
-bool TModuloExportaA3asesor::getRegCobroTOexport(int i, QString&)
+bool TModuloExportaA3asesor::getRegCobroTOexport(int i, QString& cIncidencia)
 {
-    return cobroPago(i, true);
+    return cobroPago(i, true, cIncidencia);
 }
 
-bool TModuloExportaA3asesor::getRegPagoTOexport(int i, QString&)
+bool TModuloExportaA3asesor::getRegPagoTOexport(int i, QString& cIncidencia)
 {
-    return cobroPago(i, false);
+    return cobroPago(i, false, cIncidencia);
 }

@@ -48,7 +48,12 @@ private:
     // One pair of discount or withholding records.
     void parDtoReten(const QString& cCuentaEmpresa, const QString& cTextoFijo, const QString& cDescripcion,
         const TDecimal& nImporte, bool lDebeSiNegativo);
-    bool cobroPago(int nFila, bool lCobro);
+    bool cobroPago(int nFila, bool lCobro, QString& cIncidencia);
+    // An amount in its 14 positions; one wider than that is noted and
+    // desbordes() turns the notes into the document's incidence line.
+    QString importeA3(const TDecimal& n) const;
+    void desbordes(const QString& cRef, QString& cIncidencia);
+    mutable QStringList aDesbordes_;
     // The difference between the invoice's total and its computed total: adjusted
     // on the first line when at most 0.02, else an incidence line.
     bool cuadra(const QString& cRef, const TDecimal& nTotal, const TDecimal& nCalculado, TDecimal& nAjuste,

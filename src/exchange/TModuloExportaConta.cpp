@@ -88,7 +88,17 @@ std::unique_ptr<TQuery> TModuloExportaConta::getOmem(const QString& cQuery, cons
         TValor(TDecimal::val(numfac1)), TValor(TDecimal::val(numfac2)), TValor(cDesdeCliPro), TValor(cHastaCliPro) };
     // The invoice selections take six values, the collections and payments eight.
     const int nParams = cQuery.contains(QStringLiteral("$8")) ? 8 : 6;
-    if (!q->Query(cQuery, aParams.mid(0, nParams)) || q->nRows() == 0)
+    cErrorConsulta.clear();
+    // A failure is told once by the caller, with the server's text.
+    const bool lAvisos = oCon->lShowMsgErroresInternos;
+    oCon->lShowMsgErroresInternos = false;
+    const bool lOk = q->Query(cQuery, aParams.mid(0, nParams));
+    oCon->lShowMsgErroresInternos = lAvisos;
+    if (!lOk) {
+        cErrorConsulta = q->cError().isEmpty() ? QStringLiteral("error desconocido") : q->cError();
+        return {};
+    }
+    if (q->nRows() == 0)
         return {};
     return q;
 }
@@ -238,8 +248,10 @@ bool TModuloExportaConta::ejecutar(TExporta tipo, const QString& cRutaLog,
             "Nº de Fras. de VENTA con errores:", "Fin de exportación de Ventas" },
         { "Exportando Compras/Gastos...", "No se encuentran facturas de compra en el período elegido",
             "Nº de Fras. de COMPRA con errores:", "Fin de exportación de Compras/Gastos" },
-        { "Exportando Cobros...", "No se encuentran cobros en el período elegido", "", "Fin de exportación de Cobros" },
-        { "Exportando Pagos...", "No se encuentran pagos en el período elegido", "", "Fin de exportación de Pagos" },
+        { "Exportando Cobros...", "No se encuentran cobros en el período elegido", "Nº de COBROS con errores:",
+            "Fin de exportación de Cobros" },
+        { "Exportando Pagos...", "No se encuentran pagos en el período elegido", "Nº de PAGOS con errores:",
+            "Fin de exportación de Pagos" },
     };
     const TTextos& t = aTextos[static_cast<int>(tipo)];
     cRegistros.clear();
@@ -266,6 +278,10 @@ bool TModuloExportaConta::ejecutar(TExporta tipo, const QString& cRutaLog,
         break;
     }
     WAITOFF();
+    if (!cErrorConsulta.isEmpty()) {
+        MSGSTOP(MSG_ERROR_CONSULTA + cErrorConsulta, TITULO_ATENCION);
+        return false;
+    }
     if (!lFilas) {
         MSGINFO(QString::fromUtf8(t.cSinFilas), TITULO_ATENCION);
         return false;

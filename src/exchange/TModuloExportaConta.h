@@ -79,6 +79,7 @@ public:
     bool ejecutar(TExporta tipo, const QString& cRutaLog, const std::function<void(const QString&)>& bAbrirLog = {});
 
     inline static const QString MSG_ERRORES = QStringLiteral("Existen errores que no permiten exportar");
+    inline static const QString MSG_ERROR_CONSULTA = QStringLiteral("No se han podido leer los datos a exportar:\r\n");
 
     // A value of the current query's row.
     TValor campo(int nFila, const char* cCampo) const;
@@ -100,6 +101,9 @@ public:
     // The incidence lines of the last export and the invoices that had one.
     QString cIncidencias;
     int nErrores = 0;
+    // The server's text when the last selection failed (empty: it ran; no
+    // rows then means there was nothing to export).
+    QString cErrorConsulta;
     // Technician mode: every difference is also written to the program log.
     bool lTecnico = false;
 

@@ -16,14 +16,6 @@
 
 namespace {
 
-// Sets a field when the old table has it (older templates lack some).
-void ponSiHay(TDbf& t, const QString& cCampo, const TValor& v)
-{
-    const int i = t.campo(cCampo);
-    if (i >= 0)
-        t.poner(i, v);
-}
-
 QString claveTicket(const QString& cSerie, long long nNumero)
 {
     return cSerie.leftJustified(2, u' ', true) + QString::number(nNumero).rightJustified(6, u' ');
@@ -42,7 +34,74 @@ struct TenviarToVantora::TTablas {
     std::unique_ptr<TQuery> oTickets;
     QHash<QString, int> aArticulos; // trimmed code -> record of articu
     QHash<QString, int> aAlmacen; // warehouse + "|" + code -> record of almacen
+    int nArticulosVistos = 0, nAlmacenVistos = 0; // records already in the maps
+    // Records locked for the ticket being written.
+    QList<QPair<TDbf*, int>> aBloqueados;
 };
+
+// Sets a field when the old table has it (older templates lack some). A value
+// that does not fit is noted against the ticket, which is then not written.
+void TenviarToVantora::ponSiHay(TDbf& t, const QString& cCampo, const TValor& v)
+{
+    const int i = t.campo(cCampo);
+    if (i >= 0 && !t.poner(i, v))
+        aErroresTicket_ << QFileInfo(t.ruta()).completeBaseName().toLower() + QStringLiteral(": ") + t.error();
+}
+
+void TenviarToVantora::leeArticulos()
+{
+    for (int r = t_->nArticulosVistos + 1; t_->articu.ir(r); ++r) {
+        t_->nArticulosVistos = r;
+        if (!t_->articu.borrado())
+            t_->aArticulos.insert(t_->articu.valor(QStringLiteral("C_CODART")).toTexto().trimmed(), r);
+    }
+    for (int r = t_->nAlmacenVistos + 1; t_->almacen.ir(r); ++r) {
+        t_->nAlmacenVistos = r;
+        if (!t_->almacen.borrado())
+            t_->aAlmacen.insert(t_->almacen.valor(QStringLiteral("C_ALM")).toTexto().trimmed() + u'|'
+                    + t_->almacen.valor(QStringLiteral("C_CODART")).toTexto().trimmed(),
+                r);
+    }
+}
+
+bool TenviarToVantora::bloqueaArticulos(const QStringList& aCodigos, QString& cEnUso)
+{
+    // Articles or warehouse rows other terminals added since the last look.
+    leeArticulos();
+    auto bloquea = [&](TDbf& t, int r, const QString& cCodigo) {
+        if (t.bloqueaRegistro(r, 5)) {
+            t_->aBloqueados << qMakePair(&t, r);
+            return true;
+        }
+        cEnUso = cCodigo;
+        return false;
+    };
+    bool lAnadirAlmacen = false;
+    for (const QString& c : aCodigos) {
+        const QString cCodigo = c.trimmed();
+        const int nArt = t_->aArticulos.value(cCodigo, 0);
+        if (nArt && !bloquea(t_->articu, nArt, cCodigo))
+            break;
+        const int nAlm = t_->aAlmacen.value(almacen.trimmed() + u'|' + cCodigo, 0);
+        if (nAlm && !bloquea(t_->almacen, nAlm, cCodigo))
+            break;
+        lAnadirAlmacen = lAnadirAlmacen || !nAlm;
+    }
+    if (cEnUso.isEmpty() && lAnadirAlmacen && !t_->almacen.bloqueaAnadir(5))
+        cEnUso = QStringLiteral("(almacén)");
+    if (cEnUso.isEmpty())
+        return true;
+    liberaArticulos();
+    return false;
+}
+
+void TenviarToVantora::liberaArticulos()
+{
+    for (const auto& [t, r] : t_->aBloqueados)
+        t->desbloqueaRegistro(r);
+    t_->aBloqueados.clear();
+    t_->almacen.desbloqueaAnadir();
+}
 
 TenviarToVantora::TenviarToVantora(TPGconnection* oCon, const TDatosemp* oEmpresa)
     : oCon_(oCon), oEmpresa_(oEmpresa)
@@ -90,14 +149,7 @@ bool TenviarToVantora::create()
             return false;
         }
     }
-    for (int r = 1; t_->articu.ir(r); ++r)
-        if (!t_->articu.borrado())
-            t_->aArticulos.insert(t_->articu.valor(QStringLiteral("C_CODART")).toTexto().trimmed(), r);
-    for (int r = 1; t_->almacen.ir(r); ++r)
-        if (!t_->almacen.borrado())
-            t_->aAlmacen.insert(t_->almacen.valor(QStringLiteral("C_ALM")).toTexto().trimmed() + u'|'
-                    + t_->almacen.valor(QStringLiteral("C_CODART")).toTexto().trimmed(),
-                r);
+    leeArticulos();
     return true;
 }
 
@@ -159,18 +211,19 @@ void TenviarToVantora::saveTTS(const QString& cClave, int nRecno)
 void TenviarToVantora::act_artsF(const QString& cCodart, const TDecimal& nCantidad, const TDecimal& nImporte,
     const QDate& dFecha)
 {
+    // The record is locked by bloqueaArticulos() and read again here.
     const int r = t_->aArticulos.value(cCodart.trimmed(), 0);
     TDbf& a = t_->articu;
-    if (r == 0 || !a.bloqueaRegistro(r) || !a.ir(r))
+    if (r == 0 || !a.ir(r))
         return;
-    a.poner(QStringLiteral("C_STOCK"), TValor(a.valor(QStringLiteral("C_STOCK")).toDecimal() - nCantidad));
-    a.poner(QStringLiteral("C_UNIV"), TValor(a.valor(QStringLiteral("C_UNIV")).toDecimal() + nCantidad));
-    a.poner(QStringLiteral("C_PTSV"), TValor(a.valor(QStringLiteral("C_PTSV")).toDecimal() + nImporte));
+    ponSiHay(a, QStringLiteral("C_STOCK"), TValor(a.valor(QStringLiteral("C_STOCK")).toDecimal() - nCantidad));
+    ponSiHay(a, QStringLiteral("C_UNIV"), TValor(a.valor(QStringLiteral("C_UNIV")).toDecimal() + nCantidad));
+    ponSiHay(a, QStringLiteral("C_PTSV"), TValor(a.valor(QStringLiteral("C_PTSV")).toDecimal() + nImporte));
     const QDate dUlt = a.valor(QStringLiteral("C_UFVENTA")).toFecha();
     if (dFecha.isValid() && (!dUlt.isValid() || dFecha >= dUlt))
         ponSiHay(a, QStringLiteral("C_UFVENTA"), TValor(dFecha));
-    a.grabar();
-    a.desbloqueaRegistro(r);
+    if (lEscribir_)
+        a.grabar();
 }
 
 void TenviarToVantora::act_almF(const QString& cCodart, const TDecimal& nCantidad)
@@ -179,19 +232,22 @@ void TenviarToVantora::act_almF(const QString& cCodart, const TDecimal& nCantida
     const QString k = almacen.trimmed() + u'|' + cCodart.trimmed();
     const int r = t_->aAlmacen.value(k, 0);
     if (r == 0) {
+        // Added under the append lock bloqueaArticulos() took.
         m.blanco();
-        m.poner(QStringLiteral("C_ALM"), TValor(almacen));
-        m.poner(QStringLiteral("C_CODART"), TValor(cCodart.trimmed()));
-        m.poner(QStringLiteral("C_STOCKALM"), TValor(-nCantidad));
-        if (m.anadir())
+        ponSiHay(m, QStringLiteral("C_ALM"), TValor(almacen));
+        ponSiHay(m, QStringLiteral("C_CODART"), TValor(cCodart.trimmed()));
+        ponSiHay(m, QStringLiteral("C_STOCKALM"), TValor(-nCantidad));
+        if (lEscribir_ && m.anadir()) {
             t_->aAlmacen.insert(k, m.recno());
+            t_->nAlmacenVistos = std::max(t_->nAlmacenVistos, m.recno());
+        }
         return;
     }
-    if (!m.bloqueaRegistro(r) || !m.ir(r))
+    if (!m.ir(r))
         return;
-    m.poner(QStringLiteral("C_STOCKALM"), TValor(m.valor(QStringLiteral("C_STOCKALM")).toDecimal() - nCantidad));
-    m.grabar();
-    m.desbloqueaRegistro(r);
+    ponSiHay(m, QStringLiteral("C_STOCKALM"), TValor(m.valor(QStringLiteral("C_STOCKALM")).toDecimal() - nCantidad));
+    if (lEscribir_)
+        m.grabar();
 }
 
 bool TenviarToVantora::delFra(const QString& cSerie, long long nNumero, bool lSoloBuscar)
@@ -252,6 +308,8 @@ void TenviarToVantora::creaCabFra(int i)
             ponSiHay(f, QStringLiteral("C_%1%2").arg(QString::fromLatin1(c).toUpper()).arg(k),
                 q.valor(i, QStringLiteral("%1%2").arg(QString::fromLatin1(c)).arg(k)));
     }
+    if (!lEscribir_)
+        return;
     f.anadir();
     if (lSaveTTS)
         saveTTS(claveTicket(cSerie, q.valor(i, QStringLiteral("numfac")).toDecimal().toLongLong()), f.recno());
@@ -279,7 +337,8 @@ void TenviarToVantora::creaLineasFra(int i)
         for (const char* c : { "codart", "concepto", "cantidad", "precio", "iva", "dto", "dtogral", "dtopp", "tlinea",
                  "precioii", "tlineaii" })
             ponSiHay(t, QStringLiteral("C_") + QString::fromLatin1(c).toUpper().left(8), l.valor(n, QString::fromLatin1(c)));
-        t.anadir();
+        if (lEscribir_)
+            t.anadir();
         const QString cArt = l.valor(n, QStringLiteral("codart")).toTexto().trimmed();
         const TDecimal nCant = l.valor(n, QStringLiteral("cantidad")).toDecimal();
         act_artsF(cArt, nCant, l.valor(n, QStringLiteral("precio")).toDecimal() * nCant, dFecha);
@@ -315,7 +374,8 @@ void TenviarToVantora::creaVtos(int i)
         const QString cCaja = v.valor(n, QStringLiteral("ccaja")).toTexto().trimmed();
         ponSiHay(t, QStringLiteral("C_CCAJA"), TValor(cCaja.isEmpty() ? cCajaEmp : cCaja));
         ponSiHay(t, QStringLiteral("C_CCCLI"), TValor(cCC));
-        t.anadir();
+        if (lEscribir_)
+            t.anadir();
     }
 }
 
@@ -343,13 +403,37 @@ void TenviarToVantora::creaHistCob(int i)
         ponSiHay(t, QStringLiteral("C_CCAJA"), TValor(cCaja.isEmpty() ? cCajaEmp : cCaja));
         ponSiHay(t, QStringLiteral("C_CCCLI"), TValor(cCC));
         ponSiHay(t, QStringLiteral("C_CONTABIL"), TValor(QStringLiteral("N")));
-        t.anadir();
+        if (lEscribir_)
+            t.anadir();
     }
+}
+
+QStringList TenviarToVantora::articulosTicket(int i, bool lViejas)
+{
+    QStringList a;
+    const QString cSerie = t_->oTickets->valor(i, QStringLiteral("seriefac")).toTexto().trimmed();
+    const TValor uNum = t_->oTickets->valor(i, QStringLiteral("numfac"));
+    TQuery l(oCon_);
+    if (l.Query(QStringLiteral("SELECT DISTINCT trim(codart) FROM lineasdoc WHERE tipodoc='SV' AND seriefac=$1 AND "
+                               "numfac=$2 ORDER BY 1"),
+            { TValor(cSerie), uNum }))
+        for (int n = 0; n < l.nRows(); ++n)
+            a << l.valor(n, 0).toTexto();
+    if (lViejas) {
+        TDbf& t = t_->lfaccli;
+        for (int r = 1; t.ir(r); ++r)
+            if (esTicket(t, cSerie, uNum.toDecimal().toLongLong()))
+                a << t.valor(QStringLiteral("C_CODART")).toTexto().trimmed();
+    }
+    a.removeDuplicates();
+    a.sort();
+    return a;
 }
 
 bool TenviarToVantora::saveTickets(bool lInternet)
 {
     nEnviados = nSaltados = 0;
+    aRechazados.clear();
     auto q = std::make_unique<TQuery>(oCon_);
     if (!q->Query(QStringLiteral("SELECT * FROM faccli WHERE tipodoc='SV' AND ffaccl BETWEEN $1 AND $2 ORDER BY "
                                  "tipodoc, seriefac, numfac"),
@@ -376,21 +460,49 @@ bool TenviarToVantora::saveTickets(bool lInternet)
                 i + 1, nTotal);
         const QString cSerie = t_->oTickets->valor(i, QStringLiteral("seriefac")).toTexto().trimmed();
         const long long nNum = t_->oTickets->valor(i, QStringLiteral("numfac")).toDecimal().toLongLong();
-        if (delFra(cSerie, nNum, true)) {
-            if (!lBorrar) {
-                MSGINFO(QStringLiteral("Ya existe el ticket Nº ") + claveTicket(cSerie, nNum)
-                        + QStringLiteral("\r\nNo se sustituirá"),
-                    TIT_NO_SOBREESCRIBIR);
-                ++nSaltados;
-                continue;
-            }
-            delFra(cSerie, nNum, false);
+        const bool lExiste = delFra(cSerie, nNum, true);
+        if (lExiste && !lBorrar) {
+            MSGINFO(QStringLiteral("Ya existe el ticket Nº ") + claveTicket(cSerie, nNum)
+                    + QStringLiteral("\r\nNo se sustituirá"),
+                TIT_NO_SOBREESCRIBIR);
+            ++nSaltados;
+            continue;
         }
+        // A ticket goes whole or not at all: the articles it moves are locked
+        // first, and every value is tried in its field before anything is written.
+        const QString cClave = claveTicket(cSerie, nNum).simplified();
+        QString cEnUso;
+        if (!bloqueaArticulos(articulosTicket(i, lExiste), cEnUso)) {
+            aRechazados << QStringLiteral("Ticket ") + cClave + QStringLiteral(": artículo ") + cEnUso
+                    + QStringLiteral(" en uso por otro terminal");
+            ++nSaltados;
+            continue;
+        }
+        aErroresTicket_.clear();
+        lEscribir_ = false;
         creaCabFra(i);
         creaLineasFra(i);
         creaVtos(i);
         creaHistCob(i);
+        lEscribir_ = true;
+        if (!aErroresTicket_.isEmpty()) {
+            aErroresTicket_.removeDuplicates();
+            aRechazados << QStringLiteral("Ticket ") + cClave + QStringLiteral(": ") + aErroresTicket_.join(QStringLiteral("; "));
+            liberaArticulos();
+            ++nSaltados;
+            continue;
+        }
+        if (lExiste)
+            delFra(cSerie, nNum, false);
+        creaCabFra(i);
+        creaLineasFra(i);
+        creaVtos(i);
+        creaHistCob(i);
+        liberaArticulos();
         ++nEnviados;
     }
+    // One message for every ticket left out, after the send.
+    if (!aRechazados.isEmpty())
+        MSGSTOP(MSG_NO_ENVIADOS + QStringLiteral("\r\n") + aRechazados.join(QStringLiteral("\r\n")), TITULO_ATENCION);
     return true;
 }

@@ -6,11 +6,14 @@
 //
 // Locks: the older edition's terminals share the files, so the five ticket
 // tables are held with whole-file locks for the whole send (each tried 5
-// times) and the rows of articu and almacen with record locks while they are
-// changed; see TDbf for the byte ranges. No CDX index is written: the older
-// edition reindexes on its side (the rows are only appended or changed in
-// place, never moved).
+// times), and the articu and almacen records a ticket moves (with the append
+// lock of almacen when a warehouse row is missing) are locked before the
+// ticket is written and let go after it: a ticket goes whole or not at all.
+// See TDbf for the byte ranges. No CDX index is written: the older edition
+// reindexes on its side (the rows are only appended or changed in place,
+// never moved).
 #include "base/TDecimal.h"
+#include "base/TValor.h"
 
 #include <QDate>
 #include <QString>
@@ -45,6 +48,9 @@ public:
     QString cEmpresa; // the older edition's company folder
     QString cError;
     int nEnviados = 0, nSaltados = 0;
+    // Tickets left out by the last send and why (an article in use by
+    // another terminal, a value too wide for its field).
+    QStringList aRechazados;
     // Progress ("Enviando ticket 1 De 10") for the window.
     std::function<void(const QString&, int, int)> bProgreso;
 
@@ -59,11 +65,23 @@ public:
     inline static const QString MSG_CANCELADO = QStringLiteral("No se ha podido bloquear algún fichero necesario para el envío");
     inline static const QString TIT_CANCELADO = QStringLiteral("Cancelado Envío");
     inline static const QString TIT_NO_SOBREESCRIBIR = QStringLiteral("No Sobreescribir");
+    inline static const QString MSG_NO_ENVIADOS = QStringLiteral("No se han enviado estos tickets:");
     inline static const QString CUENTA_CLIENTE_DEFECTO = QStringLiteral("430000000");
 
 private:
     struct TTablas;
     bool bloquea();
+    void ponSiHay(TDbf& t, const QString& cCampo, const TValor& v);
+    // Brings the article and warehouse maps up to the records on disk now.
+    void leeArticulos();
+    // The articles a ticket moves (with lViejas also those of its copy in
+    // the older edition, which is undone first).
+    QStringList articulosTicket(int nFila, bool lViejas);
+    // Locks the articu and almacen records of the articles (and the append
+    // lock of almacen when a warehouse row is missing); on a refusal nothing
+    // stays locked and cEnUso names the article.
+    bool bloqueaArticulos(const QStringList& aCodigos, QString& cEnUso);
+    void liberaArticulos();
     void creaCabFra(int nFila);
     void creaLineasFra(int nFila);
     void creaVtos(int nFila);
@@ -79,4 +97,7 @@ private:
     TPGconnection* oCon_ = nullptr;
     const TDatosemp* oEmpresa_ = nullptr;
     std::unique_ptr<TTablas> t_;
+    // false: a dry run that tries every value in its field without writing.
+    bool lEscribir_ = true;
+    QStringList aErroresTicket_;
 };

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -357,4 +358,157 @@ TEST_F(DbfTest, BloqueosDeOtroProceso)
         EXPECT_TRUE(t.bloqueaFichero(1));
         t.desbloqueaFichero();
     }
+}
+
+// Two terminals writing one table (two handles, each with its own locks):
+// appends read the record count under the lock, so none is lost, and an
+// update by a handle that opened before another's append keeps that record.
+TEST_F(DbfTest, DosEscritoresEnLaMismaTabla)
+{
+    TDbf::Campo c;
+    c.cNombre = QStringLiteral("C_NOMBRE");
+    c.cTipo = 'C';
+    c.nLongitud = 10;
+    const QString r = ruta(QStringLiteral("compartida.dbf"));
+    ASSERT_TRUE(TDbf::crear(r, 0x03, { c }));
+    TDbf a, b;
+    ASSERT_TRUE(a.abrir(r, TDbf::Modo::Escritura));
+    ASSERT_TRUE(b.abrir(r, TDbf::Modo::Escritura)); // both see 0 records
+    auto anade = [](TDbf& t, const char* n) {
+        t.blanco();
+        t.poner(0, TValor(QString::fromLatin1(n)));
+        return t.anadir();
+    };
+    ASSERT_TRUE(anade(a, "a1"));
+    ASSERT_TRUE(anade(b, "b1"));
+    ASSERT_TRUE(anade(a, "a2"));
+    ASSERT_TRUE(anade(b, "b2"));
+    EXPECT_EQ(b.recno(), 4);
+
+    // A third handle opened now; then "a" appends; the third one changes record 1.
+    TDbf v;
+    ASSERT_TRUE(v.abrir(r, TDbf::Modo::Escritura));
+    ASSERT_TRUE(anade(a, "a3"));
+    ASSERT_TRUE(v.bloqueaRegistro(1));
+    ASSERT_TRUE(v.ir(1));
+    v.poner(0, TValor(QStringLiteral("a1 nuevo")));
+    ASSERT_TRUE(v.grabar());
+    v.desbloqueaRegistro(1);
+    // The record appended after it opened is still within reach of its loop.
+    int nVistos = 0;
+    for (int n = 1; v.ir(n); ++n)
+        ++nVistos;
+    EXPECT_EQ(nVistos, 5);
+
+    // Each handle's locks keep the other out: the whole file held by one
+    // refuses the other's append and record locks.
+    ASSERT_TRUE(a.bloqueaFichero(1));
+    EXPECT_FALSE(b.bloqueaRegistro(2, 1));
+    EXPECT_FALSE(anade(b, "nunca"));
+    a.desbloqueaFichero();
+    ASSERT_TRUE(b.bloqueaRegistro(2, 1));
+    EXPECT_FALSE(a.bloqueaFichero(1));
+    b.desbloqueaRegistro(2);
+
+    const QStringList suyo = leidoPorDbfread(r);
+    EXPECT_EQ(suyo.join(u'|').toStdString(), " \ta1 nuevo| \tb1| \ta2| \tb2| \ta3");
+}
+
+// pgdbf as a second reader: the rows of a table python-dbf wrote (cp850,
+// DBT memo, a deleted record) read the same by us and by pgdbf, and a table
+// we write reads in pgdbf as we meant it. pgdbf skips deleted records and
+// shows a blank logical as false, so logicals are left out here.
+TEST_F(DbfTest, PgdbfLeeLoMismo)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pgdbf")).isEmpty())
+        GTEST_SKIP() << "pgdbf no está instalado (scripts/install-deps)";
+    auto pgdbf = [](const QString& cRuta, const QString& cMemo, const char* cCodificacion) {
+        QProcess p;
+        QStringList a{ QStringLiteral("-s"), QString::fromLatin1(cCodificacion) };
+        if (!cMemo.isEmpty())
+            a << QStringLiteral("-m") << cMemo;
+        p.start(QStringLiteral("pgdbf"), a << cRuta);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        QStringList aFilas;
+        bool lDatos = false;
+        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+            if (l == u"\\.")
+                break;
+            if (lDatos)
+                aFilas << l;
+            lDatos = lDatos || l.startsWith(QStringLiteral("\\COPY"));
+        }
+        return aFilas;
+    };
+    // Ours in pgdbf's text: live records only, logicals left out.
+    auto nuestro = [](const QString& cRuta) {
+        TDbf t;
+        EXPECT_TRUE(t.abrir(cRuta));
+        QStringList aFilas;
+        for (int r = 1; t.ir(r); ++r) {
+            if (t.borrado())
+                continue;
+            QStringList l;
+            for (int i = 0; i < t.campos().size(); ++i) {
+                const TDbf::Campo& c = t.campos()[i];
+                const TValor v = t.valor(i);
+                if (c.cTipo == 'L')
+                    l << QString();
+                else if (c.cTipo == 'N')
+                    l << (v.esNulo() ? QStringLiteral("\\N") : v.toDecimal().toString(c.nDecimales));
+                else if (c.cTipo == 'D')
+                    l << (v.toFecha().isValid() ? v.toFecha().toString(Qt::ISODate) : QStringLiteral("\\N"));
+                else
+                    l << escapa(v.toTexto());
+            }
+            aFilas << l.join(u'\t');
+        }
+        return aFilas;
+    };
+    auto sinLogicos = [](QStringList a, int nCampo) {
+        for (QString& f : a) {
+            QStringList p = f.split(u'\t');
+            p[nCampo].clear();
+            f = p.join(u'\t');
+        }
+        return a;
+    };
+    const QStringList aDb3 = pgdbf(ruta(QStringLiteral("db3.dbf")), ruta(QStringLiteral("db3.dbt")), "cp850");
+    EXPECT_EQ(aDb3.size(), 2);
+    EXPECT_EQ(sinLogicos(aDb3, 4), nuestro(ruta(QStringLiteral("db3.dbf"))));
+
+    QList<TDbf::Campo> campos;
+    for (auto [n, tipo, l, d] : { std::tuple{ "C_NOMBRE", 'C', 14, 0 }, std::tuple{ "C_IMPORTE", 'N', 10, 2 },
+             std::tuple{ "C_FECHA", 'D', 8, 0 }, std::tuple{ "C_NOTA", 'M', 10, 0 } }) {
+        TDbf::Campo c;
+        c.cNombre = QString::fromLatin1(n);
+        c.cTipo = tipo;
+        c.nLongitud = l;
+        c.nDecimales = d;
+        campos << c;
+    }
+    const QString r = ruta(QStringLiteral("escrita.dbf"));
+    ASSERT_TRUE(TDbf::crear(r, 0x03, campos, 1252));
+    {
+        TDbf t;
+        ASSERT_TRUE(t.abrir(r, TDbf::Modo::Escritura));
+        t.blanco();
+        t.poner(0, TValor(QStringLiteral("Peña €")));
+        t.poner(1, TValor(TDecimal::val(QStringLiteral("-1234.5"))));
+        t.poner(2, TValor(QDate(2024, 12, 31)));
+        t.poner(3, TValor::memo(QStringLiteral("dos\r\nlíneas")));
+        ASSERT_TRUE(t.anadir());
+        t.blanco();
+        t.poner(0, TValor(QStringLiteral("vacío")));
+        ASSERT_TRUE(t.anadir());
+        t.blanco();
+        t.poner(0, TValor(QStringLiteral("borrado")));
+        ASSERT_TRUE(t.anadir());
+        ASSERT_TRUE(t.borrar());
+    }
+    const QStringList aEscrita = pgdbf(r, ruta(QStringLiteral("escrita.dbt")), "cp1252");
+    EXPECT_EQ(aEscrita, (QStringList{ QStringLiteral("Peña €\t-1234.50\t2024-12-31\tdos\\r\\nlíneas"),
+                            QStringLiteral("vacío\t\\N\t\\N\t") }));
+    EXPECT_EQ(aEscrita, nuestro(r));
 }

@@ -155,6 +155,44 @@ TEST_F(ExportaA3Test, SinFilasNoEscribe)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Ventas.DAT"))));
 }
 
+// A selection the server refuses is told once with the server's text, not
+// taken for an empty period, and no file is written.
+TEST_F(ExportaA3Test, ConsultaFallidaNoEsPeriodoVacio)
+{
+    GuionPrueba ui;
+    auto e = exportador();
+    e->cFile = QStringLiteral("Ventas.DAT");
+    e->setQueryIVAcli(QStringLiteral("SELECT * FROM faccli_que_no_existe WHERE seriefac BETWEEN $1 AND $2 AND ffaccl "
+                                     "BETWEEN $3 AND $4 AND numfac BETWEEN $5 AND $6"));
+    EXPECT_FALSE(e->ejecutar(TModuloExportaConta::TExporta::Ventas, dir.filePath(QStringLiteral("VentasA3.log"))));
+    ASSERT_EQ(ui.textos().size(), 1) << ui.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(ui.textos().first().startsWith(TModuloExportaConta::MSG_ERROR_CONSULTA));
+    EXPECT_TRUE(ui.textos().first().contains(QStringLiteral("faccli_que_no_existe")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Ventas.DAT"))));
+}
+
+// An amount with more than the format's 10 integer digits would lose its
+// decimals when cut to its 14 positions: the invoice is refused in the log.
+TEST_F(ExportaA3Test, ImporteDemasiadoGrandeSeRechaza)
+{
+    ASSERT_TRUE(ctx.sql(QStringLiteral("INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, codigoc, rsocialc, "
+                                       "tipofcl, rec, base1, iva1, tfaccl, tdtopp, ptsreten) VALUES ('SV', 'G', 99, "
+                                       "'2026-03-01', 'CA', 'x', 'N', 'N', 12345678901.25, 0, 12345678901.25, 0, 0);")));
+    GuionPrueba ui;
+    auto e = exportador();
+    e->cFile = QStringLiteral("Ventas.DAT");
+    const QString cLog = dir.filePath(QStringLiteral("VentasA3.log"));
+    EXPECT_FALSE(e->ejecutar(TModuloExportaConta::TExporta::Ventas, cLog));
+    EXPECT_TRUE(ui.vio(TModuloExportaConta::MSG_ERRORES));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Ventas.DAT"))));
+    EXPECT_EQ(DE1252(LEERFICHERO(cLog)),
+        QStringLiteral("G /99      Importe demasiado grande para el formato A3 (10 enteros): 12345678901.25, "
+                       "12345678901.25   ERROR !!!\r\n\r\nNº de Fras. de VENTA con errores:1"));
+    // Ten integer digits still fit.
+    EXPECT_EQ(TModuloExportaA3asesor::getImporte(TDecimal::val(QStringLiteral("-9999999999.99")), 10, 2),
+        QStringLiteral("+9999999999.99"));
+}
+
 // Selection values are bound: a series with a quote is a value, not SQL.
 TEST_F(ExportaA3Test, SeleccionConComillas)
 {

@@ -93,13 +93,18 @@ TEST_F(ImportVantoraTest, FicheroVacioYClienteMalo)
         ASSERT_TRUE(a.abrir(dir.filePath(QStringLiteral("articu.dbf")), TDbf::Modo::Escritura));
         ASSERT_TRUE(a.vaciar());
     }
-    TImportVantora o(ctx.con());
-    o.cEmpresa = dir.path();
-    o.lArticulos = true;
-    o.lBorrarArticulos = true;
-    EXPECT_FALSE(o.importar(true));
-    EXPECT_TRUE(ui.vio(TImportVantora::MSG_VACIO));
-    EXPECT_EQ(articulos(), QStringLiteral("A'1:21 | LOCAL\"2:21 | LOCAL1:21"));
+    // With the import of articles ticked or only the deletion of the missing ones.
+    for (const bool lArticulos : { true, false }) {
+        SCOPED_TRACE(lArticulos);
+        ui.olvidar();
+        TImportVantora o(ctx.con());
+        o.cEmpresa = dir.path();
+        o.lArticulos = lArticulos;
+        o.lBorrarArticulos = true;
+        EXPECT_FALSE(o.importar(true));
+        EXPECT_TRUE(ui.vio(TImportVantora::MSG_VACIO));
+        EXPECT_EQ(articulos(), QStringLiteral("A'1:21 | LOCAL\"2:21 | LOCAL1:21"));
+    }
 
     // A customer code longer than its column: one message, no customer changed.
     ui.olvidar();

@@ -154,3 +154,52 @@ TEST_F(EnviarVantoraTest, FicheroBloqueadoPorOtroTerminal)
     EXPECT_FALSE(e2->saveTickets());
     EXPECT_TRUE(ui.vio(TenviarToVantora::MSG_SIN_TICKETS));
 }
+
+// A ticket goes whole or not at all: an article held by another terminal
+// leaves the ticket out (no header, lines or stock) with one message naming
+// it; a value too wide for its field likewise, and the other tickets go.
+TEST_F(EnviarVantoraTest, TicketEnteroONada)
+{
+    ASSERT_TRUE(ctx.sql(QStringLiteral(
+        "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, codigoc, rsocialc, tfaccl, modulo) VALUES "
+        "('SV', 'T', 6, '%1', 'SINCTA', 'Sin cuenta', 1234567890.5, 'TPV');"
+        "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, linea, codart, concepto, cantidad, precio, iva, tlinea) "
+        "VALUES ('SV', 'T', 6, 1, 'ART1', 'Chorizo', 1, 1, 10, 1);")
+                            .arg(hoy.toString(Qt::ISODate))));
+    const QStringList aStockInicial{ QStringLiteral("10|0|0|2020-01-01"), QStringLiteral("B|ART1|4") };
+    {
+        // Another terminal is changing the article's record.
+        TDbf otro;
+        ASSERT_TRUE(otro.abrir(dir.filePath(QStringLiteral("articu.dbf")), TDbf::Modo::Escritura));
+        ASSERT_TRUE(otro.bloqueaRegistro(1));
+        GuionPrueba ui;
+        auto e = envio(false);
+        ASSERT_TRUE(e->saveTickets());
+        EXPECT_EQ(e->nEnviados, 0);
+        EXPECT_EQ(e->nSaltados, 2);
+        EXPECT_EQ(ui.textos().size(), 1) << ui.textos().join(u'\n').toStdString();
+        const QString m = ui.textos().join(u'\n');
+        EXPECT_TRUE(m.contains(QStringLiteral("Ticket T 5: artículo ART1 en uso por otro terminal"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("Ticket T 6: artículo ART1"))) << m.toStdString();
+        e->end(false);
+    }
+    EXPECT_TRUE(filas("faccli", { "C_SERIE" }).isEmpty());
+    EXPECT_TRUE(filas("lfaccli", { "C_SERIE" }).isEmpty());
+    EXPECT_TRUE(filas("vtocob", { "C_SERIE" }).isEmpty());
+    EXPECT_TRUE(filas("histcob", { "C_SERIE" }).isEmpty());
+    EXPECT_EQ(stock(), aStockInicial);
+
+    // Free again: ticket 5 goes; ticket 6's total does not fit its field,
+    // so neither it nor its stock movement is written, and the message says why.
+    GuionPrueba ui;
+    auto e = envio(false);
+    ASSERT_TRUE(e->saveTickets());
+    EXPECT_EQ(e->nEnviados, 1);
+    EXPECT_EQ(e->nSaltados, 1);
+    ASSERT_EQ(ui.textos().size(), 1) << ui.textos().join(u'\n').toStdString();
+    EXPECT_TRUE(ui.textos().first().contains(QStringLiteral("Ticket T 6: faccli: El valor 1234567890.50 no cabe en el campo C_TFACCL")))
+        << ui.textos().first().toStdString();
+    EXPECT_EQ(filas("faccli", { "C_NUMFACCL", "C_TFACCL" }), QStringList{ QStringLiteral("5|8.25") });
+    EXPECT_EQ(filas("lfaccli", { "C_NUMFACCL" }), QStringList{ QStringLiteral("5") });
+    EXPECT_EQ(stock().first(), QStringLiteral("7|3|7.5|") + hoy.toString(Qt::ISODate));
+}

@@ -50,7 +50,14 @@ bool ejecutar(const QString& cPrograma, const QStringList& aArgs)
         return false;
     }
     // An argument list: nothing of it reaches a shell.
-    return QProcess::execute(cPrograma, aArgs) == 0;
+    const int nSalida = QProcess::execute(cPrograma, aArgs);
+    if (nSalida == 0)
+        return true;
+    MSGSTOP(nSalida < 0 ? QStringLiteral("No se ha podido ejecutar el programa ") + cPrograma
+                        : QStringLiteral("El programa ") + cPrograma + QStringLiteral(" terminó con error (código ")
+                + QString::number(nSalida) + QStringLiteral(")"),
+        TITULO_ATENCION);
+    return false;
 }
 
 void vaciarCarpeta(const QString& c)
@@ -75,8 +82,8 @@ protected:
 
 } // namespace
 
-TFormImportVantora::TFormImportVantora(TPGconnection* oCon, QWidget* oParent)
-    : TForm(oParent, TITULO, 760, 560), oCon_(oCon)
+TFormImportVantora::TFormImportVantora(TPGconnection* oCon, QWidget* oParent, const QString& cPermiso)
+    : TForm(oParent, TITULO, 760, 560), oCon_(oCon), lSoloConsulta_(cPermiso.trimmed().toUpper() == u"C")
 {
     setObjectName(QStringLiteral("TFormImportVantora"));
     const QString cPlantillas = carpetaDatos(QStringLiteral("filesER\\"));
@@ -171,6 +178,11 @@ TFormImportVantora::TFormImportVantora(TPGconnection* oCon, QWidget* oParent)
     for (TDateEdit* d : { oFechaMod, oFecha1, oFecha2 })
         d->setFecha(dHoy);
     setInternet(oIni.leerLogico(SECCION_IE, QStringLiteral("INTERNET")));
+    // Letter C: the settings can be seen, nothing is imported, sent or received.
+    if (lSoloConsulta_)
+        for (QPushButton* b : { oBtnImportar, oBtnEnviarDisco, oBtnRuta, oBtnEnviarNet, oBtnRecibirNet, oBtnServidor,
+                 oBtnDestino })
+            b->setEnabled(false);
 }
 
 void TFormImportVantora::setInternet(bool lInternet)
@@ -287,8 +299,13 @@ bool TFormImportVantora::recibirInternet()
             lOk = false;
             break;
         }
-        lOk = importar(cRecibe, false) && lOk;
+        const bool lAplicado = importar(cRecibe, false);
         vaciarCarpeta(cRecibe);
+        // An applied package leaves the incoming folder, so the next receive
+        // does not apply it again; one that failed stays for another try.
+        if (lAplicado)
+            QFile::remove(QDir(cEntrada).filePath(f));
+        lOk = lAplicado && lOk;
     }
     return lOk;
 }
@@ -322,7 +339,7 @@ void INSTALARIMPORTVANTORAQT()
         if (!oP || !oP->oMySQL.get())
             return;
         QWidget* w = VENTANAMENU(m);
-        TFormImportVantora f(oP->oMySQL.get(), w ? w : QApplication::activeWindow());
+        TFormImportVantora f(oP->oMySQL.get(), w ? w : QApplication::activeWindow(), m.cPermiso());
         if (f.lAbierta)
             f.Activate();
     };

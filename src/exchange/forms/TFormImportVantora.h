@@ -14,7 +14,9 @@ class TPGconnection;
 class TFormImportVantora : public TForm {
     Q_OBJECT
 public:
-    explicit TFormImportVantora(TPGconnection* oCon, QWidget* oParent = nullptr);
+    // cPermiso: the option's letter; "C" leaves every button that imports,
+    // sends, receives or changes the settings off.
+    explicit TFormImportVantora(TPGconnection* oCon, QWidget* oParent = nullptr, const QString& cPermiso = QString());
 
     // False when the window could not open (no template folder).
     bool lAbierta = true;
@@ -48,6 +50,7 @@ private:
     TPGconnection* oCon_ = nullptr;
     QString cEmpresa_;
     bool lInternet_ = false;
+    bool lSoloConsulta_ = false;
 };
 
 // Fills the dispatcher's hook of util_import_vantora (technician mode only).

@@ -82,25 +82,10 @@ TFormImportVantoraOld::TFormImportVantoraOld(TPGconnection* oCon, const QString&
     oBtnError2->setVisible(lTecnico);
     connect(oBtnError2, &QPushButton::clicked, this, [this] { ejecutarModulo(-10); });
     connect(oBtnError1, &QPushButton::clicked, this, [this] {
-        // Cash collections that left a negative pending amount: the collection
-        // is lowered by it.
-        TQuery q(oCon_);
-        if (!q.Query(QStringLiteral("SELECT seriefac, numfac, abs(ptspend) FROM vvtospendcli WHERE ptspend < 0 AND "
-                                    "ptsvto > 0"))) {
-            return;
-        }
-        if (q.nRows() == 0) {
-            oTexto->setText(QStringLiteral("Ningún error encontrado"));
-            return;
-        }
-        WAITON(QStringLiteral("Arreglando cobros 1 negativos..."));
-        for (int i = 0; i < q.nRows(); ++i) {
-            TQuery u(oCon_);
-            u.Query(QStringLiteral("UPDATE histcobpag SET ptscobra = ptscobra - $1 WHERE tipodoc='SV' AND seriefac=$2 "
-                                   "AND numfac=$3 AND ptsvto=ptscobra AND fpagotpv='Efectivo'"),
-                { q.valor(i, 2), q.valor(i, 0), q.valor(i, 1) });
-        }
-        WAITOFF();
+        TImportVantoraOld oImp(oCon_, oP ? oP->oDatosEmp.get() : nullptr);
+        const int n = oImp.errorCobros1();
+        oTexto->setText(n == 0 ? QStringLiteral("Ningún error encontrado")
+                               : QStringLiteral("Arreglados ") + QString::number(n) + QStringLiteral(" cobros"));
     });
     Colocar(new QLabel(QStringLiteral("Mensajes de la importación")), 470, 150, 270, 24);
     oTexto = Colocar(new QLabel(), 470, 178, 270, 120);
@@ -110,8 +95,12 @@ TFormImportVantoraOld::TFormImportVantoraOld(TPGconnection* oCon, const QString&
 
     const TIni oIni(rutaAjustesImport());
     setCarpeta(oIni.leerTexto(SECCION_IMPORT, QStringLiteral("PathExporta"), QStringLiteral("C:\\")));
-    if (cPermiso.trimmed().toUpper() == u"C")
+    if (cPermiso.trimmed().toUpper() == u"C") {
+        lSoloConsulta_ = true;
         oGrupo->setEnabled(false);
+        oBtnError1->setEnabled(false);
+        oBtnError2->setEnabled(false);
+    }
 }
 
 TFormImportVantoraOld::~TFormImportVantoraOld() = default;
@@ -130,7 +119,7 @@ void TFormImportVantoraOld::setCarpeta(const QString& cCarpeta)
         MSGINFO(QStringLiteral("No existe la carpeta de importación de la empresa [ ") + codigoEmpresa()
                 + QStringLiteral(" ]"),
             TITULO_ATENCION);
-    oGrupo->setEnabled(lExiste);
+    oGrupo->setEnabled(lExiste && !lSoloConsulta_);
 }
 
 bool TFormImportVantoraOld::ejecutarModulo(int n)
@@ -163,7 +152,7 @@ bool TFormImportVantoraOld::ejecutarModulo(int n)
     default: break;
     }
     WAITOFF();
-    oGrupo->setEnabled(true);
+    oGrupo->setEnabled(!lSoloConsulta_);
     // One message with the counts (and the first errors) of every table.
     QStringList a;
     for (const auto& r : oImp.aResultados) {

@@ -45,6 +45,7 @@ protected:
 
 private:
     TPGconnection* oCon_ = nullptr;
+    bool lSoloConsulta_ = false; // letter C: nothing runs
     QString cCarpeta_;
 };
 

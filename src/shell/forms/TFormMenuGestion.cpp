@@ -29,6 +29,7 @@ const QStringList kBotonesTecnico{
     QStringLiteral("Obras"),            QStringLiteral("Mapa"),       QStringLiteral("BACKUP"),
     QStringLiteral("RESTORE"),          QStringLiteral("BACKUP COPY"), QStringLiteral("RESTORE COPY"),
     QStringLiteral("Import Art"),       QStringLiteral("Artículos"),  QStringLiteral("Permisos"),
+    QStringLiteral("Form Importar Vantora 2000"), QStringLiteral("Importar desde Vantora"),
 };
 
 } // namespace
@@ -130,8 +131,20 @@ void TFormMenuGestion::colocar()
     oLabel3->setGeometry(5, 78 - 3 - 18, w - 10, 18);
     oImageNombreModulo->setGeometry(6, h - 78 - 74 - 4, 354, 74);
     oBtnMenuTPVTactil->setGeometry(w - 136 - 6, 8, 136, 126);
-    for (int i = 0; i < aBotonesTecnico.size(); ++i)
-        aBotonesTecnico[i]->setGeometry(10 + (i % 6) * 118, 10 + (i / 6) * 32, 112, 28);
+    // Six to a row, 112 pixels each; a longer caption takes the width it needs
+    // and the row goes on after it.
+    int x = 10, y = 10, nEnFila = 0;
+    for (QPushButton* b : aBotonesTecnico) {
+        const int nAncho = qMax(112, b->fontMetrics().horizontalAdvance(b->text()) + 20);
+        if (nEnFila == 6 || (nEnFila > 0 && x + nAncho > 10 + 6 * 118)) {
+            x = 10;
+            y += 32;
+            nEnFila = 0;
+        }
+        b->setGeometry(x, y, nAncho, 28);
+        x += nAncho + 6;
+        ++nEnFila;
+    }
     oFolderProcesos->raise();
 }
 
@@ -165,6 +178,10 @@ void TFormMenuGestion::pulsarTecnico(const QString& c)
         ejecutar(QStringLiteral("FObras"));
     } else if (c == u"Enviar") {
         ejecutar(QStringLiteral("util_envrec"));
+    } else if (c == u"Form Importar Vantora 2000") {
+        ejecutar(QStringLiteral("util_import_vantoraold"));
+    } else if (c == u"Importar desde Vantora") {
+        ejecutar(QStringLiteral("util_import_vantora"));
     } else if (c == u"Mapa") {
         TFormMapaSpain::mostrar(this);
     } else if (c == u"Artículos") {

@@ -94,6 +94,32 @@ def empresa(carpeta):
            ('EB', '', D(2024, 5, 3), '10:02', 'Entrada pago ftra. 7', 5, '', '', '', ''),
            ('EV', '', D(2024, 5, 4), '11:00', 'Cambio', 50, '', '', '', ''),
            ('SV', '', D(2024, 5, 4), '12:00', 'Salida', 7, '', '', '', '')])
+    tabla('cuentas', 'C_CCONTA C(9); C_DESCONTA C(40)',
+          [('129000000', 'Pérdidas y ganancias'), ('430000002', 'Nombre del plan'), ('570000000', 'Caja')])
+    # Orders, purchases and supplier notes, with header totals left wrong on
+    # purpose: the import recalculates them from the lines.
+    tabla('precli', 'C_SERIE C(2); C_NPRECLI N(6,0); C_FPRECLI D; C_CODIGOC C(9); C_TPRECLI N(12,2); '
+          'C_DTOGRAL N(4,1); C_REC C(1)', [('P', 3, D(2024, 3, 1), 'C2', 999, 0, 'N')])
+    tabla('lprecli', 'C_SERIE C(2); C_NPRECLI N(6,0); C_LINEA N(4,0); C_CODART C(13); C_CANTIDAD N(12,3); '
+          'C_PRECIO N(12,4); C_IVA N(5,2); C_TLINEA N(12,2)',
+          [('P', 3, 1, "A'1", 2, 10, 21, 20), ('P', 3, 2, 'NUEVO', 1, 5, 10, 5)])
+    tabla('facpro', 'C_SERIE C(2); C_NUMRECP N(6,0); C_FFACPR D; C_FREG D; C_CODIGOP C(9); C_TFACPRO N(12,2)',
+          [('R', 4, D(2024, 2, 10), D(2024, 2, 12), 'P1', 60.5)])
+    tabla('lfacpro', 'C_SERIE C(2); C_NUMRECP N(6,0); C_LINEA N(4,0); C_CODART C(13); C_CANTIDAD N(12,3); '
+          'C_PRECIO N(12,4); C_IVA N(5,2); C_TLINEA N(12,2)', [('R', 4, 1, "A'1", 5, 10, 21, 50)])
+    tabla('vtopago', 'C_SERIE C(2); C_NUMRECP N(6,0); C_NVTO N(3,0); C_FVTO D; C_PTSVTO N(12,2); C_CODIGOP C(9)',
+          [('R', 4, 1, D(2024, 3, 10), 60.5, 'P1')])
+    tabla('histpag', 'C_SERIE C(2); C_NUMRECP N(6,0); C_NVTO N(3,0); C_FECHAPAG D; C_PTSPAGAD N(12,2); '
+          'C_CODIGOP C(9)', [('R', 4, 1, D(2024, 3, 10), 60.5, 'P1')])
+    tabla('albpro', 'C_SERIE C(2); C_NENTALBP N(6,0); C_FALBPRO D; C_CODIGOP C(9); C_TALBPRO N(12,2); '
+          'C_NALBPRO C(10); C_MARCAFAC C(1); C_DTOGRAL N(4,1)',
+          [('E', 9, D(2024, 4, 5), 'P1', 0, 'SU-77', 'P', 10), ('E', 10, D(2024, 4, 6), 'P1', 0, 'X', 'F', 0)])
+    tabla('lalbpro', 'C_SERIE C(2); C_NENTALBP N(6,0); C_LINEA N(4,0); C_CODART C(13); C_CANTIDAD N(12,3); '
+          'C_PRECIO N(12,4); C_TLINEA N(12,2)', [('E', 9, 1, "A'1", 4, 25, 100), ('E', 10, 1, "A'1", 1, 1, 1)])
+    tabla('pedpro', 'C_SERIE C(2); C_NPEDPRO N(6,0); C_FPEDPRO D; C_CODIGOP C(9); C_TPEDPRO N(12,2)',
+          [('Q', 2, D(2024, 4, 20), 'P2', 0)])
+    tabla('lpedpro', 'C_SERIE C(2); C_NPEDPRO N(6,0); C_LINEA N(4,0); C_CODART C(13); C_CANTIDAD N(12,3); '
+          'C_PRECIO N(12,4); C_IVA N(5,2); C_TLINEA N(12,2)', [('Q', 2, 1, 'NUEVO', 3, 2, 21, 6)])
 
 
 def antigua(carpeta):
