@@ -75,10 +75,13 @@ BaseDatosPrueba::BaseDatosPrueba(const QString& plantilla)
                   .arg(QRandomGenerator::global()->bounded(1000000));
     // CREATE DATABASE ... TEMPLATE needs the template to have no other
     // sessions: parallel tests may collide for a moment, so try a few times.
+    // FILE_COPY copies the template's files instead of logging every block
+    // (the default): about half the server's work per test on the
+    // throwaway cluster, whose checkpoints cost little without fsync.
     for (int i = 0; i < 50; ++i) {
         error_.clear();
         if (ejecutarEn(srv_.conninfo(QStringLiteral("postgres")),
-                       QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(nombre_, origen), &error_)) {
+                       QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY").arg(nombre_, origen), &error_)) {
             ok_ = true;
             return;
         }
