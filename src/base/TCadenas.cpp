@@ -141,3 +141,11 @@ QString STRZERO(long long n, int ancho)
         return QString(ancho, u'*');
     return (negativo ? QStringLiteral("-") : QString()) + QString(ancho - largo, u'0') + cifras;
 }
+
+QString sinBlancosFinales(const QString& texto)
+{
+    qsizetype n = texto.size();
+    while (n > 0 && texto.at(n - 1) == u' ')
+        --n;
+    return texto.left(n);
+}

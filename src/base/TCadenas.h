@@ -22,6 +22,8 @@ QString TRIMSTR(int n);
 QString TRIMSTR(long n);
 QString TRIMSTR(long long n);
 QString TRIMSTR(const TDecimal& n); // exact, no trailing zeros ("2.5", "-0.001")
+// The text without its trailing blanks (fixed-width fields come padded).
+QString sinBlancosFinales(const QString& texto);
 // Trimmed and upper-cased.
 QString TRIMUPPER(const QString& texto);
 // True when the text is empty or only blanks.

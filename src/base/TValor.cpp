@@ -1,4 +1,5 @@
 #include "base/TValor.h"
+#include "base/TCadenas.h"
 
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
@@ -30,14 +31,6 @@ QString primeros(const QString& c, int n)
         ++i;
     }
     return c.left(i);
-}
-
-QString sinBlancosFinales(const QString& c)
-{
-    qsizetype n = c.size();
-    while (n > 0 && c.at(n - 1) == u' ')
-        --n;
-    return c.left(n);
 }
 
 // Single quotes doubled inside single quotes: our sessions run with

@@ -1,4 +1,5 @@
 #include "db/TExpresionFiltro.h"
+#include "base/TCadenas.h"
 
 #include "base/TDecimal.h"
 
@@ -139,14 +140,6 @@ bool trocear(const QString& c, std::vector<Token>& aTokens, QString& cError)
 bool esTextual(const TValor& v)
 {
     return v.tipo() == TValor::Tipo::Texto || v.tipo() == TValor::Tipo::Memo || v.tipo() == TValor::Tipo::Bytes;
-}
-
-QString sinBlancosFinales(const QString& c)
-{
-    qsizetype n = c.size();
-    while (n > 0 && c.at(n - 1) == u' ')
-        --n;
-    return c.left(n);
 }
 
 // The empty value of the other operand's kind stands for a missing value.

@@ -1,4 +1,5 @@
 #include "documents/TCalculoVentas.h"
+#include "base/TCadenas.h"
 
 #include "db/TMySQLdataset.h"
 #include "db/TQuery.h"
@@ -8,13 +9,6 @@
 namespace {
 
 const TDecimal CIEN(100);
-
-QString sinBlancosFinales(QString c)
-{
-    while (c.endsWith(u' '))
-        c.chop(1);
-    return c;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Document controller: the article a code means, how it becomes a line,
 // the unit-of-measure rule and the article panel.
 #include "documents/TMantDoc.h"
+#include "base/TCadenas.h"
 
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
@@ -13,13 +14,6 @@
 #include "shell/TPublic.h"
 
 namespace {
-
-QString sinBlancosFinales(QString c)
-{
-    while (c.endsWith(u' '))
-        c.chop(1);
-    return c;
-}
 
 bool localizar(TMySQLdataset& a, const QString& cCampo, const QString& cValor)
 {

@@ -1,6 +1,7 @@
 // Ticket controller: numbering, the pre-save copies, the guards, the
 // customer and the salesman, the final payment and the print choice.
 #include "documents/TMantTPV.h"
+#include "base/TCadenas.h"
 
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
@@ -21,13 +22,6 @@ namespace {
 bool esTecnico()
 {
     return oP && oP->lTecnico;
-}
-
-QString sinBlancosFinales(QString c)
-{
-    while (c.endsWith(u' '))
-        c.chop(1);
-    return c;
 }
 
 } // namespace

@@ -37,14 +37,6 @@ QString texto(const TValor& v)
     return v.esNulo() ? QString() : v.toTexto();
 }
 
-QString sinBlancosFinales(const QString& c)
-{
-    qsizetype n = c.size();
-    while (n > 0 && c.at(n - 1) == u' ')
-        --n;
-    return c.left(n);
-}
-
 TDecimal numero(const TValor& v, const char* cFuncion)
 {
     if (esNumero(v) || v.esNulo())

@@ -2,6 +2,7 @@
 // Inside the expression language: the faults, the value helpers and the
 // table of the functions an expression may call (TEvaluador.cpp parses and
 // evaluates; TFuncionesExpresion.cpp holds the list).
+#include "base/TCadenas.h"
 #include "base/TValor.h"
 #include "reports/TEvaluador.h"
 
@@ -40,7 +41,7 @@ bool esFecha(const TValor& v);
 bool esLogico(const TValor& v);
 QString nombreTipo(const TValor& v);
 QString texto(const TValor& v); // a Nulo is the empty text
-QString sinBlancosFinales(const QString& c);
+using ::sinBlancosFinales;
 // A value of the kind an argument needs (Nulo gives the empty one); a fault otherwise.
 TDecimal numero(const TValor& v, const char* cFuncion);
 QString cadena(const TValor& v, const char* cFuncion);

@@ -15,14 +15,6 @@ namespace {
 
 const QString kSinFecha = QStringLiteral("1e100");
 
-QString sinBlancosFinales(const QString& c)
-{
-    qsizetype n = c.size();
-    while (n > 0 && c.at(n - 1) == u' ')
-        --n;
-    return c.left(n);
-}
-
 QString carpetaPrivada(const QString& cRuta)
 {
     QDir().mkpath(cRuta);

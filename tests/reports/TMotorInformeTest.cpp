@@ -12,7 +12,7 @@ namespace {
 
 const QString kCabecera = QStringLiteral("[Informe]\nFormato=vantora-informe 1\n");
 
-std::shared_ptr<const TDisenoInforme> diseno(const QString& c)
+std::shared_ptr<const TDisenoInforme> disenoLeido(const QString& c)
 {
     QString cError;
     auto d = TDisenoInforme::leer(c.toUtf8(), &cError);
@@ -120,7 +120,7 @@ TEST(TDisenoInforme, LosDisenosInicialesSeLeenYSuDefinicionSobreviveAlIni)
 TEST(TMotorInforme, CadaLineaUnaVezAunqueLasPaginasSeLlenen)
 {
     // 500 lines of 5 mm on A5 pages with a header and a footer.
-    auto d = diseno(kCabecera + QStringLiteral(
+    auto d = disenoLeido(kCabecera + QStringLiteral(
                                     "Tipo=lista\nPapel=A5\nMargenes=10,10,10,10\n"
                                     "[Banda CabeceraPagina]\nAlto=12\nTexto=pos=0,0,100,6 valor=\"'CABECERA'\"\n"
                                     "[Banda CabeceraTabla]\nAlto=6\nTexto=pos=0,0,100,5 valor=\"'TITULOS'\"\n"
@@ -159,7 +159,7 @@ TEST(TMotorInforme, CadaLineaUnaVezAunqueLasPaginasSeLlenen)
 TEST(TMotorInforme, UnaLineaMasAltaQueLaPaginaSeCortaYNoDetieneElListado)
 {
     // A wrapping text far taller than an A6 page: cut at the page end, then the rest goes on.
-    auto d = diseno(kCabecera + QStringLiteral("Tipo=lista\nPapel=A6\nMargenes=5,5,5,5\n"
+    auto d = disenoLeido(kCabecera + QStringLiteral("Tipo=lista\nPapel=A6\nMargenes=5,5,5,5\n"
                                                "[Banda Linea]\nAlto=5\nTexto=pos=0,0,40,5 ajuste=si valor=\"OMEMQUERY.linea\"\n"));
     TMotorInforme m(d);
     TSalidaMemoria s;
@@ -187,7 +187,7 @@ TEST(TMotorInforme, UnaLineaMasAltaQueLaPaginaSeCortaYNoDetieneElListado)
 
 TEST(TMotorInforme, GruposSumasYPies)
 {
-    auto d = diseno(kCabecera + QStringLiteral(
+    auto d = disenoLeido(kCabecera + QStringLiteral(
                                     "Tipo=lista\nPapel=A4\n"
                                     "[Sumas]\nSuma=nombre=fam valor=\"OMEMQUERY.n\" reinicio=grupo\nSuma=nombre=total valor=\"OMEMQUERY.n\"\n"
                                     "[Banda CabeceraGrupo]\nClave=OMEMQUERY.familia\nAlto=5\nTexto=pos=0,0,50,5 valor=\"'G ' + OMEMQUERY.familia\"\n"
@@ -222,7 +222,7 @@ TEST(TMotorInforme, SumasDeCadaNivelDeGrupo)
 {
     // Family and subfamily: the family sum runs across its subfamilies; a
     // sum without grupo= starts again with every subfamily.
-    auto d = diseno(kCabecera + QStringLiteral(
+    auto d = disenoLeido(kCabecera + QStringLiteral(
                                     "Tipo=lista\nPapel=A4\n"
                                     "[Sumas]\nSuma=nombre=fam valor=\"OMEMQUERY.n\" reinicio=grupo grupo=\"OMEMQUERY.familia\"\n"
                                     "Suma=nombre=sub valor=\"OMEMQUERY.n\" reinicio=grupo\n"
@@ -262,7 +262,7 @@ TEST(TMotorInforme, SumasDeCadaNivelDeGrupo)
 
 TEST(TMotorInforme, SaltoDePaginaPorGrupoConElPieDeCadaDocumento)
 {
-    auto d = diseno(kCabecera + QStringLiteral(
+    auto d = disenoLeido(kCabecera + QStringLiteral(
                                     "Tipo=lista\nPapel=A4\n"
                                     "[Banda CabeceraPagina]\nAlto=5\nTexto=pos=0,0,50,5 valor=\"'Doc ' + OMEMQUERY.familia\"\n"
                                     "[Banda CabeceraGrupo]\nClave=OMEMQUERY.familia\nSaltoPagina=si\nAlto=0\n"
@@ -292,7 +292,7 @@ TEST(TMotorInforme, SaltoDePaginaPorGrupoConElPieDeCadaDocumento)
 
 TEST(TMotorInforme, RolloCreceConElContenido)
 {
-    auto d = diseno(kCabecera + QStringLiteral("Tipo=lista\nPapel=rollo 80\nMargenes=4,4,4,6\n"
+    auto d = disenoLeido(kCabecera + QStringLiteral("Tipo=lista\nPapel=rollo 80\nMargenes=4,4,4,6\n"
                                                "[Banda CabeceraPagina]\nAlto=10\n"
                                                "[Banda Linea]\nAlto=4\nTexto=pos=0,0,70,4 valor=\"OMEMQUERY.linea\"\n"
                                                "[Banda PieTabla]\nAlto=8\n"));
@@ -310,7 +310,7 @@ TEST(TMotorInforme, RolloCreceConElContenido)
 
 TEST(TMotorInforme, EtiquetasEnLaHojaDesdeLaPrimeraPosicion)
 {
-    auto d = diseno(kCabecera + QStringLiteral("Tipo=etiqueta\nPapel=A4\nMargenes=5,10,5,10\n"
+    auto d = disenoLeido(kCabecera + QStringLiteral("Tipo=etiqueta\nPapel=A4\nMargenes=5,10,5,10\n"
                                                "[Etiqueta]\nAncho=60\nAlto=30\nColumnas=3\nFilas=2\nSeparacionH=5\nSeparacionV=2\n"
                                                "[Banda Etiqueta]\nTexto=pos=1,1,50,5 valor=\"OMEMQUERY.linea\"\n"));
     TMotorInforme m(d);
@@ -336,7 +336,7 @@ TEST(TMotorInforme, EtiquetasEnLaHojaDesdeLaPrimeraPosicion)
 
 TEST(TMotorInforme, CancelarTerminaElTrabajo)
 {
-    auto d = diseno(kCabecera + QStringLiteral("Tipo=lista\n[Banda Linea]\nAlto=5\nTexto=pos=0,0,50,5 valor=\"OMEMQUERY.linea\"\n"));
+    auto d = disenoLeido(kCabecera + QStringLiteral("Tipo=lista\n[Banda Linea]\nAlto=5\nTexto=pos=0,0,50,5 valor=\"OMEMQUERY.linea\"\n"));
     TMotorInforme m(d);
     TSalidaMemoria s;
     m.empezar(&s, nullptr);
@@ -354,7 +354,7 @@ TEST(TMotorInforme, CancelarTerminaElTrabajo)
 
 TEST(TMotorInforme, ValoresQueFallanSeAnotanYNoDetienen)
 {
-    auto d = diseno(kCabecera + QStringLiteral("Tipo=lista\n[Banda Linea]\nAlto=5\n"
+    auto d = disenoLeido(kCabecera + QStringLiteral("Tipo=lista\n[Banda Linea]\nAlto=5\n"
                                                "Texto=pos=0,0,50,5 valor=\"OMEMQUERY.noexiste\"\n"
                                                "Texto=pos=50,0,50,5 valor=\"OMEMQUERY.linea\"\n"
                                                "Imagen=pos=0,0,10,10 valor=\"'http://ejemplo.invalid/logo.png'\"\n"));
