@@ -82,6 +82,17 @@ TFormMenuGestion::TFormMenuGestion(QWidget* oPadre) : TFormMenuBase(30, QStringL
     oBtnMenuTPVTactil->hide();
     connect(oBtnMenuTPVTactil, &QToolButton::clicked, this, &TFormMenuGestion::BtnBmp20Click);
 
+    oBtnPedidosWeb = new QToolButton(oPanel);
+    oBtnPedidosWeb->setText(QStringLiteral("Pedidos\nInternet"));
+    oBtnPedidosWeb->setIcon(ICONOMENU(QStringLiteral("carrito_16x16")));
+    oBtnPedidosWeb->setIconSize(QSize(32, 32));
+    oBtnPedidosWeb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    oBtnPedidosWeb->setFont(FUENTE(QStringLiteral("Trebuchet MS"), 10, true));
+    oBtnPedidosWeb->setStyleSheet(oBtnMenuTPVTactil->styleSheet());
+    oBtnPedidosWeb->setFocusPolicy(Qt::NoFocus);
+    oBtnPedidosWeb->hide();
+    connect(oBtnPedidosWeb, &QToolButton::clicked, this, [this] { ejecutar(ACCION_PEDIDOS_WEB); });
+
     for (const QString& c : kBotonesTecnico) {
         auto* b = new QPushButton(c, oPanel);
         b->setFocusPolicy(Qt::NoFocus);
@@ -130,6 +141,7 @@ void TFormMenuGestion::colocar()
     oLabel3->setGeometry(5, 78 - 3 - 18, w - 10, 18);
     oImageNombreModulo->setGeometry(6, h - 78 - 74 - 4, 354, 74);
     oBtnMenuTPVTactil->setGeometry(w - 136 - 6, 8, 136, 126);
+    oBtnPedidosWeb->setGeometry(w - 136 - 6, 8 + 126 + 8, 136, 80);
     for (int i = 0; i < aBotonesTecnico.size(); ++i)
         aBotonesTecnico[i]->setGeometry(10 + (i % 6) * 118, 10 + (i / 6) * 32, 112, 28);
     oFolderProcesos->raise();
@@ -150,6 +162,11 @@ bool TFormMenuGestion::eventFilter(QObject* o, QEvent* e)
         return false;
     }
     return TFormMenuBase::eventFilter(o, e);
+}
+
+void TFormMenuGestion::alCambiarMenu()
+{
+    oBtnPedidosWeb->setVisible(menuConAccion(ACCION_PEDIDOS_WEB));
 }
 
 void TFormMenuGestion::BtnBmp20Click()
