@@ -395,8 +395,11 @@ bool TCopyTabla::copyAll()
 
     oConDestino->BeginTrans();
     const qsizetype nErrores = oConDestino->aErrores().size();
-    bool lOk = oConDestino->exec(QStringLiteral("TRUNCATE TABLE ") + TABLASQL(cEsquemaDestino, cTablaDestino) +
-                                 QStringLiteral(" RESTART IDENTITY"));
+    const QString cTabla = TABLASQL(cEsquemaDestino, cTablaDestino);
+    bool lOk = oConDestino->exec(cBorrarDestino.trimmed().isEmpty()
+                                     ? QStringLiteral("TRUNCATE TABLE ") + cTabla + QStringLiteral(" RESTART IDENTITY")
+                                     : QStringLiteral("DELETE FROM ") + cTabla + QStringLiteral(" WHERE ") +
+                                           cBorrarDestino);
     texto(QStringLiteral("Total registros a traspasar: ") + QString::number(nTotal));
     QList<TMapaColumna> aMapa;
     QStringList aColumnas;

@@ -41,6 +41,10 @@ public:
     QString cTablaOrigen, cTablaDestino;
     QString cFilter;        // condition without WHERE (the program's own SQL)
     QString cQueryEspecial; // a complete SELECT read instead of the table; cFilter follows it
+    // When set (the program's own SQL, without WHERE), table to table copies
+    // delete only the destination rows that meet it instead of emptying the
+    // destination: the rest of the destination stays.
+    QString cBorrarDestino;
     int nRegistrosBloque = 1; // rows per progress step
     int nTramos = 0;          // when set, the number of progress steps
 
@@ -71,8 +75,9 @@ public:
     static TMarrayDataSet getOmemFromQuery(TPGconnection* oCon, const QString& cSql);
     // The page statement: $1 is the last id read (keyset paging in "id" order).
     QString getQueryPaginado() const;
-    // Empties the destination (TRUNCATE ... RESTART IDENTITY) and fills it
-    // with the origin's rows in one transaction of the destination.
+    // Empties the destination (TRUNCATE ... RESTART IDENTITY, or only the
+    // rows of cBorrarDestino) and fills it with the origin's rows in one
+    // transaction of the destination.
     bool copyAll();
 
     // Dump: the rows (with their "id" when lWithId) into cData and the column

@@ -126,6 +126,8 @@ bool TPGconnection::Connect(bool lCheckDateStyle)
     getVersion();
     if (lCheckDateStyle)
         checkDateStyle();
+    if (bAlConectar)
+        bAlConectar(*this);
     const QString cEsquema = cDatabase_.isEmpty() ? cEsquemaInicial_ : cDatabase_;
     if (!cEsquema.isEmpty()) {
         if (asegurarEsquema(cEsquema))

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
+
 #include <memory>
 
 typedef struct pg_conn PGconn;
@@ -138,6 +140,9 @@ public:
         QStringLiteral("El servidor no contesta: tiempo de espera agotado (%1 s)");
     bool lEstadoShowMsgFilLock = true;
     QString cConninfo; // when not empty it replaces host, port, user, password and database
+    // This session's own settings, run each time the session is opened (the
+    // reconnections too), before its schema is selected.
+    std::function<void(TPGconnection&)> bAlConectar;
 
     inline static const QString TITULO_ESPERE_LOCK = QStringLiteral("Espere...");
     static QString textoFicheroOcupado(const QString& cTabla); // "El fichero [t] está ocupado por otro usuario"

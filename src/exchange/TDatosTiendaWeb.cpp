@@ -3,6 +3,8 @@
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 
+#include <utility>
+
 
 TDatosTiendaWeb::TDatosTiendaWeb(TPGconnection* oDirectorio, TPGconnection* oTienda, int nIdEmpresa)
     : oDir_(oDirectorio), oTienda_(oTienda), nId_(nIdEmpresa)
@@ -50,14 +52,17 @@ bool TDatosTiendaWeb::load()
         else if (columnas().contains(c))
             aValores_.insert(c, q.valor(0, j));
     }
-    if (get(QStringLiteral("colorback")).toTexto().trimmed().isEmpty()
-        || get(QStringLiteral("colortext")).toTexto().trimmed().isEmpty()) {
-        set(QStringLiteral("colorback"), COLOR_FONDO_DEFECTO);
-        set(QStringLiteral("colortext"), COLOR_TEXTO_DEFECTO);
-        return oDir_->exec(QStringLiteral("UPDATE tienda.empresas SET colorback = $1, colortext = $2 WHERE id = $3"),
-                           {TValor(COLOR_FONDO_DEFECTO), TValor(COLOR_TEXTO_DEFECTO), TValor(nId_)});
+    // Each empty colour takes its default on its own; the other one stays.
+    bool lOk = true;
+    for (const auto& [cCol, cDefecto] : {std::pair{QStringLiteral("colorback"), COLOR_FONDO_DEFECTO},
+                                         std::pair{QStringLiteral("colortext"), COLOR_TEXTO_DEFECTO}}) {
+        if (!get(cCol).toTexto().trimmed().isEmpty())
+            continue;
+        set(cCol, cDefecto);
+        lOk = lOk && oDir_->exec(QStringLiteral("UPDATE tienda.empresas SET %1 = $1 WHERE id = $2").arg(cCol),
+                                 {TValor(cDefecto), TValor(nId_)});
     }
-    return true;
+    return lOk;
 }
 
 bool TDatosTiendaWeb::save()

@@ -20,9 +20,22 @@ const QString kClaveSync = QStringLiteral("aFamExcluir");
 // The session setting that carries the excluded codes to the server.
 const QString kAjusteFamExcluir = QStringLiteral("vantora.famexcluir");
 
+// The article or family is copied: its first-level family is not excluded
+// (no family counts as the excluded code '').
 QString condicionFamilia(const QString& cAlias = QString())
 {
-    return QStringLiteral("substring(%1familia, 1, 2) <> ALL (current_setting('%2')::text[])").arg(cAlias, kAjusteFamExcluir);
+    return QStringLiteral("coalesce(substring(%1familia, 1, 2), '') <> ALL (current_setting('%2')::text[])")
+        .arg(cAlias, kAjusteFamExcluir);
+}
+
+// A download replaces only what the shop sends: of the photos (texts), the
+// local rows that no kept article uses (articles of excluded families or
+// without a family) and those that a copied article uses.
+QString borrarAnejos(const QString& cTabla, const QString& cCampo)
+{
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM articu a WHERE a.%2 = %1.%2 AND NOT (%3)) "
+                          "OR EXISTS (SELECT 1 FROM articu a WHERE a.%2 = %1.%2 AND %3)")
+        .arg(cTabla, cCampo, condicionFamilia(QStringLiteral("a.")));
 }
 
 // An array value in PostgreSQL's text form; every element quoted.
@@ -120,11 +133,22 @@ bool TSyncWebshop::copiar(const QString& cTabla, const QString& cQueryEspecial, 
     }
     TCopyTabla c(oConOrigen(), cTabla, oConDestino(), cTabla);
     c.nTramos = nTramos;
+    const bool lPorFamilia = cTabla == u"articu" || cTabla == u"familias";
     if (cQueryEspecial.isEmpty()) {
-        if (cTabla == u"articu" || cTabla == u"familias")
+        if (lPorFamilia)
             c.cFilter = condicionFamilia();
     } else {
         c.cQueryEspecial = cQueryEspecial;
+    }
+    // The shop holds only the families that are sent, so an upload replaces
+    // its tables whole; a download keeps the local rows the shop lacks.
+    if (!lSubir_) {
+        if (lPorFamilia)
+            c.cBorrarDestino = condicionFamilia();
+        else if (cTabla == u"fotos")
+            c.cBorrarDestino = borrarAnejos(cTabla, QStringLiteral("numfoto"));
+        else if (cTabla == u"textos")
+            c.cBorrarDestino = borrarAnejos(cTabla, QStringLiteral("numtexto"));
     }
     c.bMeter = [&](qint64 v, qint64 m) {
         if (bProgreso)
@@ -143,7 +167,7 @@ bool TSyncWebshop::sincronizar()
     if (!oLocal_ || !oTienda_)
         return false;
     TPGconnection* oDestino = oConDestino();
-    if (!fijarExcluidas(oConOrigen()))
+    if (!fijarExcluidas(oConOrigen()) || !fijarExcluidas(oDestino))
         return false;
     // Photos and texts only of the articles that are copied.
     const QString cFotos = QStringLiteral("SELECT f.* FROM fotos f WHERE EXISTS (SELECT 1 FROM articu a "
@@ -214,9 +238,17 @@ bool TSyncWebshop::importaCampo(const QString& cCampo)
     const qsizetype nErrores = oOrigen->aErrores().size();
     oOrigen->BeginTrans();
     bool lOk = true;
+    // Fixed-width texts come padded with blanks: codes and values are
+    // matched and stored without them.
+    const auto sinBlancos = [](const TValor& v) {
+        QString c = v.toTexto();
+        while (c.endsWith(u' '))
+            c.chop(1);
+        return TValor(c);
+    };
     for (int i = 0; lOk && i < q.nRows(); ++i)
         lOk = oOrigen->exec(QStringLiteral("UPDATE cliente SET %1 = $1 WHERE codigoc = $2").arg(cCampo),
-                            {q.valor(i, 1), q.valor(i, 0)});
+                            {sinBlancos(q.valor(i, 1)), TValor(q.valor(i, 0).toTexto().trimmed())});
     return oOrigen->TerminarTrans(lOk, nErrores);
 }
 

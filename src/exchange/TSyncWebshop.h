@@ -1,11 +1,13 @@
 #pragma once
 // The copy of the catalogue between the company and its web shop: upload
-// (company → shop) or, with permission, download (shop → company). Each
-// chosen table is emptied and refilled from the other side; the whole
-// direction is one transaction of the destination, so a failure leaves
-// every table of that side as it was. First-level families can be left out:
-// their articles, the photos and texts only they use, and their family rows.
-// The excluded codes reach the server as one bound array.
+// (company → shop) or, with permission, download (shop → company). An
+// upload empties each chosen table of the shop and refills it; a download
+// replaces only what the shop sends: the local articles and families of
+// excluded families or without a family stay, with their photos and texts.
+// The whole direction is one transaction of the destination, so a failure
+// leaves every table of that side as it was. First-level families can be
+// left out: their articles, the photos and texts only they use, and their
+// family rows. The excluded codes reach the server as one bound array.
 #include <QList>
 #include <QPair>
 #include <QString>

@@ -96,7 +96,7 @@ TFilasWeb filasWeb(const TQuery& q)
 
 } // namespace
 
-TmantPedido::TmantPedido(TPublic* p) : p_(p) {}
+TmantPedido::TmantPedido(TPublic* p) : cUrlWebShop(urlWebShop()), p_(p) {}
 
 TmantPedido::~TmantPedido() { end(); }
 
@@ -153,6 +153,15 @@ void TmantPedido::configurarConexiones(TPublic& p, const QString& cCarpeta)
     }
 }
 
+QString TmantPedido::urlWebShop(const QString& cCarpeta)
+{
+    TConexionBD c(FICHERO_SERVIDOR, DATABASE_TIENDA);
+    if (!cCarpeta.isEmpty())
+        c.setCarpeta(cCarpeta);
+    const QString cUrl = TIni(c.rutaIni()).leerTexto(SECCION_WEB, CLAVE_URL).trimmed();
+    return cUrl.isEmpty() ? URL_WEBSHOP_DEFECTO : cUrl;
+}
+
 // ---------------------------------------------------------------- login
 
 bool TmantPedido::checkDateStyle(TPGconnection* oCon)
@@ -193,6 +202,9 @@ bool TmantPedido::loginZorvWebShop(const QString& cUsuario, const QString& cClav
     }
     TPGconnection* oTienda = conTienda();
     TPGconnection* oDir = conDirectorio();
+    // Every opening of either session, the reconnections too, speaks "ISO, MDY".
+    for (TPGconnection* oCon : {oTienda, oDir})
+        oCon->bAlConectar = [](TPGconnection& c) { checkDateStyle(&c); };
     const bool lConectado = [&] {
         WAITON(MSG_CONECTANDO);
         bool l = oTienda->Connect(false) && checkDateStyle(oTienda);
@@ -297,12 +309,19 @@ bool TmantPedido::create()
             if (c == u"cloginpassword" || c == u"tpvclave")
                 continue;
             if (c == u"logoempresa") {
-                // The logo the order print shows, in the page's temporary folder.
+                // The logo the order print shows, in the page's temporary
+                // folder; a shop without one has no file.
+                const QByteArray cLogo = q.valor(0, j).toBytes();
                 if (!oTemporal_)
                     oTemporal_ = std::make_unique<QTemporaryDir>();
-                QFile f(oTemporal_->filePath(QStringLiteral("logoemp.jpg")));
-                if (oTemporal_->isValid() && f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    f.write(q.valor(0, j).toBytes());
+                const QString cRuta = oTemporal_->filePath(FICHERO_LOGO);
+                QFile::remove(cRuta);
+                QFile f(cRuta);
+                if (!cLogo.isEmpty() && oTemporal_->isValid() && f.open(QIODevice::WriteOnly)
+                    && f.write(cLogo) != cLogo.size()) {
+                    f.close();
+                    QFile::remove(cRuta);
+                }
                 continue;
             }
             oMemDatosemp_.insert(c, q.valor(0, j).toTexto().trimmed());
@@ -390,6 +409,14 @@ int TmantPedido::traspasaPedidos()
     const int n = oTraspaso_->traspasar();
     WAITOFF();
     return n;
+}
+
+QString TmantPedido::rutaLogo() const
+{
+    if (!oTemporal_ || !oTemporal_->isValid())
+        return {};
+    const QString c = oTemporal_->filePath(FICHERO_LOGO);
+    return QFile::exists(c) ? c : QString();
 }
 
 QString TmantPedido::urlLogin() const
@@ -491,7 +518,7 @@ bool TmantPedido::printPedido(int nDestino)
         aFila << TValor(oMemDatosemp_.value(QString::fromLatin1(c)).toString());
     }
     aNombres << QStringLiteral("logoempresa");
-    aFila << TValor(oTemporal_->filePath(QStringLiteral("logoemp.jpg")));
+    aFila << TValor(rutaLogo());
     const TMarrayDataSet oEmpresa(QStringLiteral("DatosEmpresa"), {aFila}, aNombres);
     q.oMemPublics[0] = &oEmpresa;
     QFile fAntes(cRuta);

@@ -8,7 +8,8 @@
 // (mode 0600), each value enciphered with this installation's own key,
 // kept in a second 0600 file; it is used only on the terminal it names.
 // The server's address and login are the settings file "zorvwebshop.zrv"
-// ([HOSTMASTER], as the other connection files).
+// ([HOSTMASTER], as the other connection files); its [WEBSHOP] URL is the
+// address of the shop's pages.
 #include "base/TValor.h"
 
 #include <QList>
@@ -79,6 +80,9 @@ public:
     // The layout written to the temporary folder; empty when there is none.
     QString prepararInforme();
     bool guardarInforme(const QByteArray& cLayout);
+    // The shop's logo written for the print by create(); empty when the
+    // shop has none.
+    QString rutaLogo() const;
     // The shop's login page in the browser (the password is not sent).
     QString urlLogin() const;
     // Shop cleaning: the structure checked and the tables vacuumed.
@@ -102,7 +106,13 @@ public:
 
     // Where the stored login is kept; tests use their own folder.
     QString cCarpetaLogin;
-    QString cUrlWebShop = QStringLiteral("https://tienda.vantora.es");
+    // The shop's address ([WEBSHOP] URL of "zorvWebshop.zrv"), the usual one
+    // when the file has none.
+    QString cUrlWebShop;
+    static QString urlWebShop(const QString& cCarpeta = QString());
+    inline static const QString URL_WEBSHOP_DEFECTO = QStringLiteral("https://tienda.vantora.es");
+    inline static const QString SECCION_WEB = QStringLiteral("WEBSHOP");
+    inline static const QString CLAVE_URL = QStringLiteral("URL");
 
     inline static const QString FICHERO_LOGIN = QStringLiteral("configLoginWebshop.zrv");
     inline static const QString FICHERO_CLAVE = QStringLiteral("configLoginWebshop.key");
@@ -112,6 +122,7 @@ public:
     inline static const QString DATESTYLE = QStringLiteral("ISO, MDY");
     inline static const QString DLG_USUPASS = QStringLiteral("webshopusupass"); // out "usuario", "clave"
 
+    inline static const QString FICHERO_LOGO = QStringLiteral("logoemp.jpg");
     inline static const QString NOMBRE_INFORME = QStringLiteral("pedidoweb.lst");
     inline static const QString CLASE_INFORME = QStringLiteral("pedidoweb");
     inline static const QString TITULO_INFORME = QStringLiteral("Impresión formato pedido");

@@ -12,8 +12,6 @@
 namespace {
 
 const TDecimal kCienWeb(100);
-// Carriage is booked at the general rate.
-const TDecimal kIvaPortesWeb(21);
 
 // A value as a numeric(19,6) column keeps it.
 TValor num6Web(const TDecimal& n) { return TValor(n.round(6)); }
@@ -37,6 +35,14 @@ TtraspasaVantora::TtraspasaVantora(TPGconnection* oConEmpresa, TPGconnection* oC
     , cAlmacen_(cAlmacen.trimmed())
     , oEmpresa_(std::move(oEmpresa))
 {
+}
+
+TDecimal TtraspasaVantora::tipoIvaPortes(const TPedidoWeb& o)
+{
+    if (o.nPortes.isZero())
+        return TDecimal(0);
+    // The shop may have rounded its VAT amount to the cent: rates are whole.
+    return (o.nIvaPortes * kCienWeb / o.nPortes).round(0);
 }
 
 TLineaWebCalculo TtraspasaVantora::calcularLinea(const TLineaWeb& l, const TDecimal& re)
@@ -124,6 +130,7 @@ bool TtraspasaVantora::loadPedido(const QString& cNumped, TPedidoWeb& o)
     o.cCodigoc = q.valor(0, QStringLiteral("codigoc")).toTexto().trimmed();
     o.lEnviado = q.valor(0, QStringLiteral("enviado")).toLogico();
     o.nPortes = q.valor(0, QStringLiteral("importeportes")).toDecimal();
+    o.nIvaPortes = q.valor(0, QStringLiteral("importeivaportes")).toDecimal();
     for (int i = 0; i < q.nRows(); ++i) {
         TLineaWeb l;
         l.codart = q.valor(i, QStringLiteral("codart")).toTexto().trimmed();
@@ -252,8 +259,9 @@ TtraspasaVantora::TGrabado TtraspasaVantora::saveToVantora(const TPedidoWeb& o)
     }
     if (lOk) {
         TDecimal nNeto = oBases.getTotalBases() + o.nPortes;
+        const TDecimal nIvaPortes = tipoIvaPortes(o);
         if (!o.nPortes.isZero())
-            oBases.add(o.nPortes, kIvaPortesWeb);
+            oBases.add(o.nPortes, nIvaPortes);
         // VAT and surcharge of each base at the cent, as the header keeps them.
         TDecimal nIva, nRe;
         for (const TBase* b : oBases.ordenadas()) {
@@ -276,7 +284,7 @@ TtraspasaVantora::TGrabado TtraspasaVantora::saveToVantora(const TPedidoWeb& o)
           << num6Web(nRe) << num6Web(nIva);
         if (!o.nPortes.isZero()) {
             aCols << QStringLiteral("portes") << QStringLiteral("ivaporte");
-            p << num6Web(o.nPortes) << TValor(kIvaPortesWeb);
+            p << num6Web(o.nPortes) << TValor(nIvaPortes);
         }
         const auto aSlots = oBases.getAbases();
         for (int i = 0; i < 6; ++i) {

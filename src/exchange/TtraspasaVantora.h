@@ -43,6 +43,7 @@ struct TPedidoWeb {
     QString cCodigoc;
     bool lEnviado = false;
     TDecimal nPortes;
+    TDecimal nIvaPortes; // the carriage's VAT amount, as the shop charged it
     QList<TLineaWeb> aLineas;
     // The shop's customer row (column → value); empty when the shop lacks it.
     QMap<QString, TValor> aCliente;
@@ -57,6 +58,9 @@ public:
     TtraspasaVantora(TPGconnection* oConEmpresa, TPGconnection* oConTienda, const QString& cSerie,
                      const QString& cAlmacen, TEmpresaDoc oEmpresa = EMPRESADOC());
 
+    // The VAT rate of the carriage: the whole percentage the shop's VAT amount
+    // makes of the carriage (0 without carriage).
+    static TDecimal tipoIvaPortes(const TPedidoWeb& o);
     // The web-price arithmetic of one line; re is the surcharge rate (0 without).
     static TLineaWebCalculo calcularLinea(const TLineaWeb& l, const TDecimal& re);
 

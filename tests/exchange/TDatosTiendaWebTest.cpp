@@ -62,6 +62,27 @@ TEST(TDatosTiendaWeb, ColoresClaveYLimites)
     EXPECT_TRUE(d.cClaveTpvNueva.isEmpty());
 }
 
+// An empty colour takes its default without touching the other one.
+TEST(TDatosTiendaWeb, CadaColorPorSuLado)
+{
+    ContextoDatos c;
+    ASSERT_TRUE(c.tienda.lOk) << c.tienda.cError.toStdString();
+    GuionPrueba ui;
+    struct Caso {
+        const char *cFondo, *cTexto, *cEsperado;
+    };
+    for (const Caso& k : {Caso{"''", "'#123456'", "#000000/#123456"}, Caso{"'#ABCDEF'", "NULL", "#ABCDEF/#FFFFFF"},
+                          Caso{"'#ABCDEF'", "'#123456'", "#ABCDEF/#123456"}}) {
+        ASSERT_TRUE(c.tienda.ejecutar(QString("UPDATE tienda.empresas SET colorback = %1, colortext = %2 WHERE id = %3")
+                                          .arg(k.cFondo, k.cTexto)
+                                          .arg(c.nId)));
+        TDatosTiendaWeb d(c.oDir.get(), c.oTienda.get(), c.nId);
+        ASSERT_TRUE(d.load());
+        EXPECT_EQ(c.fila("colorback || '/' || colortext"), k.cEsperado) << k.cFondo << " " << k.cTexto;
+        EXPECT_EQ(d.get("colorback").toTexto() + "/" + d.get("colortext").toTexto(), k.cEsperado);
+    }
+}
+
 TEST(TDatosTiendaWeb, TransportesYPatrocinadores)
 {
     ContextoDatos c;

@@ -5,6 +5,8 @@
 #include "TiendaPrueba.h"
 
 #include "db/TCatalogo.h"
+#include "db/TGestionEmpresas.h"
+#include "db/TProceso.h"
 #include "exchange/TDatosTiendaWeb.h"
 #include "exchange/forms/TAccionesWebShopQt.h"
 #include "exchange/forms/TFormDatosEmpresa.h"
@@ -12,6 +14,7 @@
 #include "exchange/forms/TFormSyncWebshop.h"
 #include "exchange/forms/TFormWebShopUsuPass.h"
 #include "masterdata/PantallasPrueba.h"
+#include "masterdata/TDialogosMaestros.h"
 #include "shell/TCatalogoMenu.h"
 #include "shell/TDatosemp.h"
 #include "shell/TFmenus.h"
@@ -20,12 +23,16 @@
 #include "shell/forms/TFormMenuGestion.h"
 #include "devices/THardware.h"
 #include "support/GuionPrueba.h"
+#include "ui/TDateEdit.h"
+#include "ui/TDialogosPequenos.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -116,7 +123,7 @@ bool enDialogo(QPushButton* oBoton, const std::function<void(D*)>& bHacer)
 
 } // namespace
 
-TEST(FormMantPedido, CadaEdicionLoAbreDesdeSuMenu)
+TEST(FormMantPedido, CadaEdicionLoAbreDesdeSuMenuYSuBoton)
 {
     ContextoWeb c;
     REQUIERE_BD(c.bd);
@@ -124,6 +131,7 @@ TEST(FormMantPedido, CadaEdicionLoAbreDesdeSuMenu)
     GuionPrueba ui;
     responderLogin(ui);
     int nAbiertas = 0;
+    bool lVistaSinEntrada = false;
     for (const TEdicion& e : EDICIONES()) {
         QList<TGrupoMenu> aGrupos;
         if (!GRUPOSEDICION(e.cCodigo, false, &aGrupos))
@@ -132,9 +140,16 @@ TEST(FormMantPedido, CadaEdicionLoAbreDesdeSuMenu)
         for (const TGrupoMenu& g : aGrupos)
             for (const TEntradaMenu& x : g)
                 lEsta = lEsta || x.cAccion == u"zorvwebshop";
-        if (!lEsta)
-            continue;
         SCOPED_TRACE(e.cCodigo.toStdString());
+        if (!lEsta) {
+            // The main window's button goes with the menu entry.
+            if (!lVistaSinEntrada) {
+                VentanaWeb v(c.p, e.cCodigo);
+                EXPECT_TRUE(v.w.oBtnPedidosWeb->isHidden());
+                lVistaSinEntrada = true;
+            }
+            continue;
+        }
         VentanaWeb v(c.p, e.cCodigo);
         ui.olvidar();
         const int nAntes = v.w.oFolderProcesos->count();
@@ -145,9 +160,18 @@ TEST(FormMantPedido, CadaEdicionLoAbreDesdeSuMenu)
         EXPECT_EQ(f->oBrwCab->rowCount(), 2);
         EXPECT_TRUE(f->mant().isLogueado());
         f->salir();
+        // The same page from the button of the main window.
+        EXPECT_FALSE(v.w.oBtnPedidosWeb->isHidden());
+        v.w.oBtnPedidosWeb->click();
+        f = qobject_cast<TFormMantPedido*>(v.w.oFolderProcesos->currentWidget());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(v.w.oFolderProcesos->count(), nAntes + 1);
+        EXPECT_TRUE(f->mant().isLogueado());
+        f->salir();
         ++nAbiertas;
     }
     EXPECT_GE(nAbiertas, 5);
+    EXPECT_TRUE(lVistaSinEntrada);
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 
@@ -226,6 +250,46 @@ TEST(FormMantPedido, PedidosLineasLetrasYPantalla)
         EXPECT_TRUE(f->oBtnMostrar->isEnabled());
         EXPECT_TRUE(f->oBtnImprimir->isEnabled());
     }
+}
+
+// Deleting a line keeps the order selected and moves to the line that took
+// its place (the last one when it was the last).
+TEST(FormMantPedido, BorrarLineaMantieneElPedido)
+{
+    ContextoWeb c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.lOk);
+    ASSERT_TRUE(c.tienda.ejecutar(
+        "INSERT INTO pedido (numped, fpedido, codigoc, linea, codart, cantidad, precio, iva, tlinea, enviado,"
+        " importeportes, importeivaportes) VALUES "
+        "('099', '2026-02-27', 'C1', 1, 'A2', 1, 1, 21, 1, false, 0, 0),"
+        "('099', '2026-02-27', 'C1', 2, 'A2', 2, 1, 21, 2, false, 0, 0),"
+        "('099', '2026-02-27', 'C1', 3, 'A2', 3, 1, 21, 3, false, 0, 0)"));
+    GuionPrueba ui;
+    responderLogin(ui);
+    VentanaWeb v(c.p, QStringLiteral("REDARURIZU"));
+    TFormMantPedido* f = v.abrir();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->oBrwCab->rowCount(), 3);
+    f->oBrwCab->setCurrentCell(2, 0);
+    ASSERT_EQ(f->oBrwCab->item(2, 0)->text(), "099");
+    const struct {
+        int nLinea;       // selected before deleting
+        int nQuedan;      // lines left
+        int nSeleccion;   // selected afterwards
+        const char* cCantidad;
+    } aCasos[] = {{1, 2, 1, "3.00"}, {1, 1, 0, "1.00"}};
+    for (const auto& k : aCasos) {
+        f->oBrwLin->setCurrentCell(k.nLinea, 1);
+        ui.responder(true);
+        f->oBtnEliminarLinea->click();
+        EXPECT_EQ(f->oBrwCab->currentRow(), 2);
+        EXPECT_EQ(f->mant().getNumPedido(), "099");
+        ASSERT_EQ(f->oBrwLin->rowCount(), k.nQuedan);
+        EXPECT_EQ(f->oBrwLin->currentRow(), k.nSeleccion);
+        EXPECT_EQ(f->oBrwLin->item(f->oBrwLin->currentRow(), 3)->text(), k.cCantidad);
+    }
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 
 // The shop's settings and the synchronisation open from the page's side bar;
@@ -318,6 +382,88 @@ TEST(FormMantPedido, ConfiguracionConValoresHabitualesYCentimos)
     EXPECT_EQ(c.tienda.valor("SELECT concat_ws('/', inicionumarticulos, nprimercliente, iniciotitulo, tpvnumterminal, "
                              "importeportesgratis) FROM tienda.empresas WHERE cloginempresa = 'tienda1'"),
               "10/90/Productos en Oferta/1/59.90");
+}
+
+// What the row holds is what the window shows and saves back: an unset
+// date stays empty and NULL, the stored logo is shown, and the bound company
+// and the entry family are chosen from their search lists.
+TEST(FormMantPedido, ConfiguracionFechasVaciasLogoYBuscadores)
+{
+    ContextoWeb c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.lOk);
+    QImage oLogo(8, 4, QImage::Format_ARGB32);
+    oLogo.fill(Qt::red);
+    QByteArray cPng;
+    QBuffer buf(&cPng);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(oLogo.save(&buf, "PNG"));
+    ASSERT_TRUE(c.tienda.ejecutar(QString("UPDATE tienda.empresas SET iniciotipo = 2, iniciofultcompra = NULL, "
+                                          "iniciofultmodi = '2026-01-15', logoempresa = decode('%1', 'hex') "
+                                          "WHERE cloginempresa = 'tienda1'")
+                                      .arg(QString::fromLatin1(cPng.toHex()))));
+    QString e;
+    ASSERT_TRUE(c.bd.ejecutar(QString("SET search_path TO %1; INSERT INTO familias (familia, familia1, familia2) "
+                                      "VALUES ('01', 'Carnes', ''), ('0102', 'Carnes', 'Cerdo')")
+                                  .arg(TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO)),
+                              &e))
+        << e.toStdString();
+    const TListaEmpresas aEmpresas = TGestionEmpresas(c.p.oZorvConexion.get(), c.p.oMySQL.get()).getEmpresas();
+    ASSERT_FALSE(aEmpresas.isEmpty());
+    GuionPrueba ui;
+    responderLogin(ui);
+    VentanaWeb v(c.p, QStringLiteral("REDARURIZU"));
+    TFormMantPedido* f = v.abrir();
+    ASSERT_NE(f, nullptr);
+
+    std::weak_ptr<TProceso> oProcesoTienda, oProcesoDirectorio;
+    EXPECT_TRUE(enDialogo<TFormDatosEmpresa>(f->oBtnConfiguracion, [&](TFormDatosEmpresa* d) {
+        // Both web-shop connections hold the window's table group while it is open.
+        ASSERT_TRUE(d->oProcesoTienda && d->oProcesoDirectorio);
+        EXPECT_TRUE(TProceso::procesos(*c.p.oMySQLtienda).contains(d->oProcesoTienda));
+        EXPECT_TRUE(TProceso::procesos(*c.p.oMySQLconfigtienda).contains(d->oProcesoDirectorio));
+        oProcesoTienda = d->oProcesoTienda;
+        oProcesoDirectorio = d->oProcesoDirectorio;
+        auto* oCompra = qobject_cast<TDateEdit*>(d->aControles.value("iniciofultcompra"));
+        auto* oModi = qobject_cast<TDateEdit*>(d->aControles.value("iniciofultmodi"));
+        ASSERT_NE(oCompra, nullptr);
+        ASSERT_NE(oModi, nullptr);
+        EXPECT_FALSE(oCompra->fecha().isValid());
+        EXPECT_EQ(oModi->fecha(), QDate(2026, 1, 15));
+        auto* oBtnLogo = qobject_cast<QPushButton*>(d->aControles.value("logoempresa"));
+        ASSERT_NE(oBtnLogo, nullptr);
+        EXPECT_FALSE(oBtnLogo->icon().isNull());
+
+        ui.responderDialogo(TFormDatosEmpresa::DIALOGO_EMPRESAS, [&](QVariantMap& m) {
+            EXPECT_EQ(m.value("titulo").toString(), TFormDatosEmpresa::TITULO_EMPRESAS);
+            EXPECT_EQ(m.value("filas").toList().size(), aEmpresas.size());
+            m["fila"] = 1;
+            return 1;
+        });
+        d->oBtnEmpresa->click();
+        EXPECT_EQ(qobject_cast<QLineEdit*>(d->aControles.value("pathvantora"))->text(),
+                  aEmpresas.first().first.trimmed().toUpper());
+        ui.responderDialogo(DIALOGO_SELECFAM, [](QVariantMap& m) {
+            m["familia"] = "0102";
+            return 1;
+        });
+        EXPECT_TRUE(d->oBtnFamilia->isEnabled());
+        d->oBtnFamilia->click();
+        EXPECT_EQ(qobject_cast<QLineEdit*>(d->aControles.value("iniciofamilia"))->text(), "0102");
+        EXPECT_EQ(d->oNombreFamilia->text(), "Carnes/Cerdo");
+        d->oBtnGuardar->click();
+    }));
+    EXPECT_EQ(c.tienda.valor("SELECT concat_ws('/', coalesce(iniciofultcompra::text, 'nulo'), iniciofultmodi, "
+                             "iniciofamilia, pathvantora, length(logoempresa)) FROM tienda.empresas "
+                             "WHERE cloginempresa = 'tienda1'"),
+              QString("nulo/2026-01-15/0102/%1/%2")
+                  .arg(aEmpresas.first().first.trimmed().toUpper())
+                  .arg(cPng.size()));
+    // ... and lets them go when it closes.
+    const auto pTienda = oProcesoTienda.lock();
+    const auto pDirectorio = oProcesoDirectorio.lock();
+    EXPECT_FALSE(pTienda && TProceso::procesos(*c.p.oMySQLtienda).contains(pTienda));
+    EXPECT_FALSE(pDirectorio && TProceso::procesos(*c.p.oMySQLconfigtienda).contains(pDirectorio));
 }
 
 // The settings' small dialogs at 1024 x 768 with nothing cut off.

@@ -114,6 +114,60 @@ TEST(TSyncWebshop, BajadaDeFotosReenlazaArticulos)
               "X1=11,X2=99");
 }
 
+// A download with family 01 excluded replaces only what the shop sends: the
+// local articles of 01 and those without a family stay, with their photos
+// and texts and the family rows of 01; the rest is the shop's.
+TEST(TSyncWebshop, BajadaConExclusionConservaLoQueLaTiendaNoEnvia)
+{
+    PREPARA_SYNC();
+    ASSERT_TRUE(ctx.ejecutar("INSERT INTO articu (codart, descart, numfoto, numtexto) VALUES ('X0', 'Suelto', 13, 23);"
+                             "INSERT INTO articu (codart, descart, familia) VALUES ('X5', 'Retirado', '02');"
+                             "INSERT INTO fotos (numfoto, foto) VALUES (13, 'f13'), (14, 'huerfana');"
+                             "INSERT INTO textos (numtexto, texto) VALUES (23, 't23')"));
+    ASSERT_TRUE(tienda.ejecutar("SET search_path TO tienda_sync;"
+                                "INSERT INTO familias (familia, familia1) VALUES ('02', 'Bebidas web');"
+                                "INSERT INTO articu (codart, descart, familia, numfoto, numtexto) VALUES "
+                                "('X2', 'Agua web', '02', 12, 22), ('X3', 'Zumo', '0201', 15, 25);"
+                                "INSERT INTO fotos (numfoto, foto) VALUES (12, 'w12'), (15, 'w15');"
+                                "INSERT INTO textos (numtexto, texto) VALUES (22, 'w22'), (25, 'w25')"))
+        << tienda.cError.toStdString();
+    s.aToEncode = {{"01", "Carnes"}};
+    s.setBajarDatos();
+    s.lClientes = false;
+    ASSERT_TRUE(s.sincronizar()) << s.cError().toStdString();
+    EXPECT_EQ(ctx.texto("SELECT string_agg(codart || '=' || descart, ',' ORDER BY codart) FROM articu "
+                        "WHERE codart LIKE 'X%'"),
+              "X0=Suelto,X1=Filete,X2=Agua web,X3=Zumo");
+    EXPECT_EQ(ctx.texto("SELECT string_agg(numfoto || '=' || convert_from(foto, 'UTF8'), ',' ORDER BY numfoto) "
+                        "FROM fotos"),
+              "11=f11,12=w12,13=f13,15=w15");
+    EXPECT_EQ(ctx.texto("SELECT string_agg(numtexto || '=' || convert_from(texto, 'UTF8'), ',' ORDER BY numtexto) FROM textos"),
+              "21=t21,22=w22,23=t23,25=w25");
+    EXPECT_EQ(ctx.texto("SELECT string_agg(familia || '=' || familia1, ',' ORDER BY familia) FROM familias"),
+              "01=Carnes,0101=Ternera,02=Bebidas web");
+}
+
+// The technician copies bring each customer's web password and web e-mail
+// from the shop into the company: empty values in the shop change nothing,
+// customers the company lacks are not made.
+TEST(TSyncWebshop, CopiasSATDeClaveYCorreoWeb)
+{
+    PREPARA_SYNC();
+    ASSERT_TRUE(ctx.ejecutar("INSERT INTO cliente (codigoc, rsocialc, claveweb, emailc) VALUES "
+                             "('S1', 'Uno', '', 'viejo@uno.es'), ('S2', 'Dos', 'vieja', '')"));
+    ASSERT_TRUE(tienda.ejecutar("SET search_path TO tienda_sync;"
+                                "INSERT INTO cliente (codigoc, rsocialc, claveweb, emailc) VALUES "
+                                "('S1', 'Uno', 'nueva1', ''), ('S2', 'Dos', '', 'dos@web.es'),"
+                                "('S9', 'Nueve', 'clave9', 'nueve@web.es')"))
+        << tienda.cError.toStdString();
+    const char* kLocal = "SELECT string_agg(codigoc || '=' || coalesce(claveweb, '') || '/' || coalesce(emailc, ''), "
+                         "',' ORDER BY codigoc) FROM cliente WHERE codigoc LIKE 'S%'";
+    ASSERT_TRUE(s.importaClaveWeb());
+    EXPECT_EQ(ctx.texto(kLocal), "S1=nueva1/viejo@uno.es,S2=vieja/");
+    ASSERT_TRUE(s.importaEmail());
+    EXPECT_EQ(ctx.texto(kLocal), "S1=nueva1/viejo@uno.es,S2=vieja/dos@web.es");
+}
+
 TEST(TSyncWebshop, TextoDelTiempo)
 {
     EXPECT_EQ(TSyncWebshop::textoTiempo(12340), "12.3 segundos");

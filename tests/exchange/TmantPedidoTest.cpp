@@ -7,11 +7,15 @@
 #include "exchange/TmantPedido.h"
 
 #include "db/TQuery.h"
+#include "reports/ApoyoInformes.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -345,4 +349,146 @@ TEST(TmantPedido, InformeDelPedidoIdaYVuelta)
     // The temporary folder goes with the session.
     m.end();
     EXPECT_FALSE(QFile::exists(cRuta));
+}
+
+// A session of the shop lost between operations comes back by itself still
+// speaking "ISO, MDY", as the login left it (the directory's too).
+TEST(TmantPedido, ReconexionConservaElEstiloDeFecha)
+{
+    PREPARA_WEBSHOP();
+    ENTRA_EN_TIENDA(m);
+    for (TPGconnection* oCon : {ctx.p->oMySQLtienda.get(), ctx.p->oMySQLconfigtienda.get()}) {
+        const int nPid = oCon->getClientID();
+        ASSERT_GT(nPid, 0);
+        tienda.bd.valor(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(nPid));
+        for (int i = 0; i < 200 && tienda.bd.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity "
+                                                                  "WHERE pid = %1").arg(nPid)) != u"0";
+             ++i)
+            QThread::msleep(25);
+        EXPECT_EQ(oCon->valor("SHOW datestyle").toTexto(), "ISO, MDY");
+        EXPECT_NE(oCon->getClientID(), nPid);
+    }
+    EXPECT_EQ(ctx.p->oMySQLtienda->cDatabase(), "tienda_prueba");
+}
+
+// The shop's address is a setting of the web-shop server file; without it
+// the usual one.
+TEST(TmantPedido, DireccionDeLaTiendaConfigurable)
+{
+    PREPARA_WEBSHOP();
+    struct Caso {
+        const char* cFichero; // nullptr: no file
+        const char* cUrl;
+    };
+    const Caso aCasos[] = {
+        {nullptr, "https://tienda.vantora.es"},
+        {"[HOSTMASTER]\nHOST=10.0.0.9\n", "https://tienda.vantora.es"},
+        {"[HOSTMASTER]\nHOST=10.0.0.9\n[WEBSHOP]\nURL=http://pedidos.local:8080\n", "http://pedidos.local:8080"},
+    };
+    for (const Caso& k : aCasos) {
+        QTemporaryDir d;
+        const QString cRuta = d.filePath(TmantPedido::FICHERO_SERVIDOR.toLower() + ".zrv");
+        if (k.cFichero) {
+            QFile f(cRuta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(k.cFichero);
+        }
+        EXPECT_EQ(TmantPedido::urlWebShop(d.path()), k.cUrl) << (k.cFichero ? k.cFichero : "sin fichero");
+    }
+    ENTRA_EN_TIENDA(m);
+    m.cUrlWebShop = "http://pedidos.local:8080";
+    EXPECT_EQ(m.urlLogin(), "http://pedidos.local:8080/checklogin.php?editusuario=tienda1&editclave=");
+}
+
+// The order printed with the starter layout, on the printer and as a
+// preview, from a shop with a logo and from one without: no logo file is
+// written for the latter and the print works all the same.
+TEST(TmantPedido, ImprimeConElDisenoInicialConYSinLogo)
+{
+    PREPARA_WEBSHOP();
+    TEntornoPrueba e;
+    e.backend.aImpresoras = {QStringLiteral("PRUEBA")};
+    e.backend.cDefecto = QStringLiteral("PRUEBA");
+    QFile l(DISENOSINICIALES(QStringLiteral("pedidoweb_Pedido web.lst")));
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(tienda.ejecutar(
+        QStringLiteral("INSERT INTO tienda.informes (nombreinf, informe) VALUES "
+                       "('pedidoweb.lst', convert_from(decode('%1', 'hex'), 'UTF8'))")
+            .arg(QString::fromLatin1(l.readAll().toHex()))))
+        << tienda.cError.toStdString();
+    ASSERT_TRUE(tienda.ejecutar(
+        "INSERT INTO articu (codart, descart) VALUES ('A2', 'Vino tinto');"
+        "INSERT INTO cliente (codigoc, rsocialc, cifc) VALUES ('C1', 'Cliente Uno', '12345678Z');"
+        "INSERT INTO pedido (numped, fpedido, codigoc, linea, codart, cantidad, precio, iva, tlinea, enviado,"
+        " importeportes, importeivaportes) VALUES ('100', '2026-03-01', 'C1', 1, 'A2', 1, 12.10, 21, 12.10, false, 5, 1.05)"))
+        << tienda.cError.toStdString();
+    QImage oLogo(8, 4, QImage::Format_RGB32);
+    oLogo.fill(Qt::blue);
+    QByteArray cJpg;
+    QBuffer buf(&cJpg);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(oLogo.save(&buf, "JPEG"));
+
+    for (const bool lLogo : {false, true}) {
+        SCOPED_TRACE(lLogo ? "con logo" : "sin logo");
+        ASSERT_TRUE(tienda.ejecutar(QStringLiteral("UPDATE tienda.empresas SET logoempresa = %1 "
+                                                   "WHERE cloginempresa = 'tienda1'")
+                                        .arg(lLogo ? "decode('" + QString::fromLatin1(cJpg.toHex()) + "', 'hex')"
+                                                   : QStringLiteral("NULL"))));
+        ENTRA_EN_TIENDA(m);
+        ASSERT_TRUE(m.create());
+        if (lLogo) {
+            QFile f(m.rutaLogo());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), cJpg);
+        } else {
+            EXPECT_TRUE(m.rutaLogo().isEmpty());
+        }
+        m.setNumPedido("100");
+        const qsizetype nImpresos = e.backend.aImpresos.size();
+        ASSERT_TRUE(m.printPedido(3));
+        ASSERT_EQ(e.backend.aImpresos.size(), nImpresos + 1) << ui.textos().join(u'\n').toStdString();
+        const QString cTexto = PDFTEXTO(e.backend.aImpresos.back());
+        for (const char* c : {"Tienda Uno", "Cliente Uno", "Vino tinto"})
+            EXPECT_TRUE(cTexto.contains(c)) << c << "\n" << cTexto.toStdString();
+
+        const qsizetype nVistas = e.backend.aVistas.size();
+        ASSERT_TRUE(m.printPedido(2));
+        ASSERT_EQ(e.backend.aVistas.size(), nVistas + 1) << ui.textos().join(u'\n').toStdString();
+        QStringList aTextos;
+        bool lImagen = false;
+        for (const TPaginaInforme& p : e.backend.aVistas.back())
+            for (const TElementoPagina& el : p.aElementos) {
+                aTextos << el.cTexto;
+                lImagen = lImagen || (el.obj && el.obj->tipo == TObjetoInforme::Tipo::Imagen);
+            }
+        EXPECT_TRUE(aTextos.join(u'|').contains("Cliente Uno")) << aTextos.join(u'|').toStdString();
+        EXPECT_EQ(lImagen, lLogo);
+    }
+}
+
+// The cleaning asks first (No leaves everything), then checks the shop's
+// structure (a lost column comes back) and vacuums its tables.
+TEST(TmantPedido, LimpiarTienda)
+{
+    PREPARA_WEBSHOP();
+    ENTRA_EN_TIENDA(m);
+    ASSERT_TRUE(tienda.ejecutar("ALTER TABLE articu DROP COLUMN descart")) << tienda.cError.toStdString();
+    const char* kColumna = "SELECT count(*) FROM information_schema.columns WHERE table_schema = 'tienda_prueba' "
+                           "AND table_name = 'articu' AND column_name = 'descart'";
+    ui.responder(false);
+    EXPECT_FALSE(m.limpiarTienda());
+    EXPECT_TRUE(ui.vio(TmantPedido::MSG_LIMPIAR));
+    EXPECT_EQ(tienda.valor(kColumna), "0");
+
+    // VACUUM FULL writes each table anew.
+    const char* kFichero = "SELECT relfilenode FROM pg_class WHERE oid = 'tienda_prueba.pedido'::regclass";
+    const QString cAntes = tienda.valor(kFichero);
+    ui.olvidar();
+    ui.responder(true);
+    EXPECT_TRUE(m.limpiarTienda());
+    EXPECT_TRUE(ui.vio(TmantPedido::MSG_FIN_LIMPIAR));
+    EXPECT_EQ(tienda.valor(kColumna), "1");
+    EXPECT_NE(tienda.valor(kFichero), cAntes);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
 }

@@ -138,6 +138,43 @@ TEST(TtraspasaVantora, TraspasaPedidosEntreDosBasesDeDatos)
     EXPECT_EQ(ctx.numero("SELECT count(*) FROM precli WHERE tipodoc = 'PC'"), 2);
 }
 
+// The carriage is booked at the rate the shop charged it: its VAT amount over
+// the carriage, a whole percentage even when the shop rounded the amount to
+// the cent; carriage without VAT makes a base at 0 %.
+TEST(TtraspasaVantora, IvaDePortesDeLaTienda)
+{
+    PREPARA_TRASPASO();
+    struct Caso {
+        const char* numped;
+        const char* portes;
+        const char* ivaportes;
+        const char* cabecera; // ivaporte|portes|tfaccl|tptsiva|base1|iva1|base2|iva2
+    };
+    // Each order: one line of A2, 12.10 at 21 % (10 net).
+    const Caso aCasos[] = {
+        {"P10", "4", "0.40", "10|4|16.5|2.5|10|21|4|10"},
+        {"P21", "3.31", "0.70", "21|3.31|16.11|2.8|13.31|21|0|0"},
+        {"P00", "2", "0", "0|2|14.1|2.1|10|21|2|0"},
+    };
+    ASSERT_TRUE(tienda.ejecutar("DELETE FROM pedido"));
+    for (const Caso& c : aCasos)
+        ASSERT_TRUE(tienda.ejecutar(QString("INSERT INTO pedido (numped, fpedido, codigoc, linea, codart, cantidad, "
+                                            "dto, dtogral, dtopp, precio, iva, tlinea, importeportes, "
+                                            "importeivaportes) VALUES ('%1', '2026-03-05', 'C1', 1, 'A2', 1, 0, 0, "
+                                            "0, 12.10, 21, 12.10, %2, %3)")
+                                        .arg(c.numped, c.portes, c.ivaportes)))
+            << tienda.cError.toStdString();
+    TtraspasaVantora t(ctx.con(), oTienda.get(), QStringLiteral("W"), QStringLiteral("1"));
+    EXPECT_EQ(t.traspasar(), 3);
+    for (const Caso& c : aCasos)
+        EXPECT_EQ(ctx.texto(QString("SELECT concat_ws('|', ivaporte::float8, portes::float8, tfaccl::float8, "
+                                    "tptsiva::float8, base1::float8, iva1::float8, base2::float8, iva2::float8) "
+                                    "FROM precli WHERE observa = 'Pedido desde internet Nº %1'")
+                              .arg(c.numped)),
+                  c.cabecera)
+            << c.numped;
+}
+
 // The session lost after the order was committed and before the shop marked
 // it: the next transfer finds it by its web number and only marks it.
 TEST(TtraspasaVantora, FalloEntreGrabarYMarcarNoDuplica)

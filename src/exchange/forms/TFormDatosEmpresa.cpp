@@ -1,15 +1,20 @@
 #include "exchange/forms/TFormDatosEmpresa.h"
 
 #include "base/TInterfaz.h"
+#include "db/TGestionEmpresas.h"
 #include "db/TPGconnection.h"
+#include "db/TProceso.h"
+#include "masterdata/TDialogosMaestros.h"
+#include "masterdata/TFamilias.h"
 #include "shell/TPublic.h"
+#include "ui/TDateEdit.h"
+#include "ui/TDialogosPequenos.h"
 #include "ui/TMascara.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -190,6 +195,16 @@ TFormDatosEmpresa::TFormDatosEmpresa(TPublic* p, QWidget* oParent)
     , p_(p)
 {
     setWindowTitle(TITULO);
+    // A group of tables on each web-shop connection while the window is open.
+    if (p_ && p_->oMySQLconfigtienda) {
+        oProcesoDirectorio = TProceso::BeginProceso(*p_->oMySQLconfigtienda);
+        oProcesoDirectorio->AddTable(QStringLiteral("empresas"));
+    }
+    if (p_ && p_->oMySQLtienda) {
+        oProcesoTienda = TProceso::BeginProceso(*p_->oMySQLtienda);
+        oProcesoTienda->AddTable(QStringLiteral("transportes"));
+        oProcesoTienda->AddTable(QStringLiteral("publicidad"));
+    }
     auto* l = new QVBoxLayout(this);
     oPaginas = new QTabWidget(this);
     l->addWidget(oPaginas, 1);
@@ -235,13 +250,7 @@ TFormDatosEmpresa::TFormDatosEmpresa(TPublic* p, QWidget* oParent)
             w = e;
             break;
         }
-        case ClaseCampoTienda::Fecha: {
-            auto* d = new QDateEdit;
-            d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-            d->setCalendarPopup(true);
-            w = d;
-            break;
-        }
+        case ClaseCampoTienda::Fecha: w = new TDateEdit; break;
         case ClaseCampoTienda::Zoom: {
             auto* cb = new QComboBox;
             cb->addItem(QStringLiteral("1.- Sin Foto"));
@@ -284,14 +293,34 @@ TFormDatosEmpresa::TFormDatosEmpresa(TPublic* p, QWidget* oParent)
                 if (!img.loadFromData(png))
                     return;
                 oDatos.set(QStringLiteral("logoempresa"), TValor(png));
-                b->setIcon(QIcon(QPixmap::fromImage(img)));
+                muestraLogo();
             });
             w = b;
             break;
         }
         }
         aControles.insert(cCol, w);
-        aFormas[c.nPagina]->addRow(cTit, w);
+        if (cCol == u"pathvantora" || cCol == u"iniciofamilia") {
+            // The field and its search button ("..."); the family's path beside them.
+            auto* h = new QHBoxLayout;
+            h->addWidget(w, 1);
+            auto* oBuscar = new QPushButton(QStringLiteral("..."));
+            oBuscar->setFixedWidth(32);
+            h->addWidget(oBuscar);
+            if (cCol == u"pathvantora") {
+                oBtnEmpresa = oBuscar;
+                connect(oBuscar, &QPushButton::clicked, this, [this] { buscarEmpresa(); });
+            } else {
+                oBtnFamilia = oBuscar;
+                oNombreFamilia = new QLabel;
+                h->addWidget(oNombreFamilia, 2);
+                connect(static_cast<QLineEdit*>(w), &QLineEdit::editingFinished, this, [this] { muestraFamilia(); });
+                connect(oBuscar, &QPushButton::clicked, this, [this] { buscarFamilia(); });
+            }
+            aFormas[c.nPagina]->addRow(cTit, h);
+        } else {
+            aFormas[c.nPagina]->addRow(cTit, w);
+        }
     }
     oClaveTpv = new QLineEdit;
     oClaveTpv->setMaxLength(50);
@@ -364,7 +393,9 @@ TFormDatosEmpresa::TFormDatosEmpresa(TPublic* p, QWidget* oParent)
     for (auto it = aControles.cbegin(); it != aControles.cend(); ++it) {
         const TValor v = oDatos.get(it.key());
         QWidget* w = it.value();
-        if (auto* e = qobject_cast<QLineEdit*>(w))
+        if (auto* d = qobject_cast<TDateEdit*>(w))
+            d->setFecha(v.esNulo() ? QDate() : v.toFecha());
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
             e->setText(v.esNulo() ? QString()
                                   : (it.key() == u"importeportesgratis" ? v.toDecimal().round(2).toString(2)
                                                                         : v.toTexto().trimmed()));
@@ -372,8 +403,6 @@ TFormDatosEmpresa::TFormDatosEmpresa(TPublic* p, QWidget* oParent)
             c->setChecked(v.toLogico());
         else if (auto* s = qobject_cast<QSpinBox*>(w))
             s->setValue(v.esNulo() ? s->property("minimo").toInt() : v.toDecimal().toInt());
-        else if (auto* d = qobject_cast<QDateEdit*>(w))
-            d->setDate(v.toFecha().isValid() ? v.toFecha() : QDate::currentDate());
         else if (auto* cb = qobject_cast<QComboBox*>(w))
             cb->setCurrentIndex(qMax(0, v.toDecimal().toInt() - 1));
         else if (auto* b = qobject_cast<QPushButton*>(w); b && it.key().startsWith(u"color"))
@@ -382,10 +411,20 @@ TFormDatosEmpresa::TFormDatosEmpresa(TPublic* p, QWidget* oParent)
     oClaveTpv->setPlaceholderText(oDatos.hayClaveTpv() ? QStringLiteral("(guardada: escriba otra para cambiarla)")
                                                       : QString());
     refrescaPortes(oGratis->isChecked());
+    muestraLogo();
+    muestraFamilia();
     refrescaMuestra();
     refrescaEntrada();
     cargarTransportes();
     resize(760, 600);
+}
+
+TFormDatosEmpresa::~TFormDatosEmpresa()
+{
+    if (oProcesoDirectorio)
+        TProceso::EndProceso(*p_->oMySQLconfigtienda, oProcesoDirectorio);
+    if (oProcesoTienda)
+        TProceso::EndProceso(*p_->oMySQLtienda, oProcesoTienda);
 }
 
 QWidget* TFormDatosEmpresa::pagina(const QString& cTitulo)
@@ -404,10 +443,62 @@ void TFormDatosEmpresa::refrescaMuestra()
     oIvaIncluido->setStyleSheet(QStringLiteral("color: %1;").arg(cFondo));
 }
 
+void TFormDatosEmpresa::muestraLogo()
+{
+    auto* b = static_cast<QPushButton*>(aControles.value(QStringLiteral("logoempresa")));
+    QImage img;
+    if (img.loadFromData(oDatos.get(QStringLiteral("logoempresa")).toBytes())) {
+        const QPixmap px = QPixmap::fromImage(img.scaled(160, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        b->setIcon(QIcon(px));
+        b->setIconSize(px.size());
+    } else {
+        b->setIcon(QIcon());
+    }
+}
+
+void TFormDatosEmpresa::muestraFamilia()
+{
+    const QString c = static_cast<QLineEdit*>(aControles.value(QStringLiteral("iniciofamilia")))->text().trimmed();
+    TPGconnection* oCon = p_ ? p_->oMySQL.get() : nullptr;
+    oNombreFamilia->setText(c.isEmpty() || !oCon ? QString() : NOMBREFAMILIA(TMantFamilias(oCon).fila(c)));
+}
+
+void TFormDatosEmpresa::buscarFamilia()
+{
+    auto* e = static_cast<QLineEdit*>(aControles.value(QStringLiteral("iniciofamilia")));
+    QVariantMap d{{QStringLiteral("familia"), e->text().trimmed()}};
+    if (UI().dialogo(DIALOGO_SELECFAM, d) != 1 || d.value(QStringLiteral("familia")).toString().trimmed().isEmpty())
+        return;
+    e->setText(d.value(QStringLiteral("familia")).toString().trimmed());
+    muestraFamilia();
+}
+
+void TFormDatosEmpresa::buscarEmpresa()
+{
+    if (!p_)
+        return;
+    const TListaEmpresas aEmpresas = TGestionEmpresas(p_->oZorvConexion.get(), p_->oMySQL.get()).getEmpresas();
+    QVariantList aFilas;
+    for (const auto& e : aEmpresas)
+        aFilas << QVariant(QVariantList{e.first, e.second});
+    QVariantMap d{{QStringLiteral("titulo"), TITULO_EMPRESAS},
+                  {QStringLiteral("cabeceras"),
+                   QStringList{QStringLiteral("Empresa"), QStringLiteral("Descripción de la empresa")}},
+                  {QStringLiteral("filas"), aFilas}};
+    if (UI().dialogo(DLG_SCANMINI, d) != 1)
+        return;
+    const int n = d.value(QStringLiteral("fila")).toInt();
+    if (n < 1 || n > aEmpresas.size())
+        return;
+    static_cast<QLineEdit*>(aControles.value(QStringLiteral("pathvantora")))
+        ->setText(aEmpresas.at(n - 1).first.trimmed().toUpper());
+}
+
 void TFormDatosEmpresa::refrescaEntrada()
 {
     const int n = static_cast<QComboBox*>(aControles.value(QStringLiteral("iniciotipo")))->currentIndex() + 1;
     aControles.value(QStringLiteral("iniciofamilia"))->setEnabled(n == 2);
+    oBtnFamilia->setEnabled(n == 2);
     aControles.value(QStringLiteral("iniciofultcompra"))->setEnabled(n == 3);
     aControles.value(QStringLiteral("iniciofultmodi"))->setEnabled(n == 4);
 }
@@ -426,15 +517,15 @@ void TFormDatosEmpresa::leerControles()
 {
     for (auto it = aControles.cbegin(); it != aControles.cend(); ++it) {
         QWidget* w = it.value();
-        if (auto* e = qobject_cast<QLineEdit*>(w))
+        if (auto* d = qobject_cast<TDateEdit*>(w))
+            oDatos.set(it.key(), d->fecha().isValid() ? TValor(d->fecha()) : TValor());
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
             oDatos.set(it.key(), it.key() == u"importeportesgratis" ? TValor(VALOREDICIONNUM(e->text()))
                                                                      : TValor(e->text().trimmed()));
         else if (auto* c = qobject_cast<QCheckBox*>(w))
             oDatos.set(it.key(), TValor(c->isChecked()));
         else if (auto* s = qobject_cast<QSpinBox*>(w))
             oDatos.set(it.key(), TValor(s->value()));
-        else if (auto* d = qobject_cast<QDateEdit*>(w))
-            oDatos.set(it.key(), TValor(d->date()));
         else if (auto* cb = qobject_cast<QComboBox*>(w))
             oDatos.set(it.key(), TValor(cb->currentIndex() + 1));
         else if (auto* b = qobject_cast<QPushButton*>(w); b && it.key().startsWith(u"color"))

@@ -4,9 +4,12 @@
 // "Patrocinadores", its sponsor banners. The merchant's signing key is shown
 // masked and empty: typing one replaces it, leaving it empty keeps it.
 #include "exchange/TDatosTiendaWeb.h"
+#include "ui/TDialogosPequenos.h"
 
 #include <QDialog>
 #include <QHash>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +20,7 @@ class QSpinBox;
 class QTableWidget;
 class QTabWidget;
 class QWidget;
+class TProceso;
 class TPublic;
 
 // "Altas de tipos de transportes".
@@ -50,6 +54,7 @@ class TFormDatosEmpresa : public QDialog {
     Q_OBJECT
 public:
     TFormDatosEmpresa(TPublic* p, QWidget* oParent = nullptr);
+    ~TFormDatosEmpresa() override;
 
     TDatosTiendaWeb oDatos;
     QTabWidget* oPaginas = nullptr;
@@ -61,6 +66,9 @@ public:
     QPushButton* oBtnGuardar = nullptr;
     QPushButton* oBtnCancelar = nullptr;
     QPushButton* oBtnPatrocinadores = nullptr;
+    QPushButton* oBtnEmpresa = nullptr;  // companies of the installation
+    QPushButton* oBtnFamilia = nullptr;  // family picker of the entry page
+    QLabel* oNombreFamilia = nullptr;    // the chosen family's path
     bool lCargado = false;
 
     // Controls → row, saved; the bound company, series and warehouse go to
@@ -69,8 +77,19 @@ public:
     void cargarTransportes();
     void refrescaMuestra();
     void refrescaEntrada();
+    void muestraLogo();
+    void muestraFamilia();
+    // "Fichero de empresas": the chosen company's code becomes the bound company.
+    void buscarEmpresa();
+    // The family picker: the code into the field, its path beside it.
+    void buscarFamilia();
 
     inline static const QString TITULO = QStringLiteral("Datos de la tienda en la Web");
+    inline static const QString TITULO_EMPRESAS = QStringLiteral("Fichero de empresas");
+    inline static const QString& DIALOGO_EMPRESAS = DLG_SCANMINI;
+
+    // The table groups on the directory and shop connections, ended with the window.
+    std::shared_ptr<TProceso> oProcesoDirectorio, oProcesoTienda;
 
 private:
     QWidget* pagina(const QString& cTitulo);

@@ -125,8 +125,9 @@ void TFormMantPedido::CreateForm()
         const int r = oBrwLin->currentRow();
         if (r < 0 || !oBrwLin->item(r, 0))
             return;
+        // The same order stays selected, on the line that took the deleted one's place.
         if (oMant_->delLinea(oBrwLin->item(r, 0)->text().toLongLong()))
-            loadCabPedidos();
+            loadCabPedidos(oMant_->getNumPedido(), r);
     });
     connect(oBtnImprimir, &QPushButton::clicked, this, [this] { oMant_->printPedido(); });
     connect(oBtnConfiguracion, &QPushButton::clicked, this, [this] { configuracion(); });
@@ -152,7 +153,7 @@ void TFormMantPedido::keyPressEvent(QKeyEvent* e)
     TFormFolder::keyPressEvent(e);
 }
 
-void TFormMantPedido::loadCabPedidos()
+void TFormMantPedido::loadCabPedidos(const QString& cPedido, int nLinea)
 {
     const TFilasWeb f = oMant_->loadCabPedidos();
     const QSignalBlocker b(oBrwCab);
@@ -173,9 +174,17 @@ void TFormMantPedido::loadCabPedidos()
         oBrwCab->setItem(i, 7, e);
     }
     oMant_->setNumPedido(QStringLiteral("0"));
+    int nFila = 0;
+    for (int i = 0; !cPedido.trimmed().isEmpty() && i < oBrwCab->rowCount(); ++i)
+        if (oBrwCab->item(i, 0) && oBrwCab->item(i, 0)->text().trimmed() == cPedido.trimmed()) {
+            nFila = i;
+            break;
+        }
     if (!f.aFilas.isEmpty())
-        oBrwCab->setCurrentCell(0, 0);
+        oBrwCab->setCurrentCell(nFila, 0);
     alCambiarPedido();
+    if (nLinea > 0 && oBrwLin->rowCount() > 0)
+        oBrwLin->setCurrentCell(qMin(nLinea, oBrwLin->rowCount() - 1), 1);
 }
 
 void TFormMantPedido::alCambiarPedido()

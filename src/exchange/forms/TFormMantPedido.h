@@ -35,7 +35,9 @@ public:
     QPushButton* oBtnLimpiar = nullptr;
     QPushButton* oBtnSalir = nullptr;
 
-    void loadCabPedidos();
+    // The list again, on order cPedido when it is still there (else the
+    // first) and on its line nLinea (or the last).
+    void loadCabPedidos(const QString& cPedido = QString(), int nLinea = 0);
     void loadLinPedidos();
     void salir();
 

@@ -204,11 +204,16 @@ void TFormMenuBase::closeEvent(QCloseEvent* e)
 
 bool TFormMenuBase::menuConSalir() const
 {
+    return menuConAccion(QStringLiteral("Salir"));
+}
+
+bool TFormMenuBase::menuConAccion(const QString& cAccion) const
+{
     const auto m = oModulos_.lock();
     if (!m)
         return false;
     std::function<bool(const TNodoMenu&)> buscar = [&](const TNodoMenu& n) {
-        if (n.lActivo && n.cAccion.compare(QStringLiteral("Salir"), Qt::CaseInsensitive) == 0)
+        if (n.lActivo && n.cAccion.compare(cAccion, Qt::CaseInsensitive) == 0)
             return true;
         for (const TNodoMenu& h : n.aHijos)
             if (buscar(h))
@@ -244,6 +249,7 @@ void TFormMenuBase::setMenu(const std::shared_ptr<TModulos>& oModulos)
     auto construir = [this](TModulos& m) {
         setMenuBar(CREAOMENUQT(m.oMenu, [this](const QString& a) { ejecutar(a); }, this));
         actualizarCierre();
+        alCambiarMenu();
     };
     construir(*oModulos);
     oModulos->bMenuBar = construir;

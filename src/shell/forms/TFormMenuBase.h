@@ -71,6 +71,8 @@ public:
     bool ejecutar(const QString& cAccion);
     // The menu offers "Salir" to this user (an enabled entry).
     bool menuConSalir() const;
+    // The menu offers the action to this user (an enabled entry).
+    bool menuConAccion(const QString& cAccion) const;
 
     // Keys for the page in front (none open: the key is ignored).
     void FormKeyDown(int nTecla, Qt::KeyboardModifiers nFlags = Qt::NoModifier);
@@ -106,6 +108,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     // Places the window's own parts when the client area changes size.
     virtual void colocar() {}
+    // After the menu was set or built again.
+    virtual void alCambiarMenu() {}
     void cerrarTeclado();
 
 private:

@@ -83,6 +83,17 @@ TFormMenuGestion::TFormMenuGestion(QWidget* oPadre) : TFormMenuBase(30, QStringL
     oBtnMenuTPVTactil->hide();
     connect(oBtnMenuTPVTactil, &QToolButton::clicked, this, &TFormMenuGestion::BtnBmp20Click);
 
+    oBtnPedidosWeb = new QToolButton(oPanel);
+    oBtnPedidosWeb->setText(QStringLiteral("Pedidos\nInternet"));
+    oBtnPedidosWeb->setIcon(ICONOMENU(QStringLiteral("carrito_16x16")));
+    oBtnPedidosWeb->setIconSize(QSize(32, 32));
+    oBtnPedidosWeb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    oBtnPedidosWeb->setFont(FUENTE(QStringLiteral("Trebuchet MS"), 10, true));
+    oBtnPedidosWeb->setStyleSheet(oBtnMenuTPVTactil->styleSheet());
+    oBtnPedidosWeb->setFocusPolicy(Qt::NoFocus);
+    oBtnPedidosWeb->hide();
+    connect(oBtnPedidosWeb, &QToolButton::clicked, this, [this] { ejecutar(ACCION_PEDIDOS_WEB); });
+
     for (const QString& c : kBotonesTecnico) {
         auto* b = new QPushButton(c, oPanel);
         b->setFocusPolicy(Qt::NoFocus);
@@ -131,6 +142,7 @@ void TFormMenuGestion::colocar()
     oLabel3->setGeometry(5, 78 - 3 - 18, w - 10, 18);
     oImageNombreModulo->setGeometry(6, h - 78 - 74 - 4, 354, 74);
     oBtnMenuTPVTactil->setGeometry(w - 136 - 6, 8, 136, 126);
+    oBtnPedidosWeb->setGeometry(w - 136 - 6, 8 + 126 + 8, 136, 80);
     // Six to a row, 112 pixels each; a longer caption takes the width it needs
     // and the row goes on after it.
     int x = 10, y = 10, nEnFila = 0;
@@ -163,6 +175,11 @@ bool TFormMenuGestion::eventFilter(QObject* o, QEvent* e)
         return false;
     }
     return TFormMenuBase::eventFilter(o, e);
+}
+
+void TFormMenuGestion::alCambiarMenu()
+{
+    oBtnPedidosWeb->setVisible(menuConAccion(ACCION_PEDIDOS_WEB));
 }
 
 void TFormMenuGestion::BtnBmp20Click()

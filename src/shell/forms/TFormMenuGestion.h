@@ -39,6 +39,8 @@ public:
     QFrame* oBevel1 = nullptr;
     QFrame* oBevel6 = nullptr;
     QToolButton* oBtnMenuTPVTactil = nullptr;
+    // The web-shop orders page: shown while the menu offers it to the user.
+    QToolButton* oBtnPedidosWeb = nullptr;
     QList<QPushButton*> aBotonesTecnico;
 
     // The work of a technician button by its caption, on this window.
@@ -52,8 +54,11 @@ public:
     inline static const QString MSG_ARTICULOS_NO = QStringLiteral("No puede entrar en articulos");
     inline static const QString MSG_ARTICULOS_SI = QStringLiteral("SIII puede entrar en articulos");
 
+    inline static const QString ACCION_PEDIDOS_WEB = QStringLiteral("zorvwebshop");
+
 protected:
     void colocar() override;
+    void alCambiarMenu() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
