@@ -18,7 +18,7 @@
 
 namespace {
 
-const QStringList kAcciones{QStringLiteral("FGenFCliFerti"), QStringLiteral("FVendedores"),
+const QStringList kAccionesVentasC2{QStringLiteral("FGenFCliFerti"), QStringLiteral("FVendedores"),
                             QStringLiteral("inf_ventabe")};
 
 // Runs the action; a modal dialog it opens is looked at (its class name
@@ -73,7 +73,7 @@ TEST(MenusVentasC2, CadaEdicionAbreSusPantallas)
         QStringList aEnMenu;
         for (const TGrupoMenu& g : aGrupos)
             for (const TEntradaMenu& x : g)
-                if (kAcciones.contains(x.cAccion) && !aEnMenu.contains(x.cAccion))
+                if (kAccionesVentasC2.contains(x.cAccion) && !aEnMenu.contains(x.cAccion))
                     aEnMenu << x.cAccion;
         if (aEnMenu.isEmpty())
             continue;
