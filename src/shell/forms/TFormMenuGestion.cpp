@@ -129,6 +129,7 @@ void TFormMenuGestion::ajustar(const TEleccionVentana& e)
         setLogo(e.cLogo);
     oLabel3->setVisible(!e.lOcultarLabel3);
     oBtnMenuTPVTactil->setVisible(e.lMostrarBotonTPV);
+    colocar();
 }
 
 void TFormMenuGestion::colocar()
@@ -142,7 +143,8 @@ void TFormMenuGestion::colocar()
     oLabel3->setGeometry(5, 78 - 3 - 18, w - 10, 18);
     oImageNombreModulo->setGeometry(6, h - 78 - 74 - 4, 354, 74);
     oBtnMenuTPVTactil->setGeometry(w - 136 - 6, 8, 136, 126);
-    oBtnPedidosWeb->setGeometry(w - 136 - 6, 8 + 126 + 8, 136, 80);
+    // The web orders button takes the touch-sale button's place when that one is hidden.
+    oBtnPedidosWeb->setGeometry(w - 136 - 6, oBtnMenuTPVTactil->isHidden() ? 8 : 8 + 126 + 8, 136, 80);
     // Six to a row, 112 pixels each; a longer caption takes the width it needs
     // and the row goes on after it.
     int x = 10, y = 10, nEnFila = 0;
