@@ -168,17 +168,35 @@ void TFormMantDestinos::guardarDestinos()
     llenarOrigenes();
 }
 
-bool TFormMantDestinos::anadirDestino()
+// A location's name asked for and checked; empty when cancelled or refused
+// (the refusal already shown).
+QString TFormMantDestinos::pedirUbicacion(const QString& cMensaje)
 {
     QVariant v = QString();
-    if (!MSGEDIT(MSG_NUEVO_DESTINO, windowTitle(), v, {{QStringLiteral("maximo"), 20}}))
-        return false;
+    if (!MSGEDIT(cMensaje, windowTitle(), v, {{QStringLiteral("maximo"), TPaqueteEnvRec::NMAX_UBICACION}}))
+        return QString();
     QString cError;
     const QString c = TPaqueteEnvRec::checkNombreUbicacion(v.toString(), &cError);
-    if (c.isEmpty()) {
+    if (c.isEmpty())
         MSGSTOP(cError, TITULO_ATENCION);
+    return c;
+}
+
+// The signing key of a location asked for, masked; false when cancelled.
+bool TFormMantDestinos::pedirClave(const QString& cUbicacion, QString& cClave)
+{
+    QVariant v = QString();
+    if (!MSGEDIT(MSG_CLAVE_DESTINO.arg(cUbicacion), windowTitle(), v, {{QStringLiteral("password"), true}}))
         return false;
-    }
+    cClave = v.toString();
+    return true;
+}
+
+bool TFormMantDestinos::anadirDestino()
+{
+    const QString c = pedirUbicacion(MSG_NUEVO_DESTINO);
+    if (c.isEmpty())
+        return false;
     oLista->addItem(c);
     guardarDestinos();
     return true;
@@ -200,10 +218,9 @@ bool TFormMantDestinos::claveDestino()
     if (i < 0)
         return false;
     const QString cDestino = oLista->item(i)->text();
-    QVariant v = QString();
-    if (!MSGEDIT(MSG_CLAVE_DESTINO.arg(cDestino), windowTitle(), v, {{QStringLiteral("password"), true}}))
+    QString c;
+    if (!pedirClave(cDestino, c))
         return false;
-    const QString c = v.toString();
     if (c.isEmpty())
         oConfig.aClaves.remove(cDestino);
     else
@@ -221,24 +238,17 @@ void TFormMantDestinos::llenarOrigenes()
 
 bool TFormMantDestinos::anadirOrigen()
 {
-    QVariant v = QString();
-    if (!MSGEDIT(MSG_NUEVO_ORIGEN, windowTitle(), v, {{QStringLiteral("maximo"), TPaqueteEnvRec::NMAX_UBICACION}}))
+    const QString c = pedirUbicacion(MSG_NUEVO_ORIGEN);
+    if (c.isEmpty())
         return false;
-    QString cError;
-    const QString c = TPaqueteEnvRec::checkNombreUbicacion(v.toString(), &cError);
-    if (c.isEmpty()) {
-        MSGSTOP(cError, TITULO_ATENCION);
-        return false;
-    }
     if (oUbicacion.aDestinos.contains(c)) {
         MSGSTOP(MSG_ORIGEN_ES_DESTINO, TITULO_ATENCION);
         return false;
     }
-    QVariant k = QString();
-    if (!MSGEDIT(MSG_CLAVE_DESTINO.arg(c), windowTitle(), k, {{QStringLiteral("password"), true}}) ||
-        k.toString().isEmpty())
+    QString cClave;
+    if (!pedirClave(c, cClave) || cClave.isEmpty())
         return false;
-    oConfig.aClaves.insert(c, k.toString());
+    oConfig.aClaves.insert(c, cClave);
     const bool lOk = oConfig.guardar();
     llenarOrigenes();
     return lOk;

@@ -47,6 +47,10 @@ public:
     // gives the message and "C:\".
     void ponerCarpeta(const QString& cCarpeta);
     bool probar();
+    // A location's name asked and checked (empty when cancelled or refused);
+    // a location's key asked, masked (false when cancelled).
+    QString pedirUbicacion(const QString& cMensaje);
+    bool pedirClave(const QString& cUbicacion, QString& cClave);
     // "+": a new destination asked by name; "-": the selected one removed.
     bool anadirDestino();
     bool quitarDestino();
