@@ -4,6 +4,9 @@
 #include <QDateTime>
 
 #include <ctime>
+#include <map>
+
+#include <unistd.h>
 
 namespace {
 
@@ -15,16 +18,107 @@ QString citarConninfo(const QString& v)
     return QLatin1Char('\'') + r + QLatin1Char('\'');
 }
 
+// The helper statements of a test (valor, ejecutar, the database's creation
+// and drop) go through one connection per database and thread, kept open:
+// a new server process costs more than most tests' statements together.
+// Between two calls the session is put back as a new one would be (DISCARD
+// ALL: settings, temporary tables, advisory locks, listeners); a call that
+// leaves a transaction open closes its connection, which ends it, as before.
+class ConexionesGuardadas {
+public:
+    ~ConexionesGuardadas()
+    {
+        if (pid_ == getpid())
+            for (auto& [k, c] : m_)
+                PQfinish(c);
+    }
+    PGconn* tomar(const QString& conninfo)
+    {
+        propias();
+        auto it = m_.find(conninfo);
+        if (it == m_.end())
+            return nullptr;
+        PGconn* c = it->second;
+        m_.erase(it);
+        return c;
+    }
+    void devolver(const QString& conninfo, PGconn* c)
+    {
+        propias();
+        bool bien = PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) == PQTRANS_IDLE;
+        if (bien) {
+            PGresult* r = PQexec(c, "DISCARD ALL");
+            bien = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+        }
+        if (!bien || m_.count(conninfo)) {
+            PQfinish(c);
+            return;
+        }
+        m_.emplace(conninfo, c);
+    }
+    // Closes this thread's connections to a database (before it is dropped
+    // or copied).
+    void cerrar(const QString& database)
+    {
+        propias();
+        const QString fin = QStringLiteral(" dbname=") + citarConninfo(database) + QLatin1Char(' ');
+        for (auto it = m_.begin(); it != m_.end();) {
+            if (it->first.contains(fin)) {
+                PQfinish(it->second);
+                it = m_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    // A child made by fork() shares the parent's sockets: it must neither
+    // use nor close them.
+    void propias()
+    {
+        if (pid_ != getpid()) {
+            m_.clear();
+            pid_ = getpid();
+        }
+    }
+    pid_t pid_ = getpid();
+    std::map<QString, PGconn*> m_;
+};
+
+ConexionesGuardadas& guardadas()
+{
+    static thread_local ConexionesGuardadas g;
+    return g;
+}
+
 bool ejecutarEn(const QString& conninfo, const QString& sql, QString* error, QString* valor = nullptr)
 {
-    PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
-    if (PQstatus(c) != CONNECTION_OK) {
-        if (error)
-            *error = QString::fromUtf8(PQerrorMessage(c));
-        PQfinish(c);
-        return false;
+    const QByteArray cSql = sql.toUtf8();
+    PGconn* c = guardadas().tomar(conninfo);
+    PGresult* r = nullptr;
+    if (c) {
+        r = PQexec(c, cSql.constData());
+        // The server ended the kept session (a test that stops sessions, a
+        // restart): the statement ran nowhere, so it goes on a new one.
+        if (PQstatus(c) == CONNECTION_BAD) {
+            PQclear(r);
+            r = nullptr;
+            PQfinish(c);
+            c = nullptr;
+        }
     }
-    PGresult* r = PQexec(c, sql.toUtf8().constData());
+    if (!c) {
+        c = PQconnectdb(conninfo.toUtf8().constData());
+        if (PQstatus(c) != CONNECTION_OK) {
+            if (error)
+                *error = QString::fromUtf8(PQerrorMessage(c));
+            PQfinish(c);
+            return false;
+        }
+        r = PQexec(c, cSql.constData());
+    }
     ExecStatusType st = PQresultStatus(r);
     bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
     if (!ok && error)
@@ -32,7 +126,7 @@ bool ejecutarEn(const QString& conninfo, const QString& sql, QString* error, QSt
     if (ok && valor && st == PGRES_TUPLES_OK && PQntuples(r) > 0)
         *valor = QString::fromUtf8(PQgetvalue(r, 0, 0));
     PQclear(r);
-    PQfinish(c);
+    guardadas().devolver(conninfo, c);
     return ok;
 }
 
@@ -78,6 +172,7 @@ BaseDatosPrueba::BaseDatosPrueba(const QString& plantilla)
     // FILE_COPY copies the template's files instead of logging every block
     // (the default): about half the server's work per test on the
     // throwaway cluster, whose checkpoints cost little without fsync.
+    guardadas().cerrar(origen);
     for (int i = 0; i < 50; ++i) {
         error_.clear();
         if (ejecutarEn(srv_.conninfo(QStringLiteral("postgres")),
@@ -94,8 +189,10 @@ BaseDatosPrueba::BaseDatosPrueba(const QString& plantilla)
 
 BaseDatosPrueba::~BaseDatosPrueba()
 {
-    if (ok_)
-        ejecutarEn(srv_.conninfo(QStringLiteral("postgres")),
+    if (!ok_)
+        return;
+    guardadas().cerrar(nombre_);
+    ejecutarEn(srv_.conninfo(QStringLiteral("postgres")),
                    QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(nombre_), nullptr);
 }
 
