@@ -230,10 +230,23 @@ TValor TValor::fromSQL(const char* texto, bool lNulo, const QString& cTipo, int 
         return blanco(cTipo, nLen);
     switch (letraTipo(cTipo).unicode()) {
     case u'C': {
-        QString c = QString::fromUtf8(texto);
+        // Most texts are plain ASCII: made at their padded length at once
+        // (a table read whole pays for every cell).
+        qsizetype nBytes = 0;
+        bool lAscii = true;
+        for (; texto[nBytes] != '\0'; ++nBytes)
+            lAscii = lAscii && static_cast<unsigned char>(texto[nBytes]) < 0x80;
+        if (lAscii) {
+            QString c(qMax<qsizetype>(nBytes, nLen), u' ');
+            QChar* p = c.data();
+            for (qsizetype i = 0; i < nBytes; ++i)
+                p[i] = QChar(char16_t(texto[i]));
+            return TValor(c);
+        }
+        QString c = QString::fromUtf8(texto, nBytes);
         const int n = caracteres(c);
         if (n < nLen)
-            c.append(QString(nLen - n, u' '));
+            c.resize(c.size() + (nLen - n), u' ');
         return TValor(c);
     }
     case u'M': return memo(sinBlancosFinales(QString::fromUtf8(texto)));

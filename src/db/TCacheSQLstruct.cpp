@@ -61,6 +61,7 @@ std::shared_ptr<const TEstructuraTabla> TCacheSQLstruct::leer(TPGconnection& oCo
     for (TCampoSQL c : aStruct) {
         c.cNombre = c.cNombre.toLower();
         e->aFields.append(c.cNombre);
+        e->aPosicion.insert(c.cNombre, int(e->aFields.size()));
         e->aFieldsInfo.append(c);
     }
     e->aBlank = BLANK(e->aFieldsInfo);

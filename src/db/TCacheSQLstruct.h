@@ -6,6 +6,7 @@
 // is emptied whenever a connection selects a schema.
 #include "db/TMarrayDataSet.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -16,6 +17,7 @@ struct TEstructuraTabla {
     QStringList aFields;     // column names, lower case, in table order ("id" first)
     TEstructura aFieldsInfo; // {name, type, length, decimals}
     TFila aBlank;            // the blank row
+    QHash<QString, int> aPosicion; // column name (lower case) -> its position from 1
 };
 
 class TCacheSQLstruct {

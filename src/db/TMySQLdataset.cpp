@@ -16,6 +16,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace {
 
 // Navigation indexes known to exist, by connection, table and expression.
@@ -180,6 +182,19 @@ void TMySQLdataset::SetView()
 
 int TMySQLdataset::nFieldByName(const QString& c) const
 {
+    // Looked up by name in the structure (every save and move asks many
+    // times); a name with letters other than ASCII is compared one by one.
+    if (oEstructura_) {
+        auto it = oEstructura_->aPosicion.constFind(c);
+        if (it != oEstructura_->aPosicion.constEnd())
+            return it.value();
+        const QString cMinusculas = c.trimmed().toLower();
+        it = oEstructura_->aPosicion.constFind(cMinusculas);
+        if (it != oEstructura_->aPosicion.constEnd())
+            return it.value();
+        if (std::all_of(cMinusculas.cbegin(), cMinusculas.cend(), [](QChar ch) { return ch.unicode() < 128; }))
+            return 0;
+    }
     const QString buscado = c.trimmed();
     for (int i = 0; i < aFields_.size(); ++i)
         if (aFields_.at(i).compare(buscado, Qt::CaseInsensitive) == 0)

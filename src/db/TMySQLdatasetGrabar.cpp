@@ -17,18 +17,24 @@
 
 namespace {
 
-// The first n characters (code points) of a text.
-QString primeros(const QString& c, int n)
+// How many UTF-16 units the first n characters (code points) of a text take.
+qsizetype largoPrimeros(const QString& c, int n)
 {
     if (n <= 0)
-        return c;
+        return c.size();
     qsizetype i = 0;
     for (int k = 0; k < n && i < c.size(); ++k) {
         if (c.at(i).isHighSurrogate() && i + 1 < c.size() && c.at(i + 1).isLowSurrogate())
             ++i;
         ++i;
     }
-    return c.left(i);
+    return i;
+}
+
+// The first n characters (code points) of a text.
+QString primeros(const QString& c, int n)
+{
+    return c.left(largoPrimeros(c, n));
 }
 
 } // namespace
@@ -278,15 +284,10 @@ bool TMySQLdataset::ReplaceReg(bool lForce)
 
 namespace {
 
-// An element of an array literal: NULL, or the text in double quotes with
-// its quotes and backslashes escaped.
-void elementoArray(QString& c, const TValor& v)
+// A text as an element of an array literal: in double quotes with its
+// quotes and backslashes escaped.
+void textoArray(QString& c, QStringView t)
 {
-    if (v.esNulo()) {
-        c += QStringLiteral("NULL");
-        return;
-    }
-    const QString t = v.toString();
     c += u'"';
     // Most values need no escape: appended whole.
     const bool lLimpio = std::none_of(t.cbegin(), t.cend(), [](QChar ch) {
@@ -304,6 +305,16 @@ void elementoArray(QString& c, const TValor& v)
         }
     }
     c += u'"';
+}
+
+// An element of an array literal: NULL, or its text.
+void elementoArray(QString& c, const TValor& v)
+{
+    if (v.esNulo()) {
+        c += QStringLiteral("NULL");
+        return;
+    }
+    textoArray(c, v.toString());
 }
 
 } // namespace
@@ -326,12 +337,25 @@ QString TMySQLdataset::insercionPorColumnas(QList<TValor>& aParams) const
             cTipo = QStringLiteral("boolean");
         else
             return QString(); // bytes and the types the program only shows go row by row
-        QString cArray = QStringLiteral("{");
-        cArray.reserve(oMemDataReg.RecCount() * 12 + 2);
+        // Room for every element at once: growing a long text again and
+        // again costs more than the values themselves.
+        const qsizetype nAncho = c.cTipo == u"C" ? qBound(1, c.nLen, 40) + 3 : c.cTipo == u"N" ? 24 : c.cTipo == u"M" ? 40 : 13;
+        QString cArray;
+        cArray.reserve(oMemDataReg.RecCount() * nAncho + 2);
+        cArray += u'{';
+        const bool lTexto = c.cTipo == u"C";
         for (int r = 1; r <= oMemDataReg.RecCount(); ++r) {
             if (r > 1)
                 cArray += u',';
-            elementoArray(cArray, valorParaSQL(oMemDataReg.fieldGetFromRecno(i + 1, r), c));
+            const TValor v = oMemDataReg.fieldGetFromRecno(i + 1, r);
+            if (lTexto) {
+                // As valorParaSQL leaves it (cut to the column's length and
+                // trimmed), without a copy of each text.
+                const QString t = v.esNulo() ? QString() : v.toString();
+                textoArray(cArray, QStringView(t).left(largoPrimeros(t, c.nLen)).trimmed());
+            } else {
+                elementoArray(cArray, valorParaSQL(v, c));
+            }
         }
         cArray += u'}';
         aParams << TValor(cArray);

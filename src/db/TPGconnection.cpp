@@ -597,13 +597,17 @@ bool TPGconnection::bloquearClave(const QString& cClave, int nMsEspera, bool lSa
     const bool lMsg = lShowMsgErroresInternos;
     lShowMsgErroresInternos = false;
     // One round trip: the wait applies to this lock alone, and the session's
-    // own setting is back before the statement ends. Both numbers are ours.
-    const bool lOk = exec(QStringLiteral("DO $$DECLARE c text := current_setting('lock_timeout'); BEGIN "
-                                         "PERFORM set_config('lock_timeout', '%1ms', true); "
-                                         "PERFORM pg_advisory_xact_lock(%2); "
-                                         "PERFORM set_config('lock_timeout', c, true); END$$")
-                              .arg(qMax(1, nMsEspera))
-                              .arg(claveAsesor(cClave)));
+    // own setting is back before the statement ends. Each level runs on the
+    // row of the one below it (OFFSET 0 keeps them apart), so the steps go in
+    // order: the setting read, the wait set, the lock taken, the setting back.
+    // A plain statement: the server compiles no code block for it.
+    const bool lOk = exec(QStringLiteral("SELECT set_config('lock_timeout', c, true) FROM "
+                                         "(SELECT c, pg_advisory_xact_lock($2::bigint) AS l FROM "
+                                         "(SELECT c, set_config('lock_timeout', $1, true) AS s FROM "
+                                         "(SELECT current_setting('lock_timeout') AS c OFFSET 0) a OFFSET 0) b "
+                                         "OFFSET 0) d"),
+                          {TValor(QString::number(qMax(1, nMsEspera)) + QStringLiteral("ms")),
+                           TValor(claveAsesor(cClave))});
     // Without a savepoint a refusal leaves the transaction to its rollback.
     if (!cSp.isEmpty()) {
         if (lOk)

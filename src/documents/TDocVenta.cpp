@@ -1,5 +1,6 @@
 #include "documents/TDocVenta.h"
 
+#include "base/TCadenas.h"
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
 #include "base/TRutas.h"
@@ -182,8 +183,27 @@ bool TDocVenta::isFacturado(const QString& cSerie, qint64 nNumero)
     return lFacturado;
 }
 
+std::optional<TDecimal> TDocVenta::pendienteLeido(const QString& cSerie, qint64 nNumero) const
+{
+    // The same figure as the view vfraspendcli (an invoice's total less what
+    // its payment rows collect), taken from the header and payment rows just
+    // read with the document when they are that invoice's.
+    const TMySQLdataset* c = oSQLcab();
+    if (!oCobradoLeido_ || !c || c->cName() != u"faccli" || c->lEdit || c->lAppend || c->Recno() <= 0)
+        return std::nullopt;
+    const TCobradoLeido& l = *oCobradoLeido_;
+    if (l.cTipo != u"SV" || l.cSerie != cSerie.trimmed() || l.nNumero != nNumero ||
+        sinBlancosFinales(cab(QStringLiteral("tipodoc")).toTexto()) != l.cTipo ||
+        sinBlancosFinales(cab(QStringLiteral("seriefac")).toTexto()) != l.cSerie ||
+        cab(QStringLiteral("numfac")).toDecimal().toLongLong() != l.nNumero || !c->FieldExist(QStringLiteral("tfaccl")))
+        return std::nullopt;
+    return cab(QStringLiteral("tfaccl")).toDecimal() - l.nCobrado;
+}
+
 TDecimal TDocVenta::getPendienteFra(const QString& cSerie, qint64 nNumero)
 {
+    if (const std::optional<TDecimal> n = pendienteLeido(cSerie, nNumero))
+        return *n;
     if (TPGconnection* c = conexion()) {
         TQuery q(c);
         if (q.Query(QStringLiteral("SELECT ptspendfra FROM vfraspendcli WHERE seriefac = $1 AND numfac = $2"),

@@ -51,7 +51,8 @@ public:
     void imprimirTicket();
     // Whether the invoice has lines that came from delivery notes.
     bool isFacturado(const QString& cSerie, qint64 nNumero);
-    // Total minus collected of the invoice; 0 when there is none.
+    // Total minus collected of the invoice; 0 when there is none. The
+    // invoice on screen, just read with its payment rows, needs no query.
     TDecimal getPendienteFra(const QString& cSerie, qint64 nNumero);
     // The header holds the tax agency's code: declared.
     bool isDeclarada() const;
@@ -61,6 +62,9 @@ public:
     inline static const QString INFORME_TICKET = QStringLiteral("ticket");
 
 protected:
+    // getPendienteFra from the rows read with the document (empty when
+    // they are not that invoice's or were not read).
+    std::optional<TDecimal> pendienteLeido(const QString& cSerie, qint64 nNumero) const;
     std::unique_ptr<TCalculo> crearCalculo() override;
     bool onPresaveCabecera() override { return onPresaveFaccli(); }
     bool onPresaveLinea(TMySQLdataset& oLinea, int /*nLinea*/) override { return onPresaveLfaccli(oLinea); }

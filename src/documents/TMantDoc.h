@@ -29,6 +29,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TCalculo;
 class TColLineas;
@@ -302,6 +303,17 @@ protected:
     };
     void generaVtosDe(const TPagadorVtos& oPagador);
 
+    // The payment rows read with the document by the last cargar(): the
+    // header's kind, series and number they belong to and what they
+    // collect. Empty when they were not read (no payment dataset, a blank
+    // key, a failed read).
+    struct TCobradoLeido {
+        QString cTipo, cSerie;
+        qint64 nNumero = 0;
+        TDecimal nCobrado;
+    };
+    std::optional<TCobradoLeido> oCobradoLeido_;
+
     // The connection of the table group that the controller opened.
     TPGconnection* oConProceso_ = nullptr;
     bool lNuevoGrabando_ = false;
@@ -319,7 +331,8 @@ private:
                          const std::function<bool(TMySQLdataset&)>& bPresave, bool lNuevo);
     bool borrarDetalle(TPGconnection& oCon, const QString& cTabla, const QList<TValor>& aClave);
     bool releerCabecera(TPGconnection& oCon, bool lBorrar);
-    void cargarDetalle(TMySQLdataset* oDs, TZorvLineas* oGrid, const QString& cOrden, const QList<TValor>& aClave);
+    // True when the rows were read from the server (also none at all).
+    bool cargarDetalle(TMySQLdataset* oDs, TZorvLineas* oGrid, const QString& cOrden, const QList<TValor>& aClave);
     void avisarFallo(TPGconnection& oCon);
     // The save stored: the page leaves edit mode and shows the document (id nId).
     bool terminarGrabacion(bool lEditado, qint64 nId);

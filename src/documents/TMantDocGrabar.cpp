@@ -2,6 +2,7 @@
 // document with its lines, due dates and payment rows.
 #include "documents/TMantDoc.h"
 
+#include "base/TCadenas.h"
 #include "base/TInterfaz.h"
 #include "db/TMySQLdataset.h"
 #include "db/TPGconnection.h"
@@ -81,12 +82,13 @@ QList<TFila> filasParaDataset(const TZorvLineas& g, const TMySQLdataset& ds, con
 
 // ----------------------------------------------------------------- loading
 
-void TMantDoc::cargarDetalle(TMySQLdataset* oDs, TZorvLineas* oGrid, const QString& cOrden, const QList<TValor>& aClave)
+bool TMantDoc::cargarDetalle(TMySQLdataset* oDs, TZorvLineas* oGrid, const QString& cOrden, const QList<TValor>& aClave)
 {
     if (!oDs)
-        return;
+        return false;
     const TDefDoc d = defDoc();
     const bool lVacio = aClave.value(1).toTexto().isEmpty() && aClave.value(2).toDecimal().isZero();
+    bool lLeido = false;
     QList<TFila> aFilas;
     if (!lVacio) {
         const bool lLineas = oDs == oForm->oSQLlineasdoc;
@@ -94,6 +96,7 @@ void TMantDoc::cargarDetalle(TMySQLdataset* oDs, TZorvLineas* oGrid, const QStri
                                                      lLineas ? d.cNumeroDetalle : QStringLiteral("numfac"),
                                                      lLineas ? d.cTipoDetalle : QStringLiteral("tipodoc"));
         TMarrayDataSet& m = oDs->SetFilter(cWhere, cOrden, aClave);
+        lLeido = !oDs->oQuery().lError();
         if (!(m.RecCount() == 1 && m.fieldGetByName(QStringLiteral("id")).toDecimal().isZero()))
             aFilas = m.aData();
     } else {
@@ -103,17 +106,31 @@ void TMantDoc::cargarDetalle(TMySQLdataset* oDs, TZorvLineas* oGrid, const QStri
         oGrid->setFilas(aFilas);
         oGrid->refrescado();
     }
+    return lLeido;
 }
 
 void TMantDoc::cargar()
 {
+    oCobradoLeido_.reset();
     TMySQLdataset* oCab = oSQLcab();
     if (!oCab)
         return;
     const QList<TValor> k = claveCab(false);
     cargarDetalle(oForm->oSQLlineasdoc, oForm->oLineas, defDoc().cOrdenLineas, k);
     cargarDetalle(oForm->oSQLvencimientos, oForm->oLineasVto, QStringLiteral("nvto, id"), k);
-    cargarDetalle(oForm->oSQLhistcobpag, nullptr, QStringLiteral("nvto, id"), k);
+    TMySQLdataset* oPagos = oForm->oSQLhistcobpag;
+    if (cargarDetalle(oPagos, nullptr, QStringLiteral("nvto, id"), k)) {
+        // What the rows collect, for the pending amount shown beside the document.
+        const int nCobra = oPagos->nFieldByName(QStringLiteral("ptscobra"));
+        if (nCobra > 0) {
+            TCobradoLeido c{sinBlancosFinales(k.value(0).toTexto()), sinBlancosFinales(k.value(1).toTexto()),
+                            k.value(2).toDecimal().toLongLong(), TDecimal(0)};
+            const TMarrayDataSet& m = oPagos->oMemDataReg;
+            for (int n = 1; n <= m.RecCount(); ++n)
+                c.nCobrado += m.fieldGetFromRecno(nCobra, n).toDecimal();
+            oCobradoLeido_ = c;
+        }
+    }
 }
 
 // ---------------------------------------------------------- new and edit
@@ -423,6 +440,7 @@ bool TMantDoc::grabar()
             break;
         }
     }
+    oCobradoLeido_.reset(); // the payment rows may change now: read again after the save
     if (!llamar(bPreSave) || !onPreSave())
         return false;
     const bool lNuevo = oCab->lAppend;
@@ -506,6 +524,7 @@ bool TMantDoc::borrar()
         return false;
     if (!TSQLlock::de(*oCon).checkLocks(*oCab, true))
         return false;
+    oCobradoLeido_.reset();
     eNumero_ = TNumerador::TResultado::Asignado;
     cRechazo_.clear();
     const qint64 nId = oCab->Recno();

@@ -90,3 +90,29 @@ TEST(Valor, FechaDesdeTexto)
         EXPECT_EQ(ok, c.ok);
     }
 }
+
+// A text column read from the server: the text padded with blanks to the
+// column's length in characters (a pair of surrogates is one), never cut.
+TEST(Valor, TextoLeidoDelServidor)
+{
+    const struct {
+        const char* nombre;
+        const char* texto; // UTF-8, nullptr: SQL NULL
+        int nLen;
+        QString esperado;
+    } casos[] = {
+        {"corto", "A1", 5, QStringLiteral("A1   ")},
+        {"justo", "ABCDE", 5, QStringLiteral("ABCDE")},
+        {"largo", "ABCDEFG", 5, QStringLiteral("ABCDEFG")},
+        {"vacio", "", 3, QStringLiteral("   ")},
+        {"sin longitud", "xy ", 0, QStringLiteral("xy ")},
+        {"acentos", "ñandú", 7, QStringLiteral("ñandú  ")},
+        {"fuera del plano basico", "a\xF0\x9F\x8D\x8E", 4, QStringLiteral("a\U0001F34E  ")},
+        {"nulo", nullptr, 2, QStringLiteral("  ")},
+    };
+    for (const auto& c : casos) {
+        const TValor v = TValor::fromSQL(c.texto, c.texto == nullptr, QStringLiteral("C"), c.nLen);
+        EXPECT_EQ(v.tipo(), TValor::Tipo::Texto) << c.nombre;
+        EXPECT_EQ(v.toString().toStdString(), c.esperado.toStdString()) << c.nombre;
+    }
+}

@@ -337,6 +337,19 @@ TEST_F(SesionPG, BloqueoDeClaveEntreDosSesiones)
     EXPECT_TRUE(otra.bloquearClave(QStringLiteral("pedido/A"), 300)); // free once the holder ended
     EXPECT_TRUE(otra.EndTrans());
     EXPECT_EQ(filas(), 2);
+    // A session's own wait is back after the lock, and the lock's wait was its own.
+    ASSERT_TRUE(otra.exec(QStringLiteral("SET lock_timeout = '7s'")));
+    ASSERT_TRUE(con->BeginTrans());
+    ASSERT_TRUE(con->bloquearClave(QStringLiteral("pedido/C")));
+    ASSERT_TRUE(otra.BeginTrans());
+    reloj.restart();
+    EXPECT_FALSE(otra.bloquearClave(QStringLiteral("pedido/C"), 200));
+    EXPECT_LT(reloj.elapsed(), 5000);
+    EXPECT_EQ(otra.valor(QStringLiteral("SHOW lock_timeout")).toTexto(), u"7s");
+    EXPECT_TRUE(otra.bloquearClave(QStringLiteral("pedido/D"), 200));
+    EXPECT_EQ(otra.valor(QStringLiteral("SHOW lock_timeout")).toTexto(), u"7s");
+    EXPECT_TRUE(otra.EndTrans());
+    EXPECT_TRUE(con->EndTrans());
     EXPECT_FALSE(guion.vio(QStringLiteral("Error")));
 }
 

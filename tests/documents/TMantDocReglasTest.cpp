@@ -7,6 +7,7 @@
 #include "FormDocPrueba.h"
 
 #include "documents/TColLineas.h"
+#include "documents/TEmpresaDoc.h"
 #include "reports/ApoyoInformes.h"
 #include "reports/TEntornoInformes.h"
 #include "reports/TInformeSQL.h"
@@ -359,6 +360,71 @@ TEST(TMantDocReglas, LineasFotoPendienteYCobro)
                             "VALUES ('SV', '26', 1, 1, 12.10)"));
     ASSERT_TRUE(f.cab->GoTop());
     EXPECT_EQ(S(f.vista.aPendientes.last()), "");
+}
+
+// The pending amount shown after a save and on each move is the figure of
+// the view of invoices' pending amounts, also when the payment rows are
+// partial, of another kind or series, complete or more than the total.
+TEST(TMantDocReglas, PendienteComoLaVista)
+{
+    PREPARA(bd);
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    ASSERT_TRUE(f.mant->nuevo());
+    ASSERT_TRUE(f.linea("A1", TDecimal(3)));
+    f.mant->calcDocumento();
+    const TDecimal nTotal = f.mant->cab("tfaccl").toDecimal();
+    ASSERT_TRUE(nTotal > TDecimal(2)) << nTotal.toSQL().toStdString();
+    f.pago(1, TDecimal(1));
+    ASSERT_TRUE(f.mant->grabar());
+    const QString cSerie = f.mant->cab("seriefac").toTexto().trimmed();
+    const qint64 nNumero = f.mant->cab("numfac").toDecimal().toLongLong();
+
+    auto pendienteVista = [&] {
+        return f.valor("SELECT ptspendfra FROM vfraspendcli WHERE seriefac = $1 AND numfac = $2",
+                       {TValor(cSerie), TValor(nNumero)})
+            .toDecimal();
+    };
+    // What the screen should say for what the view gives.
+    auto texto = [&] {
+        const TDecimal n = pendienteVista();
+        return n.isZero() ? QString() : QStringLiteral("Pendiente ") + TRANSFORMNUM(n, EMPRESADOC().DevMasc(7)).trimmed();
+    };
+    ASSERT_FALSE(f.vista.aPendientes.isEmpty());
+    EXPECT_EQ(pendienteVista(), nTotal - TDecimal(1));
+    EXPECT_EQ(S(f.vista.aPendientes.last()), S(texto())) << "tras grabar";
+
+    const struct {
+        const char* caso;
+        const char* tipodoc;
+        const char* serie; // nullptr: the ticket's
+        const char* importe;
+        bool lCuenta;
+    } aCasos[] = {
+        {"otro tipo de documento", "EC", nullptr, "5.00", false},
+        {"otra serie", "SV", "ZZ", "5.00", false},
+        {"otro cobro parcial", "SV", nullptr, "0.50", true},
+        {"cobrado del todo", "SV", nullptr, "rest", true},
+        {"cobrado de más", "SV", nullptr, "2.00", true},
+    };
+    TDecimal nPendiente = nTotal - TDecimal(1);
+    for (const auto& k : aCasos) {
+        const TDecimal nImporte = QByteArray(k.importe) == "rest" ? nPendiente : TDecimal::fromString(std::string_view(k.importe)).value();
+        ASSERT_TRUE(bd.ejecutar(QStringLiteral("INSERT INTO empresa_empresa.histcobpag (tipodoc, seriefac, numfac, nvto, "
+                                               "ptscobra) VALUES ('%1', '%2', %3, 1, %4)")
+                                    .arg(QString::fromLatin1(k.tipodoc), k.serie ? QString::fromLatin1(k.serie) : cSerie)
+                                    .arg(nNumero)
+                                    .arg(nImporte.toSQL())))
+            << k.caso;
+        if (k.lCuenta)
+            nPendiente -= nImporte;
+        f.vista.aPendientes.clear();
+        ASSERT_TRUE(f.cab->GoTop()) << k.caso;
+        ASSERT_FALSE(f.vista.aPendientes.isEmpty()) << k.caso;
+        EXPECT_EQ(pendienteVista(), nPendiente) << k.caso;
+        EXPECT_EQ(S(f.vista.aPendientes.last()), S(texto())) << k.caso;
+    }
+    EXPECT_TRUE(nPendiente < TDecimal(0));
 }
 
 // After a save that asked for it, the choice of ticket or invoice prints
