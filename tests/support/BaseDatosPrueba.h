@@ -34,7 +34,10 @@ public:
 
     // A raw libpq connection to this database, owned by the caller.
     PGconn* conectar() const;
-    // Runs SQL on a connection of its own; the first value of the first row.
+    // Runs SQL on the helpers' connection to this database (kept open for
+    // the thread, and reset to a new session's state after every call, so
+    // each call behaves as on a connection of its own); the first value of
+    // the first row.
     QString valor(const QString& sql) const;
     bool ejecutar(const QString& sql, QString* error = nullptr) const;
 
