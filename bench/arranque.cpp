@@ -15,6 +15,8 @@
 #include "db/TConexionBD.h"
 #include "db/TPGconnection.h"
 #include "devices/THardware.h"
+#include "pos/TMantConfiTPV.h"
+#include "shell/TPasosArranque.h"
 #include "shell/TPublic.h"
 #include "shell/TRunInicioVantora.h"
 #include "app/TAplicacion.h"
@@ -204,12 +206,15 @@ struct Entorno {
         INSTALARMODULOSQT();
         // The first start of this terminal checks the company fully and
         // installs its views and functions: the schemas are then in place.
+        // It also gives the terminal its row of confitpv, as at a shop, but
+        // without the settings form a new terminal shows (no one is there to
+        // close it), so the timed starts find a configured terminal.
+        bool lTerminal = false;
+        PASOSARRANQUE().bConfigTerminal = [&lTerminal](TVentanaPrincipal&) {
+            lTerminal = TMantConfiTPV::crearSiFalta(oP->oZorvConexion.get(), oP->oHardware->idUniqueTerminal);
+        };
         TRunInicioVantora r;
-        ok = r.run({});
-        // A configured terminal (its row of confitpv), as at a shop.
-        if (ok)
-            ok = oP->oZorvConexion->exec(QStringLiteral("INSERT INTO confitpv (nidpc) VALUES ($1)"),
-                                         {TValor(oP->oHardware->idUniqueTerminal)});
+        ok = r.run({}) && lTerminal;
         TRunInicioVantora::FIN_VANTORA_SQL();
     }
 };
