@@ -259,6 +259,9 @@ protected:
     // Whether this save writes the due dates and payment rows (the touch
     // screens write them only when the ticket is charged).
     virtual bool grabaCobros() const { return true; }
+    // Whether the page reads the document back once it is stored (false
+    // when the caller clears the page right after, as a charged ticket).
+    virtual bool releeTrasGrabar() const { return true; }
     // Inside the save's transaction, after every row was written: false
     // rolls the whole save back (with its reason on the connection or in
     // setRechazo).

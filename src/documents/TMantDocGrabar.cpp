@@ -506,7 +506,8 @@ bool TMantDoc::terminarGrabacion(bool lEditado, qint64 nId)
             g->setModified(false);
             g->disableEdit();
         }
-    oCab->LoadReg(nId);
+    if (releeTrasGrabar())
+        oCab->LoadReg(nId);
     onPostSave();
     llamar(bPostSave);
     return true;

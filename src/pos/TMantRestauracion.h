@@ -218,6 +218,8 @@ protected:
     // An open table writes no stock parts: the charged ticket writes them
     // once, for all its lines, and they follow it to its number.
     bool generaPartes() const override { return lejecutarFinTicket; }
+    // A charged ticket leaves the page at once: it is not read back.
+    bool releeTrasGrabar() const override { return !lejecutarFinTicket; }
 
 private:
     TZorvLineas* lineas() const;
