@@ -24,6 +24,11 @@ QString citarConninfo(const QString& v)
 // Between two calls the session is put back as a new one would be (DISCARD
 // ALL: settings, temporary tables, advisory locks, listeners); a call that
 // leaves a transaction open closes its connection, which ends it, as before.
+// Set once this thread's kept connections are gone (the thread or the
+// program is ending). A helper destroyed after them, such as a static one
+// of a benchmark, then connects afresh instead of using the destroyed list.
+thread_local bool tSinGuardadas = false;
+
 class ConexionesGuardadas {
 public:
     ~ConexionesGuardadas()
@@ -31,6 +36,7 @@ public:
         if (pid_ == getpid())
             for (auto& [k, c] : m_)
                 PQfinish(c);
+        tSinGuardadas = true;
     }
     PGconn* tomar(const QString& conninfo)
     {
@@ -87,16 +93,19 @@ private:
     std::map<QString, PGconn*> m_;
 };
 
-ConexionesGuardadas& guardadas()
+ConexionesGuardadas* guardadas()
 {
+    if (tSinGuardadas)
+        return nullptr;
     static thread_local ConexionesGuardadas g;
-    return g;
+    return &g;
 }
 
 bool ejecutarEn(const QString& conninfo, const QString& sql, QString* error, QString* valor = nullptr)
 {
     const QByteArray cSql = sql.toUtf8();
-    PGconn* c = guardadas().tomar(conninfo);
+    ConexionesGuardadas* g = guardadas();
+    PGconn* c = g ? g->tomar(conninfo) : nullptr;
     PGresult* r = nullptr;
     if (c) {
         r = PQexec(c, cSql.constData());
@@ -126,7 +135,10 @@ bool ejecutarEn(const QString& conninfo, const QString& sql, QString* error, QSt
     if (ok && valor && st == PGRES_TUPLES_OK && PQntuples(r) > 0)
         *valor = QString::fromUtf8(PQgetvalue(r, 0, 0));
     PQclear(r);
-    guardadas().devolver(conninfo, c);
+    if (g)
+        g->devolver(conninfo, c);
+    else
+        PQfinish(c);
     return ok;
 }
 
@@ -172,7 +184,8 @@ BaseDatosPrueba::BaseDatosPrueba(const QString& plantilla)
     // FILE_COPY copies the template's files instead of logging every block
     // (the default): about half the server's work per test on the
     // throwaway cluster, whose checkpoints cost little without fsync.
-    guardadas().cerrar(origen);
+    if (ConexionesGuardadas* g = guardadas())
+        g->cerrar(origen);
     for (int i = 0; i < 50; ++i) {
         error_.clear();
         if (ejecutarEn(srv_.conninfo(QStringLiteral("postgres")),
@@ -191,7 +204,8 @@ BaseDatosPrueba::~BaseDatosPrueba()
 {
     if (!ok_)
         return;
-    guardadas().cerrar(nombre_);
+    if (ConexionesGuardadas* g = guardadas())
+        g->cerrar(nombre_);
     ejecutarEn(srv_.conninfo(QStringLiteral("postgres")),
                    QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(nombre_), nullptr);
 }
