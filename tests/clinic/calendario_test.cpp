@@ -404,8 +404,9 @@ TEST(CalendarioCitas, LaLetraDeLaOpcion)
         EXPECT_EQ(kR->permite(TCalendarCitas::BTN_LLEGADA), k.lLlegada);
         EXPECT_EQ(kR->permite(TCalendarCitas::BTN_ANULA_LLEGADA), k.lLlegada);
         // A refused action asks nothing and writes nothing.
-        if (!k.lDar)
+        if (!k.lDar) {
             EXPECT_FALSE(kA->darCita());
+        }
         if (!k.lCancelar) {
             Agenda::elegirFila(*kC, a.nAna0900);
             EXPECT_FALSE(kC->cancelCita());

@@ -229,8 +229,9 @@ TEST(TNumerador, EscrituraSinErrorNoNecesitaSavepoint)
     const auto r = a.asignar(
         [&](qint64 n) {
             aIntentos << n;
-            if (n == 8)
+            if (n == 8) {
                 EXPECT_EQ(insertar(otra.con, "SV", "A", n), TNumerador::TEscritura::Escrita);
+            }
             return insertarSinConflicto(c.con, "SV", "A", n);
         },
         7);

@@ -106,8 +106,9 @@ TEST_F(Lotes, ElegirUnLoteReparteLaLineaPorOrdenDeCaducidad)
         EXPECT_EQ(filas(), c.aEsperado);
         // The split lines carry their batch's expiry.
         for (int i = 1; i <= g->getNumFilas(); ++i)
-            if (g->getValueColByFila("numlotei", i).toTexto().trimmed() == u"B")
+            if (g->getValueColByFila("numlotei", i).toTexto().trimmed() == u"B") {
                 EXPECT_EQ(g->getValueColByFila("fcaduca", i).toFecha(), QDate(2026, 3, 5));
+            }
     }
     EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(" | ").toStdString();
 }

@@ -110,8 +110,9 @@ TEST_F(MaestrosPG, CuentaDeBancoDeClientesYProveedores)
         EXPECT_EQ(c.checkCuentaBanco(QString::fromLatin1(k.cCuenta)), k.lCorrecta);
         EXPECT_TRUE(pr.checkCuentaBanco(QString::fromLatin1(k.cCuenta))); // reported, never refused
         EXPECT_EQ(ui.vistos().size(), k.lCorrecta ? 0u : 2u);
-        if (!k.lCorrecta)
+        if (!k.lCorrecta) {
             EXPECT_EQ(ui.vistos().front().texto, MSG_CUENTA_ERRONEA + QStringLiteral("45"));
+        }
     }
 }
 

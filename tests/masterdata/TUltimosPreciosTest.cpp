@@ -73,8 +73,9 @@ TEST_F(MaestrosPG, SustitutosSinElMismoNiRepetidos)
             return 1;
         });
         EXPECT_EQ(m.nuevo(), c.lOk);
-        if (!c.lOk)
+        if (!c.lOk) {
             EXPECT_TRUE(ui.vio(c.cMensaje));
+        }
     }
     const auto a = m.lista();
     ASSERT_EQ(a.size(), 2);

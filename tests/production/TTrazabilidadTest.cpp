@@ -501,8 +501,9 @@ TEST(TMantPanelTraza, LasFilasSonLasDeLaVista)
                                        .arg(f.numparte)),
                   QStringList{TODO(f)});
         // THAM LH7: 10 made, 4 + 3 + 2 + 1 out, 1 moved away, 1.5 being served.
-        if (f.codart == u"THAM")
+        if (f.codart == u"THAM") {
             EXPECT_EQ(f.stock.toSQL(), "-2.5");
+        }
     }
     // The searches by batch alone, with and without kind and dates.
     m.lTodasFechas = true;

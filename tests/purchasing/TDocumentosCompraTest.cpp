@@ -288,8 +288,9 @@ TEST(PreciosCompra, PrecedenciaDeLasCondiciones)
                                     .arg(k.cFilas)));
         const TCondicionCompra o = TCalculoCompras::condicion(c, "P1", k.cArticulo);
         EXPECT_EQ(o.lHay, *k.cPvp != 0);
-        if (o.lHay)
+        if (o.lHay) {
             EXPECT_EQ(o.pvpfam, D(k.cPvp));
+        }
     }
 }
 
