@@ -24,6 +24,7 @@
 #include <ctime>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,14 @@ struct Entorno {
     bool ok = false;
 };
 
+// Made on first use; released by the program's end before its statics go.
+std::optional<Entorno> gEntorno;
+
 Entorno& entorno()
 {
-    static Entorno e = [] {
+    if (gEntorno)
+        return *gEntorno;
+    gEntorno = [] {
         Entorno r;
         r.bd = std::make_unique<BaseDatosPrueba>();
         if (!r.bd->ok()) {
@@ -73,7 +79,7 @@ Entorno& entorno()
         r.ok = true;
         return r;
     }();
-    return e;
+    return *gEntorno;
 }
 
 // A statement with text parameters through libpq, every value read.
@@ -157,8 +163,12 @@ double ronda(int* nRonda, F f)
            1000 / kVistas;
 }
 
+// The calendar of the figures, released with the rest at the end.
+std::weak_ptr<Calendario> calendarioVivo;
+
 const bool registradas = [] {
     auto c = std::make_shared<Calendario>();
+    calendarioVivo = c;
     auto preparar = [c] {
         Entorno& e = entorno();
         if (!e.ok)
@@ -200,4 +210,13 @@ const bool registradas = [] {
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The calendar ends its table group on its connection: both go before
+    // the program's statics do.
+    return banco::principal(argc, argv, [] {
+        if (auto c = calendarioVivo.lock())
+            c->k.reset();
+        gEntorno.reset();
+    });
+}
