@@ -191,8 +191,12 @@ struct Costes {
     }
 };
 
+// The cases and their databases, dropped when the figures are done: at the
+// program's exit libpq could no longer connect to drop them.
+std::map<long, std::unique_ptr<Depuracion>> aDep;
+std::map<long, std::unique_ptr<Costes>> aCos;
+
 const bool registradas = [] {
-    static std::map<long, std::unique_ptr<Depuracion>> aDep;
     for (long nT : {10000L, 100000L}) {
         aDep[nT] = std::make_unique<Depuracion>();
         Depuracion* k = aDep[nT].get();
@@ -209,7 +213,6 @@ const bool registradas = [] {
                 },
         });
     }
-    static std::map<long, std::unique_ptr<Costes>> aCos;
     for (long nL : {100000L, 1000000L}) {
         aCos[nL] = std::make_unique<Costes>();
         Costes* k = aCos[nL].get();
@@ -231,4 +234,10 @@ const bool registradas = [] {
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return banco::principal(argc, argv, [] {
+        aDep.clear();
+        aCos.clear();
+    });
+}
