@@ -215,6 +215,7 @@ struct Entorno {
         };
         TRunInicioVantora r;
         ok = r.run({}) && lTerminal;
+        PASOSARRANQUE().bConfigTerminal = nullptr; // it holds lTerminal, which ends here
         TRunInicioVantora::FIN_VANTORA_SQL();
     }
 };

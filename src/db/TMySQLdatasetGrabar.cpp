@@ -31,10 +31,11 @@ qsizetype largoPrimeros(const QString& c, int n)
     return i;
 }
 
-// The first n characters (code points) of a text.
-QString primeros(const QString& c, int n)
+// A text as a C column of n characters stores it: cut to its length and
+// trimmed (a view of c).
+QStringView textoDeColumna(const QString& c, int n)
 {
-    return c.left(largoPrimeros(c, n));
+    return QStringView(c).left(largoPrimeros(c, n)).trimmed();
 }
 
 } // namespace
@@ -45,8 +46,10 @@ TValor TMySQLdataset::valorParaSQL(const TValor& v, const TCampoSQL& c) const
 {
     if (v.esNulo())
         return c.cTipo == u"C" ? TValor(QString()) : TValor();
-    if (c.cTipo == u"C")
-        return TValor(primeros(v.toString(), c.nLen).trimmed());
+    if (c.cTipo == u"C") {
+        const QString t = v.toString();
+        return TValor(textoDeColumna(t, c.nLen).toString());
+    }
     if (c.cTipo == u"M")
         return TValor(v.toString());
     if (c.cTipo == u"N")
@@ -349,10 +352,9 @@ QString TMySQLdataset::insercionPorColumnas(QList<TValor>& aParams) const
                 cArray += u',';
             const TValor v = oMemDataReg.fieldGetFromRecno(i + 1, r);
             if (lTexto) {
-                // As valorParaSQL leaves it (cut to the column's length and
-                // trimmed), without a copy of each text.
+                // As valorParaSQL leaves it, without a copy of each text.
                 const QString t = v.esNulo() ? QString() : v.toString();
-                textoArray(cArray, QStringView(t).left(largoPrimeros(t, c.nLen)).trimmed());
+                textoArray(cArray, textoDeColumna(t, c.nLen));
             } else {
                 elementoArray(cArray, valorParaSQL(v, c));
             }
