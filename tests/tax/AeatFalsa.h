@@ -2,7 +2,9 @@
 // The tax agency of the tests: tests/fakes/aeat_falsa.py on loopback, HTTPS
 // with certificates made now with openssl (an authority, the server's for
 // 127.0.0.1 and the company's client certificate with a key under a
-// password), a scenario of its replies and the log of every request.
+// password), a scenario of its replies and the log of every request. It
+// checks every request against the agency's schemas (tests/tax/xsd), as the
+// agency does, and its own replies too.
 #include "tax/TTransporteSII.h"
 
 #include <QDir>
@@ -30,7 +32,7 @@ public:
         p_.start(QStringLiteral("python3"),
                  {QStringLiteral(VANTORA_TESTS_DIR "/fakes/aeat_falsa.py"), dir_.filePath("srv.pem"),
                   dir_.filePath("srv.key"), dir_.filePath("ca.pem"), dir_.filePath("escenario.json"),
-                  dir_.filePath("log.jsonl")});
+                  dir_.filePath("log.jsonl"), QStringLiteral(VANTORA_TESTS_DIR "/tax/xsd")});
         if (p_.waitForReadyRead(30000))
             nPuerto = QString::fromLatin1(p_.readLine()).trimmed().toInt();
     }
@@ -80,6 +82,19 @@ public:
             for (const QByteArray& b : f.readAll().split('\n'))
                 if (!b.trimmed().isEmpty())
                     l << QJsonDocument::fromJson(b).object();
+        return l;
+    }
+
+    // Every request that failed the agency's schemas, and every reply of
+    // this fake that failed them: "ruta: error", empty when all validated.
+    QStringList fueraDeEsquema() const
+    {
+        QStringList l;
+        for (const QJsonObject& p : peticiones())
+            for (const char* c : {"error_esquema", "error_respuesta"})
+                if (!p.value(QLatin1String(c)).toString().isEmpty())
+                    l << QString::fromLatin1(c) + u' ' + p.value("ruta").toString() + QStringLiteral(": ") +
+                             p.value(QLatin1String(c)).toString();
         return l;
     }
 

@@ -161,7 +161,7 @@ protected:
         auto p = std::make_unique<TPaqueteSII_AltaFrasEmitidas>(oConfig.cCif, oConfig.cRsocial);
         for (int i = 1; i <= n; ++i) {
             auto r = std::make_unique<TFraEmitidaSII>(nullptr);
-            r->cliente_nif = QStringLiteral("B%1").arg(i);
+            r->cliente_nif = QStringLiteral("B%1").arg(i, 8, 10, QChar(u'0'));
             r->cliente_rsocial = QStringLiteral("Cliente %1").arg(i);
             r->fra_numero = QStringLiteral("A %1").arg(i, 6, 10, QChar(u'0'));
             r->fra_fecha = QDate(2026, 3, 2);
@@ -188,7 +188,8 @@ TEST_F(TransporteSII, EscenariosDeRespuesta)
         int nErrores;
         const char* mensaje;
     } esperados[] = {
-        {"CORRECTO", 3, 1, "Fin transmisión Alta de Facturas Emitidas"},
+        // One record accepted with errors: the send is partly correct.
+        {"PARCIALMENTECORRECTO", 3, 1, "Fin transmisión Alta de Facturas Emitidas"},
         {"PARCIALMENTECORRECTO", 2, 2, "Fin transmisión Alta de Facturas Emitidas"},
         {"INCORRECTO", 0, 3, "Fin transmisión Alta de Facturas Emitidas"},
         {"", 0, 0, "La AEAT ha devuelto un error:\r\nError en la estructura del mensaje"},
