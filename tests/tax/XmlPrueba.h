@@ -91,7 +91,8 @@ inline QStringList VALIDASII(const QList<QByteArray>& aDocumentos)
         aArgs << f;
     }
     QProcess p;
-    p.start(QStringLiteral("python3"), aArgs);
+    // Debian's own interpreter: it starts at once and needs nothing else.
+    p.start(QStringLiteral("/usr/bin/python3"), aArgs);
     if (!p.waitForFinished(120000))
         return QStringList(aDocumentos.size(), QStringLiteral("valida_sii.py no terminó"));
     QStringList l;
