@@ -3,11 +3,10 @@
 certificate signed by the test authority, routes on the SII service paths and
 the census path, and answers each request from a scripted scenario.
 
-Usage: aeat_falsa.py SERVER_CERT SERVER_KEY CA_CERT SCENARIO_JSON LOG_JSONL [XSD_DIR]
-Prints the port on its first line. With XSD_DIR (the agency's schemas) every
-SII request is validated as the agency does (one that fails gets a SOAP fault
-naming the error) and so is every reply of the fake; the log says what
-failed ("error_esquema", "error_respuesta").
+Usage: aeat_falsa.py SERVER_CERT SERVER_KEY CA_CERT SCENARIO_JSON LOG_JSONL
+Prints the port on its first line. The log holds every request and the
+fake's reply to it ("cuerpo", "respuesta"), for the tests to check against
+the agency's schemas (tests/fakes/valida_sii.py); the replies follow them.
 
 Scenario file (read at each request, so a test may change it):
   "cola": scenario names used in turn, one per request; then "defecto".
@@ -32,9 +31,6 @@ import threading
 import time
 import xml.etree.ElementTree as ET
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import valida_sii  # noqa: E402
-
 NS_SOAP = 'http://schemas.xmlsoap.org/soap/envelope/'
 CARPETA = ('https://www2.agenciatributaria.gob.es/static_files/common/internet/dep/aplicaciones/'
            'es/aeat/ssii/fact/ws/')
@@ -50,7 +46,6 @@ RUTAS_SII = {
 RUTA_NIF = '/wlpl/BURT-JDIT/ws/VNifV1SOAP'
 
 cert, key, ca, escenario_fichero, log_fichero = sys.argv[1:6]
-xsd_dir = sys.argv[6] if len(sys.argv) > 6 else ''
 cerrojo = threading.Lock()
 turno = {'n': 0}
 
@@ -294,15 +289,10 @@ class Manejador(http.server.BaseHTTPRequestHandler):
         esc = escenario()
         nombre = siguiente(esc)
         sujeto = dict(x[0] for x in self.connection.getpeercert().get('subject', ()))
-        # Every SII request is checked against the agency's schemas, as the
-        # agency does: one that does not validate gets its fault.
-        error = valida_sii.valida(xsd_dir, cuerpo) if xsd_dir and self.path in RUTAS_SII else ''
+        codigo, tipo, r = self.contesta(nombre, cuerpo, esc)
         entrada = {'ruta': self.path, 'escenario': nombre, 'cn': sujeto.get('commonName', ''),
                    'tipo': self.headers.get('Content-Type', ''), 'cuerpo': cuerpo.decode('utf-8', 'replace'),
-                   'error_esquema': error}
-        codigo, tipo, r = self.contesta(nombre, cuerpo, esc, error)
-        if r is not None and xsd_dir and self.path in RUTAS_SII and codigo == 200:
-            entrada['error_respuesta'] = valida_sii.valida(xsd_dir, r)
+                   'respuesta': r.decode('utf-8', 'replace') if r is not None and codigo == 200 else ''}
         with cerrojo, open(log_fichero, 'a', encoding='utf-8') as f:
             f.write(json.dumps(entrada) + '\n')
         if r is None:
@@ -310,7 +300,7 @@ class Manejador(http.server.BaseHTTPRequestHandler):
             return
         self.responder(codigo, r, tipo)
 
-    def contesta(self, nombre, cuerpo, esc, error):
+    def contesta(self, nombre, cuerpo, esc):
         """(HTTP status, content type, body); no body: never answer."""
         xml = 'text/xml; charset=utf-8'
         if nombre == 'mudo':
@@ -328,8 +318,6 @@ class Manejador(http.server.BaseHTTPRequestHandler):
             return 500, xml, fault('Error en la estructura del mensaje')
         if self.path not in RUTAS_SII:
             return 404, 'text/html', b'<html>404</html>'
-        if error:
-            return 500, xml, fault('Codigo[4102].El XML no cumple el esquema. ' + error)
         try:
             raiz = ET.fromstring(cuerpo)
         except ET.ParseError:

@@ -156,6 +156,8 @@ protected:
         ASSERT_TRUE(aeat.ok()) << "la AEAT falsa no arrancó";
         oConfig = aeat.prepara(dir.path() + "/Certificados");
     }
+    // Every request sent and every reply of the fake passed the schemas.
+    void TearDown() override { EXPECT_EQ(aeat.fueraDeEsquema(), QStringList()); }
     std::unique_ptr<TPaqueteSII> paquete(int n)
     {
         auto p = std::make_unique<TPaqueteSII_AltaFrasEmitidas>(oConfig.cCif, oConfig.cRsocial);

@@ -98,7 +98,7 @@ inline QStringList VALIDASII(const QList<QByteArray>& aDocumentos)
     QStringList l;
     for (const QByteArray& b : p.readAllStandardOutput().split('\n'))
         if (!b.isEmpty())
-            l << (b == "OK" ? QString() : QString::fromUtf8(b));
+            l << (b == "OK" ? QString() : QString::fromUtf8(b.startsWith("ERROR ") ? b.mid(6) : b));
     if (l.size() != aDocumentos.size())
         return QStringList(aDocumentos.size(), QString::fromUtf8(p.readAllStandardError()));
     return l;
