@@ -4,7 +4,7 @@
 // 127.0.0.1 and the company's client certificate with a key under a
 // password), a scenario of its replies and the log of every request and
 // reply, which the tests check against the agency's schemas (tests/tax/xsd).
-#include "XmlPrueba.h"
+#include "ValidaSII.h"
 #include "tax/TTransporteSII.h"
 
 #include <QDir>
