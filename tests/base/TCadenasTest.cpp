@@ -277,7 +277,7 @@ TEST(TCadenasTest, CorteACaracteresYUnaLinea)
         {QStringLiteral("a") + QChar(0x2028) + QChar(0x2029) + u'b', QStringLiteral("a  b")},
         {QStringLiteral("a") + QChar(0xD800) + u'b' + QChar(0xDC00), QStringLiteral("a b ")},
         {QStringLiteral("a") + QChar(0xFFFE) + u'b', QStringLiteral("a b")},
-        {QString::fromUtf8("Peña ") + emoji + QString::fromUtf8(" «x» €"), QString::fromUtf8("Peña ") + emoji + QString::fromUtf8(" «x» €")},
+        {QString::fromUtf8("Peña «x» €") + emoji, QString::fromUtf8("Peña «x» €") + emoji},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(UNALINEA(c.texto), c.linea) << c.texto.toStdString();

@@ -308,7 +308,8 @@ TEST(PaqueteSII, RegistrosQueNoSePuedenDeclarar)
     EXPECT_EQ(e.aRechazadas(),
               QStringList{QStringLiteral("Error Factura Emitida: A 000004\r\n") + sii::NIF_NO_VALIDO.arg("123")});
     const QByteArray xe = e.toXML();
-    EXPECT_EQ(VALORESXML(xe, "sii:NumSerieFacturaEmisor"), (QStringList{"A 000001", "A 000002", "A 000003", "A 000005"}));
+    EXPECT_EQ(VALORESXML(xe, "sii:NumSerieFacturaEmisor"),
+              (QStringList{"A 000001", "A 000002", "A 000003", "A 000005"}));
     EXPECT_EQ(VALORESXML(xe, "sii:Titular/sii:NIF"), QStringList{"B12345678"});
     EXPECT_EQ(VALORESXML(xe, "sii:IDEmisorFactura/sii:NIF"), QStringList(4, "B12345678"));
     EXPECT_EQ(VALORESXML(xe, "sii:Contraparte/sii:NIF"), (QStringList{"B10000001", "A58818501"}));

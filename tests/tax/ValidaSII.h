@@ -16,7 +16,8 @@
 inline QStringList VALIDASII(const QList<QByteArray>& aDocumentos)
 {
     QTemporaryDir d;
-    QStringList aArgs{QStringLiteral(VANTORA_TESTS_DIR "/fakes/valida_sii.py"), QStringLiteral(VANTORA_TESTS_DIR "/tax/xsd")};
+    QStringList aArgs{QStringLiteral(VANTORA_TESTS_DIR "/fakes/valida_sii.py"),
+                      QStringLiteral(VANTORA_TESTS_DIR "/tax/xsd")};
     for (int i = 0; i < aDocumentos.size(); ++i) {
         const QString f = d.filePath(QStringLiteral("%1.xml").arg(i));
         QFile x(f);

@@ -343,12 +343,14 @@ TEST(FicherosRemesa, LargeAndNegativeAmounts)
 
 // Random remittances: the totals of every format equal the sum of the
 // rounded amounts, the counts follow the number of receipts, and every
-// record keeps its length whatever the names hold.
+// record keeps its length and the allowed characters whatever the names hold
+// (line breaks, tabs, emoji and halves of them among them); every fifth XML
+// goes through the schema.
 TEST(FicherosRemesa, TotalsAndCountsOverRandomRemittances)
 {
     RelojRemesa oReloj;
     QRandomGenerator g(13105);
-    const QString cLetras = QString::fromUtf8("abcñÑáé&<>'\" xyzºª€");
+    const QString cLetras = QString::fromUtf8("abcñÑáé&<>'\" xyzºª€\t\r\n😀çÇ_@");
     for (int nCaso = 0; nCaso < 30; ++nCaso) {
         const int n = 1 + g.bounded(60);
         QList<ReciboPrueba> a;
@@ -367,8 +369,7 @@ TEST(FicherosRemesa, TotalsAndCountsOverRandomRemittances)
         const QString cCent = (nSuma * TDecimal(100)).toString(0);
         const QList<QByteArray> c19 = registrosRemesa(escribirRemesa(1, a));
         ASSERT_EQ(c19.size(), 4 + 2 * n);
-        for (const QByteArray& r : c19)
-            EXPECT_EQ(r.endsWith('\r') ? r.size() - 1 : r.size(), 162);
+        EXPECT_EQ(FALLOSFICHEROPLANO(escribirRemesa(1, a), 162), QStringList());
         EXPECT_EQ(posRemesa(c19.at(c19.size() - 2), 89, 98), cCent.rightJustified(10, u'0'));
         EXPECT_EQ(posRemesa(c19.at(c19.size() - 2), 115, 124).toInt(), 2 + 2 * n);
         EXPECT_EQ(posRemesa(c19.last(), 89, 98), cCent.rightJustified(10, u'0'));
@@ -377,8 +378,7 @@ TEST(FicherosRemesa, TotalsAndCountsOverRandomRemittances)
 
         const QList<QByteArray> s = registrosRemesa(escribirRemesa(2, a));
         ASSERT_EQ(s.size(), n + 5);
-        for (const QByteArray& r : s)
-            EXPECT_EQ(r.endsWith('\r') ? r.size() - 1 : r.size(), 600);
+        EXPECT_EQ(FALLOSFICHEROPLANO(escribirRemesa(2, a), 600), QStringList());
         TDecimal nSuma03;
         for (int i = 2; i < 2 + n; ++i)
             nSuma03 += TDecimal::val(posRemesa(s.at(i), 89, 99)) / TDecimal(100);
@@ -389,7 +389,11 @@ TEST(FicherosRemesa, TotalsAndCountsOverRandomRemittances)
         EXPECT_EQ(posRemesa(s.last(), 3, 19), cCent.rightJustified(17, u'0'));
         EXPECT_EQ(posRemesa(s.last(), 28, 37).toInt(), n + 5);
 
-        const QString x = QString::fromUtf8(escribirRemesa(3, a));
+        const QByteArray bXml = escribirRemesa(3, a);
+        if (nCaso % 5 == 0) {
+            EXPECT_EQ(FALLOSXMLREMESA(bXml), QString());
+        }
+        const QString x = QString::fromUtf8(bXml);
         const QString cSuma = nSuma.toString(2);
         EXPECT_EQ(x.count(QStringLiteral("<CtrlSum>") + cSuma + QStringLiteral("</CtrlSum>")), 2);
         EXPECT_EQ(x.count(QStringLiteral("<NbOfTxs>%1</NbOfTxs>").arg(n)), 2);
