@@ -660,8 +660,9 @@ TEST(TenviarTPVtoCENTRAL, TresDestinosPorDisco)
     for (const TEntradaZip& z : aEntradas)
         aNombres << z.cNombre;
     aNombres.sort();
-    EXPECT_EQ(aNombres, QStringList({"envRec_articu.zorvDAT", "envRec_articu.zorvSTR", "envRec_cliente.zorvDAT",
-                                     "envRec_cliente.zorvSTR", "envRec_firma.zorvSIG"}));
+    EXPECT_EQ(aNombres, QStringList({"envRec_articu.zorvDAT", "envRec_articu.zorvSTR", "envRec_cabecera.zorvDAT",
+                                     "envRec_cabecera.zorvSTR", "envRec_cliente.zorvDAT", "envRec_cliente.zorvSTR",
+                                     "envRec_firma.zorvSIG"}));
 
     ASSERT_TRUE(e.sql("DELETE FROM articu; DELETE FROM cliente"));
     auto r = e.hacer<TrecibirTPVinCENTRAL>("T-DOS");
