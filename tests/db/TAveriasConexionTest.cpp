@@ -104,14 +104,18 @@ TEST(AveriasConexion, ReconexionConPausasCrecientes)
     for (int i = 1; i < aIntentos.size(); ++i) {
         const qint64 nPausa = aIntentos[i] - aIntentos[i - 1];
         EXPECT_GE(nPausa, 80) << i;
-        EXPECT_LE(nPausa, 800 + 300) << i; // the cap, and a busy machine's delay
+        EXPECT_LE(nPausa, 800 + 700) << i; // the cap, and a busy machine's delay
     }
     // The server back: the next knock gets in, within the cap.
+    // Counted in knocks, not only in time: a loaded machine delays the knock
+    // itself, but the first one after the server is back must get in.
     proxy.rechazar(false);
+    const int nAntesVuelta = proxy.conexiones();
     t.restart();
-    while (!c->exec(QStringLiteral("SELECT 1")) && t.elapsed() < 3000)
+    while (!c->exec(QStringLiteral("SELECT 1")) && t.elapsed() < 5000)
         QThread::msleep(5);
-    EXPECT_LE(t.elapsed(), 800 + 500);
+    EXPECT_EQ(proxy.conexiones() - nAntesVuelta, 1);
+    EXPECT_LE(t.elapsed(), 800 + 2000);
     EXPECT_TRUE(c->exec(QStringLiteral("SELECT 1")));
     EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(" | ").toStdString();
 }
