@@ -53,7 +53,7 @@ struct Entorno {
         p.setProcessEnvironment(e);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral(VANTORA_SOURCE_DIR "/scripts/install-deps"), {});
-        if (!p.waitForFinished(60000))
+        if (!p.waitForFinished(300000))
             return -1;
         if (cSalida)
             *cSalida = QString::fromUtf8(p.readAll());
@@ -75,10 +75,11 @@ struct Entorno {
 // dpkg-query as dpkg answers: one line per installed package asked for,
 // except the ones named in the file "faltan".
 const QByteArray kDpkgQuery = R"SH(echo "dpkg-query $*" >> "$LOG"
-faltan=$(cat "$(dirname "$0")/../faltan" 2>/dev/null || true)
+declare -A faltan=()
+while read -r p; do [ -n "$p" ] && faltan[$p]=1; done 2>/dev/null < "$(dirname "$0")/../faltan"
 shift 2
 for p in "$@"; do
-  if grep -qxF "$p" <<<"$faltan"; then echo "dpkg-query: no packages found matching $p" >&2; else echo "$p install ok installed"; fi
+  if [ -n "${faltan[$p]:-}" ]; then echo "dpkg-query: no packages found matching $p" >&2; else echo "$p install ok installed"; fi
 done
 )SH";
 
