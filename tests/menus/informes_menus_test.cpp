@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -250,4 +251,32 @@ TEST(InformesDeLosMenus, CadaEntradaEncuentraSusFormatosYSeImprimen)
     for (const QString& t : aTiposSinDatos)
         EXPECT_TRUE(aPuedenSinDatos.contains(t)) << "sin datos: " << cSinDatos;
     ENTORNOINFORMES() = TEntornoInformes();
+}
+
+// Numbers on paper read the Spanish way: a picture with a decimal point or a
+// thousands comma swaps them ("@E"), or an invoice prints "21.0" beside
+// "1.234,50" and a ticket's 1,5 kg as "1.500".
+TEST(InformesDeLosMenus, LosFormatosEscribenLosNumerosAlModoEspanol)
+{
+    const QDir oOrigen(QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts"));
+    // TRANSFORM(value, 'picture'): the picture's functions, then its template.
+    static const QRegularExpression re(QStringLiteral(R"(TRANSFORM\((?:[^()']|'[^']*'|\([^()]*\))*,\s*'(@(\w*)\s+)?([^']*)'\))"));
+    QStringList aMal;
+    int nNumeros = 0;
+    for (const QString& f : oOrigen.entryList({QStringLiteral("*.lst")}, QDir::Files)) {
+        QFile o(oOrigen.filePath(f));
+        ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+        const QString cTexto = QString::fromUtf8(o.readAll());
+        for (auto it = re.globalMatch(cTexto); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString cPlantilla = m.captured(3);
+            if (!cPlantilla.contains(u'9') || (!cPlantilla.contains(u'.') && !cPlantilla.contains(u',')))
+                continue;
+            ++nNumeros;
+            if (!m.captured(2).contains(u'E', Qt::CaseInsensitive))
+                aMal << f + QStringLiteral(": ") + m.captured(0);
+        }
+    }
+    EXPECT_GT(nNumeros, 100);
+    EXPECT_TRUE(aMal.isEmpty()) << aMal.join(u'\n').toStdString();
 }
