@@ -338,6 +338,13 @@ TEST(TFormsDocVenta, AlbaranDeEmpresaNuevaMueveElStockDelCentral)
     p->OpcionNueva();
     f->oTmant()->setCab("codigoc", QString("C2"));
     TECLEARLINEA(*f->oZorvLineas, "A2", 3);
+    // Going through the warehouse cell as it was filled in: the central
+    // warehouse is accepted as it stands, no pick list opens.
+    TZorvLineas& g = *f->oZorvLineas;
+    g.goCelda(1, g.nColByNameField("alm"));
+    EXPECT_EQ(S(g.getValueCol(QStringLiteral("alm")).toTexto()), "  ");
+    ASSERT_TRUE(g.iniciaEdicion());
+    EXPECT_TRUE(g.terminaEdicion(g.getValueCol(QStringLiteral("alm"))));
     ASSERT_TRUE(p->EditaGrabar()) << S(ui.textos().join('|'));
     EXPECT_EQ(S(ctx.texto("SELECT '[' || trim(alm) || ']' || cantidad::float8 FROM lineasdoc WHERE tipodoc = 'SV'")),
               "[]3");
