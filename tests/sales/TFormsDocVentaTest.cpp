@@ -226,7 +226,10 @@ TEST(TFormsDocVenta, PestanasConElNombreDeSuPantalla)
     } aCasos[] = {{"FPedidoVenta", "Presupuestos/Pedidos de clientes"}, {"FAlbaranVenta", "Albaranes de clientes"},
                   {"FFacturaVenta", "Facturas de clientes"},            {"FPedidoCompra", "Ped. Compras"},
                   {"FAlbaranCompra", "Alb Compras"},                     {"FFacturaCompra", "Fra Compras"},
-                  {"FTicketsTPV", "Terminal Punto de Venta"},            {"FpanelBalances", "Panel avanzado de CONTABILIDAD"}};
+                  {"FTicketsTPV", "Terminal Punto de Venta"},            {"FpanelBalances", "Panel avanzado de CONTABILIDAD"},
+                  // Pages without a title of their own carry their menu entry's.
+                  {"Fdiarioasientos", "Diario de Asientos Contables"},  {"FClientes", "Clientes"},
+                  {"FRemesasCobro", "Remesas Cobro"},                   {"FBancosTPV", "Bancos"}};
     QTabWidget* t = v.w->oFolderProcesos;
     for (const auto& c : aCasos) {
         SCOPED_TRACE(c.cAccion);
