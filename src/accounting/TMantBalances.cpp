@@ -127,6 +127,21 @@ QList<TFilaBalance> TMantBalances::filtrar(int nNivelFiltro, QChar cGrupo, bool 
     return a;
 }
 
+std::pair<TDecimal, TDecimal> TMantBalances::totales(const QList<TFilaBalance>& aFilas) const
+{
+    bool lNiveles = false;
+    for (const TFilaBalance& f : aFilas)
+        lNiveles = lNiveles || f.cCuenta.size() != aFilas.first().cCuenta.size();
+    TDecimal d, h;
+    for (const TFilaBalance& f : aFilas) {
+        if (lNiveles && f.cCuenta.size() != nNivel_)
+            continue;
+        d += f.nDebe;
+        h += f.nHaber;
+    }
+    return {d, h};
+}
+
 const TFilaBalance* TMantBalances::fila(const QString& cCodigo) const
 {
     auto it = aIndice_.constFind(cCodigo.trimmed());

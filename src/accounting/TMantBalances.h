@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <functional>
+#include <utility>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -102,6 +103,11 @@ public:
     // The rows of a level (1 to 4 characters, 9 the ledger level, 0 all),
     // of a first digit (null for any), only with movements when asked.
     QList<TFilaBalance> filtrar(int nNivelFiltro, QChar cGrupo, bool lSoloMovimientos) const;
+    // Debit and credit totals of rows as filtrar() gives them. Rows of one
+    // level add up as they are; rows of every level (the "Todos" view) would
+    // count each line once per group above its account, so then only the
+    // accounts of full length are added.
+    std::pair<TDecimal, TDecimal> totales(const QList<TFilaBalance>& aFilas) const;
 
     // The same group totals from account rows already in code order (the
     // rows of groups get the sums of the full-length accounts under them).

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <sys/stat.h>
@@ -101,6 +102,23 @@ QString RUTADATOS(const QString& relativa)
         return r;
     }
     return BUSCARFICHERO(RUTADATOS(), relativa);
+}
+
+QString CARPETADIALOGO(const QString& inicial)
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (base.isEmpty() || !QFileInfo(base).isDir())
+        base = RUTADATOS();
+    const QString c = inicial.trimmed();
+    if (c.isEmpty())
+        return base;
+    const QFileInfo f(c);
+    if (f.isAbsolute() && (f.isDir() || QFileInfo(f.absolutePath()).isDir()))
+        return QDir::cleanPath(c);
+    // A folder that is not there, a Windows name ("c:\impreso.bmp") or a
+    // name alone: the name in the default folder.
+    const QString cNombre = QFileInfo(c.section(u'\\', -1)).fileName();
+    return cNombre.isEmpty() ? base : QDir(base).filePath(cNombre);
 }
 
 QString BUSCARFICHERO(const QString& carpeta, const QString& nombreWindows)

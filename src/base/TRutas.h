@@ -19,6 +19,11 @@ QString RUTADATOS();
 // matched case-insensitively, and a trailing separator is kept ("cache\"
 // gives ".../cache/"). An absolute Unix path is returned cleaned, as given.
 QString RUTADATOS(const QString& relativa);
+// Where a file or folder dialog opens for `inicial` (a folder, a file, or a
+// file name alone): as given when its folder exists; otherwise in the
+// user's documents folder, or the data folder when there is none; a name
+// alone goes there too. Never the program's working folder.
+QString CARPETADIALOGO(const QString& inicial = QString());
 // The real path of `nombreWindows` under `carpeta`, component by component:
 // a component that exists in another case is taken with its real spelling;
 // from the first one that does not exist on, the name goes on as given.

@@ -10,6 +10,7 @@
 #include "devices/THardware.h"
 #include "devices/TPesadaBascula.h"
 #include "devices/THardwareImpresoras.h"
+#include "reports/TBackendInformes.h"
 #include "reports/TInformeSQL.h"
 #include "shell/TClaveHash.h"
 #include "shell/TPublic.h"
@@ -172,9 +173,12 @@ bool TMantConfiTPV::crearSiFalta(TPGconnection* oConfig, const QString& cId)
     return !m.isNuevo() || m.Grabar();
 }
 
-QStringList TMantConfiTPV::LoadImpresoras()
+QStringList TMantConfiTPV::LoadImpresoras(bool lInformes)
 {
-    return QStringList{IMPRESORA_NINGUNA} + THardwareImpresoras::nombres();
+    // Tickets, invoices, labels and comandas print through the report engine,
+    // which also has the built-in "PDF" printer; the drawer takes raw codes,
+    // which only a printer of the system can receive.
+    return QStringList{IMPRESORA_NINGUNA} + (lInformes ? IMPRESORASDIALOGO() : THardwareImpresoras::nombres());
 }
 
 QStringList TMantConfiTPV::getATitulosinformes(const QString& cTipo)

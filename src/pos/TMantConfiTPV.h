@@ -71,7 +71,9 @@ public:
     static bool crearSiFalta(TPGconnection* oConfig, const QString& cIdTerminal);
 
     // "Ninguna" and the system's printers.
-    static QStringList LoadImpresoras();
+    // "Ninguna" and the printers a list offers: the system's, and the
+    // built-in "PDF" one for what prints through the report engine.
+    static QStringList LoadImpresoras(bool lInformes = true);
     // Titles of a report kind's layouts ("ticket", "etiartbal"); says so when none.
     static QStringList getATitulosinformes(const QString& cTipo);
     QStringList getArrayFormatosTicket() const { return getATitulosinformes(QStringLiteral("ticket")); }

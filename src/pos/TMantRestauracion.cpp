@@ -342,10 +342,10 @@ bool TMantRestauracion::ClickBtnImage(const QString& cCodart)
         nCantidad = numeroVisor();
         setVisor(QString());
     }
-    // An article sold in sizes: the size chosen stands for it.
-    if (oArt->FieldExist(QStringLiteral("talla1")) && oArt->FieldExist(QStringLiteral("talla2")) &&
-        !oArt->get(QStringLiteral("talla1")).toTexto().trimmed().isEmpty() &&
-        !oArt->get(QStringLiteral("talla2")).toTexto().trimmed().isEmpty()) {
+    // An article sold in sizes and colours (both properties named): the
+    // variant chosen is sold, so that its own stock moves.
+    if (!oArt->get(QStringLiteral("propiedad1")).toTexto().trimmed().isEmpty() &&
+        !oArt->get(QStringLiteral("propiedad2")).toTexto().trimmed().isEmpty()) {
         QVariantMap d{{kCodart, cArt}};
         if (UI().dialogo(DLG_TALLAS_TACTIL, d) != 1 || d.value(kCodart).toString().trimmed().isEmpty())
             return false;

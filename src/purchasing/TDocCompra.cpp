@@ -22,6 +22,8 @@ void TDocCompra::create()
 {
     oSQLcabCompra = oSQLcab();
     TMantDoc::create();
+    if (oForm)
+        oForm->tituloPagina(getTitleMant(), getNameImgPest());
 }
 
 bool TDocCompra::isTecnico() const

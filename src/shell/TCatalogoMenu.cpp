@@ -29,6 +29,14 @@ TGrupoMenu filtrar(std::initializer_list<TFila> aFilas, const QString& cVariante
     return g;
 }
 
+// The same group under another heading (its option ids stay).
+TGrupoMenu conTitulo(TGrupoMenu g, const QString& cTitulo)
+{
+    if (!g.isEmpty())
+        g.first().cCaption = cTitulo;
+    return g;
+}
+
 TGrupoMenu todas(std::initializer_list<TFila> aFilas)
 {
     return filtrar(aFilas, QString());
@@ -507,7 +515,10 @@ bool GRUPOSEDICION(const QString& cModulo, bool lTecnico, QList<TGrupoMenu>* aGr
     } else if (e == u"REDARURIZU") {
         const QString cf = QStringLiteral("CF");
         g << MNUFICHAS(QStringLiteral("PROOFICINA")) << MNUOBRA() << MNUCONTA() << MNUVENTA(cf) << MNUCOMPRA(cf, e)
-          << MNUCOBPAGO(cf) << MNUTPV(QStringLiteral("MODULOTPVTACTIL")) << MNUTPV(QStringLiteral("MODULOTPV"))
+          << MNUCOBPAGO(cf)
+          // Two point-of-sale menus side by side: the touch one says so.
+          << conTitulo(MNUTPV(QStringLiteral("MODULOTPVTACTIL")), QStringLiteral("T.P.V. Tácti&l"))
+          << MNUTPV(QStringLiteral("MODULOTPV"))
           << MNUFABRICA(cf) << MNUIART(cf) << MNUIVENTA(cf) << MNUICOMPRA(cf) << MNUICOBPAG(cf) << MNUIALM(cf)
           << MNUIPREPED() << MNUIETI() << MNUPEDIDOSINTERNET() << MNUUTILZEREZUCINA() << MNUSALIR();
     } else if (e == u"FERTI") {

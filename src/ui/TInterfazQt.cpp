@@ -163,7 +163,7 @@ QString FILTROQT(const QString& cFiltro)
 QString TInterfazQt::elegirFichero(const QString& titulo, const QString& carpeta, const QString& filtro, bool guardar)
 {
     QWidget* oPadre = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-    QFileDialog oDlg(oPadre, titulo, carpeta, FILTROQT(filtro));
+    QFileDialog oDlg(oPadre, titulo, CARPETADIALOGO(carpeta), FILTROQT(filtro));
     oDlg.setOption(QFileDialog::DontUseNativeDialog);
     oDlg.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     oDlg.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

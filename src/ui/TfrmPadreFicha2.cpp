@@ -5,8 +5,14 @@
 #include "ui/TDatasetPagina.h"
 #include "ui/TIconos.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QPainter>
 #include <QToolButton>
@@ -168,6 +174,7 @@ void TfrmPadreFicha2::OpcionNueva()
         oDataSet->addNew();
     setLEdit(true);
     bPostNew(this, oFolder);
+    aEstadoAlEditar_ = estadoEdicion();
 }
 
 void TfrmPadreFicha2::OpcionBuscar()
@@ -211,6 +218,7 @@ void TfrmPadreFicha2::OpcionModificar()
     lAppend = false;
     ConMutaEdit();
     Select();
+    aEstadoAlEditar_ = estadoEdicion();
 }
 
 void TfrmPadreFicha2::OpcionEliminar()
@@ -252,7 +260,8 @@ void TfrmPadreFicha2::OpcionCancelar()
 {
     if (!lEditando())
         return;
-    if (!MSGNOYES(MSG_CANCELAR_EDICION, TIT_ATENCION_PUNTOS))
+    // Nothing typed since editing began: nothing to lose, nothing to ask.
+    if (estadoEdicion() != aEstadoAlEditar_ && !MSGNOYES(MSG_CANCELAR_EDICION, TIT_ATENCION_PUNTOS))
         return;
     if (oDataSet)
         oDataSet->cancel();
@@ -264,6 +273,35 @@ void TfrmPadreFicha2::OpcionCancelar()
         ConMutaConsulta();
     }
     Select();
+}
+
+QStringList TfrmPadreFicha2::estadoEdicion() const
+{
+    QStringList a;
+    for (const QWidget* w : findChildren<QWidget*>()) {
+        if (oBarra && (w == oBarra || oBarra->isAncestorOf(w)))
+            continue;
+        if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+            a << e->text();
+        } else if (auto* t = qobject_cast<const QTextEdit*>(w)) {
+            a << t->toPlainText();
+        } else if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) {
+            a << t->toPlainText();
+        } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
+            a << QString::number(c->currentIndex()) + u'|' + c->currentText();
+        } else if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) {
+            a << s->text();
+        } else if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable()) {
+            a << (b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        } else if (auto* v = qobject_cast<const QAbstractItemView*>(w); v && v->model()) {
+            const QAbstractItemModel* m = v->model();
+            a << QString::number(m->rowCount()) + u'x' + QString::number(m->columnCount());
+            for (int i = 0; i < m->rowCount(); ++i)
+                for (int j = 0; j < m->columnCount(); ++j)
+                    a << m->data(m->index(i, j)).toString();
+        }
+    }
+    return a;
 }
 
 bool TfrmPadreFicha2::EditaGrabar()

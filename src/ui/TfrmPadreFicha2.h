@@ -107,6 +107,10 @@ public:
     static constexpr int ANCHOBARRA = 190;
     QRect areaPanel() const;
 
+    // What the page's edits hold (texts, choices, ticks, grid cells): taken
+    // when editing begins, so that cancelling an untouched card asks nothing.
+    QStringList estadoEdicion() const;
+
 protected:
     void CreateForm() override;
     void OnInitialize() override;
@@ -122,6 +126,7 @@ private:
     void ajustarBarra();
     Estado nEstado = Estado::MenuInicio;
     bool lEdit_ = false;
+    QStringList aEstadoAlEditar_;
     TBarraLateral* oBarra = nullptr;
     int nGrupoInicio = 0, nGrupoConsulta = 0, nGrupoEdicion = 0;
 };

@@ -204,6 +204,10 @@ TEST(PanelBalances, SumasMayorYEstadosDeUnDiarioPequeno)
     EXPECT_TRUE(f->oPieSumas->text().contains("DEBE 3,904.00")) << f->oPieSumas->text().toStdString();
     EXPECT_TRUE(f->oPieSumas->text().contains("HABER 3,904.00"));
     f->oNivelSumas->button(0)->click();
+    // Every level shown ("Todos", the default): the footer adds each line
+    // once (the accounts), not once more for every group above it.
+    EXPECT_TRUE(f->oPieSumas->text().contains("DEBE 3,904.00")) << f->oPieSumas->text().toStdString();
+    EXPECT_TRUE(f->oPieSumas->text().contains("HABER 3,904.00"));
     EXPECT_EQ(fila(f->oBrwSumas, "cconta", "43").mid(2), (QStringList{"1,210.00", "1,210.00", ""}));
     EXPECT_EQ(fila(f->oBrwSumas, "cconta", "4").mid(2), (QStringList{"1,294.00", "1,904.00", "-610.00"}));
     f->oGrupo->setCurrentIndex(7);
@@ -455,6 +459,21 @@ TEST(PanelBalances, CadaPestanaSeImprimeConSuDiseno)
         for (const QString& t : k.aTextos)
             EXPECT_TRUE(cTexto.contains(t)) << t.toStdString() << "\n" << cTexto.toStdString();
     }
+    // The trial balance with every level ("Todos"): the paper's totals are
+    // the screen's, each line counted once.
+    f->oCapas->setCurrentIndex(TFormBalances::SUMAS);
+    f->oNivelSumas->button(0)->click();
+    ui.responderDialogo(TInformeSQL::DIALOGO_IMPRIMIR, [](QVariantMap& d) {
+        d[QStringLiteral("accion")] = QStringLiteral("imprimir");
+        d[QStringLiteral("impresora")] = QStringLiteral("PRUEBA");
+        return 1;
+    });
+    f->oBtnImprimir->click();
+    QString cTotales;
+    for (const QString& l : PDFTEXTO(e.backend.aImpresos.back()).split(u'\n'))
+        if (l.contains(QStringLiteral("Totales")))
+            cTotales = l;
+    EXPECT_EQ(cTotales.count(QStringLiteral("3.904,00")), 2) << cTotales.toStdString();
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 

@@ -225,3 +225,35 @@ TEST_F(TRutasTest, CarpetaDelPrograma)
     EXPECT_TRUE(QFileInfo(carpeta).isDir());
     EXPECT_EQ(carpeta, QFileInfo(QCoreApplication::applicationFilePath()).path());
 }
+
+// File dialogs open in the user's documents folder (the data folder when
+// there is none), never in the program's working folder; a folder that
+// exists is kept, a file name alone or one in a folder that is not there
+// goes to the default folder.
+TEST_F(TRutasTest, DialogosAbrenEnDocumentosOEnLaCarpetaDeDatos)
+{
+    const QString hogar = tmp.filePath(QStringLiteral("hogar"));
+    ASSERT_TRUE(QDir().mkpath(hogar));
+    entorno.fijar("HOME", QFile::encodeName(hogar));
+    entorno.fijar("XDG_CONFIG_HOME", QFile::encodeName(tmp.filePath(QStringLiteral("config"))));
+    EXPECT_EQ(CARPETADIALOGO(), RUTADATOS());
+    EXPECT_EQ(CARPETADIALOGO(QStringLiteral("informe.pdf")), RUTADATOS() + QStringLiteral("/informe.pdf"));
+
+    const QString docs = hogar + QStringLiteral("/Documents");
+    ASSERT_TRUE(QDir().mkpath(docs));
+    const struct {
+        QString cInicial, cEsperada;
+    } aCasos[] = {
+        {QString(), docs},
+        {QStringLiteral("  "), docs},
+        {QStringLiteral("informe.pdf"), docs + QStringLiteral("/informe.pdf")},
+        {QStringLiteral("c:\\impreso.bmp"), docs + QStringLiteral("/impreso.bmp")},
+        {QStringLiteral("/no/existe/remesa.xml"), docs + QStringLiteral("/remesa.xml")},
+        {QStringLiteral("/no/existe/"), docs},
+        {tmp.path(), tmp.path()},
+        {tmp.filePath(QStringLiteral("logo.png")), tmp.filePath(QStringLiteral("logo.png"))},
+    };
+    for (const auto& c : aCasos)
+        EXPECT_EQ(CARPETADIALOGO(c.cInicial), c.cEsperada) << c.cInicial.toStdString();
+    EXPECT_NE(CARPETADIALOGO(), QDir::currentPath());
+}

@@ -211,8 +211,7 @@ TEST(PantallasClinica, ElPinDelProfesionalNuncaSeMuestra)
     EXPECT_TRUE(cHash.startsWith(QStringLiteral("$argon2id$")));
     // A new record follows: the PIN field is empty again.
     EXPECT_TRUE(f->oPin->text().isEmpty());
-    v.ui.responder(true);
-    TECLA(p, Qt::Key_Escape);
+    TECLA(p, Qt::Key_Escape); // untouched: left without a question
     // Consulting and modifying: nothing of the PIN shows; an empty field keeps it.
     ASSERT_TRUE(f->oSQL()->GoTop());
     p->ConsultaId(f->oSQL()->Recno());

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableWidget>
 
@@ -81,6 +82,16 @@ TEST(PantallasHosteleria, CadaPantallaA1024x768)
         f.addOne();
         EXPECT_EQ(f.oDestino->rowCount(), 1);
         EXPECT_TRUE(f.oTitulo->text().endsWith(QStringLiteral("3")));
+        // The rest of the coffees moved too: the emptied line shows its
+        // zeros (not blanks) and is greyed; the other line is as it was.
+        f.addLinea();
+        ASSERT_EQ(f.oOrigen->rowCount(), 2);
+        for (int c : {1, 3}) {
+            const QString t = f.oOrigen->item(0, c)->text();
+            EXPECT_FALSE(t.isEmpty()) << c;
+            EXPECT_TRUE(t.startsWith(u'0') && !t.contains(QRegularExpression(QStringLiteral("[1-9]")))) << t.toStdString();
+        }
+        EXPECT_NE(f.oOrigen->item(0, 1)->foreground(), f.oOrigen->item(1, 1)->foreground());
         captura(f, "TFormCobraUnaParteMesa");
     }
     ASSERT_TRUE(h.mesa(5));

@@ -226,8 +226,7 @@ TEST_F(MaestrosPG, FichaDeArticuloConComposicionCodigosYBarras)
               QStringLiteral("10.000|4.000|2.500"));
     EXPECT_EQ(sql("SELECT string_agg(codigop || ':' || sucod || ':' || codart, ' ') FROM codigop"), QStringLiteral("00001:H-25:00001"));
     EXPECT_EQ(sql("SELECT codart || ':' || linea FROM cbarras WHERE codart2 = '8410000000105'"), QStringLiteral("00001:1"));
-    ui.responder(true);
-    TECLA(pg, Qt::Key_Escape);
+    TECLA(pg, Qt::Key_Escape); // the next new record, untouched: no question
 
     // Found again by the search, its composition with it; deleted with it.
     const long long nId = sql("SELECT id FROM articu WHERE codart = '00001'").toLongLong();

@@ -135,7 +135,7 @@ TEST(InformesMaestros, LosFormatosInicialesImprimenSusFilas)
     const TMarrayDataSet oEtiq(QStringLiteral("oMemQuery"),
                                {TFila{TValor("00001"), TValor("Pan"), TValor(DEC("1.2")), TValor("8410000000016")}},
                                {"codart", "descart", "pvp1", "codart2"});
-    const QString cPng = imprimir(layout("etiart_Etiqueta de articulo.lbl"), oEtiq, dir.filePath(QStringLiteral("e.png")), true);
+    const QString cPng = imprimir(layout("etiart_Etiquetas de articulos.lbl"), oEtiq, dir.filePath(QStringLiteral("e.png")), true);
     EXPECT_EQ(salidaDe(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), cPng}).trimmed(),
               QStringLiteral("8410000000016"));
 }

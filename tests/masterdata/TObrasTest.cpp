@@ -74,8 +74,7 @@ TEST_F(MaestrosPG, FichaDeObraDesdeElMenuGrabadaYEncontrada)
     ui.responder(true);
     TECLA(pg, Qt::Key_F10);
     EXPECT_EQ(sql("SELECT codigoc || ':' || codobra || ':' || descobra FROM hobra"), QStringLiteral("00007:00001:Nave de Getafe"));
-    ui.responder(true);
-    TECLA(pg, Qt::Key_Escape);
+    TECLA(pg, Qt::Key_Escape); // the next new record, untouched: no question
     const long long nId = sql("SELECT id FROM hobra").toLongLong();
     ui.responderDialogo(DIALOGO_SCANOBRA, [nId](QVariantMap& d) {
         d.insert("id", nId);

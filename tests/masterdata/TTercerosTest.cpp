@@ -229,8 +229,7 @@ TEST_F(MaestrosPG, FichaDeClienteDesdeElMenuGrabadaYEncontrada)
     EXPECT_EQ(sql("SELECT string_agg(codigoc || ':' || linea || ':' || familia || ':' || dtofam, ' ') FROM ldtofam"),
               QStringLiteral("00001:1:01:7.5"));
     EXPECT_EQ(sql("SELECT codigoc || ':' || linea || ':' || nombre FROM contactosc"), QStringLiteral("00001:1:Rosa"));
-    ui.responder(true); // cancel the next new record
-    TECLA(pg, Qt::Key_Escape);
+    TECLA(pg, Qt::Key_Escape); // the next new record, untouched: no question
     ASSERT_TRUE(pg->lMenuInicio());
 
     // Found again through the search dialog.
@@ -264,8 +263,7 @@ TEST_F(MaestrosPG, FichaDeProveedorDesdeElMenuGrabadaYEncontrada)
     TECLA(pg, Qt::Key_F10);
     EXPECT_EQ(sql("SELECT codigop || '|' || rsocialp || '|' || cuentap FROM provee"),
               QStringLiteral("00001|Harinas del Sur|400000001"));
-    ui.responder(true);
-    TECLA(pg, Qt::Key_Escape);
+    TECLA(pg, Qt::Key_Escape); // the next new record, untouched: no question
     const long long nId = sql("SELECT id FROM provee").toLongLong();
     ui.responderDialogo(DIALOGO_SCANPRO, [nId](QVariantMap& d) {
         d.insert("id", nId);

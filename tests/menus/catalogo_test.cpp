@@ -166,7 +166,7 @@ TEST(CatalogoMenu, GruposDeCadaEdicionEnSuOrden)
          {"&Fichas", "&Contabilidad", "&Ventas", "Com&pras", "Co&bros/Pagos", "&T.P.V.", "&Fabrica", "&Informes",
           "&Pedidos Internet", "&Utilidades", "&Salir"}},
         {"REDARURIZU",
-         {"&Fichas", "&Obras", "&Contabilidad", "&Ventas", "Com&pras", "Co&bros/Pagos", "&T.P.V.", "&T.P.V.",
+         {"&Fichas", "&Obras", "&Contabilidad", "&Ventas", "Com&pras", "Co&bros/Pagos", "T.P.V. Tácti&l", "&T.P.V.",
           "&Fabrica", "&Informes", "&Pedidos Internet", "&Utilidades", "&Salir"}},
         {"DUZEDODERARI",
          {"&Fichas", "&Contabilidad", "&Ventas", "Com&pras", "Co&bros/Pagos", "&Trazabilidad", "&Informes",

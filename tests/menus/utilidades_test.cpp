@@ -10,6 +10,8 @@
 #include "base/TRutas.h"
 #include "db/forms/TFormBackup.h"
 #include "db/forms/TFormInfoSystem.h"
+#include "shell/TDatosemp.h"
+#include "shell/TRunInicioVantora.h"
 #include "shell/TSQLtecnico.h"
 #include "shell/forms/FormDatoEmp.h"
 #include "shell/forms/TFormMENUpersiana.h"
@@ -19,6 +21,7 @@
 #include "ui/TFormListaVideosAyuda.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -184,4 +187,39 @@ TEST(Utilidades, VideosDeAyudaDeLaVentanaDeBalanza)
     EXPECT_EQ(f->windowTitle(), "Listado de Videos Ayuda");
     f->oBtnSalir->click();
     EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
+}
+
+// A fresh company has no name yet: the window's company label reads
+// "Empresa Actual:" alone. The name saved in "Datos de Empresa" shows at
+// once, without starting the program again.
+TEST(Utilidades, NombreDeEmpresaGuardadoSeVeEnLaVentana)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    INSTALARMODULOSQT();
+    ASSERT_TRUE(c.bd.ejecutar("UPDATE empresa_empresa.datosemp SET nomemp = ''"));
+    c.p.oDatosEmp = std::make_unique<TDatosemp>();
+    ASSERT_TRUE(c.p.oDatosEmp->Load(c.p.oMySQL.get()));
+    TRunInicioVantora run;
+    c.p.oRunInicioVantora = &run;
+    auto* w = new TFormMenuGestion;
+    run.oFormPrincipal.reset(w);
+    w->setMenu(c.modulos("ZEREZU"));
+    run.setTextoEmpresaActual();
+    EXPECT_EQ(w->oLabelEmpresaActual->text().trimmed(), "Empresa Actual:");
+    auto lHecho = ALABRIRMODAL([](QWidget* d) {
+        auto* f = qobject_cast<FormDatoEmp*>(d);
+        ASSERT_NE(f, nullptr);
+        auto* e = qobject_cast<QLineEdit*>(f->control(QStringLiteral("nomemp")));
+        ASSERT_NE(e, nullptr);
+        e->setText(QStringLiteral("Carnicería Pepe S.L."));
+        f->BtnAceptaClick();
+    });
+    EXPECT_TRUE(w->ejecutar(QStringLiteral("util_datoemp")));
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(c.bd.valor("SELECT trim(nomemp) FROM empresa_empresa.datosemp"), "Carnicería Pepe S.L.");
+    EXPECT_EQ(w->oLabelEmpresaActual->text(), "Empresa Actual:  Carnicería Pepe S.L.");
+    c.p.oRunInicioVantora = nullptr;
+    run.oFormPrincipal.reset();
 }

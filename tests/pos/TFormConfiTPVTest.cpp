@@ -6,7 +6,9 @@
 
 #include "app/TAplicacion.h"
 #include "base/TClaveAcceso.h"
+#include "devices/THardwareImpresoras.h"
 #include "pos/forms/TFormConfiTPV.h"
+#include "reports/ApoyoInformes.h"
 #include "shell/TPasosArranque.h"
 #include "shell/TVentanaPrincipal.h"
 #include "support/GuionPrueba.h"
@@ -202,6 +204,57 @@ TEST(TFormConfiTPV, ArranqueDeUnTerminalSinFila)
     EXPECT_EQ(cDescripcion, "Terminal Nº 1");
     EXPECT_EQ(c.valorConfig("SELECT count(*) FROM confitpv WHERE nidpc = '" + TERMINAL_TPV + "'"), "1");
     EXPECT_TRUE(c.p->lLoadedConfiTPV);
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
+}
+
+// A new terminal's lists as a new user meets them: the printers of what
+// prints through the report engine offer the system's printers and the
+// built-in "PDF" one, the drawer's only the system's (it takes raw codes);
+// series and warehouse say what their empty choice means, and the central
+// warehouse chosen is stored as the central one (blank), not as "-".
+TEST(TFormConfiTPV, ImpresorasSeriesYAlmacenDeUnTerminalNuevo)
+{
+    ContextoTPV c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.ok);
+    ASSERT_TRUE(c.formatos());
+    TEntornoPrueba e;
+    e.backend.aImpresoras = {QStringLiteral("Laser")};
+    THardwareImpresoras::bListaImpresoras = [] { return QStringList{QStringLiteral("Laser")}; };
+    GuionPrueba ui;
+    ASSERT_TRUE(c.bd.ejecutar("INSERT INTO empresa_empresa.almacenes (alm, nombre) VALUES ('  ', 'Almacén CENTRAL'), "
+                              "('01', 'Tienda')"));
+    {
+        TFormConfiTPV f;
+        auto items = [&f](const char* cCampo) {
+            QStringList a;
+            if (auto* b = de<QComboBox>(f, cCampo))
+                for (int i = 0; i < b->count(); ++i)
+                    a << b->itemText(i);
+            return a;
+        };
+        for (const char* cCampo : {"cPrinT", "cPrinF", "cPrinEti", "cImpComanda1"}) {
+            SCOPED_TRACE(cCampo);
+            EXPECT_TRUE(items(cCampo).contains(QStringLiteral("PDF")));
+            EXPECT_TRUE(items(cCampo).contains(QStringLiteral("Laser")));
+        }
+        EXPECT_EQ(items("cImpCajon"), (QStringList{QStringLiteral("Ninguna"), QStringLiteral("Laser")}));
+        EXPECT_EQ(de<QComboBox>(f, "cSerie1")->currentText(), TFormConfiTPV::TEXTO_SERIE_DEL_ANIO);
+        EXPECT_EQ(de<QComboBox>(f, "cSerie2")->currentText(), TFormConfiTPV::TEXTO_SIN_SERIE);
+        EXPECT_EQ(items("cAlm"), (QStringList{QStringLiteral("Almacén CENTRAL"), QStringLiteral("01 - Tienda")}));
+        EXPECT_EQ(de<QComboBox>(f, "cAlm")->currentText(), "Almacén CENTRAL");
+        de<QComboBox>(f, "cPrinT")->setCurrentText(QStringLiteral("PDF"));
+        de<QComboBox>(f, "cAlm")->setCurrentIndex(1);
+        de<QComboBox>(f, "cAlm")->setCurrentIndex(0); // the central one, chosen
+        f.oBtnGrabar->click();
+        EXPECT_EQ(f.result(), IDOK);
+    }
+    EXPECT_EQ(c.valorConfig("SELECT '[' || trim(calm) || ']' || trim(cprint) FROM confitpv"), "[]PDF");
+    TFormConfiTPV g;
+    EXPECT_EQ(de<QComboBox>(g, "cAlm")->currentText(), "Almacén CENTRAL");
+    EXPECT_EQ(de<QComboBox>(g, "cPrinT")->currentText(), "PDF");
+    g.reject();
+    THardwareImpresoras::bListaImpresoras = nullptr;
     EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
 }
 

@@ -860,6 +860,15 @@ TEST(TFormRestauracion, LasTeclasLlevanSusDibujos)
         ASSERT_TRUE(f.lOk);
         for (QPushButton* b : {f.oBtnCobro, f.oBtnMesas, f.oBtnCajon, f.oBtnImprimir, f.oBtnOtros, f.oBtnBarra})
             EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+        // With their pictures the captions still fit: "Imprimir Ticket" whole, on two lines.
+        f.resize(1024, 768);
+        esperar(50);
+        QStringList aErrores;
+        COMPROBARSINRECORTES(&f, aErrores);
+        EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join('\n').toStdString();
+        if (!l3) {
+            EXPECT_EQ(f.oBtnImprimir->text().simplified(), TECLA_IMPRIMIR);
+        }
         f.reject();
     }
 }

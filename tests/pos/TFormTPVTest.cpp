@@ -216,8 +216,7 @@ TEST(TFormTPV, VentaDesdeElMenuConTeclasYBusqueda)
     // The payment, then the save: a counter ticket with its line.
     ui.responderDialogo(DLG_COBROS, [](QVariantMap&) { return 1; });
     ASSERT_TRUE(p.EditaGrabar());
-    ui.responder(true); // leaving the next new ticket
-    p.OpcionCancelar();
+    p.OpcionCancelar(); // the next new ticket, untouched: left without a question
     EXPECT_TRUE(p.lMenuInicio());
     EXPECT_EQ(t.c.bd.valor("SELECT count(*) || ' ' || max(modulo) || ' ' || max(tfaccl) FROM empresa_empresa.faccli"),
               QStringLiteral("1 TPV 36.300000"));

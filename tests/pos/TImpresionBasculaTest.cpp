@@ -122,6 +122,9 @@ TEST(ImpresionBascula, CierreYTicketComoImagen)
     const QString cTexto = PDFTEXTO(e.backend.aImpresos[0]);
     EXPECT_TRUE(cTexto.contains(QStringLiteral("CIERRE DE CAJA (Z)"))) << cTexto.toStdString();
     EXPECT_TRUE(cTexto.contains(QStringLiteral("570,00"))) << cTexto.toStdString();
+    // The period whole, its end time too (the roll is narrow).
+    EXPECT_TRUE(cTexto.contains(QStringLiteral("10/03/2026 00:00"))) << cTexto.toStdString();
+    EXPECT_TRUE(cTexto.contains(QStringLiteral("10/03/2026 23:59"))) << cTexto.toStdString();
 }
 
 // The touch sales report on a Dibal terminal that prints: its second layout

@@ -405,6 +405,48 @@ TEST(TMantRestauracion, VentaRapida)
     EXPECT_EQ(t.texto("SELECT count(*) FROM faccli WHERE tipodoc='TA' AND numfac > 999"), "0");
 }
 
+// An article in sizes and colours (both properties named): the sale asks
+// for the variant, sells it and its stock moves; the base article's does
+// not. A choice cancelled sells nothing.
+TEST(TMantRestauracion, TallasYColoresVendenLaVariante)
+{
+    PREPARA(bd);
+    TPVPrueba t(bd, "Ninguna");
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_empresa.tallas (nombre, valores) VALUES ('TALLAS', E'S\\nM\\nL'), "
+                            "('COLORES', E'Blanco\\nVerde');"
+                            "UPDATE empresa_empresa.articu SET propiedad1 = 'TALLAS', propiedad2 = 'COLORES' "
+                            "WHERE codart = 'A3'"));
+    ASSERT_TRUE(t.mesa(4));
+    QString cPedido;
+    // The touch grid as the sale opens it: the cell (M, Verde) chosen, its
+    // article made from the base one as the grid makes it.
+    ui.responderDialogo(DLG_TALLAS_TACTIL, [&cPedido](QVariantMap& d) {
+        cPedido = d.value("codart").toString();
+        if (!oP->oMySQL->exec("INSERT INTO articu (codart, descart, iva, ivainc, pvp1, pvp2, pvp3, umedida, codart2, "
+                              "captura, numfoto, stock, istallacolor) SELECT 'A30202', 'Pan M Verde', iva, ivainc, pvp1, "
+                              "pvp2, pvp3, umedida, '', '', 0, 0, true FROM articu WHERE codart = 'A3'"))
+            return 2;
+        d.insert("codart", QStringLiteral("A30202"));
+        return 1;
+    });
+    ASSERT_TRUE(t.m->ClickBtnImage("A3")) << ui.textos().join('|').toStdString();
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+    EXPECT_EQ(cPedido, "A3");
+    EXPECT_EQ(t.f->gLin->get("codart").toTexto().trimmed(), "A30202");
+    EXPECT_EQ(t.f->gLin->get("concepto").toTexto().trimmed(), "Pan M Verde");
+    EXPECT_EQ(t.m->numLineasVenta(), 1);
+    // Cancelled: no line is added.
+    ui.responderDialogo(DLG_TALLAS_TACTIL, [](QVariantMap&) { return 2; });
+    EXPECT_FALSE(t.m->ClickBtnImage("A3"));
+    EXPECT_EQ(t.m->numLineasVenta(), 1);
+    cobroEnEfectivo(ui, D("0"), false);
+    ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(t.texto("SELECT string_agg(trim(codart) || ':' || stock::numeric(9,2), ',' ORDER BY codart) FROM "
+                      "vstockarticu WHERE codart LIKE 'A3%'"),
+              "A30202:-1.00");
+}
+
 // Four terminals charging at the same time, two on tables and two in
 // quick sale, each selling its own quantity: every ticket has its own
 // number and only its terminal's line.

@@ -172,10 +172,8 @@ TEST(PantallasCompras, PedidoAlbaranYFacturaDesdeLosMenus)
     ui.responder(true);
     TECLA(pg, Qt::Key_F10);
     ASSERT_EQ(S(bd.valor("SELECT marcapre || numpre || codigop FROM empresa_empresa.pedpro")), "P1P1");
-    if (pg->lEditando()) {
-        ui.responder(true);
-        TECLA(pg, Qt::Key_Escape);
-    }
+    if (pg->lEditando())
+        TECLA(pg, Qt::Key_Escape); // the next new document, untouched: no question
 
     // Received on a note: F9 serves the pending order.
     w.ejecutar(QStringLiteral("FAlbaranCompra"));
@@ -199,10 +197,8 @@ TEST(PantallasCompras, PedidoAlbaranYFacturaDesdeLosMenus)
     ui.responder(true);
     TECLA(pg, Qt::Key_F10);
     ASSERT_EQ(S(bd.valor("SELECT marcapre FROM empresa_empresa.pedpro")), "A");
-    if (pg->lEditando()) {
-        ui.responder(true);
-        TECLA(pg, Qt::Key_Escape);
-    }
+    if (pg->lEditando())
+        TECLA(pg, Qt::Key_Escape); // the next new document, untouched: no question
 
     // Invoiced from the invoice's F8.
     w.ejecutar(QStringLiteral("FFacturaCompra"));

@@ -19,8 +19,11 @@
 #include "ui/TBusca.h"
 #include "ui/TComboBox.h"
 #include "ui/TfrmPadreFicha2.h"
+#include "masterdata/TAlmacenes.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTabBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -55,6 +58,17 @@ struct Ventana {
         return qobject_cast<TfrmPadreFicha2*>(w->oFolderProcesos->currentWidget());
     }
 };
+
+// The first line typed as the user types it: the article's code, then the quantity.
+void TECLEARLINEA(TZorvLineas& g, const char* cCodart, int nCantidad)
+{
+    g.goTo(0);
+    g.add();
+    g.goCelda(1, g.nColByNameField("codart"));
+    ASSERT_TRUE(g.iniciaEdicion() && g.terminaEdicion(TValor(QString::fromLatin1(cCodart))));
+    g.goCelda(1, g.nColByNameField("cantidad"));
+    ASSERT_TRUE(g.iniciaEdicion() && g.terminaEdicion(TValor(TDecimal(nCantidad))));
+}
 
 bool PANELDE(TfrmPadreFicha2* p, const QString& cAccion)
 {
@@ -152,13 +166,7 @@ TEST(TFormsDocVenta, PantallasYUnPedidoDesdeElMenu)
     EXPECT_EQ(f->oTmant()->cab("numpre").toDecimal(), TDecimal(1));
     f->oTmant()->setCab("codigoc", QString("C2"));
     f->oTmant()->setCab("marcapre", QString("T"));
-    TZorvLineas& g = *f->oZorvLineas;
-    g.goTo(0);
-    g.add();
-    g.goCelda(1, g.nColByNameField("codart"));
-    ASSERT_TRUE(g.iniciaEdicion() && g.terminaEdicion(TValor(QString("A2"))));
-    g.goCelda(1, g.nColByNameField("cantidad"));
-    ASSERT_TRUE(g.iniciaEdicion() && g.terminaEdicion(TValor(TDecimal(3))));
+    TECLEARLINEA(*f->oZorvLineas, "A2", 3);
     CAPTURAR(*v.w, QStringLiteral("TFormPrecli_lineas"));
     f->oFolder->setCurrentIndex(1);
     CAPTURAR(*v.w, QStringLiteral("TFormPrecli_datos"));
@@ -201,6 +209,44 @@ TEST(TFormsDocVenta, PantallasYUnPedidoDesdeElMenu)
         TFormScanDocVenta d(ctx.con(), cTabla);
         CAPTURAR(d, cNombre);
     }
+}
+
+// Each document page's tab carries the document's name (never "Nuevo
+// Proceso"), and a tab is wide enough for its whole title.
+TEST(TFormsDocVenta, PestanasConElNombreDeSuPantalla)
+{
+    PREPARA_VENTAS(bd);
+    ctx.p->loadSeries();
+    INSTALARMODULOSQT();
+    Ventana v(*ctx.p, QStringLiteral("REDARURIZU"));
+    ACTIVAR(v.w.get());
+    const struct {
+        const char* cAccion;
+        const char* cTitulo;
+    } aCasos[] = {{"FPedidoVenta", "Presupuestos/Pedidos de clientes"}, {"FAlbaranVenta", "Albaranes de clientes"},
+                  {"FFacturaVenta", "Facturas de clientes"},            {"FPedidoCompra", "Ped. Compras"},
+                  {"FAlbaranCompra", "Alb Compras"},                     {"FFacturaCompra", "Fra Compras"},
+                  {"FTicketsTPV", "Terminal Punto de Venta"},            {"FpanelBalances", "Panel avanzado de CONTABILIDAD"},
+                  // Pages without a title of their own carry their menu entry's.
+                  {"Fdiarioasientos", "Diario de Asientos Contables"},  {"FClientes", "Clientes"},
+                  {"FRemesasCobro", "Remesas Cobro"},                   {"FBancosTPV", "Bancos"}};
+    QTabWidget* t = v.w->oFolderProcesos;
+    for (const auto& c : aCasos) {
+        SCOPED_TRACE(c.cAccion);
+        v.w->ejecutar(QString::fromLatin1(c.cAccion));
+        const int n = t->currentIndex();
+        ASSERT_GE(n, 0);
+        EXPECT_EQ(S(t->tabText(n)), c.cTitulo);
+        QApplication::processEvents();
+        const int nTexto = t->tabBar()->fontMetrics().horizontalAdvance(t->tabText(n));
+        EXPECT_GE(t->tabBar()->tabRect(n).width(), nTexto + 10) << S(t->tabText(n));
+        // Two pages side by side at most, so that the tabs need no scrolling.
+        if (t->count() > 2)
+            static_cast<TFormFolder*>(t->widget(0))->Close();
+        QApplication::processEvents();
+    }
+    CAPTURAR(*v.w, QStringLiteral("PestanasDocumentos"));
+    ui.olvidar();
 }
 
 // The order search shows the state in words and filters by it.
@@ -267,4 +313,46 @@ TEST(TFormsDocVenta, EstadoDelPedidoAlElegirAlbaranado)
         ASSERT_TRUE(p->EditaGrabar()) << S(ui.textos().join('|'));
         EXPECT_EQ(S(ctx.texto(QStringLiteral("SELECT marcapre FROM precli WHERE numpre = %1").arg(nPedido))), cEstado);
     }
+}
+
+// A fresh company as its first start leaves it (the central warehouse made
+// by the warehouse service) and a terminal whose row names no warehouse: a
+// delivery note's line takes the central warehouse (its code is blank), is
+// saved with it, and its stock moves there.
+TEST(TFormsDocVenta, AlbaranDeEmpresaNuevaMueveElStockDelCentral)
+{
+    PREPARA_VENTAS(bd);
+    ASSERT_TRUE(ctx.ejecutar("DELETE FROM almacenes"));
+    ctx.p->loadSeries();
+    CARGAALMACENES(*ctx.p);
+    EXPECT_EQ(S(ctx.texto("SELECT string_agg('[' || trim(alm) || ']' || nombre, ',') FROM almacenes")),
+              "[]Almacén CENTRAL");
+    ASSERT_TRUE(ctx.p->oZorvConexion->exec(
+        QStringLiteral("INSERT INTO confitpv (nidpc, codigo, descripc) VALUES ('%1', 1, 'T1')")
+            .arg(ctx.p->oHardware->idUniqueTerminal)));
+    ASSERT_TRUE(ctx.p->loadConfiTPV());
+    INSTALARMODULOSQT();
+    Ventana v(*ctx.p, QStringLiteral("REDARURIZU"));
+    ACTIVAR(v.w.get());
+    TfrmPadreFicha2* p = v.abrir("FAlbaranVenta");
+    ASSERT_TRUE(PANELDE(p, "FAlbaranVenta"));
+    auto* f = static_cast<TFormAlbcli*>(p->oPanel);
+    f->oTmant()->lImprimirAlGrabar = false;
+    p->OpcionNueva();
+    f->oTmant()->setCab("codigoc", QString("C2"));
+    TECLEARLINEA(*f->oZorvLineas, "A2", 3);
+    // Going through the warehouse cell as it was filled in: the central
+    // warehouse is accepted as it stands, no pick list opens.
+    TZorvLineas& g = *f->oZorvLineas;
+    g.goCelda(1, g.nColByNameField("alm"));
+    EXPECT_EQ(S(g.getValueCol(QStringLiteral("alm")).toTexto()), "  ");
+    ASSERT_TRUE(g.iniciaEdicion());
+    EXPECT_TRUE(g.terminaEdicion(g.getValueCol(QStringLiteral("alm"))));
+    ASSERT_TRUE(p->EditaGrabar()) << S(ui.textos().join('|'));
+    EXPECT_EQ(S(ctx.texto("SELECT '[' || trim(alm) || ']' || cantidad::float8 FROM lineasdoc WHERE tipodoc = 'SV'")),
+              "[]3");
+    EXPECT_EQ(S(ctx.texto("SELECT string_agg('[' || trim(alm) || ']' || stock::float8, ',') FROM vstockalmacenes "
+                          "WHERE codart = 'A2'")),
+              "[]-3");
+    ui.olvidar();
 }

@@ -181,8 +181,7 @@ TEST(TFormVendedor, FichaDesdeElMenuGrabadaYEncontrada)
     EXPECT_EQ(S(ctx.texto("SELECT string_agg(vende || ':' || linea || ':' || coalesce(familia, '') || ':' || coalesce(codart, '') || ':' || "
                           "porcomi::numeric(9,2) || ':' || ptscomi::numeric(9,2), ' ' ORDER BY linea) FROM lvende")),
               "003:1:01::4.00:0.00 003:2::A1:0.00:0.50");
-    ui.responder(true); // leave the next new record
-    TECLA(pg, Qt::Key_Escape);
+    TECLA(pg, Qt::Key_Escape); // the next new record, untouched: left without a question
     ASSERT_TRUE(pg->lMenuInicio());
     // Found through the pick list.
     ui.responderDialogo("scanmini", [](QVariantMap& d) {

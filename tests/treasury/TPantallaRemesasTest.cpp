@@ -188,8 +188,7 @@ TEST(PantallaRemesas, RemittanceThroughThePageAt1024x768)
               "1,D,1;2,D,1;3,P,0");
     // A new one started at once; leave it.
     ASSERT_TRUE(p->lEditando());
-    ui.responder(true); // cancel the new one
-    p->OpcionCancelar();
+    p->OpcionCancelar(); // untouched: left without a question
 
     // Found again through the search, then liquidated.
     ui.responderDialogo(TMantRemesasCobro::DLG_SCAN, [](QVariantMap& s) {

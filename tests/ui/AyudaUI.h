@@ -152,6 +152,9 @@ inline void COMPROBARSINRECORTES(QWidget* oRaiz, QStringList& aErrores)
             int nAncho = 0;
             for (const QString& cLinea : aLineas)
                 nAncho = qMax(nAncho, fm.horizontalAdvance(cLinea));
+            // A picture beside the text takes its width and a small gap.
+            if (!b->icon().isNull() && !b->text().isEmpty())
+                nAncho += b->iconSize().width() + 4;
             if (nAncho + nMargen > b->width())
                 aErrores << cNombre + QStringLiteral(" texto cortado: ") + b->text();
         } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QToolButton*>(w)) {

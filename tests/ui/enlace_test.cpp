@@ -255,8 +255,7 @@ TEST_F(EnlacePG, PaginaDeFichaSobreLaTablaReal)
     EXPECT_TRUE(p->lEditando());
     EXPECT_TRUE(p->lAppend);
     EXPECT_TRUE(oPanel->codart->text().isEmpty());
-    guion.responder(true);
-    TECLA(p, Qt::Key_Escape);
+    TECLA(p, Qt::Key_Escape); // untouched: left without a question
     EXPECT_TRUE(p->lMenuInicio());
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM articu")), QStringLiteral("3"));
 

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -460,4 +461,39 @@ TEST(Dialogos, RegistroPorNombre)
     EXPECT_TRUE(*lHecho);
     EXPECT_EQ(FILTROQT(QStringLiteral("Textos|*.txt|Todos|*.*")), QStringLiteral("Textos (*.txt);;Todos (*.*)"));
     EXPECT_EQ(FILTROQT(QStringLiteral("Imágenes (*.png *.jpg)")), QStringLiteral("Imágenes (*.png *.jpg)"));
+}
+
+// The file dialog of the port opens in the user's documents folder when the
+// caller gives no folder (not in the program's working folder), and where
+// the caller says when that folder exists.
+TEST(EligeFichero, AbreEnDocumentosYNoEnLaCarpetaDeTrabajo)
+{
+    PuertoQt puerto;
+    FormActivo f;
+    QTemporaryDir dir;
+    const QByteArray cHome = qgetenv("HOME"), cConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", dir.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    const QString docs = dir.filePath(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir().mkpath(docs));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("fotos"))));
+    const struct {
+        QString cCarpeta, cEsperada;
+    } aCasos[] = {{QString(), docs}, {dir.filePath(QStringLiteral("fotos")), dir.filePath(QStringLiteral("fotos"))}};
+    for (const auto& c : aCasos) {
+        QString cAbierta;
+        auto lHecho = ALABRIRMODAL([&cAbierta](QWidget* d) {
+            if (auto* q = qobject_cast<QFileDialog*>(d))
+                cAbierta = q->directory().absolutePath();
+            d->close();
+        });
+        EXPECT_TRUE(UI().elegirFichero(QStringLiteral("Buscar logotipo"), c.cCarpeta, QString(), false).isEmpty());
+        EXPECT_TRUE(*lHecho);
+        EXPECT_EQ(cAbierta, c.cEsperada);
+    }
+    qputenv("HOME", cHome);
+    if (cConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", cConfig);
 }

@@ -9,6 +9,7 @@
 #include "ui/TFormPanel.h"
 #include "ui/TfrmPadreFicha2.h"
 
+#include <QLineEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -98,8 +99,14 @@ public:
     bool OnMenuInicio(TfrmPadreFicha2*, QTabWidget*) override { return anota(QStringLiteral("OnMenuInicio")); }
     bool OnMenuConsulta(TfrmPadreFicha2*, QTabWidget*) override { return anota(QStringLiteral("OnMenuConsulta")); }
 
+    QLineEdit* oNombre = nullptr;
+
 protected:
-    void CreateForm() override { setDataset(oDs); }
+    void CreateForm() override
+    {
+        setDataset(oDs);
+        oNombre = new QLineEdit(this);
+    }
 };
 
 struct Pagina {
@@ -174,8 +181,9 @@ TEST(Ficha, RecorridoCompletoConLosGanchosEnOrden)
                            QStringLiteral("OnMenuInicio"), QStringLiteral("OnPreNew"), QStringLiteral("ds.addNew"),
                            QStringLiteral("OnPostNew")}));
 
-    // Esc while editing: No keeps the edits, Yes cancels the new record.
+    // Esc while editing what was typed: No keeps the edits, Yes cancels the new record.
     pg.r.a.clear();
+    pg.oPanel->oNombre->setText(QStringLiteral("Pan de leña"));
     guion.responder(false);
     pg.tecla(Qt::Key_Escape);
     EXPECT_EQ(pg.estado(), QStringLiteral("edicion"));
@@ -187,6 +195,23 @@ TEST(Ficha, RecorridoCompletoConLosGanchosEnOrden)
                                    QStringLiteral("OnMenuInicio")}));
     EXPECT_EQ(guion.vistos().back().texto, MSG_CANCELAR_EDICION);
     EXPECT_TRUE(guion.sinRespuestasPendientes());
+
+    // A new card left untouched is cancelled without a question; so is a
+    // modification where nothing was changed. A text typed and put back as
+    // it was counts as untouched.
+    guion.olvidar();
+    pg.r.a.clear();
+    pg.tecla(Qt::Key_N);
+    pg.tecla(Qt::Key_Escape);
+    EXPECT_EQ(pg.estado(), QStringLiteral("inicio"));
+    pg.tecla(Qt::Key_B);
+    pg.tecla(Qt::Key_M);
+    pg.oPanel->oNombre->setText(pg.oPanel->oNombre->text() + QStringLiteral("x"));
+    pg.oPanel->oNombre->setText(pg.oPanel->oNombre->text().chopped(1));
+    pg.tecla(Qt::Key_Escape);
+    EXPECT_EQ(pg.estado(), QStringLiteral("consulta"));
+    EXPECT_TRUE(guion.vistos().empty()) << guion.textos().join(u'|').toStdString();
+    EXPECT_EQ(pg.r.a.count(QStringLiteral("ds.cancel")), 2);
 }
 
 TEST(Ficha, UnGanchoPrevioQueVetaCancela)
@@ -240,19 +265,15 @@ TEST(Ficha, LetrasDePermiso)
         // The keys follow the options: a disabled one does nothing.
         pg.tecla(Qt::Key_N);
         EXPECT_EQ(pg.p->lEditando(), k.lNueva) << k.cLetra;
-        if (pg.p->lEditando()) {
-            guion.responder(true);
-            pg.tecla(Qt::Key_Escape);
-        }
+        if (pg.p->lEditando())
+            pg.tecla(Qt::Key_Escape); // untouched: left without a question
         pg.p->ConsultaId(1);
         pg.r.a.clear();
         pg.tecla(Qt::Key_M);
         EXPECT_EQ(pg.r.a.contains(QStringLiteral("ds.edit")), k.lModificar) << k.cLetra;
         EXPECT_EQ(pg.p->lEditando(), k.lModificar) << k.cLetra;
-        if (pg.p->lEditando()) {
-            guion.responder(true);
+        if (pg.p->lEditando())
             pg.tecla(Qt::Key_Escape);
-        }
         if (k.lEliminar)
             guion.responder(false); // "¿Está usted seguro de borrar la ficha?"
         pg.tecla(Qt::Key_E);

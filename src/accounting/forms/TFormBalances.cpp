@@ -285,12 +285,9 @@ void TFormBalances::refrescarSumas()
     const int n = oGrupo->currentIndex();
     aSumas = oMant.filtrar(oNivelSumas->checkedId(), n > 0 ? QChar(u'0' + n) : QChar(), oSoloMovimientos->isChecked());
     QList<QVariantList> a;
-    TDecimal d, h;
-    for (const TFilaBalance& f : aSumas) {
+    for (const TFilaBalance& f : aSumas)
         a << QVariantList{f.cCuenta, f.cNombre, dec(f.nDebe), dec(f.nHaber), dec(f.nSaldo)};
-        d += f.nDebe;
-        h += f.nHaber;
-    }
+    const auto [d, h] = oMant.totales(aSumas);
     oBrwSumas->setArray({QStringLiteral("cconta"), QStringLiteral("desconta"), QStringLiteral("tdebe"),
                          QStringLiteral("thaber"), QStringLiteral("tsaldo")},
                         a);
@@ -465,7 +462,10 @@ TMarrayDataSet TFormBalances::otrosDatos() const
                                QStringLiteral("SSnivel"),      QStringLiteral("SSconMov"),
                                QStringLiteral("Titulo"),       QStringLiteral("MayorAgrupado"),
                                QStringLiteral("PyGnivel"),     QStringLiteral("Balancenivel"),
-                               QStringLiteral("nCapaTipoInforme"), QStringLiteral("Filtro")};
+                               QStringLiteral("nCapaTipoInforme"), QStringLiteral("Filtro"),
+                               // The trial balance's footer as the screen shows it.
+                               QStringLiteral("TotalDebe"),    QStringLiteral("TotalHaber")};
+    const auto [nDebe, nHaber] = oMant.totales(aSumas);
     const TFila r{TValor(oDesde->fecha().toString(QStringLiteral("dd/MM/yyyy"))),
                   TValor(oHasta->fecha().toString(QStringLiteral("dd/MM/yyyy"))),
                   TValor(oMascara->text()),
@@ -480,7 +480,9 @@ TMarrayDataSet TFormBalances::otrosDatos() const
                   TValor(cPyG),
                   TValor(cBalance),
                   TValor(nCapa + 1),
-                  TValor(cFiltro)};
+                  TValor(cFiltro),
+                  TValor(nDebe),
+                  TValor(nHaber)};
     return TMarrayDataSet(QStringLiteral("oMem_Otros_Datos"), {r}, aNombres);
 }
 

@@ -1,6 +1,7 @@
 #include "db/forms/TFormBackup.h"
 
 #include "base/TInterfaz.h"
+#include "base/TRutas.h"
 #include "db/TCatalogo.h"
 #include "db/TCopias.h"
 #include "db/TPGconnection.h"
@@ -76,7 +77,7 @@ void TFormBackup::setPermiso(const QString& cLetra)
 
 void TFormBackup::elegirCarpeta()
 {
-    const QString c = QFileDialog::getExistingDirectory(this, windowTitle(), oGetCarpeta->text());
+    const QString c = QFileDialog::getExistingDirectory(this, windowTitle(), CARPETADIALOGO(oGetCarpeta->text()));
     if (!c.isEmpty())
         oGetCarpeta->setText(c);
 }

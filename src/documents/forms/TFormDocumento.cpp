@@ -350,8 +350,9 @@ void TFormDocumento::consultar()
 
 void TFormDocumento::tituloPagina(const QString& cTitulo, const QString&)
 {
+    // The page's tab carries the document's name.
     if (oPadre)
-        oPadre->setWindowTitle(cTitulo);
+        oPadre->setTitleMant(cTitulo);
 }
 
 void TFormDocumento::primeraPagina()

@@ -108,7 +108,7 @@ TFormEnlaceA3::TFormEnlaceA3(TPGconnection* oCon, const QString& cPermiso, QWidg
     oCarpeta->setText(oIni.leerTexto(SECCION_A3, QStringLiteral("PathExporta")));
     oBtnCarpeta = Colocar(new QPushButton(QStringLiteral("...")), 800, 44, 40, 24);
     auto elegirCarpeta = [this] {
-        QString c = QFileDialog::getExistingDirectory(this, QStringLiteral("Carpeta"), oCarpeta->text());
+        QString c = QFileDialog::getExistingDirectory(this, QStringLiteral("Carpeta"), CARPETADIALOGO(oCarpeta->text()));
         if (c.isEmpty())
             return;
         if (!c.endsWith(u'/'))

@@ -152,7 +152,7 @@ TFormImportVantora::TFormImportVantora(TPGconnection* oCon, QWidget* oParent, co
     connect(oBtnServidor, &QPushButton::clicked, this, [this] { transferencia(3); });
     connect(oBtnDestino, &QPushButton::clicked, this, [this] { transferencia(4); });
     connect(oBtnRuta, &QPushButton::clicked, this, [this] {
-        const QString c = QFileDialog::getExistingDirectory(this, QStringLiteral("Empresa actual de VANTORA"), cEmpresa_);
+        const QString c = QFileDialog::getExistingDirectory(this, QStringLiteral("Empresa actual de VANTORA"), CARPETADIALOGO(cEmpresa_));
         if (c.isEmpty())
             return;
         if (BUSCARFICHERO(c, QStringLiteral("articu.dbf")).isEmpty()

@@ -61,7 +61,7 @@ TFormImportVantoraOld::TFormImportVantoraOld(TPGconnection* oCon, const QString&
     oCarpeta->setReadOnly(true);
     oBtnCarpeta = Colocar(new QPushButton(QStringLiteral("...")), 700, 12, 40, 24);
     auto elegir = [this] {
-        const QString c = QFileDialog::getExistingDirectory(this, QStringLiteral("Carpeta"), oCarpeta->text());
+        const QString c = QFileDialog::getExistingDirectory(this, QStringLiteral("Carpeta"), CARPETADIALOGO(oCarpeta->text()));
         if (!c.isEmpty())
             setCarpeta(c);
     };

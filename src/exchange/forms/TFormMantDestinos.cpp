@@ -1,6 +1,7 @@
 #include "exchange/forms/TFormMantDestinos.h"
 
 #include "base/TInterfaz.h"
+#include "base/TRutas.h"
 #include "db/TPGconnection.h"
 #include "db/TProceso.h"
 #include "exchange/TFtpEnvRec.h"
@@ -60,7 +61,7 @@ TFormMantDestinos::TFormMantDestinos(TPGconnection* oCon, const QString& cId, co
     oBtnCarpeta->setToolTip(QStringLiteral("Pulse F2 para activar búsqueda"));
     auto buscar = [this] {
         const QString c = QFileDialog::getExistingDirectory(this, QStringLiteral("Carpeta de intercambio"),
-                                                            TPadreEnviaRecibe::resolverCarpeta(QStringLiteral("c:\\")));
+                                                            CARPETADIALOGO(TPadreEnviaRecibe::resolverCarpeta(QStringLiteral("c:\\"))));
         if (!c.isEmpty())
             ponerCarpeta(c);
     };

@@ -6,6 +6,7 @@
 #include "shell/TPublic.h"
 #include "ui/TFuentes.h"
 
+#include <QColor>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -88,16 +89,23 @@ TFormCobraUnaParteMesa::TFormCobraUnaParteMesa(TMantRestauracion* oMantTPV_, qin
 void TFormCobraUnaParteMesa::llenar(QTableWidget* t, const TMarrayDataSet& m, int nFila)
 {
     const TEmpresaDoc e = EMPRESADOC();
+    // A line whose units all went to the other side shows its zeros (the
+    // masks leave a zero blank, which reads as missing) and is greyed.
+    const auto sinBlanco = [](QString cMascara) { return cMascara.remove(QStringLiteral("@Z ")); };
     t->setRowCount(m.RecCount());
     for (int i = 1; i <= m.RecCount(); ++i) {
         const auto v = [&](const char* c) { return m.fieldGetFromRecno(m.fieldPos(QString::fromLatin1(c)), i); };
-        const QStringList aTextos{v("concepto").toTexto().trimmed(), TRANSFORMNUM(v("cantidad").toDecimal(), e.DevMasc(1)).trimmed(),
+        const bool lVacia = v("cantidad").toDecimal().isZero();
+        const QStringList aTextos{v("concepto").toTexto().trimmed(),
+                                  TRANSFORMNUM(v("cantidad").toDecimal(), sinBlanco(e.DevMasc(1))).trimmed(),
                                   TRANSFORMNUM(v("precioii").toDecimal(), e.DevMasc(2)).trimmed(),
-                                  TRANSFORMNUM(v("tlineaii").toDecimal(), e.DevMasc(3)).trimmed()};
+                                  TRANSFORMNUM(v("tlineaii").toDecimal(), sinBlanco(e.DevMasc(3))).trimmed()};
         for (int c = 0; c < 4; ++c) {
             auto* it = new QTableWidgetItem(aTextos.at(c));
             if (c > 0)
                 it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (lVacia)
+                it->setForeground(QColor(150, 150, 150));
             t->setItem(i - 1, c, it);
         }
     }

@@ -5,6 +5,7 @@
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "documents/TSeries.h"
+#include "masterdata/TAlmacenes.h"
 #include "shell/TPublic.h"
 #include "ui/TBrowse.h"
 #include "ui/TTeclados.h"
@@ -35,12 +36,26 @@ QString codigoDeItem(const QString& cItem)
     return re.match(cItem.trimmed()).captured(0);
 }
 
-QStringList conCodigos(const QList<QStringList>& aFilas)
+// Items of a combo that stores a code: the empty code first, shown as what
+// it means, then each {code, name} as "code - name". The code goes with the
+// item, so that a code that is blank (the central warehouse) is kept as such.
+void conCodigos(QComboBox* c, const QString& cVacio, const QList<QStringList>& aFilas)
 {
-    QStringList a{QString()};
+    QString cTextoVacio = cVacio;
     for (const QStringList& f : aFilas)
-        a << f.value(0).trimmed() + QStringLiteral(" - ") + f.value(1).trimmed();
-    return a;
+        if (f.value(0).trimmed().isEmpty() && !f.value(1).trimmed().isEmpty())
+            cTextoVacio = f.value(1).trimmed();
+    c->addItem(cTextoVacio, QString());
+    for (const QStringList& f : aFilas)
+        if (!f.value(0).trimmed().isEmpty())
+            c->addItem(f.value(0).trimmed() + QStringLiteral(" - ") + f.value(1).trimmed(), f.value(0).trimmed());
+}
+
+// The code a combo holds: the one its item carries, else the item's leading text.
+QString codigoDeCombo(const QComboBox* c)
+{
+    const QVariant v = c->currentData();
+    return v.isValid() ? v.toString() : codigoDeItem(c->currentText());
 }
 
 QList<QStringList> almacenes()
@@ -140,7 +155,7 @@ void TFormConfiTPV::paginaCajon(QWidget* p)
     edit(QStringLiteral("cCodEscCajon"), p, 300, 68, 240);
     etiqueta(QStringLiteral("(Dejar en blanco sin cajón)"), p, 550, 70, 200);
     etiqueta(QStringLiteral("Impresora conectada al cajón:"), p, 20, 110, 280);
-    combo(QStringLiteral("cImpCajon"), TMantConfiTPV::LoadImpresoras(), true, p, 300, 108, 300);
+    combo(QStringLiteral("cImpCajon"), TMantConfiTPV::LoadImpresoras(false), true, p, 300, 108, 300);
     oBtnProbarCajon = Colocar(new QPushButton(QStringLiteral("Probar Cajón")), 620, 104, 130, 30, p);
     connect(oBtnProbarCajon, &QPushButton::clicked, this, [this] {
         oMant.pruebaCajon(qobject_cast<QComboBox*>(control("cImpCajon"))->currentText(),
@@ -264,11 +279,14 @@ void TFormConfiTPV::paginaModo(QWidget* p)
     QList<QStringList> aSeries;
     if (oP && oP->oSeries)
         aSeries = oP->oSeries->getAseriesEmpresa();
+    // A terminal without series of its own numbers in the year's series, and
+    // without a warehouse of its own works on the central one: the empty
+    // choices say so.
     etiqueta(QStringLiteral("Series:"), p, 20, 52, 170);
-    combo(QStringLiteral("cSerie1"), conCodigos(aSeries), false, p, 200, 50, 180);
-    combo(QStringLiteral("cSerie2"), conCodigos(aSeries), false, p, 390, 50, 180);
+    conCodigos(combo(QStringLiteral("cSerie1"), {}, false, p, 200, 50, 180), TEXTO_SERIE_DEL_ANIO, aSeries);
+    conCodigos(combo(QStringLiteral("cSerie2"), {}, false, p, 390, 50, 180), TEXTO_SIN_SERIE, aSeries);
     etiqueta(QStringLiteral("Almacén"), p, 20, 88, 170);
-    combo(QStringLiteral("cAlm"), conCodigos(almacenes()), false, p, 200, 86, 180);
+    conCodigos(combo(QStringLiteral("cAlm"), {}, false, p, 200, 86, 180), NOMBRE_CENTRAL, almacenes());
     check(QStringLiteral("lSerie2ConCIF"), QStringLiteral("Usar serie 2 si fra. con CIF"), p, 390, 88, 260);
     for (const char* c : {"cserie1", "cserie2", "calm"})
         aComboCodigo.insert(QString::fromLatin1(c).toLower(), true);
@@ -383,9 +401,11 @@ void TFormConfiTPV::filaAControles()
             const QString t = v.toTexto().trimmed();
             int n = -1;
             if (aComboCodigo.contains(it.key())) {
-                for (int i = 0; i < c->count() && n < 0; ++i)
-                    if (codigoDeItem(c->itemText(i)) == t)
+                for (int i = 0; i < c->count() && n < 0; ++i) {
+                    const QVariant d = c->itemData(i);
+                    if ((d.isValid() ? d.toString() : codigoDeItem(c->itemText(i))) == t)
                         n = i;
+                }
             } else {
                 n = c->findText(t, Qt::MatchFixedString);
             }
@@ -423,7 +443,7 @@ void TFormConfiTPV::controlesAFila()
             if (cCampo == u"nmodotrabajo")
                 oMant.set(cCampo, TValor(c->currentIndex() + 1));
             else if (aComboCodigo.contains(cCampo))
-                oMant.set(cCampo, codigoDeItem(c->currentText()));
+                oMant.set(cCampo, codigoDeCombo(c));
             else
                 oMant.set(cCampo, c->currentText().trimmed());
         }

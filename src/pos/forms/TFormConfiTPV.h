@@ -65,6 +65,9 @@ public:
 
     inline static const QString TEXTO_ID = QStringLiteral("Id interno: ");
     inline static const QString TEXTO_SERIE_KUBRIX = QStringLiteral("Nº de Serie báscula Kubrix: ");
+    // The empty choices of series and warehouse, as they work.
+    inline static const QString TEXTO_SERIE_DEL_ANIO = QStringLiteral("Serie del año");
+    inline static const QString TEXTO_SIN_SERIE = QStringLiteral("Ninguna");
 
 private:
     void paginaCajon(QWidget* p);

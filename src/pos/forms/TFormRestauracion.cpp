@@ -365,6 +365,8 @@ void TFormRestauracion::crearPantalla()
     for (QPushButton* b : {oBtnMesas, oBtnBarra, oBtnCajon, oBtnImprimir, oBtnComanda, oBtnOtros})
         b->setStyleSheet(estiloTecla(kGrisTecla) + QStringLiteral("QPushButton{font:bold 9pt 'Arial';}"));
     oBtnBarra->setIcon(bola(QColor(40, 170, 60)));
+    // With their pictures the captions may not fit on one line.
+    ajustarTeclas();
     aTeclas = {{TECLA_MESAS, oBtnMesas},     {TECLA_IMPRIMIR, oBtnImprimir}, {TECLA_COBRO, oBtnCobro},
                {TECLA_OTROS, oBtnOtros},     {TECLA_NOTA, oBtnNota},         {TECLA_BARRA, oBtnBarra},
                {TECLA_CANTIDAD, oBtnCantidad}, {TECLA_COMANDA, oBtnComanda}};
@@ -602,22 +604,53 @@ void TFormRestauracion::panelMantenimiento(bool lAbierto)
 
 void TFormRestauracion::textoTecla(const QString& cTecla, const QString& cTexto)
 {
-    QPushButton* b = aTeclas.value(cTecla);
+    ajustarTexto(aTeclas.value(cTecla), cTexto);
+}
+
+void TFormRestauracion::ajustarTeclas()
+{
+    // A caption set since the last fitting (a work mode's own) is the one to fit.
+    for (QPushButton* b : {oBtnMesas, oBtnBarra, oBtnCajon, oBtnImprimir, oBtnComanda, oBtnOtros})
+        if (b)
+            ajustarTexto(b, b->property("textoTecla").isValid() && b->text() == b->property("textoAjustado").toString()
+                                ? b->property("textoTecla").toString()
+                                : b->text());
+}
+
+void TFormRestauracion::ajustarTexto(QPushButton* b, const QString& cTexto)
+{
     if (!b)
         return;
+    // The caption as given: the key is fitted again when the screen changes size.
+    b->setProperty("textoTecla", cTexto);
+    b->ensurePolished();
     // A caption wider than its key ("Cantidad / Peso") goes on lines of its own inside it.
     auto* l = b->findChild<QLabel*>(QStringLiteral("rotulo"));
     const int nMargen = 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin) +
                         (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
-    if (b->fontMetrics().horizontalAdvance(cTexto) + nMargen <= b->width()) {
+    int nAnchoTexto = 0;
+    for (const QString& c : cTexto.split(u'\n'))
+        nAnchoTexto = qMax(nAnchoTexto, b->fontMetrics().horizontalAdvance(c));
+    if (nAnchoTexto + nMargen <= b->width()) {
         if (l)
             l->clear();
         b->setText(cTexto);
+        b->setProperty("textoAjustado", b->text());
+        return;
+    }
+    // Beside its picture the caption breaks into lines of the key's own text
+    // ("Imprimir" over "Ticket"), the picture staying at its left.
+    if (!b->icon().isNull()) {
+        if (l)
+            l->clear();
+        b->setText(PARTIRTEXTO(cTexto, b->font(), b->width() - nMargen));
+        b->setProperty("textoAjustado", b->text());
         return;
     }
     b->setText(QString());
     b->setAccessibleName(cTexto);
     ROTULAR(b, cTexto, b->font(), QStringLiteral("black"));
+    b->setProperty("textoAjustado", b->text());
 }
 
 void TFormRestauracion::ventaRapida(bool lActiva, const QString& cEtiqueta)
@@ -902,6 +935,8 @@ void TFormRestauracion::keyReleaseEvent(QKeyEvent* e)
 void TFormRestauracion::resizeEvent(QResizeEvent* e)
 {
     TForm::resizeEvent(e);
+    // The sale keys' captions fitted to their new width.
+    ajustarTeclas();
     // The grid spreads its width over every column: the hidden ones stay hidden.
     if (oBrwLineas)
         for (int i = 0; i < oBrwLineas->aCols().size(); ++i)

@@ -75,6 +75,9 @@ public:
     void fecha(const QString& cTexto) override;
     void activarTecla(const QString& cTecla, bool lActiva) override;
     void textoTecla(const QString& cTecla, const QString& cTexto) override;
+    // The sale keys' captions fitted to their keys (on two lines beside a picture).
+    void ajustarTeclas();
+    void ajustarTexto(QPushButton* b, const QString& cTexto);
     void ventaRapida(bool lActiva, const QString& cEtiqueta) override;
     void mesa(qint64 nNumero) override;
     void seguridad(bool lVisible, bool lAdministrador, const QString& cTexto) override;

@@ -523,7 +523,7 @@ void TFormTPV::consultar()
 void TFormTPV::tituloPagina(const QString&, const QString&)
 {
     if (oPadre)
-        oPadre->setWindowTitle(TIT_TERMINAL_PV);
+        oPadre->setTitleMant(TIT_TERMINAL_PV);
 }
 
 void TFormTPV::primeraPagina()

@@ -208,3 +208,10 @@ void TFormDocCompra::consultar()
         oMantCompra_->OnSkip();
     refrescarVista();
 }
+
+void TFormDocCompra::tituloPagina(const QString& cTitulo, const QString&)
+{
+    // The page's tab carries the document's name.
+    if (oPadre)
+        oPadre->setTitleMant(cTitulo);
+}

@@ -35,6 +35,7 @@ public:
     void mostrarInfoArticu(const TInfoArticu& o) override;
     void ocultarInfoArticu() override;
     void consultar() override;
+    void tituloPagina(const QString& cTitulo, const QString& cImagen) override;
 
 protected:
     // The header of the document: its series and number fields, its own

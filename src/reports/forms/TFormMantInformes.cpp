@@ -1,6 +1,7 @@
 #include "reports/forms/TFormMantInformes.h"
 
 #include "base/TInterfaz.h"
+#include "base/TRutas.h"
 #include "reports/TEntornoInformes.h"
 #include "reports/forms/TFormInformes.h"
 #include "ui/TInterfazQt.h"
@@ -210,7 +211,7 @@ void INSTALARMANTINFORMESQT()
 {
     REGISTRARDIALOGO(TFormMantInformes::DIALOGO_CARPETA, [](QVariantMap& d) {
         QFileDialog f(QApplication::activeWindow(), d.value(QStringLiteral("titulo")).toString(),
-                      d.value(QStringLiteral("carpeta")).toString());
+                      CARPETADIALOGO(d.value(QStringLiteral("carpeta")).toString()));
         f.setFileMode(QFileDialog::Directory);
         f.setOption(QFileDialog::ShowDirsOnly, true);
         f.setLabelText(QFileDialog::Accept, d.value(QStringLiteral("boton"), QStringLiteral("Aceptar")).toString());

@@ -27,12 +27,30 @@ TFormMenuBase* VENTANAMENU(TFmenus& m)
     return dynamic_cast<TFormMenuBase*>(m.oform);
 }
 
+QString TITULOACCION(const QString& cAccion)
+{
+    if (!oP || !oP->oModulos || cAccion.trimmed().isEmpty())
+        return QString();
+    for (const TEntradaMenu& e : oP->oModulos->aMenu) {
+        if (e.lPopup || e.cAccion.trimmed().compare(cAccion.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;
+        // "&&" is a real ampersand; a lone "&" marks the entry's key.
+        QString c = e.cCaption;
+        c.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(QStringLiteral("\x01"), QStringLiteral("&"));
+        return c.trimmed();
+    }
+    return QString();
+}
+
 TfrmPadreFicha2* RUNOPCION(TFmenus& m, const std::function<void(TfrmPadreFicha2*)>& bPanel)
 {
     TFormMenuBase* w = VENTANAMENU(m);
     if (!w)
         return nullptr;
     auto* p = new TfrmPadreFicha2(w->oFolderProcesos, m.cPermiso());
+    // The tab carries the menu entry's caption until the page names itself.
+    if (const QString c = TITULOACCION(m.cAccion()); !c.isEmpty())
+        p->setTitleMant(c);
     p->oPanelPadre = p;
     p->bTeclado = [](TfrmPadreFicha2* f) { SWITCHTECLADOONOFF(f); };
     w->oFolderResize->addPest(p, false, true, [bPanel](TFormFolder* f) {

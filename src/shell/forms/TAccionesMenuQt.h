@@ -28,6 +28,9 @@ class TfrmPadreFicha2;
 
 // The main window the dispatcher works on (null when it has none).
 TFormMenuBase* VENTANAMENU(TFmenus& m);
+// The caption of the menu entry that runs an action, without its key mark
+// ("" when no entry of the edition's menu runs it).
+QString TITULOACCION(const QString& cAccion);
 // A record-card page with the action's maintenance letter, in the process
 // folder; bPanel builds its record panel. Null when there is no window.
 TfrmPadreFicha2* RUNOPCION(TFmenus& m, const std::function<void(TfrmPadreFicha2*)>& bPanel);

@@ -101,9 +101,10 @@ TFormMenuBase::TFormMenuBase(int nAnchoIndicador, const QString& cFuenteFolder, 
     oFolderProcesos = new TFolderProcesos(oPanel);
     oFolderProcesos->setFont(FUENTE(cFuenteFolder, 10, cFuenteFolder.contains(QStringLiteral("Semibold"))));
     // Pages lie on a white pane: the window's background does not show through them.
+    // Tabs keep one width; a longer title widens its tab rather than being cut.
     oFolderProcesos->setStyleSheet(QStringLiteral(
         "QTabWidget::pane { background: white; border: none; border-top: 2px solid rgb(199,76,20); }"
-        "QTabBar::tab { min-width: 150px; max-width: 150px; padding: 5px; }"));
+        "QTabBar::tab { min-width: 150px; padding: 5px; }"));
     oFolderProcesos->hide();
     oFolderResize = new TFolderResize(oPanel, oFolderProcesos);
     connect(oFolderProcesos, &QTabWidget::currentChanged, this, &TFormMenuBase::FolderProcesosChanging);
