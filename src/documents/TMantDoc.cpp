@@ -128,7 +128,7 @@ void TMantDoc::generaVtos()
 
 QString TMantDoc::getHora()
 {
-    return TReloj::ahora().time().toString(QStringLiteral("HH:mm:ss")).left(5);
+    return HORAACTUAL();
 }
 
 TSerieNumeros TMantDoc::serieNumeros() const
