@@ -9,6 +9,7 @@
 // issued invoices of kind "SV" are selected. Rows that cannot be declared
 // (no VAT line) are flagged and left out; the rest still go.
 #include "base/TDecimal.h"
+#include "documents/TImportesDoc.h"
 #include "tax/TTransporteSII.h"
 
 #include <QDate>
@@ -33,9 +34,11 @@ struct TFilaEmitidaSII {
     QString aeatcsv;
     QString error;
     bool lConsultada = false; // the agency was asked about it and answered
-    TDecimal base[6], iva[6], re[6], tptsre;
+    TDecimal base[6], iva[6], re[6], tptsiva, tptsre;
     // The number as sent: the series in two positions and six digits.
     QString numeroSII() const;
+    // Each slot's VAT and surcharge as the invoice prints them.
+    std::array<TCuotaIva, 6> cuotas() const;
 };
 
 struct TFilaRecibidaSII {
