@@ -5,6 +5,7 @@
 #include "db/TMySQLdataset.h"
 #include "devices/THardware.h"
 #include "documents/TEmpresaDoc.h"
+#include "documents/TImportesDoc.h"
 #include "documents/TMantTPV.h"
 #include "documents/TSeries.h"
 #include "shell/TPublic.h"
@@ -13,9 +14,10 @@ std::function<void(bool)> TMantCobrosTPV::bMostrarVentanaBascula;
 
 namespace {
 
+// Every amount of the till is money at the cent, by the documents' rule.
 TDecimal r2(const TDecimal& n)
 {
-    return n.round(2);
+    return CENTIMOS(n);
 }
 
 // The buffer of a dataset emptied (a blank row left by the engine goes too).

@@ -6,6 +6,7 @@
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "db/TSQLconnection.h"
+#include "documents/TImportesDoc.h"
 #include "shell/TPublic.h"
 
 namespace {
@@ -82,8 +83,9 @@ bool TQueryCierre::calcular(const QString& cWhereHist, const QList<TValor>& aHis
                             const QList<TValor>& aFac, bool lMensajes)
 {
     // Each figure of a close is at the cent (rows written before amounts
-    // were kept at the cent may hold fractions of it), and the totals are
-    // made of those figures, so the close adds up as it is printed.
+    // were kept at the cent may hold fractions of it; the server's round()
+    // is the documents' rule, half away from zero), and the totals are made
+    // of those figures, so the close adds up as it is printed.
     const QString cSql = QStringLiteral(
         "SELECT count(*) AS nfilas,"
         " round(coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'ME'), 0), 2) AS ev,"
@@ -142,9 +144,9 @@ bool TQueryCierre::calcular(const QString& cWhereHist, const QList<TValor>& aHis
 TDecimal TQueryCierre::calcDescuadre()
 {
     // The count is money: at the cent, as the difference.
-    const TDecimal ptsr = oDs_->get(QStringLiteral("ptsr")).toDecimal().round(2);
+    const TDecimal ptsr = CENTIMOS(oDs_->get(QStringLiteral("ptsr")).toDecimal());
     oDs_->set(QStringLiteral("ptsr"), ptsr);
-    const TDecimal d = oDs_->get(QStringLiteral("ptst")).toDecimal().round(2) - ptsr;
+    const TDecimal d = CENTIMOS(oDs_->get(QStringLiteral("ptst")).toDecimal()) - ptsr;
     oDs_->set(QStringLiteral("descuadr"), d);
     return d;
 }
@@ -157,7 +159,7 @@ bool TQueryCierre::calcTotalVenta(const QString& cWhere, const QList<TValor>& aP
         cError_ = q.cError();
         return false;
     }
-    *nTotal = q.valor(0, 0).toDecimal().round(2);
+    *nTotal = CENTIMOS(q.valor(0, 0).toDecimal());
     return true;
 }
 
@@ -182,7 +184,7 @@ TDecimal TQueryCierre::getSaldoAnt(const QString& cCaja, bool* lOk)
         TQuery q(oCon_);
         ok = q.Query(QStringLiteral("SELECT ptsr FROM cierrac WHERE caja = $1 AND ncierre = $2"), {cCaja, TValor(n)});
         if (ok && q.nRows() > 0)
-            d = q.valor(0, 0).toDecimal().round(2);
+            d = CENTIMOS(q.valor(0, 0).toDecimal());
         if (!ok)
             cError_ = q.cError();
     }

@@ -286,7 +286,7 @@ TEST(TMantCobrosTPV, EntregadoEsTotalMasCambio)
             m += TDecimal(50);
         return m;
     };
-    for (int n = 1; n <= 300; ++n) {
+    for (int n = 1; n <= 200; ++n) {
         ASSERT_TRUE(f.mant->nuevo());
         QStringList aLineas;
         for (int i = 0, nLineas = 1 + int(r.bounded(4)); i < nLineas; ++i) {

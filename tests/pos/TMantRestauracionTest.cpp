@@ -314,6 +314,15 @@ TEST(TMantRestauracion, TicketDeTresLineasAlCentimo)
     t.teclas("5.40");
     ASSERT_TRUE(t.m->ClickBtnPrecio());
     EXPECT_EQ(t.m->cab("tfaccl").toDecimal(), D("11.97"));
+    // The customer, chosen on the touch search.
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_empresa.cliente (codigoc, rsocialc, cifc, fpago, tarifa, rec, observac, "
+                            "dtogral, dtopp) VALUES ('C3', 'Hostal Río', '12345678Z', '1', '1', 'N', '', 0, 0)"));
+    ui.responderDialogo(DLG_SCANCLI_TACTIL, [](QVariantMap& d) {
+        d["codigoc"] = "C3";
+        return 1;
+    });
+    ASSERT_TRUE(t.m->asignaClienteAcuenta());
+    EXPECT_EQ(t.m->cab("tfaccl").toDecimal(), D("11.97"));
 
     cobroEnEfectivo(ui, D("20"));
     ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
@@ -347,12 +356,12 @@ TEST(TMantRestauracion, TicketDeTresLineasAlCentimo)
                           "Ticket 26/000001", "10/03/2026 10:15",
                           "1,500 +Manzanas +10,0 +4,49", "2,000 +Pan +4,0 +2,08", "1,000 +Vino tinto +21,0 +5,40",
                           "IVA incluido",
-                          // rate, base, VAT and total per rate: 4,46 + 0,94 = 5,40 ...
-                          "21,0 % +4,46 +0,94 +5,40", "10,0 % +4,08 +0,41 +4,49", "4,0 % +2,00 +0,08 +2,08",
-                          "TOTAL +11,97 €", "Entregado +20,00", "Cambio +8,03", "Gracias por su compra"})
+                          // rate, base and VAT: 4,46 + 0,94 + 4,08 + 0,41 + 2,00 + 0,08 = 11,97
+                          "21,0 % +4,46 +0,94\n", "10,0 % +4,08 +0,41\n", "4,0 % +2,00 +0,08\n",
+                          "TOTAL +11,97 €", "Entregado +20,00", "Cambio +8,03", "Gracias por su compra",
+                          "Cliente: C3 Hostal Río", "N\\.I\\.F\\.: 12345678Z"})
         EXPECT_TRUE(contiene(QString::fromUtf8(c))) << c << "\n" << cTicket.toStdString();
     EXPECT_FALSE(cTicket.contains("Pie que no se imprime")) << cTicket.toStdString();
-    EXPECT_FALSE(cTicket.contains("Cliente:")) << "no customer assigned";
     EXPECT_EQ(TPVPrueba::mensajes(ui), 0) << ui.textos().join('|').toStdString();
 }
 
