@@ -18,7 +18,8 @@ TCalculoFabricaAlbcli::TCalculoFabricaAlbcli(
 void TCalculoFabricaAlbcli::calcLinea(TLineaCalculo& l)
 {
     const TDecimal nFactor = TDecimal(1) + l.iva / CIEN;
-    const TImportesLinea i = IMPORTESLINEA(l.precio, l.cantidad, l.dto, nDtoGral_ / CIEN, nDtoPP_ / CIEN, nFactor, false);
+    const TImportesLinea i =
+        IMPORTESLINEA(l.precio, l.cantidad, l.dto, nDtoGral_ / CIEN, nDtoPP_ / CIEN, nFactor, false);
     // These notes keep their line amounts at the cent.
     l.tlinea = i.importe;
     l.precioii = l.precio * nFactor;

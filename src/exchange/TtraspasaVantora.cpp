@@ -277,8 +277,8 @@ TtraspasaVantora::TGrabado TtraspasaVantora::saveToVantora(const TPedidoWeb& o)
                               "vende", "rec"})
             p << TValor(campoClienteWeb(o.aCliente, QString::fromLatin1(c)));
         p << TValor(l0.dtogral) << TValor(l0.dtopp) << num6Web(CENTIMOS(nBruto)) << num6Web(CENTIMOS(nDtogral))
-          << num6Web(CENTIMOS(nDtopp)) << num6Web(CENTIMOS(nBruto) - nNeto + CENTIMOS(o.nPortes)) << num6Web(nNeto) << TValor(QStringLiteral("T")) << TValor(cObserva)
-          << num6Web(nRe) << num6Web(nIva);
+          << num6Web(CENTIMOS(nDtopp)) << num6Web(CENTIMOS(nBruto) - nNeto + CENTIMOS(o.nPortes)) << num6Web(nNeto)
+          << TValor(QStringLiteral("T")) << TValor(cObserva) << num6Web(nRe) << num6Web(nIva);
         if (!o.nPortes.isZero()) {
             aCols << QStringLiteral("portes") << QStringLiteral("ivaporte");
             p << num6Web(o.nPortes) << TValor(nIvaPortes);

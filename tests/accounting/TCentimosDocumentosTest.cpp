@@ -63,7 +63,8 @@ std::array<TCuotaIva, 6> CUOTASDELDISENO(TPGconnection* oCon, const QString& cSe
         if (c.startsWith(QStringLiteral("QUERY=")))
             cQuery = c.mid(6).trimmed();
     cQuery.replace(QStringLiteral("#1#"), cSerie).replace(QStringLiteral("#2#"), cSerie);
-    cQuery.replace(QStringLiteral("#3#"), QString::number(nNumero)).replace(QStringLiteral("#4#"), QString::number(nNumero));
+    cQuery.replace(QStringLiteral("#3#"), QString::number(nNumero));
+    cQuery.replace(QStringLiteral("#4#"), QString::number(nNumero));
     TQuery q(oCon);
     if (!q.Query(cQuery) || q.nRows() == 0) {
         ADD_FAILURE() << q.cError().toStdString();
@@ -214,17 +215,7 @@ TEST(Centimos, PropiedadDocumentosGrabadosYContabilizados)
 {
     BaseDatosPrueba bd;
     REQUIERE_BD(bd);
-    ASSERT_TRUE(DATOSDOCUMENTOS(bd));
-    {
-        TPublic p0;
-        oP = &p0;
-        auto oCon = std::make_unique<TPGconnection>(bd.conninfo(), TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
-        ASSERT_TRUE(oCon->Connect());
-        TDatosemp e;
-        e.Load(oCon.get());
-        oP = nullptr;
-    }
-    ASSERT_TRUE(bd.ejecutar(T(SQL_EMPRESA_CONTA)));
+    ASSERT_TRUE(EMPRESACONTA(bd));
     ASSERT_TRUE(bd.ejecutar(
         "INSERT INTO empresa_empresa.articu (codart, descart, iva, ivainc, pvp1, umedida) VALUES "
         "('X1', 'Queso', 10, 'S', 10.05, 'KG'), ('X2', 'Jamón', 21, 'N', 23.456, 'KG'), "
@@ -328,7 +319,8 @@ TEST(Centimos, PropiedadDocumentosGrabadosYContabilizados)
         for (size_t i = 0; i < 6; ++i) {
             if (h.aSlots[i].base.isZero())
                 continue;
-            const QString cIva = QStringLiteral("4770000") + QStringLiteral("%1").arg(h.aSlots[i].iva.toInt(), 2, 10, QChar(u'0'));
+            // The company's output VAT account of each rate: 4770000 + the rate in two digits.
+            const QString cIva = QStringLiteral("4770000%1").arg(h.aSlots[i].iva.toInt(), 2, 10, QChar(u'0'));
             aEsperado[cIva] -= aCuotas[i].cuotaIva + aCuotas[i].cuotaRe;
         }
         for (auto it = aEsperado.begin(); it != aEsperado.end();)

@@ -60,7 +60,8 @@ inline std::ostream& operator<<(std::ostream& o, const Totales& t)
 class DocumentoPrueba {
 public:
     explicit DocumentoPrueba(bool lIvaInc = true, bool lRespeciaLogico_ = false)
-        : lRespeciaLogico(lRespeciaLogico_), cab(QStringLiteral("cab"), ESTRUCTURACABECERA(lRespeciaLogico_)), oCab(&cab),
+        : lRespeciaLogico(lRespeciaLogico_), cab(QStringLiteral("cab"), ESTRUCTURACABECERA(lRespeciaLogico_)),
+          oCab(&cab),
           lineas(ESTRUCTURALINEAS(), TEmpresaDoc::porDefecto()),
           calc(&lineas, &oCab, nullptr, TEmpresaDoc::porDefecto())
     {

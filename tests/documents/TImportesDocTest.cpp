@@ -167,7 +167,8 @@ TEST(ImportesDoc, PropiedadMilesDeDocumentos)
         // Every amount of the header is at the cent.
         for (const QString& c : TOTALES_CABECERA)
             if (c != u"tcantcl")
-                ASSERT_TRUE(ALCENTIMO(d.n(c))) << cCaso << " " << c.toStdString() << " " << d.n(c).toSQL().toStdString();
+                ASSERT_TRUE(ALCENTIMO(d.n(c))) << cCaso << " " << c.toStdString() << " "
+                                               << d.n(c).toSQL().toStdString();
 
         // Printed: the slots' bases and quotas (as printed) add up to the printed total.
         std::array<TSlotBase, 6> aSlots = d.calc.getAbases();
@@ -180,7 +181,8 @@ TEST(ImportesDoc, PropiedadMilesDeDocumentos)
             nReImpreso += IMPRESO(aCuotas[i].cuotaRe);
             // Outside a ticket every quota is its base times its rate.
             if (nClase != 0)
-                ASSERT_EQ(aCuotas[i].cuotaIva, CUOTASNETO(aSlots[i].base, aSlots[i].iva, TDecimal(0)).cuotaIva) << cCaso;
+                ASSERT_EQ(aCuotas[i].cuotaIva, CUOTASNETO(aSlots[i].base, aSlots[i].iva, TDecimal(0)).cuotaIva)
+                    << cCaso;
         }
         ASSERT_EQ(nImpreso, IMPRESO(d.n("tfaccl"))) << cCaso;
         ASSERT_EQ(nIvaImpreso, IMPRESO(d.n("tptsiva"))) << cCaso;
