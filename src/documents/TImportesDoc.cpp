@@ -81,17 +81,25 @@ std::array<TCuotaIva, 6> CUOTASCABECERA(const std::array<TSlotBase, 6>& aSlots, 
                                         const TDecimal& nTotalRe)
 {
     std::array<TCuotaIva, 6> a{};
-    TDecimal nIvaResto, nReResto;
+    TDecimal nIva, nRe;
+    int nSlots = 0;
     for (size_t i = 0; i < aSlots.size(); ++i) {
         a[i] = CUOTASNETO(aSlots[i].base, aSlots[i].iva, aSlots[i].re);
-        if (i > 0) {
-            nIvaResto += a[i].cuotaIva;
-            nReResto += a[i].cuotaRe;
-        }
+        nIva += a[i].cuotaIva;
+        nRe += a[i].cuotaRe;
+        nSlots += aSlots[i].base.isZero() ? 0 : 1;
     }
-    if (!aSlots[0].base.isZero()) {
-        a[0].cuotaIva = CENTIMOS(nTotalIva) - nIvaResto;
-        a[0].cuotaRe = CENTIMOS(nTotalRe) - nReResto;
-    }
+    if (nSlots == 0)
+        return a;
+    // A ticket's VAT differs from the products by a cent or two per rate;
+    // a header whose totals differ by more was not made by these rules and
+    // keeps the products.
+    const TDecimal nAdmitido = TDecimal(2 * nSlots) / TDecimal(100);
+    const TDecimal nDifIva = CENTIMOS(nTotalIva) - nIva;
+    const TDecimal nDifRe = CENTIMOS(nTotalRe) - nRe;
+    if (nDifIva.abs() <= nAdmitido)
+        a[0].cuotaIva += nDifIva;
+    if (nDifRe.abs() <= nAdmitido)
+        a[0].cuotaRe += nDifRe;
     return a;
 }

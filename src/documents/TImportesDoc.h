@@ -66,6 +66,8 @@ TImportesLinea IMPORTESLINEA(const TDecimal& nNeto, const TDecimal& nCantidad, c
 // rates at the cent, except that the first slot takes the header's total
 // VAT (surcharge) minus the other slots' (a ticket's VAT is the difference
 // between its total and its base, which the product may miss by a cent).
-// The quotas therefore add up to the header's totals.
+// The quotas therefore add up to the header's totals, unless these differ
+// from the products by more than two cents a slot (a header these rules did
+// not make): then each slot keeps its product.
 std::array<TCuotaIva, 6> CUOTASCABECERA(const std::array<TSlotBase, 6>& aSlots, const TDecimal& nTotalIva,
                                         const TDecimal& nTotalRe);

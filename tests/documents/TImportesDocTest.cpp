@@ -69,6 +69,11 @@ TEST(ImportesDoc, ReglaDeCadaBase)
     EXPECT_EQ(a[0].cuotaIva, DEC("0.11"));
     EXPECT_EQ(a[1].cuotaIva, DEC("0.66"));
     EXPECT_TRUE(a[2].cuotaIva.isZero());
+    // A header whose VAT is far from its products (not made by these rules)
+    // prints the products.
+    const auto b = CUOTASCABECERA(aSlots, DEC("0"), DEC("0"));
+    EXPECT_EQ(b[0].cuotaIva, DEC("0.12"));
+    EXPECT_EQ(b[1].cuotaIva, DEC("0.66"));
 }
 
 // A counter ticket of three lines whose amounts with VAT add up to 11.965:
