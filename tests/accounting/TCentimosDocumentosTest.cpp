@@ -51,11 +51,14 @@ QString FACTURAIMPRESA(TEntornoPrueba& e, const QString& cSerie, qint64 nNumero)
     return e.backend.aImpresos.isEmpty() ? QString() : PDFTEXTO(e.backend.aImpresos.first());
 }
 
-// The quotas the invoice layout's own query gives for one invoice.
-std::array<TCuotaIva, 6> CUOTASDELDISENO(TPGconnection* oCon, const QString& cSerie, qint64 nNumero)
+// The quotas a layout's own query gives for one document: the invoice's
+// (three slots with their surcharge) or the ticket's (six slots, VAT only).
+std::array<TCuotaIva, 6> CUOTASDELDISENO(TPGconnection* oCon, const QString& cSerie, qint64 nNumero,
+                                         const QString& cDiseno = QStringLiteral("faccli_Factura.lst"))
 {
     std::array<TCuotaIva, 6> a{};
-    QFile l(DISENOSINICIALES(QStringLiteral("faccli_Factura.lst")));
+    const bool lTicket = cDiseno.startsWith(u"ticket");
+    QFile l(DISENOSINICIALES(cDiseno));
     if (!l.open(QIODevice::ReadOnly))
         return a;
     QString cQuery;
@@ -70,9 +73,10 @@ std::array<TCuotaIva, 6> CUOTASDELDISENO(TPGconnection* oCon, const QString& cSe
         ADD_FAILURE() << q.cError().toStdString();
         return a;
     }
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= (lTicket ? 6 : 3); ++n) {
         a[size_t(n - 1)].cuotaIva = q.valor(0, QStringLiteral("cuotaiva%1").arg(n)).toDecimal();
-        a[size_t(n - 1)].cuotaRe = q.valor(0, QStringLiteral("cuotare%1").arg(n)).toDecimal();
+        if (!lTicket)
+            a[size_t(n - 1)].cuotaRe = q.valor(0, QStringLiteral("cuotare%1").arg(n)).toDecimal();
     }
     return a;
 }
@@ -206,6 +210,41 @@ TEST(Centimos, TicketDeTresLineas)
     ENTORNOINFORMES() = TEntornoInformes();
 }
 
+// Headers these rules did not make: an invoice of an older version whose
+// total VAT was stored as 21.005 (half a cent off), and one whose total VAT
+// was never filled in. The first prints 21,01 on its 100 at 21 %, what its
+// total says; the second prints its base times its rate, not nothing. The
+// invoice's and the ticket's layouts print what the postings and the tax
+// agency get.
+TEST(Centimos, CabecerasDeOtrasVersiones)
+{
+    PREPARA_CONTA(c);
+    const struct {
+        qint64 nNumero;
+        const char* cIva;
+        const char* cCuota;
+    } aCasos[] = {{1, "21.005", "21.01"}, {2, "0", "21.00"}};
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.nNumero);
+        ASSERT_TRUE(c.sql(QStringLiteral("INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, codigoc, rsocialc, "
+                                         "netofcli, tptsiva, tfaccl, base1, iva1, base2, iva2) VALUES ('SV', 'V', %1, "
+                                         "'2026-03-05', 'C1', 'Cliente Uno', 110, %2, 121, 100, 21, 10, 0);"
+                                         "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, linea, concepto, cantidad, "
+                                         "iva, tlinea, tlineaii) VALUES ('SV', 'V', %1, 1, 'Servicio', 1, 21, 100, 121)")
+                              .arg(k.nNumero)
+                              .arg(k.cIva)));
+        const TCabeceraLeida h = LEECABECERA(c.con(), "V", k.nNumero);
+        const std::array<TCuotaIva, 6> aCuotas = h.cuotas();
+        EXPECT_EQ(aCuotas[0].cuotaIva, D(k.cCuota));
+        EXPECT_TRUE(aCuotas[1].cuotaIva.isZero());
+        for (const char* cDiseno : {"faccli_Factura.lst", "ticket_Ticket.lst", "ticket_Ticket (3) bascula Dibal.lst"}) {
+            const std::array<TCuotaIva, 6> aImpresas = CUOTASDELDISENO(c.con(), "V", k.nNumero, cDiseno);
+            for (size_t i = 0; i < 3; ++i)
+                EXPECT_EQ(aImpresas[i].cuotaIva, aCuotas[i].cuotaIva) << cDiseno << " hueco " << i + 1;
+        }
+    }
+}
+
 // Generated tickets and invoices saved through their controllers: each
 // header is stored at the cent and adds up with the quotas that its
 // printed invoice and its entry show; the dues add up to the total; an
@@ -274,6 +313,11 @@ TEST(Centimos, PropiedadDocumentosGrabadosYContabilizados)
             const QString cSerie = f.mant->cab("seriefac").toTexto().trimmed();
             const qint64 nNumero = f.mant->cab("numfac").toDecimal().toLongLong();
             const auto [h, aCuotas] = comprobar(f.p->oMySQL.get(), cSerie, nNumero, cCaso);
+            // The ticket's own layout prints the same VAT of each rate.
+            const std::array<TCuotaIva, 6> aTicket =
+                CUOTASDELDISENO(f.p->oMySQL.get(), cSerie, nNumero, QStringLiteral("ticket_Ticket.lst"));
+            for (size_t i = 0; i < 6; ++i)
+                EXPECT_EQ(aTicket[i].cuotaIva, aCuotas[i].cuotaIva) << cCaso << " hueco " << i + 1;
             // What the ticket's lines show is its total (the surcharge apart).
             EXPECT_EQ(f.valor("SELECT sum(round(tlineaii, 2)) FROM lineasdoc WHERE seriefac = $1 AND numfac = $2",
                               {cSerie, TValor(nNumero)})

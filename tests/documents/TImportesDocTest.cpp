@@ -4,6 +4,7 @@
 // and whose incremental totals are those of a full recalculation.
 #include "DocumentoPrueba.h"
 
+#include "documents/TCalculoFabricaAlbcli.h"
 #include "documents/TGestionVtos.h"
 #include "documents/TImportesDoc.h"
 #include "support/GuionPrueba.h"
@@ -120,6 +121,47 @@ TEST(ImportesDoc, AlbaranConRecargo)
     EXPECT_EQ(d.n("tptsiva"), DEC("10.65"));
     EXPECT_EQ(d.n("tptsre"), DEC("2.24"));
     EXPECT_EQ(d.n("tfaccl"), DEC("82.98"));
+}
+
+// The engine of notes made in memory and of imported notes and orders: a
+// base of 0,11 at 5 % and one of 0,13 at 4 % carry half a cent of VAT each,
+// so the note's VAT is 0,02 (one cent a rate, as printed) and not the 0,01
+// of the exact sum; lines and discounts count at the cent too.
+TEST(ImportesDoc, NotaCalculadaEnMemoria)
+{
+    struct Caso {
+        const char* cDtoGral;
+        std::vector<std::array<const char*, 4>> aLineas; // cantidad, precio, dto, iva
+        const char* cNeto;
+        const char* cIva;
+        const char* cTotal;
+        const char* cDtos;
+    };
+    const Caso aCasos[] = {
+        {"0", {{"1", "0.11", "0", "5"}, {"1", "0.13", "0", "4"}}, "0.24", "0.02", "0.26", "0"},
+        // 3 x 0.335 less 10 % is 0.9045: the line and the base are 0,90.
+        {"0", {{"3", "0.335", "10", "10"}, {"1", "0.13", "0", "4"}}, "1.03", "0.10", "1.13", "0.10"},
+        // General discount 2.5 % of 1.005 is 0.025125: the header's discounts are 0,03.
+        {"2.5", {{"3", "0.335", "0", "10"}}, "0.98", "0.10", "1.08", "0.03"},
+    };
+    for (const Caso& k : aCasos) {
+        SCOPED_TRACE(k.cNeto);
+        TCalculoFabricaAlbcli o(DEC(k.cDtoGral), DEC("0"), QString(), TEmpresaDoc::porDefecto());
+        QList<TLineaCalculo> aLineas;
+        for (const auto& l : k.aLineas)
+            aLineas << TLineaCalculo{DEC(l[0]), DEC(l[1]), DEC(l[2]), DEC(l[3]), {}, {}, {}};
+        const TTotalesDoc t = o.calcDocumento(aLineas);
+        EXPECT_EQ(t.neto, DEC(k.cNeto));
+        EXPECT_EQ(t.tptsiva, DEC(k.cIva));
+        EXPECT_EQ(t.total, DEC(k.cTotal));
+        EXPECT_EQ(t.ttdtos, DEC(k.cDtos));
+        TDecimal nBases;
+        for (const TSlotBase& s : t.aBases)
+            nBases += s.base;
+        EXPECT_EQ(nBases, t.neto);
+        for (const TLineaCalculo& l : aLineas)
+            EXPECT_TRUE(ALCENTIMO(l.tlinea)) << l.tlinea.toSQL().toStdString();
+    }
 }
 
 // Thousands of generated documents of every kind: tickets (bases from the
