@@ -5,6 +5,7 @@
 #include "base/TCadenas.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
+#include "documents/TImportesDoc.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ QStringList columnasIva()
 
 TDecimal TContaFra::cuota(const TDecimal& nBase, const TDecimal& nTipo)
 {
-    return (nBase * nTipo / TDecimal(100)).round(2);
+    // The invoice's own rule; the first VAT line takes what a ticket's VAT
+    // (formed from its total) differs by, as its printed invoice does.
+    return CUOTASNETO(nBase, nTipo, TDecimal(0)).cuotaIva;
 }
 
 TDecimal TContaFra::descuadreAdmitido(const TDecimal& nDif)

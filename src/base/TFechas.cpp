@@ -47,6 +47,11 @@ void TReloj::fijar(const QDateTime& momento)
     dMomentoFijo = momento;
 }
 
+QString HORAACTUAL()
+{
+    return TReloj::ahora().time().toString(QStringLiteral("HH:mm"));
+}
+
 int SIGLOPIVOTE(int anioDosCifras)
 {
     // A full year (or nonsense) is left as it is.

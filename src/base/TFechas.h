@@ -16,6 +16,8 @@ public:
 // Two-digit years fall in the hundred years that start at the current year
 // minus 20: in 2026 "06".."99" are 2006..2099 and "00".."05" are 2100..2105.
 int SIGLOPIVOTE(int anioDosCifras);
+// The clock's time as documents and payment rows keep it: "HH:MM".
+QString HORAACTUAL();
 // "dd/mm/yyyy" or "dd/mm/yy" (also with "-" or "."); empty or all blanks/zeros
 // gives the empty date (a null QDate). Invalid text gives a null date and ok=false.
 QDate CTOD(const QString& texto, bool* ok = nullptr);

@@ -122,35 +122,20 @@ TCalculo::TAporte TCalculo::calcularFila(int nFila, const TPosiciones& p, const 
     TDecimal nNeto = nPrecio;
     if (lIvaInc)
         nNeto *= f.second;
-    TDecimal nImporte = nNeto;
-    nImporte *= nCantidad;
-    if (!nDto.isZero()) {
-        a.d1 = nImporte;
-        a.d1 *= nDto;
-        a.d1 /= CIEN;
-        nImporte -= a.d1;
-    }
-    if (!d.g.isZero()) {
-        a.d2 = nImporte;
-        a.d2 *= d.g;
-        nImporte -= a.d2;
-    }
-    if (!d.pp.isZero()) {
-        a.d3 = nImporte;
-        a.d3 *= d.pp;
-        nImporte -= a.d3;
-    }
+    a.lConIva = isTotalConIva();
+    TImportesLinea l = IMPORTESLINEA(nNeto, nCantidad, nDto, d.g, d.pp, f.first, a.lConIva);
     if (lEscribir) {
-        TDecimal nLineaII = nImporte;
-        nLineaII *= f.first;
         // Exact: with VAT included, net × (1 + VAT/100) is the typed price again.
         TDecimal nPrecioII = lIvaInc ? nPrecio : nNeto * f.first;
         oLineas->ponerCelda(nFila, p.precio, TValor(nNeto));
-        oLineas->ponerCelda(nFila, p.tlinea, TValor(nImporte));
+        oLineas->ponerCelda(nFila, p.tlinea, TValor(l.tlinea));
         oLineas->ponerCelda(nFila, p.precioii, TValor(nPrecioII));
-        oLineas->ponerCelda(nFila, p.tlineaii, TValor(nLineaII));
+        oLineas->ponerCelda(nFila, p.tlineaii, TValor(l.tlineaii));
     }
-    a.tlinea = std::move(nImporte);
+    a.importe = std::move(l.importe);
+    a.dtos = std::move(l.dtos);
+    a.dtogral = std::move(l.dtogral);
+    a.dtopp = std::move(l.dtopp);
     a.iva = std::move(nIva);
     return a;
 }
@@ -173,19 +158,30 @@ TCalculo::TAporte TCalculo::aporteActual(int nFila, const TPosiciones& p, const 
 
 void TCalculo::sumarAporte(const TAporte& a, int nSigno)
 {
-    if (nSigno > 0) {
-        setTcant(getTcant() + a.cantidad);
-        oSQLcabdoc->set(QStringLiteral("tdtogral"), oSQLcabdoc->getN(QStringLiteral("tdtogral")) + a.d2);
-        oSQLcabdoc->set(QStringLiteral("tdtopp"), oSQLcabdoc->getN(QStringLiteral("tdtopp")) + a.d3);
-        oSQLcabdoc->set(QStringLiteral("ttdtos"), oSQLcabdoc->getN(QStringLiteral("ttdtos")) + a.d1 + a.d2 + a.d3);
-        oBases.add(a.tlinea, a.iva);
-    } else {
-        setTcant(getTcant() - a.cantidad);
-        oSQLcabdoc->set(QStringLiteral("tdtogral"), oSQLcabdoc->getN(QStringLiteral("tdtogral")) - a.d2);
-        oSQLcabdoc->set(QStringLiteral("tdtopp"), oSQLcabdoc->getN(QStringLiteral("tdtopp")) - a.d3);
-        oSQLcabdoc->set(QStringLiteral("ttdtos"), oSQLcabdoc->getN(QStringLiteral("ttdtos")) - (a.d1 + a.d2 + a.d3));
-        oBases.del(a.tlinea, a.iva);
-    }
+    const auto suma = [&](const char* cCampo, const TDecimal& n) {
+        if (n.isZero())
+            return;
+        const QString c = QString::fromLatin1(cCampo);
+        oSQLcabdoc->set(c, nSigno > 0 ? oSQLcabdoc->getN(c) + n : oSQLcabdoc->getN(c) - n);
+    };
+    setTcant(nSigno > 0 ? getTcant() + a.cantidad : getTcant() - a.cantidad);
+    suma("tdtogral", a.dtogral);
+    suma("tdtopp", a.dtopp);
+    suma("ttdtos", a.dtos);
+    if (a.lConIva)
+        nSigno > 0 ? oBases.addConIva(a.importe, a.iva) : oBases.delConIva(a.importe, a.iva);
+    else
+        nSigno > 0 ? oBases.add(a.importe, a.iva) : oBases.del(a.importe, a.iva);
+}
+
+void TCalculo::sumarPortes(int nSigno)
+{
+    // The freight is a net amount whatever the lines are.
+    const TDecimal n = CENTIMOS(impPortes);
+    if (nSigno > 0)
+        oBases.add(n, ivaPortes);
+    else
+        oBases.del(n, ivaPortes);
 }
 
 bool TCalculo::calcLinea(bool lDel, const QString& cCol, const TValor& uValor, bool lRefresh)
@@ -228,6 +224,8 @@ void TCalculo::delLinea()
 
 void TCalculo::actualizaTotales(bool lRefresh)
 {
+    // Every figure is a sum of cents: the bases' (net, VAT, surcharge) and
+    // the lines' discounts.
     const TDecimal nNeto = oBases.getTotalBases();
     const TDecimal nIva = oBases.getTotalImpIVA();
     const TDecimal nRe = oBases.getTotalImpRE(); // 0 without surcharge
@@ -235,7 +233,7 @@ void TCalculo::actualizaTotales(bool lRefresh)
     oSQLcabdoc->set(QStringLiteral("tptsiva"), nIva);
     oSQLcabdoc->set(QStringLiteral("tptsre"), nRe);
     oSQLcabdoc->set(QStringLiteral("impbruto"), nNeto + oSQLcabdoc->getN(QStringLiteral("ttdtos")));
-    setTotalDoc(lconRE ? nNeto + nIva + nRe : nNeto + nIva);
+    setTotalDoc(nNeto + nIva + nRe);
     calcRetencion();
     if (lRefresh)
         oBases.refresh();
@@ -270,33 +268,34 @@ void TCalculo::calcDocumento()
     const TDtosCabecera d = dtosCabecera();
     // The rows are walked by position with the grid's redraw off; the sums
     // go to the header and the bases once per document and per rate (the
-    // same exact sums the lines would add one by one).
-    TDecimal nCant, nD1, nD2, nD3;
+    // same sums of cents the lines would add one by one).
+    TDecimal nCant, nDtos, nDtoGral, nDtoPP;
     std::vector<std::pair<TDecimal, TDecimal>> aPorTasa;
+    const bool lConIva = isTotalConIva();
     const int nFilas = oLineas->getNumFilas();
     aPorCeldas_.reserve(nFilas);
     for (int f = 1; f <= nFilas; ++f) {
         const TAporte a = calcularFila(f, p, QString(), TValor(), d, true);
         nCant += a.cantidad;
-        nD1 += a.d1;
-        nD2 += a.d2;
-        nD3 += a.d3;
+        nDtos += a.dtos;
+        nDtoGral += a.dtogral;
+        nDtoPP += a.dtopp;
         auto it = std::find_if(aPorTasa.begin(), aPorTasa.end(), [&](const auto& x) { return x.first == a.iva; });
         if (it == aPorTasa.end())
-            aPorTasa.emplace_back(a.iva, a.tlinea);
+            aPorTasa.emplace_back(a.iva, a.importe);
         else
-            it->second += a.tlinea;
+            it->second += a.importe;
         // From here on every row counts as its cells say.
         if (oLineas->lFilaNueva(f))
             aPorCeldas_.insert(oLineas->idFila(f));
     }
     nIdReset_ = 0;
-    for (const auto& [nIva, nBase] : aPorTasa)
-        oBases.add(nBase, nIva);
+    for (const auto& [nIva, nImporte] : aPorTasa)
+        lConIva ? oBases.addConIva(nImporte, nIva) : oBases.add(nImporte, nIva);
     setTcant(getTcant() + nCant);
-    oSQLcabdoc->set(QStringLiteral("tdtogral"), oSQLcabdoc->getN(QStringLiteral("tdtogral")) + nD2);
-    oSQLcabdoc->set(QStringLiteral("tdtopp"), oSQLcabdoc->getN(QStringLiteral("tdtopp")) + nD3);
-    oSQLcabdoc->set(QStringLiteral("ttdtos"), oSQLcabdoc->getN(QStringLiteral("ttdtos")) + nD1 + nD2 + nD3);
+    oSQLcabdoc->set(QStringLiteral("tdtogral"), oSQLcabdoc->getN(QStringLiteral("tdtogral")) + nDtoGral);
+    oSQLcabdoc->set(QStringLiteral("tdtopp"), oSQLcabdoc->getN(QStringLiteral("tdtopp")) + nDtoPP);
+    oSQLcabdoc->set(QStringLiteral("ttdtos"), oSQLcabdoc->getN(QStringLiteral("ttdtos")) + nDtos);
     if (nFilas > 0)
         oLineas->setModified();
     oLineas->redibujar();
@@ -310,12 +309,12 @@ void TCalculo::setPortes(std::optional<TDecimal> nImporte, std::optional<TDecima
     // The freight joins the base of its rate and the totals come from the
     // bases like a line's: its VAT, and its surcharge when the document
     // carries one, are counted the same way whatever is edited next.
-    oBases.del(impPortes, ivaPortes);
+    sumarPortes(-1);
     if (nImporte)
         impPortes = *nImporte;
     if (nIva)
         ivaPortes = *nIva;
-    oBases.add(impPortes, ivaPortes);
+    sumarPortes(+1);
     actualizaTotales(true);
 }
 
@@ -328,7 +327,7 @@ void TCalculo::calcRetencion()
     if (uEspecial.tipo() != TValor::Tipo::Logico)
         return;
     const TDecimal nSobre = uEspecial.toLogico() ? getTotalDoc() : getNetoDoc();
-    oSQLcabdoc->set(QStringLiteral("ptsreten"), nSobre * oSQLcabdoc->getN(QStringLiteral("retencio")) / CIEN);
+    oSQLcabdoc->set(QStringLiteral("ptsreten"), CENTIMOS(nSobre * oSQLcabdoc->getN(QStringLiteral("retencio")) / CIEN));
 }
 
 void TCalculo::grabaBasesCabecera()
@@ -336,32 +335,36 @@ void TCalculo::grabaBasesCabecera()
     if (!oSQLcabdoc)
         return;
     const std::array<TSlotBase, 6> a = oBases.getAbases();
-    // The header is stored as its columns keep it (six decimals), and it
-    // adds up as stored: its slots make its net, and net, VAT and surcharge
-    // its total. Each value moves by less than a millionth.
-    TDecimal nNeto;
     for (int n = 1; n <= 6; ++n) {
         const TSlotBase& s = a[size_t(n - 1)];
-        const TDecimal nBase = s.base.round(DECIMALES_CABECERA);
-        nNeto += nBase;
-        oSQLcabdoc->set(QStringLiteral("base%1").arg(n), nBase);
+        oSQLcabdoc->set(QStringLiteral("base%1").arg(n), s.base);
         oSQLcabdoc->set(QStringLiteral("iva%1").arg(n), s.iva);
         oSQLcabdoc->set(QStringLiteral("re%1").arg(n), s.re);
     }
-    const TDecimal nIva = oSQLcabdoc->getN(QStringLiteral("tptsiva")).round(DECIMALES_CABECERA);
-    const TDecimal nRe = oSQLcabdoc->getN(QStringLiteral("tptsre")).round(DECIMALES_CABECERA);
-    oSQLcabdoc->set(QStringLiteral("tptsiva"), nIva);
-    oSQLcabdoc->set(QStringLiteral("tptsre"), nRe);
-    setNetoDoc(nNeto);
-    oSQLcabdoc->set(QStringLiteral("impbruto"), nNeto + oSQLcabdoc->getN(QStringLiteral("ttdtos")));
-    setTotalDoc(lconRE ? nNeto + nIva + nRe : nNeto + nIva);
-    calcRetencion();
+    // The totals are those of the slots (the same cents the engine keeps).
+    actualizaTotales(false);
 }
 
 void TCalculo::cargaBasesCabecera()
 {
     if (!oSQLcabdoc)
         return;
+    if (isTotalConIva() && oLineas) {
+        // A ticket's base is derived from its total with VAT, which the slot
+        // does not keep: the lines give it again.
+        oBases.reset();
+        const TPosiciones p = posiciones();
+        const TDtosCabecera d = dtosCabecera();
+        for (int f = 1; f <= oLineas->getNumFilas(); ++f) {
+            const TAporte a = calcularFila(f, p, QString(), TValor(), d, false);
+            oBases.addConIva(a.importe, a.iva);
+        }
+        const TDecimal nPortes = CENTIMOS(oSQLcabdoc->getN(QStringLiteral("portes")));
+        if (!nPortes.isZero())
+            oBases.add(nPortes, oSQLcabdoc->getN(QStringLiteral("ivaporte")));
+        oBases.refresh();
+        return;
+    }
     QList<QPair<TDecimal, TDecimal>> aPares;
     for (int n = 1; n <= 6; ++n)
         aPares.append({oSQLcabdoc->getN(QStringLiteral("base%1").arg(n)), oSQLcabdoc->getN(QStringLiteral("iva%1").arg(n))});

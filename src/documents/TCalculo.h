@@ -2,9 +2,10 @@
 // The totals engine of a document: the line formula (price with or without
 // VAT, three cascaded discounts), the header totals kept up to date line by
 // line through the lines grid's modify hooks, the VAT and surcharge bases,
-// freight and retention. Amounts are exact: nothing is rounded here, so
-// taking a line out and putting it back, in any order, gives the same totals
-// as adding every line again (calcDocumento).
+// freight and retention. Prices and line amounts are exact; each line puts
+// its amount and discounts at the cent into the totals (TImportesDoc), and
+// remembers them, so taking a line out and putting it back, in any order,
+// gives the same cents as adding every line again (calcDocumento).
 //
 // The header fields it writes: impbruto, tdtogral, tdtopp, ttdtos, tptsiva,
 // tptsre, ptsreten, and through the bindings of a subclass the quantity
@@ -55,6 +56,10 @@ public:
 
     void setIvaInc(bool l) { lIvaInc = l; }
     bool isIvaInc() const { return lIvaInc; }
+    // A ticket: with prices typed with VAT, each rate's total is the sum of
+    // its lines' amounts with VAT at the cent, and its base is derived from it.
+    void setTotalConIva(bool l) { lTotalConIva = l; }
+    bool isTotalConIva() const { return lIvaInc && lTotalConIva; }
     void setConRE(bool l);
     bool isConRE() const { return lconRE; }
     std::array<TSlotBase, 6> getAbases() const { return oBases.getAbases(); }
@@ -64,10 +69,10 @@ public:
     bool checkTiposIVA() const { return oBases.checkTiposIVA(); }
     // The header's six VAT slots (base1..6, iva1..6, re1..6): written from
     // the bases (highest rate first, empty slots zero) before a save, with
-    // the net, VAT, surcharge and total made to add up as the header stores
-    // them; the bases rebuilt from them when a document is shown.
+    // the net, VAT, surcharge and total that they add up to; the bases
+    // rebuilt from them when a document is shown (a ticket's, whose bases
+    // come from its totals with VAT, from its lines).
     void grabaBasesCabecera();
-    static constexpr int DECIMALES_CABECERA = 6; // numeric(19,6)
     void cargaBasesCabecera();
     // Deleting a grid line takes it out of the totals (On) or does nothing (Off).
     void setPreDelOn();
@@ -91,6 +96,7 @@ public:
     TRegistroDoc* oSQLarticu = nullptr;
     TMySQLdataset* oSQLldtofam = nullptr;
     bool lIvaInc = true;
+    bool lTotalConIva = false;
     bool lconRE = false;
     TGestionBasesDoc oBases;
     TDecimal impPortes;
@@ -101,10 +107,11 @@ protected:
     void abstracto(const QString& cOperacion) const;
 
 private:
-    // What one line put into the totals.
+    // What one line put into the totals (its amounts at the cent).
     struct TAporte {
         bool lContada = false;
-        TDecimal cantidad, d1, d2, d3, tlinea, iva;
+        bool lConIva = false; // importe went into the base with its VAT
+        TDecimal cantidad, importe, dtos, dtogral, dtopp, iva;
     };
     struct TPosiciones {
         int precio = -1, precioii = -1, iva = -1, dto = -1, cantidad = -1, tlinea = -1, tlineaii = -1;
@@ -124,6 +131,8 @@ private:
     // The contribution the row has in the totals now.
     TAporte aporteActual(int nFila, const TPosiciones& p, const QString& cCol, const TValor& uValor);
     void sumarAporte(const TAporte& a, int nSigno);
+    // The freight into (nSigno 1) or out of (-1) its base.
+    void sumarPortes(int nSigno);
     // Net, VAT, surcharge, gross, total and retention from the bases: one
     // formula for lines and freight alike.
     void actualizaTotales(bool lRefresh);

@@ -39,6 +39,8 @@ public:
     QString getTipoDoc() const override { return QStringLiteral("SV"); }
     // Tickets of the counter say "TPV"; invoices say nothing.
     virtual QString getModulo() const { return QString(); }
+    // A ticket's totals are those of its lines with VAT.
+    bool totalesConIva() const override { return getModulo() == u"TPV"; }
     bool onPresaveLfaccli(TMySQLdataset& oLinea);
     virtual bool onPresaveFaccli();
 

@@ -4,12 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const TDecimal CIEN(100);
-
-} // namespace
-
 TBase::TBase(TGestionBasesDoc* oParent_, const TDecimal& nPorIVA)
     : oParent(oParent_), porIVA(nPorIVA), porRE(oParent_ ? oParent_->getTipoRE(nPorIVA) : TDecimal(0))
 {
@@ -27,10 +21,33 @@ void TBase::del(const TDecimal& n)
     recalc();
 }
 
+void TBase::addConIva(const TDecimal& n)
+{
+    baseConIva += n;
+    recalc();
+}
+
+void TBase::delConIva(const TDecimal& n)
+{
+    baseConIva -= n;
+    recalc();
+}
+
 void TBase::recalc()
 {
-    impIVA = base * porIVA / CIEN;
-    impRE = base * porRE / CIEN;
+    const TCuotaIva n = CUOTASNETO(base, porIVA, porRE);
+    if (baseConIva.isZero()) {
+        baseCentimos = n.base;
+        impIVA = n.cuotaIva;
+        impRE = n.cuotaRe;
+        return;
+    }
+    // Freight (net) beside a ticket's lines (VAT included): each part by
+    // its own rule, the surcharge on the whole base.
+    const TCuotaIva i = CUOTASIVAINCLUIDO(baseConIva, porIVA, porRE);
+    baseCentimos = n.base + i.base;
+    impIVA = n.cuotaIva + i.cuotaIva;
+    impRE = CUOTASNETO(baseCentimos, TDecimal(0), porRE).cuotaRe;
 }
 
 TDecimal TBase::getImpRE() const
@@ -66,21 +83,21 @@ const TBase* TGestionBasesDoc::buscar(const TDecimal& nPorIVA) const
     return nullptr;
 }
 
-const TBase* TGestionBasesDoc::cambiar(const TDecimal& nImporte, const TDecimal& nPorIVA, bool lSumar)
+const TBase* TGestionBasesDoc::cambiar(const TDecimal& nImporte, const TDecimal& nPorIVA, bool lSumar, bool lConIva)
 {
     TBase* b = buscar(nPorIVA);
     if (!b) {
         aObase_.emplace_back(this, nPorIVA);
         b = &aObase_.back();
     }
-    if (lSumar)
-        b->add(nImporte);
+    if (lConIva)
+        lSumar ? b->addConIva(nImporte) : b->delConIva(nImporte);
     else
-        b->del(nImporte);
+        lSumar ? b->add(nImporte) : b->del(nImporte);
     // Only an exact zero leaves: a base that merely rounds to 0.00 still
     // holds part of the document's amount, and dropping it would make the
     // totals depend on the order in which the lines were typed.
-    if (b->base.isZero()) {
+    if (b->isVacia()) {
         aObase_.erase(aObase_.begin() + (b - aObase_.data()));
         return nullptr;
     }
@@ -89,12 +106,22 @@ const TBase* TGestionBasesDoc::cambiar(const TDecimal& nImporte, const TDecimal&
 
 const TBase* TGestionBasesDoc::add(const TDecimal& nImporte, const TDecimal& nPorIVA)
 {
-    return cambiar(nImporte, nPorIVA, true);
+    return cambiar(nImporte, nPorIVA, true, false);
 }
 
 const TBase* TGestionBasesDoc::del(const TDecimal& nImporte, const TDecimal& nPorIVA)
 {
-    return cambiar(nImporte, nPorIVA, false);
+    return cambiar(nImporte, nPorIVA, false, false);
+}
+
+const TBase* TGestionBasesDoc::addConIva(const TDecimal& nImporte, const TDecimal& nPorIVA)
+{
+    return cambiar(nImporte, nPorIVA, true, true);
+}
+
+const TBase* TGestionBasesDoc::delConIva(const TDecimal& nImporte, const TDecimal& nPorIVA)
+{
+    return cambiar(nImporte, nPorIVA, false, true);
 }
 
 TDecimal TGestionBasesDoc::getBase(const TDecimal& nPorIVA) const
@@ -123,7 +150,7 @@ TDecimal TGestionBasesDoc::getTotalBases() const
     TDecimal n;
     for (const TBase& b : aObase_)
         if (!b.isNula())
-            n += b.base;
+            n += b.getBase();
     return n;
 }
 
@@ -132,7 +159,7 @@ TDecimal TGestionBasesDoc::getTotalImpIVA() const
     TDecimal n;
     for (const TBase& b : aObase_)
         if (!b.isNula())
-            n += b.impIVA;
+            n += b.getImpIVA();
     return n;
 }
 

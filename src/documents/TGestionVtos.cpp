@@ -1,6 +1,7 @@
 #include "documents/TGestionVtos.h"
 
 #include "db/TMySQLdataset.h"
+#include "documents/TImportesDoc.h"
 #include "shell/TPublic.h"
 
 #include <algorithm>
@@ -96,25 +97,29 @@ TGestionVtos& TGestionVtos::createVtos()
     const int nPlazos = qMax(1, nvtos);
     int nPrimero = 1;
     int nUltimo = nPlazos;
-    TDecimal nImporte = importe;
+    // The dues carry the document's money at the cent, and add up to it.
+    const TDecimal nTotal = CENTIMOS(importe);
+    TDecimal nImporte = nTotal;
     const bool lConCuenta = fpago == u"1" || fpago == u"3";
     if (!aCuenta.isZero() && lConCuenta) {
         // More on account than the document's total would leave negative
         // due dates: the amount on account covers the whole document then.
-        TDecimal nCuenta = aCuenta;
-        if ((importe.sign() >= 0 && nCuenta > importe) || (importe.sign() < 0 && nCuenta < importe))
-            nCuenta = importe;
+        TDecimal nCuenta = CENTIMOS(aCuenta);
+        if ((nTotal.sign() >= 0 && nCuenta > nTotal) || (nTotal.sign() < 0 && nCuenta < nTotal))
+            nCuenta = nTotal;
         nImporte -= nCuenta;
         nPrimero = 2;
         nUltimo = nPlazos + 1;
         addVto(tipodoc, seriefac, numfac, codigoclipro, ffac, fpago, nCuenta, 1, QStringLiteral("E"), nCuenta);
     }
-    TDecimal nPlazo = (nImporte / TDecimal(nPlazos)).round(nRound);
+    // Shares at the company's decimals, never finer than the cent.
+    const int nDec = std::min(nRound, DECIMALES_DINERO);
+    TDecimal nPlazo = (nImporte / TDecimal(nPlazos)).round(nDec);
     // Shares rounded up can leave the last one with the other sign (0.02 in
     // 4): then they are cut instead, and the last one takes the rest.
     const TDecimal nResto = nImporte - nPlazo * TDecimal(nPlazos - 1);
     if (!nResto.isZero() && nResto.sign() != nImporte.sign())
-        nPlazo = (nImporte / TDecimal(nPlazos)).trunc(nRound);
+        nPlazo = (nImporte / TDecimal(nPlazos)).trunc(nDec);
 
     QDate dAnterior;
     for (int n = nPrimero; n <= nUltimo; ++n) {

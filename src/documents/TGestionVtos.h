@@ -1,8 +1,9 @@
 #pragma once
-// Due dates of a document. TGestionVtos spreads a document total over its due
-// dates: an amount paid on account first (dated the document's day and
-// settled), then equal shares rounded to the company's decimals with the
-// remainder on the last one, so that the shares always add up to the total;
+// Due dates of a document. TGestionVtos spreads a document total (at the
+// cent) over its due dates: an amount paid on account first (dated the
+// document's day and settled), then equal shares rounded to the company's
+// decimals, never finer than the cent, with the remainder on the last one,
+// so that the shares always add up to the total;
 // the dates run from the document date by a first interval and a repeat
 // interval and move to the payer's payment days of the month. A TVto writes
 // itself as a "vencimientos" row and its collection as a "histcobpag" row;

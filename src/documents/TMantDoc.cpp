@@ -59,6 +59,7 @@ void TMantDoc::create()
         oCalculo = crearCalculo();
         if (oCalculo) {
             oCalculo->setIvaInc(lcalcIvaInc);
+            oCalculo->setTotalConIva(totalesConIva());
             if (oForm->oSQLarticu) {
                 oArtReg_ = std::make_unique<TRegistroDataset>(oForm->oSQLarticu);
                 oCalculo->oSQLarticu = oArtReg_.get();
@@ -128,7 +129,7 @@ void TMantDoc::generaVtos()
 
 QString TMantDoc::getHora()
 {
-    return TReloj::ahora().time().toString(QStringLiteral("HH:mm:ss")).left(5);
+    return HORAACTUAL();
 }
 
 TSerieNumeros TMantDoc::serieNumeros() const

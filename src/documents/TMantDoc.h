@@ -148,6 +148,10 @@ public:
     virtual void generaVtos();
     virtual TDefDoc defDoc() const { return TDefDoc(); }
     virtual QString getTipoDoc() const { return QString(); }
+    // With prices typed with VAT, each rate's total is the sum of the lines'
+    // amounts with VAT and the base is derived from it (a ticket); otherwise
+    // the base is the sum of the lines' net amounts.
+    virtual bool totalesConIva() const { return false; }
     static QString getHora(); // "HH:MM"
 
     // ------------------------------------------------------ totals engine

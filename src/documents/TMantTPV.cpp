@@ -13,6 +13,7 @@
 #include "documents/TCalculo.h"
 #include "documents/TSeries.h"
 #include "documents/TZorvLineas.h"
+#include "shell/TDatosemp.h"
 #include "shell/TPublic.h"
 
 #include <typeinfo>
@@ -210,10 +211,22 @@ bool TMantTPV::onPostSaveFaccli()
     return true;
 }
 
+void TMantTPV::avisoDatosTicket()
+{
+    if (!oP || !oP->oDatosEmp || oP->oDatosEmp->lAvisoDatosTicket)
+        return;
+    TDatosemp& d = *oP->oDatosEmp;
+    if (!d.p_nomemp.trimmed().isEmpty() && !d.p_cifemp.trimmed().isEmpty())
+        return;
+    d.lAvisoDatosTicket = true;
+    MSGALERT(MSG_TICKET_SIN_EMPRESA, TITULO_ATENCION);
+}
+
 bool TMantTPV::cobroFinal()
 {
     if (!onPreSave())
         return false;
+    avisoDatosTicket();
     QVariantMap d{{QStringLiteral("mant"), QVariant::fromValue(this)},
                   {QStringLiteral("serie"), cab(QStringLiteral("seriefac")).toTexto().trimmed()},
                   {QStringLiteral("vende"), cab(QStringLiteral("vende")).toTexto().trimmed()},

@@ -38,6 +38,9 @@ inline const QString MSG_CANTIDAD_COMPUESTO = QStringLiteral("Introduzca cantida
 inline const QString TIT_COMPUESTO = QStringLiteral("Producto compuesto");
 inline const QString TIT_PROBLEMA = QStringLiteral("¡Existe un problema!");
 inline const QString MSG_PENDIENTE = QStringLiteral("Pendiente ");
+inline const QString MSG_TICKET_SIN_EMPRESA =
+    QStringLiteral("Faltan la razón social o el NIF de la empresa: los tickets se imprimen sin ellos y no son "
+                   "facturas simplificadas válidas. Complételos en los datos de la empresa.");
 inline const QString TRAZA_LOCK = QStringLiteral("Resultado reclockFaccli");
 inline const QString TRAZA_NUMERO = QStringLiteral("Número fra. conseguido");
 
@@ -102,6 +105,9 @@ public:
 
     // The page's pre-save on the desk screen: the payment dialog.
     bool cobroFinal();
+    // The first charge of a session whose company has no name or tax id
+    // says so (once for that company): tickets print both.
+    static void avisoDatosTicket();
     // The whole document again and the quantity total.
     void checkCalculo();
 

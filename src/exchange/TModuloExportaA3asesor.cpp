@@ -4,11 +4,11 @@
 #include "base/TCodec1252.h"
 #include "base/TLog.h"
 #include "db/TQuery.h"
+#include "documents/TImportesDoc.h"
 
 namespace {
 
 constexpr int LARGO_REGISTRO = 510;
-const TDecimal CIEN_A3(100);
 
 QString fechaA3(const QDate& d)
 {
@@ -119,9 +119,12 @@ void TModuloExportaA3asesor::anadeIva(QList<TLineaIva> aLineas, const TDecimal& 
 {
     TDecimal nCalculado;
     for (TLineaIva& l : aLineas) {
-        l.nBase = l.nBase.round(2);
-        l.nIva = (l.nBase * l.nPorcIva / CIEN_A3).round(2);
-        l.nRec = (l.nBase * l.nPorcRec / CIEN_A3).round(2);
+        // The document's rule; a ticket's VAT, formed from its total, is
+        // squared on the first line below as it is on its printed invoice.
+        const TCuotaIva c = CUOTASNETO(l.nBase, l.nPorcIva, l.nPorcRec);
+        l.nBase = c.base;
+        l.nIva = c.cuotaIva;
+        l.nRec = c.cuotaRe;
         nCalculado += l.nBase + l.nIva + (lRec ? l.nRec : TDecimal());
     }
     TDecimal nAjuste;

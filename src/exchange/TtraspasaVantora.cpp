@@ -247,7 +247,7 @@ TtraspasaVantora::TGrabado TtraspasaVantora::saveToVantora(const TPedidoWeb& o)
         nDtopp += c.tdtopp;
         nDtogral += c.tdtogral;
         nCant += l.cantidad;
-        oBases.add(c.tlinea, l.iva);
+        oBases.add(CENTIMOSLINEA(c.tlinea), l.iva);
         lOk = oConEmpresa_->exec(
             QStringLiteral("INSERT INTO lineasdoc (tipodoc, fechamov, seriepre, numpre, linea, codigoclipro, alm, "
                            "codart, concepto, cantidad, dto, dtogral, dtopp, precio, precioii, iva, tlinea, tlineaii) "
@@ -258,16 +258,13 @@ TtraspasaVantora::TGrabado TtraspasaVantora::saveToVantora(const TPedidoWeb& o)
              num6Web(c.tlinea), num6Web(c.tlineaii)});
     }
     if (lOk) {
-        TDecimal nNeto = oBases.getTotalBases() + o.nPortes;
         const TDecimal nIvaPortes = tipoIvaPortes(o);
         if (!o.nPortes.isZero())
-            oBases.add(o.nPortes, nIvaPortes);
-        // VAT and surcharge of each base at the cent, as the header keeps them.
-        TDecimal nIva, nRe;
-        for (const TBase* b : oBases.ordenadas()) {
-            nIva += b->getImpIVA().round(2);
-            nRe += b->getImpRE().round(2);
-        }
+            oBases.add(CENTIMOS(o.nPortes), nIvaPortes);
+        // Net, VAT and surcharge at the cent, as every document keeps them.
+        const TDecimal nNeto = oBases.getTotalBases();
+        const TDecimal nIva = oBases.getTotalImpIVA();
+        const TDecimal nRe = oBases.getTotalImpRE();
         const TLineaWeb& l0 = o.aLineas.first();
         QStringList aCols{"tipodoc", "seriepre", "numpre", "ffaccl", "fvalidez", "facepta", "fentrega", "fechap",
                           "tcantcl", "tfaccl", "codigoc", "rsocialc", "direccic", "poblacic", "cpostalc", "provincc",
@@ -279,9 +276,9 @@ TtraspasaVantora::TGrabado TtraspasaVantora::saveToVantora(const TPedidoWeb& o)
         for (const char* c : {"rsocialc", "direccic", "poblacic", "cpostalc", "provincc", "cifc", "fpago", "tarifa",
                               "vende", "rec"})
             p << TValor(campoClienteWeb(o.aCliente, QString::fromLatin1(c)));
-        p << TValor(l0.dtogral) << TValor(l0.dtopp) << num6Web(nBruto) << num6Web(nDtogral) << num6Web(nDtopp)
-          << num6Web(nBruto - nNeto + o.nPortes) << num6Web(nNeto) << TValor(QStringLiteral("T")) << TValor(cObserva)
-          << num6Web(nRe) << num6Web(nIva);
+        p << TValor(l0.dtogral) << TValor(l0.dtopp) << num6Web(CENTIMOS(nBruto)) << num6Web(CENTIMOS(nDtogral))
+          << num6Web(CENTIMOS(nDtopp)) << num6Web(CENTIMOS(nBruto) - nNeto + CENTIMOS(o.nPortes)) << num6Web(nNeto)
+          << TValor(QStringLiteral("T")) << TValor(cObserva) << num6Web(nRe) << num6Web(nIva);
         if (!o.nPortes.isZero()) {
             aCols << QStringLiteral("portes") << QStringLiteral("ivaporte");
             p << num6Web(o.nPortes) << TValor(nIvaPortes);

@@ -19,7 +19,7 @@ namespace {
 
 QString horaActual()
 {
-    return TReloj::ahora().time().toString(QStringLiteral("HH:mm"));
+    return HORAACTUAL();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "db/TMySQLdataset.h"
 #include "devices/THardware.h"
 #include "documents/TEmpresaDoc.h"
+#include "documents/TImportesDoc.h"
 #include "documents/TMantTPV.h"
 #include "documents/TSeries.h"
 #include "shell/TPublic.h"
@@ -13,9 +14,10 @@ std::function<void(bool)> TMantCobrosTPV::bMostrarVentanaBascula;
 
 namespace {
 
+// Every amount of the till is money at the cent, by the documents' rule.
 TDecimal r2(const TDecimal& n)
 {
-    return n.round(2);
+    return CENTIMOS(n);
 }
 
 // The buffer of a dataset emptied (a blank row left by the engine goes too).
@@ -37,7 +39,8 @@ QString vendedor(const QString& cCodigo)
 
 TMantCobrosTPV::TMantCobrosTPV(TMantTPV& oTMant_, bool lAltas_) : oTMant(oTMant_), lAltas(lAltas_)
 {
-    nTotal = oTMant.cab(QStringLiteral("tfaccl")).toDecimal();
+    // What the customer owes is the printed total, at the cent.
+    nTotal = r2(oTMant.cab(QStringLiteral("tfaccl")).toDecimal());
     vtoToPant();
     const QString cCodigo = oTMant.cab(QStringLiteral("codigoc")).toTexto().trimmed();
     if (!cCodigo.isEmpty())
@@ -86,15 +89,25 @@ bool TMantCobrosTPV::elegirVendedor()
 
 // ----------------------------------------------------------------- amounts
 
+TDecimal TMantCobrosTPV::getTotalCobro() const
+{
+    return r2(efectivo) + r2(tarjeta) + r2(vale);
+}
+
+// A sale gives change when more is handed over than the total. A refund
+// never does: the till pays out, and what it pays out short of the refund
+// stays owed to the customer (a negative pending amount).
 TDecimal TMantCobrosTPV::getCambio() const
 {
     const TDecimal n = getTotalCobro();
-    return n > nTotal ? n - nTotal : TDecimal(0);
+    return nTotal >= TDecimal(0) && n > nTotal ? n - nTotal : TDecimal(0);
 }
 
 TDecimal TMantCobrosTPV::getPendiente() const
 {
     const TDecimal n = getTotalCobro();
+    if (nTotal < TDecimal(0))
+        return nTotal - n;
     return n < nTotal ? nTotal - n : TDecimal(0);
 }
 
@@ -162,7 +175,10 @@ bool TMantCobrosTPV::checkImportes()
 
 bool TMantCobrosTPV::aceptarCobro(bool lWait)
 {
-    if (!checkImportes())
+    efectivo = r2(efectivo);
+    tarjeta = r2(tarjeta);
+    vale = r2(vale);
+    if (!checkImportes() || !confirmarPendiente())
         return false;
     if (conMaquina() && r2(efectivo) > TDecimal(0)) {
         auto* oMaquina = dynamic_cast<TCajonInteligente*>(oP->oHardware->oCajon.get());
@@ -201,6 +217,17 @@ bool TMantCobrosTPV::aceptarCobro(bool lWait)
     return true;
 }
 
+bool TMantCobrosTPV::confirmarPendiente()
+{
+    const TDecimal n = getPendiente();
+    if (n.isZero())
+        return true;
+    const QString cImporte = TRANSFORMNUM(n.abs(), EMPRESADOC().DevMasc(7)).trimmed() + QStringLiteral(" €");
+    return MSGNOYES((n > TDecimal(0) ? MSG_QUEDA_PENDIENTE : MSG_QUEDA_POR_DEVOLVER) + cImporte +
+                        QStringLiteral("\n\n") + MSG_CONFIRMAR_PENDIENTE,
+                    TIT_DECIDA_COBRO);
+}
+
 bool TMantCobrosTPV::aceptarCobroImprimir()
 {
     const bool lMaquina = conMaquina();
@@ -224,7 +251,7 @@ void TMantCobrosTPV::pantToVto()
     vaciar(d);
     const TEmpresaDoc e = EMPRESADOC();
     const TDecimal nCobrado = getTotalCobro();
-    const TDecimal nPendiente = nCobrado < nTotal ? nTotal - nCobrado : TDecimal(0);
+    const TDecimal nPendiente = getPendiente();
     d->oMemDataReg.append();
     d->setCampos({{QStringLiteral("nvto"), 1},
                   {QStringLiteral("fvto"), TReloj::hoy()},
@@ -236,7 +263,7 @@ void TMantCobrosTPV::pantToVto()
                   {QStringLiteral("ccaja"), e.cCaja},
                   {QStringLiteral("ccclipro"), oTMant.cab(QStringLiteral("codigoc")).toTexto().trimmed()},
                   {QStringLiteral("numdoc"), QString()},
-                  {QStringLiteral("sitvto"), r2(nPendiente).isZero() ? QStringLiteral("L") : QStringLiteral("P")}});
+                  {QStringLiteral("sitvto"), nPendiente.isZero() ? QStringLiteral("L") : QStringLiteral("P")}});
     d->lModified = true;
 }
 
@@ -262,15 +289,16 @@ void TMantCobrosTPV::pantToHistcob()
                       {QStringLiteral("observa"), QStringLiteral("Cobro TPV ") + cForma},
                       {QStringLiteral("fpagotpv"), cForma}});
     };
-    if (!efectivo.isZero() || !nCambio.isZero())
-        fila(efectivo - nCambio, QStringLiteral("Efectivo"));
-    if (!tarjeta.isZero()) {
-        fila(tarjeta, QStringLiteral("Tarjeta"));
+    const TDecimal nEfectivo = r2(efectivo), nTarjeta = r2(tarjeta), nVale = r2(vale);
+    if (!nEfectivo.isZero() || !nCambio.isZero())
+        fila(nEfectivo - nCambio, QStringLiteral("Efectivo"));
+    if (!nTarjeta.isZero()) {
+        fila(nTarjeta, QStringLiteral("Tarjeta"));
         d->setCampos({{QStringLiteral("tipotarjeta"), tipotarjeta.trimmed()},
                       {QStringLiteral("numtarjeta"), numtarjeta.trimmed()}});
     }
-    if (!vale.isZero()) {
-        fila(vale, QStringLiteral("Vale"));
+    if (!nVale.isZero()) {
+        fila(nVale, QStringLiteral("Vale"));
         d->set(QStringLiteral("numvale"), TDecimal::val(numvale));
     }
     d->lModified = true;

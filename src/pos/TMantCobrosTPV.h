@@ -27,6 +27,11 @@ inline const QString MSG_COBRADO_MAYOR =
     QStringLiteral("Importe cobrado mayor que el total, modifique los cobros introducidos");
 inline const QString MSG_TARJETA_MAYOR = QStringLiteral("Importe en Tarjeta, no puede ser mayor que el TOTAL");
 inline const QString MSG_TARJETA_ABONO = QStringLiteral("Importe en Tarjeta, no puede ser un ABONO mayor que el TOTAL");
+// Charging less than the total: what stays owed is said first.
+inline const QString MSG_QUEDA_PENDIENTE = QStringLiteral("Queda pendiente de cobro: ");
+inline const QString MSG_QUEDA_POR_DEVOLVER = QStringLiteral("Queda pendiente de devolver al cliente: ");
+inline const QString MSG_CONFIRMAR_PENDIENTE = QStringLiteral("¿Desea terminar el cobro dejando ese importe pendiente?");
+inline const QString TIT_DECIDA_COBRO = QStringLiteral("Decida qué hacer");
 inline const QString MSG_COBRANDO = QStringLiteral("Cobrando Ticket");
 inline const QString MSG_IMPRIMIENDO_COBRANDO = QStringLiteral("Imprimiendo y Cobrando Ticket");
 inline const QString TIT_SELECCIONE_VENDEDOR = QStringLiteral("  Seleccione Vendedor");
@@ -58,7 +63,9 @@ public:
     bool elegirVendedor();
     void setVende(const QString& cCodigo, const QString& cNombre);
 
-    TDecimal getTotalCobro() const { return efectivo + tarjeta + vale; }
+    // Every amount of the payment is at the cent: the total owed, what is
+    // handed over (cash + card + voucher), the change and what stays pending.
+    TDecimal getTotalCobro() const;
     TDecimal getCambio() const;
     TDecimal getPendiente() const;
     // {collected, change}
@@ -74,6 +81,8 @@ public:
     bool aceptarCobro(bool lWait = true);
     // The same, asking the sale screen to print the ticket after saving.
     bool aceptarCobroImprimir();
+    // Something stays pending: says how much and asks whether to charge so.
+    bool confirmarPendiente();
     void pantToVto();
     void pantToHistcob();
     // The amounts of the due date and payment rows already buffered.

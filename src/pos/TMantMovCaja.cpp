@@ -60,7 +60,7 @@ QString TMantMovCaja::tipodoc() const
 
 QString TMantMovCaja::getHora()
 {
-    return TReloj::ahora().time().toString(QStringLiteral("HH:mm"));
+    return HORAACTUAL();
 }
 
 bool TMantMovCaja::aceptar(bool lPreguntar)

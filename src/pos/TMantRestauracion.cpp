@@ -709,6 +709,7 @@ bool TMantRestauracion::ClickBtnCobros(const QString& cBoton)
         if (!ClickBtnMesas())
             return false;
     }
+    avisoDatosTicket();
     QVariantMap d{{QStringLiteral("mant"), QVariant::fromValue(static_cast<TMantTPV*>(this))},
                   {QStringLiteral("serie"), oP ? oP->serieDEFECTO : QString()},
                   {QStringLiteral("vende"), cab(QStringLiteral("vende")).toTexto().trimmed()}};

@@ -6,6 +6,7 @@
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "db/TSQLconnection.h"
+#include "documents/TImportesDoc.h"
 #include "shell/TPublic.h"
 
 namespace {
@@ -29,16 +30,19 @@ QString TQueryCierre::patronMascara(const QString& cMascara)
     return c + u'%';
 }
 
-// The three-part test of a period that may start and end at given times.
+// The three-part test of a period that may start and end at given times. A
+// row without a time (written by a screen that keeps none) belongs to its
+// day: on the first or the last day of the period it is in, so the first
+// close that covers that day counts it.
 QString TQueryCierre::periodo(const QString& cFecha, QList<TValor>& aParams) const
 {
     const QString f1 = param(aParams, oDs_->get(QStringLiteral("f1c")));
     const QString d = param(aParams, oDs_->get(QStringLiteral("dhora")).toTexto());
     const QString f2 = param(aParams, oDs_->get(QStringLiteral("f2c")));
     const QString h = param(aParams, oDs_->get(QStringLiteral("hhora")).toTexto());
-    return QStringLiteral(" AND ( (%1 = %2::date AND hora >= %3) OR (%1 = %4::date AND hora <= %5) OR "
+    return QStringLiteral(" AND ( (%1 = %2::date AND (hora >= %3 OR %6)) OR (%1 = %4::date AND (hora <= %5 OR %6)) OR "
                           "(%1 > %2::date AND %1 < %4::date) )")
-        .arg(cFecha, f1, d, f2, h);
+        .arg(cFecha, f1, d, f2, h, QStringLiteral("coalesce(btrim(hora), '') = ''"));
 }
 
 QString TQueryCierre::getWhereHist(QList<TValor>& aParams) const
@@ -78,17 +82,21 @@ bool TQueryCierre::calcCierreMarcado()
 bool TQueryCierre::calcular(const QString& cWhereHist, const QList<TValor>& aHist, const QString& cWhereFac,
                             const QList<TValor>& aFac, bool lMensajes)
 {
+    // Each figure of a close is at the cent (rows written before amounts
+    // were kept at the cent may hold fractions of it; the server's round()
+    // is the documents' rule, half away from zero), and the totals are made
+    // of those figures, so the close adds up as it is printed.
     const QString cSql = QStringLiteral(
         "SELECT count(*) AS nfilas,"
-        " coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'ME'), 0) AS ev,"
-        " coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'MS'), 0) AS sv,"
-        " coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'EC' AND ccaja LIKE '570%'), 0) AS sp,"
-        " coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'EB'), 0) AS eb,"
-        " coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'SB'), 0) AS sb,"
-        " coalesce(sum(ptscobra) FILTER (WHERE fpagotpv = 'Efectivo' AND tipodoc NOT IN ('MS','ME','EC','EB','SB')"
-        " AND ccaja LIKE '570%'), 0) AS efectivo,"
-        " coalesce(sum(ptscobra) FILTER (WHERE fpagotpv = 'Tarjeta'), 0) AS tarjeta,"
-        " coalesce(sum(ptscobra) FILTER (WHERE fpagotpv = 'Vale'), 0) AS vale"
+        " round(coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'ME'), 0), 2) AS ev,"
+        " round(coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'MS'), 0), 2) AS sv,"
+        " round(coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'EC' AND ccaja LIKE '570%'), 0), 2) AS sp,"
+        " round(coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'EB'), 0), 2) AS eb,"
+        " round(coalesce(sum(ptscobra) FILTER (WHERE tipodoc = 'SB'), 0), 2) AS sb,"
+        " round(coalesce(sum(ptscobra) FILTER (WHERE fpagotpv = 'Efectivo' AND tipodoc NOT IN ('MS','ME','EC','EB','SB')"
+        " AND ccaja LIKE '570%'), 0), 2) AS efectivo,"
+        " round(coalesce(sum(ptscobra) FILTER (WHERE fpagotpv = 'Tarjeta'), 0), 2) AS tarjeta,"
+        " round(coalesce(sum(ptscobra) FILTER (WHERE fpagotpv = 'Vale'), 0), 2) AS vale"
         " FROM histcobpag") + cWhereHist;
     if (oP && oP->lTecnico)
         LOGTXT(cSql);
@@ -135,7 +143,10 @@ bool TQueryCierre::calcular(const QString& cWhereHist, const QList<TValor>& aHis
 
 TDecimal TQueryCierre::calcDescuadre()
 {
-    const TDecimal d = oDs_->get(QStringLiteral("ptst")).toDecimal() - oDs_->get(QStringLiteral("ptsr")).toDecimal();
+    // The count is money: at the cent, as the difference.
+    const TDecimal ptsr = CENTIMOS(oDs_->get(QStringLiteral("ptsr")).toDecimal());
+    oDs_->set(QStringLiteral("ptsr"), ptsr);
+    const TDecimal d = CENTIMOS(oDs_->get(QStringLiteral("ptst")).toDecimal()) - ptsr;
     oDs_->set(QStringLiteral("descuadr"), d);
     return d;
 }
@@ -148,7 +159,7 @@ bool TQueryCierre::calcTotalVenta(const QString& cWhere, const QList<TValor>& aP
         cError_ = q.cError();
         return false;
     }
-    *nTotal = q.valor(0, 0).toDecimal();
+    *nTotal = CENTIMOS(q.valor(0, 0).toDecimal());
     return true;
 }
 
@@ -173,7 +184,7 @@ TDecimal TQueryCierre::getSaldoAnt(const QString& cCaja, bool* lOk)
         TQuery q(oCon_);
         ok = q.Query(QStringLiteral("SELECT ptsr FROM cierrac WHERE caja = $1 AND ncierre = $2"), {cCaja, TValor(n)});
         if (ok && q.nRows() > 0)
-            d = q.valor(0, 0).toDecimal();
+            d = CENTIMOS(q.valor(0, 0).toDecimal());
         if (!ok)
             cError_ = q.cError();
     }

@@ -17,8 +17,9 @@ const QStringList CAMPOS_NOTA{"seriealb", "numalb", "codigop", "dtogral", "dtopp
                               "respecia", "retencio", "acuenta", "tcantpro", "portes", "impbruto", "tdtogral",
                               "tdtopp", "ttdtos", "netofpro", "tfacpro", "ptsreten", "tptsiva", "base1", "iva1",
                               "base2", "iva2", "base3", "iva3", "base4", "iva4", "base5", "iva5", "base6", "iva6"};
-const QStringList SUMAS{"acuenta", "tcantpro", "portes", "impbruto", "tdtogral", "tdtopp",
-                        "ttdtos",  "netofpro", "tfacpro", "ptsreten", "tptsiva"};
+// What the invoice sums of its notes; its net, VAT, surcharge and total come
+// from the merged bases instead.
+const QStringList SUMAS{"acuenta", "tcantpro", "portes", "tdtogral", "tdtopp", "ttdtos", "ptsreten"};
 const QStringList DE_LA_PRIMERA{"dtogral", "dtopp", "rec", "ivaporte", "respecia", "retencio"};
 
 // A text array literal for a bound parameter: each element quoted.
@@ -182,12 +183,12 @@ bool TGenFacpro::creaFraCompra(const QList<QList<TValor>>& aNotas, const QString
     QMap<QString, TDecimal> aSuma;
     for (const QList<TValor>& n : aNotas) {
         for (int i = 1; i <= 6; ++i) {
-            const TDecimal b = v(n, QStringLiteral("base%1").arg(i)).toDecimal().round(2);
+            const TDecimal b = CENTIMOS(v(n, QStringLiteral("base%1").arg(i)).toDecimal());
             if (!b.isZero())
                 oBases.add(b, v(n, QStringLiteral("iva%1").arg(i)).toDecimal());
         }
         for (const QString& c : SUMAS)
-            aSuma[c] += v(n, c).toDecimal();
+            aSuma[c] += c == u"tcantpro" ? v(n, c).toDecimal() : CENTIMOS(v(n, c).toDecimal());
     }
     const int nMax = oP ? oP->nMaxIVASempresa : e.nMaxIVA;
     if (oBases.getCountTiposIVA() > nMax) {
@@ -214,7 +215,7 @@ bool TGenFacpro::creaFraCompra(const QList<QList<TValor>>& aNotas, const QString
                     TValor(nVenci), TValor(nDias1), TValor(nDias2), TValor(oFra.codigop.trimmed()),
                     TValor(oFra.rsocialp.trimmed()), TValor(oFra.direccip.trimmed()), TValor(oFra.poblacip.trimmed()),
                     TValor(oFra.cpostalp.trimmed()), TValor(oFra.provincp.trimmed()), TValor(oFra.cifp.trimmed()),
-                    TValor(oBases.getTotalImpRE().round(e.nRound))};
+                    TValor(oBases.getTotalImpRE())};
     for (const QString& c : DE_LA_PRIMERA) {
         aCol << c;
         const TValor x = v(n1, c);
@@ -224,6 +225,11 @@ bool TGenFacpro::creaFraCompra(const QList<QList<TValor>>& aNotas, const QString
         aCol << c;
         p << TValor(aSuma.value(c));
     }
+    const TDecimal nNeto = oBases.getTotalBases();
+    aCol << QStringLiteral("netofpro") << QStringLiteral("impbruto") << QStringLiteral("tptsiva")
+         << QStringLiteral("tfacpro");
+    p << TValor(nNeto) << TValor(nNeto + aSuma.value(QStringLiteral("ttdtos"))) << TValor(oBases.getTotalImpIVA())
+      << TValor(oBases.getTotalDoc());
     const auto aSlots = oBases.getAbases();
     for (int i = 0; i < 6; ++i) {
         aCol << QStringLiteral("base%1").arg(i + 1) << QStringLiteral("iva%1").arg(i + 1)

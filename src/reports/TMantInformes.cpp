@@ -21,7 +21,8 @@
 
 namespace {
 
-const QByteArray kBom("\xEF\xBB\xBF", 3);
+// Named apart from the other files' marks: the unity build joins them.
+const QByteArray kBomUtf8("\xEF\xBB\xBF", 3);
 
 QString entreComillas(const QString& c)
 {
@@ -297,7 +298,7 @@ bool TMantInformes::convertir(const QString& cFichero)
     if (!MSGYESNO(MSG_CONVERTIDO + QStringLiteral("\r\n") + cFichero))
         return false;
     // Written in the encoding it was read in.
-    const QByteArray nuevo = bytes.startsWith(kBom) ? kBom + cNuevo.toUtf8() : A1252(cNuevo);
+    const QByteArray nuevo = bytes.startsWith(kBomUtf8) ? kBomUtf8 + cNuevo.toUtf8() : A1252(cNuevo);
     QSaveFile s(cFichero);
     if (!s.open(QIODevice::WriteOnly) || s.write(nuevo) != nuevo.size() || !s.commit()) {
         MSGSTOP(QStringLiteral("No se puede grabar ") + cFichero, QStringLiteral("Error"));

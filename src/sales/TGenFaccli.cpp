@@ -34,8 +34,9 @@ const QStringList CAMPOS_NOTA = {"tipodoc", "seriealb", "numalb", "ffaccl", "cod
     "netofcli", "tfaccl", "ptsreten", "tptsiva", "base1", "iva1", "base2", "iva2", "base3", "iva3", "base4", "iva4",
     "base5", "iva5", "base6", "iva6"};
 const QStringList CAMPOS_CLIENTE = {"nvenci", "dias1", "dias2", "diapago1", "diapago2", "diapago3", "tipocobr"};
-const QStringList SUMAS = {"acuenta", "tcantcl", "portes", "impbruto", "tdtogral", "tdtopp", "ttdtos", "netofcli",
-    "tfaccl", "ptsreten", "tptsiva"};
+// What the invoice sums of its notes; its net, VAT, surcharge and total come
+// from the merged bases instead.
+const QStringList SUMAS = {"acuenta", "tcantcl", "portes", "tdtogral", "tdtopp", "ttdtos", "ptsreten"};
 const QStringList COPIADOS = {"codigoc", "rsocialc", "direccic", "poblacic", "cpostalc", "provincc", "cifc", "tarifa",
     "dtoart", "dtogral", "dtopp", "fpago", "rec", "ivaporte", "respecia", "retencio"};
 
@@ -451,12 +452,12 @@ bool TGenFaccli::creaFraVenta(const TGrupo& g, TFraGenerada* oFra, bool* lSaltad
     QList<QDate> aFechas;
     for (const TNota* n : g.aNotas) {
         for (int i = 1; i <= 6; ++i) {
-            const TDecimal b = v(n, QStringLiteral("base%1").arg(i)).toDecimal();
+            const TDecimal b = CENTIMOS(v(n, QStringLiteral("base%1").arg(i)).toDecimal());
             if (!b.isZero())
                 oBases.add(b, v(n, QStringLiteral("iva%1").arg(i)).toDecimal());
         }
         for (const QString& c : SUMAS)
-            aSuma[c] += v(n, c).toDecimal();
+            aSuma[c] += c == u"tcantcl" ? v(n, c).toDecimal() : CENTIMOS(v(n, c).toDecimal());
         const QString cSerie = v(n, QStringLiteral("seriealb")).toTexto().trimmed();
         const qint64 nNum = v(n, QStringLiteral("numalb")).toDecimal().toLongLong();
         const QDate dNota = v(n, QStringLiteral("ffaccl")).toFecha();
@@ -490,8 +491,7 @@ bool TGenFaccli::creaFraVenta(const TGrupo& g, TFraGenerada* oFra, bool* lSaltad
         o.lAgruparVende ? v(n1, QStringLiteral("vende")).toTexto().trimmed() : QString(), o.cDocumento.trimmed(),
         lCliente ? v(n1, QStringLiteral("c_nvenci")).toDecimal() : TDecimal(1),
         lCliente ? v(n1, QStringLiteral("c_dias1")).toDecimal() : TDecimal(0),
-        lCliente ? v(n1, QStringLiteral("c_dias2")).toDecimal() : TDecimal(0), QString(),
-        oBases.getTotalImpRE().round(e.nRound)};
+        lCliente ? v(n1, QStringLiteral("c_dias2")).toDecimal() : TDecimal(0), QString(), oBases.getTotalImpRE()};
     for (const QString& c : COPIADOS) {
         aCol << c;
         const TValor x = v(n1, c);
@@ -501,6 +501,13 @@ bool TGenFaccli::creaFraVenta(const TGrupo& g, TFraGenerada* oFra, bool* lSaltad
         aCol << c;
         p << aSuma.value(c);
     }
+    // The invoice's VAT is that of its merged bases, not the sum of its
+    // notes' (each note's rounded on its own).
+    const TDecimal nNeto = oBases.getTotalBases();
+    const TDecimal nTotal = oBases.getTotalDoc();
+    aCol << QStringLiteral("netofcli") << QStringLiteral("impbruto") << QStringLiteral("tptsiva")
+         << QStringLiteral("tfaccl");
+    p << nNeto << nNeto + aSuma.value(QStringLiteral("ttdtos")) << oBases.getTotalImpIVA() << nTotal;
     const auto aSlots = oBases.getAbases();
     for (int i = 0; i < 6; ++i) {
         aCol << QStringLiteral("base%1").arg(i + 1) << QStringLiteral("iva%1").arg(i + 1)
@@ -582,7 +589,6 @@ bool TGenFaccli::creaFraVenta(const TGrupo& g, TFraGenerada* oFra, bool* lSaltad
             return false;
     }
 
-    const TDecimal nTotal = aSuma.value(QStringLiteral("tfaccl"));
     if (!generaVtos(g, cSerie, nNum, nTotal, aSuma.value(QStringLiteral("acuenta"))))
         return false;
     // The posting joins the run's transaction; its errors roll the run back.

@@ -177,14 +177,12 @@ bool TGenFaccliFert::creaFra(const QList<TLineaFert>& aFilas)
         }
         if (lOk) {
             TGestionBasesDoc oBases(nullptr, nullptr, e);
-            TDecimal nCant, nNeto, nTotal;
+            TDecimal nCant;
             int nLinea = 0;
             for (const TLineaFert& f : aFilas) {
                 const TDecimal t = f.tcantidad * f.pvp;
                 nCant += f.tcantidad;
-                nNeto += t;
-                nTotal += t * (TDecimal(1) + nIva / TDecimal(100));
-                oBases.add(t, nIva);
+                oBases.add(CENTIMOSLINEA(t), nIva);
                 if (f.tcantidad.isZero())
                     continue;
                 ++nLinea;
@@ -199,8 +197,9 @@ bool TGenFaccliFert::creaFra(const QList<TLineaFert>& aFilas)
             if (lOk) {
                 QStringList aCol{"tipodoc", "seriefac", "numfac",   "ffaccl",   "tipofcl",  "acuenta", "portes",
                                  "ivaporte", "tcantcl", "impbruto", "netofcli", "tfaccl",   "tptsiva", "modulo"};
+                const TDecimal nNeto = oBases.getTotalBases();
                 QList<TValor> p{QStringLiteral("SV"), cSer, TValor(nNum), dFactura, QStringLiteral("S"), TDecimal(0),
-                                TDecimal(0), TDecimal(0), nCant, nNeto, nNeto, nTotal.round(e.nRound),
+                                TDecimal(0), TDecimal(0), nCant, nNeto, nNeto, oBases.getTotalDoc(),
                                 oBases.getTotalImpIVA(), QString()};
                 for (int i = 0; i < CAMPOS_CLIENTE_FERT.size(); ++i) {
                     aCol << CAMPOS_CLIENTE_FERT[i];

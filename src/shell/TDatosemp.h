@@ -77,6 +77,9 @@ public:
     void createPictures();
 
     QString p_empact; // current company code, upper case
+    // Tickets print the company's name and tax id: the first charge of a
+    // session without them says so, once for this company.
+    bool lAvisoDatosTicket = false;
     bool configLcodartNUM = true;
     bool manualPMP = false;
     QString p_nomemp, p_diremp, p_pobemp, p_provemp, p_cpemp, p_cifemp;

@@ -514,6 +514,41 @@ bool TRunInicioVantora::iniDatosEmp()
     return true;
 }
 
+TValor VALOREMPRESAINFORME(const QString& cNombre)
+{
+    if (!oP || !oP->oDatosEmp)
+        return TValor();
+    const TDatosemp& d = *oP->oDatosEmp;
+    const QString n = cNombre.trimmed().toLower();
+    // VAT slots 1 to 3 under the names of their old rates.
+    const QStringList aIva{QStringLiteral("iva16"), QStringLiteral("iva7"), QStringLiteral("iva4")};
+    const QStringList aReq{QStringLiteral("req16"), QStringLiteral("req7"), QStringLiteral("req4")};
+    if (aIva.contains(n))
+        return TValor(d.p_iva[aIva.indexOf(n) + 1]);
+    if (aReq.contains(n))
+        return TValor(d.p_rec[aReq.indexOf(n) + 1]);
+    const QHash<QString, QString> aTextos{
+        {QStringLiteral("rsocial"), d.p_nomemp},   {QStringLiteral("dirección"), d.p_diremp},
+        {QStringLiteral("población"), d.p_pobemp}, {QStringLiteral("provincia"), d.p_provemp},
+        {QStringLiteral("cpostal"), d.p_cpemp},    {QStringLiteral("cif"), d.p_cifemp},
+        {QStringLiteral("teléfono"), d.p_tfno},    {QStringLiteral("fax"), d.p_fax},
+        {QStringLiteral("email"), d.p_email},      {QStringLiteral("pagweb"), d.p_pagweb},
+        {QStringLiteral("conlogo"), d.p_conlogo},  {QStringLiteral("nomlogo"), d.p_nomlogo},
+        {QStringLiteral("divisa"), d.cDivisa},
+        {QStringLiteral("fullnamelogo"), QDir(TDatosemp::carpetaCache()).filePath(d.getNameLogo())},
+        {QStringLiteral("fullnamelogoapaisado"),
+         QDir(TDatosemp::carpetaCache()).filePath(d.getNameLogoApaisado())},
+        {QStringLiteral("cvlcantidad"), d.cVLcantidad}, {QStringLiteral("cvlprecio"), d.cVLprecio},
+        {QStringLiteral("cvltlinea"), d.cVLtlinea},     {QStringLiteral("cclcantidad"), d.cCLcantidad},
+        {QStringLiteral("cclprecio"), d.cCLprecio},     {QStringLiteral("ccltlinea"), d.cCLtlinea},
+        {QStringLiteral("ctldocvto"), d.cTLdocVto},     {QStringLiteral("clacumula"), d.cLAcumula},
+    };
+    if (n == u"valordivisa")
+        return TValor(d.nValorDiv);
+    const auto it = aTextos.constFind(n);
+    return it == aTextos.constEnd() ? TValor() : TValor(it.value());
+}
+
 void TRunInicioVantora::ponerEntornoInformes()
 {
     TEntornoInformes& e = ENTORNOINFORMES();
@@ -528,39 +563,7 @@ void TRunInicioVantora::ponerEntornoInformes()
     e.bAdministrador = [] { return oP && oP->isAdministrador(); };
     e.cEmpresa = oP->oDatosEmp ? oP->oDatosEmp->p_empact : QString();
     e.bConfiTPV = [] { return oP ? oP->oConfiTPV : QVariantMap(); };
-    e.bValorEmpresa = [](const QString& cNombre) -> TValor {
-        if (!oP || !oP->oDatosEmp)
-            return TValor();
-        const TDatosemp& d = *oP->oDatosEmp;
-        const QString n = cNombre.trimmed().toLower();
-        // VAT slots 1 to 3 under the names of their old rates.
-        const QStringList aIva{QStringLiteral("iva16"), QStringLiteral("iva7"), QStringLiteral("iva4")};
-        const QStringList aReq{QStringLiteral("req16"), QStringLiteral("req7"), QStringLiteral("req4")};
-        if (aIva.contains(n))
-            return TValor(d.p_iva[aIva.indexOf(n) + 1]);
-        if (aReq.contains(n))
-            return TValor(d.p_rec[aReq.indexOf(n) + 1]);
-        const QHash<QString, QString> aTextos{
-            {QStringLiteral("rsocial"), d.p_nomemp},   {QStringLiteral("dirección"), d.p_diremp},
-            {QStringLiteral("población"), d.p_pobemp}, {QStringLiteral("provincia"), d.p_provemp},
-            {QStringLiteral("cpostal"), d.p_cpemp},    {QStringLiteral("cif"), d.p_cifemp},
-            {QStringLiteral("teléfono"), d.p_tfno},    {QStringLiteral("fax"), d.p_fax},
-            {QStringLiteral("email"), d.p_email},      {QStringLiteral("pagweb"), d.p_pagweb},
-            {QStringLiteral("conlogo"), d.p_conlogo},  {QStringLiteral("nomlogo"), d.p_nomlogo},
-            {QStringLiteral("divisa"), d.cDivisa},
-            {QStringLiteral("fullnamelogo"), QDir(TDatosemp::carpetaCache()).filePath(d.getNameLogo())},
-            {QStringLiteral("fullnamelogoapaisado"),
-             QDir(TDatosemp::carpetaCache()).filePath(d.getNameLogoApaisado())},
-            {QStringLiteral("cvlcantidad"), d.cVLcantidad}, {QStringLiteral("cvlprecio"), d.cVLprecio},
-            {QStringLiteral("cvltlinea"), d.cVLtlinea},     {QStringLiteral("cclcantidad"), d.cCLcantidad},
-            {QStringLiteral("cclprecio"), d.cCLprecio},     {QStringLiteral("ccltlinea"), d.cCLtlinea},
-            {QStringLiteral("ctldocvto"), d.cTLdocVto},     {QStringLiteral("clacumula"), d.cLAcumula},
-        };
-        if (n == u"valordivisa")
-            return TValor(d.nValorDiv);
-        const auto it = aTextos.constFind(n);
-        return it == aTextos.constEnd() ? TValor() : TValor(it.value());
-    };
+    e.bValorEmpresa = VALOREMPRESAINFORME;
 }
 
 bool TRunInicioVantora::iniModulosMenu()

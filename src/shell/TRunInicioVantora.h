@@ -20,6 +20,11 @@
 
 class TPublic;
 class TConexionBD;
+class TValor;
+
+// A company value a report layout reads from OMEM_PUBLICAS ("rsocial",
+// "cif", "dirección" ...): the current company's, empty when unknown.
+TValor VALOREMPRESAINFORME(const QString& cNombre);
 
 class TRunInicioVantora {
 public:

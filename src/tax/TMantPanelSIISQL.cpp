@@ -19,7 +19,7 @@ namespace {
 const QString SEL_EMITIDAS = QStringLiteral(
     "SELECT seriefac, numfac, ffaccl, cifc, rsocialc, tfaccl, trim(coalesce(csv, '')) <> '' AS estado, "
     "trim(coalesce(csv, '')) AS csv, base1, base2, base3, base4, base5, base6, iva1, iva2, iva3, iva4, iva5, iva6, "
-    "re1, re2, re3, re4, re5, re6, tptsre "
+    "re1, re2, re3, re4, re5, re6, tptsiva, tptsre "
     "FROM faccli WHERE tipodoc = 'SV' AND ffaccl BETWEEN $1 AND $2 AND ($3 = '' OR seriefac = $3) "
     "ORDER BY seriefac, numfac");
 
@@ -142,6 +142,14 @@ QString TFilaEmitidaSII::numeroSII() const
     return PADR(seriefac, 2) + STRZERO(numfac, 6);
 }
 
+std::array<TCuotaIva, 6> TFilaEmitidaSII::cuotas() const
+{
+    std::array<TSlotBase, 6> aSlots{};
+    for (size_t k = 0; k < 6; ++k)
+        aSlots[k] = {base[k], iva[k], re[k]};
+    return CUOTASCABECERA(aSlots, tptsiva, tptsre);
+}
+
 TMantPanelSIISQL::TMantPanelSIISQL(TPGconnection* oCon, const QString& cCarpetaCert) : oCon_(oCon)
 {
     oConfig.cCarpeta = cCarpetaCert;
@@ -213,6 +221,7 @@ bool TMantPanelSIISQL::seleccionaEmitidas()
             f.iva[k] = D(q, i, QStringLiteral("iva%1").arg(k + 1));
             f.re[k] = D(q, i, QStringLiteral("re%1").arg(k + 1));
         }
+        f.tptsiva = D(q, i, "tptsiva");
         f.tptsre = D(q, i, "tptsre");
         aEmitidas.append(f);
     }
@@ -353,13 +362,13 @@ void TMantPanelSIISQL::enviaEmitidas()
         r->cliente_rsocial = f.rsocialc;
         r->fra_numero = f.numeroSII();
         r->fra_fecha = f.ffaccl;
-        for (int k = 0; k < 6; ++k) {
+        // The quotas the invoice printed (they add up to its total).
+        const std::array<TCuotaIva, 6> aCuotas = f.cuotas();
+        for (size_t k = 0; k < 6; ++k) {
             if (f.base[k].isZero())
                 continue;
-            const TDecimal cuota = (f.base[k] * f.iva[k] / TDecimal(100)).round(2);
-            const TDecimal cuotaRE =
-                f.tptsre.isZero() ? TDecimal() : (f.base[k] * f.re[k] / TDecimal(100)).round(2);
-            r->addIvaRec(f.iva[k], f.base[k], cuota, f.re[k], cuotaRE);
+            r->addIvaRec(f.iva[k], f.base[k], aCuotas[k].cuotaIva, f.re[k],
+                         f.tptsre.isZero() ? TDecimal() : aCuotas[k].cuotaRe);
         }
         return r;
     });
@@ -411,7 +420,7 @@ void TMantPanelSIISQL::enviaRecibidas()
         r->ClaveRegimenEspecialOTrascendencia = f.refer;
         for (int k = 0; k < 6; ++k)
             if (!f.base[k].isZero())
-                r->addIvaRec(f.iva[k], f.base[k], (f.base[k] * f.iva[k] / TDecimal(100)).round(2));
+                r->addIvaRec(f.iva[k], f.base[k], CUOTASNETO(f.base[k], f.iva[k], TDecimal(0)).cuotaIva);
         return r;
     });
     const auto r = confirmaYEnvia(QStringLiteral("Se van a enviar a Hacienda las facturas recibidas de la SERIE: ") +

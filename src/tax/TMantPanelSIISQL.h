@@ -10,6 +10,7 @@
 // (no VAT line, a tax id, number or regime key the agency does not take)
 // are flagged, named in the confirmation and left out; the rest still go.
 #include "base/TDecimal.h"
+#include "documents/TImportesDoc.h"
 #include "tax/TPaqueteSII.h"
 #include "tax/TTransporteSII.h"
 
@@ -35,9 +36,11 @@ struct TFilaEmitidaSII {
     QString aeatcsv;
     QString error;
     bool lConsultada = false; // the agency was asked about it and answered
-    TDecimal base[6], iva[6], re[6], tptsre;
+    TDecimal base[6], iva[6], re[6], tptsiva, tptsre;
     // The number as sent: the series in two positions and six digits.
     QString numeroSII() const;
+    // Each slot's VAT and surcharge as the invoice prints them.
+    std::array<TCuotaIva, 6> cuotas() const;
 };
 
 struct TFilaRecibidaSII {

@@ -463,15 +463,17 @@ bool TMantPadreCobPag::cobrarVtos(const QList<TClaveVto>& aVtos, const TDatosCob
             lOk = false;
         }
     }
-    // Each due its pending amount as it stands now, under the lock.
+    // Each due its pending amount as it stands now, under the lock; with the
+    // time it was entered, as every payment row has (a cash close places
+    // the rows of its days by it).
     if (lOk)
         lOk = q.Query(QStringLiteral("INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, ptscobra, "
-                                     "ccaja, document, observa, modulo, contabil, ccclipro) SELECT tipodoc, seriefac, "
-                                     "numfac, nvto, $5, ptsvto, ptspend, $6, $7, $8, '', 'N', btrim(ccclipro) FROM "
+                                     "ccaja, document, observa, modulo, contabil, ccclipro, hora) SELECT tipodoc, seriefac, "
+                                     "numfac, nvto, $5, ptsvto, ptspend, $6, $7, $8, '', 'N', btrim(ccclipro), $9 FROM "
                                      "vencimientos WHERE tipodoc = $1 AND ") +
                           cClaves + QStringLiteral(" ORDER BY seriefac, numfac, nvto"),
                       {tipodoc(), vSeries, vNumeros, vVtos, d.fFecha, d.cCaja.left(9), d.cDocumento.left(10),
-                       d.cObserva.left(50)});
+                       d.cObserva.left(50), HORAACTUAL()});
     return finTransaccion(lOk && contabilizarFacturas(a));
 }
 

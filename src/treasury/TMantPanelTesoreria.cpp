@@ -510,10 +510,10 @@ bool insertarMovimiento(TPGconnection* oCon, const QString& cTipodoc, const QStr
 {
     TQuery q(oCon);
     return q.Query(QStringLiteral("INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, ptscobra, "
-                                  "ccaja, document, observa, modulo, contabil, vieneasi, nmovmanual) VALUES ($1, $2, 0, 0, "
-                                  "$3, $4, $4, $5, $6, $7, '', 'N', $8, $9)"),
+                                  "ccaja, document, observa, modulo, contabil, vieneasi, nmovmanual, hora) VALUES ($1, $2, "
+                                  "0, 0, $3, $4, $4, $5, $6, $7, '', 'N', $8, $9, $10)"),
                    {cTipodoc, cClave.mid(2, 2), d.fFecha, d.nImporte, cCaja.left(9), d.cDocumento.left(10),
-                    cObserva.left(50), cClave, TValor(nNumero)});
+                    cObserva.left(50), cClave, TValor(nNumero), HORAACTUAL()});
 }
 
 } // namespace

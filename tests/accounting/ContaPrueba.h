@@ -39,6 +39,25 @@ inline QString T(const char* c)
     return QString::fromUtf8(c);
 }
 
+// The document tests' masters and the accounting settings on a database
+// whose controllers make their own global context: the settings row is
+// written first (its first read makes it), then given the posting accounts.
+inline bool EMPRESACONTA(const BaseDatosPrueba& bd)
+{
+    if (!DATOSDOCUMENTOS(bd))
+        return false;
+    TPublic p0;
+    oP = &p0;
+    auto oCon = std::make_unique<TPGconnection>(bd.conninfo(), TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
+    const bool lCon = oCon->Connect();
+    if (lCon) {
+        TDatosemp e;
+        e.Load(oCon.get());
+    }
+    oP = nullptr;
+    return lCon && bd.ejecutar(T(SQL_EMPRESA_CONTA));
+}
+
 class ContextoConta {
 public:
     ContextoConta()

@@ -508,17 +508,7 @@ TEST(FacturasVenta, ElControladorContabilizaAlGrabarYBorrar)
 {
     BaseDatosPrueba bd;
     REQUIERE_BD(bd);
-    ASSERT_TRUE(DATOSDOCUMENTOS(bd));
-    {
-        TPublic p0;
-        oP = &p0;
-        auto oCon = std::make_unique<TPGconnection>(bd.conninfo(), TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
-        ASSERT_TRUE(oCon->Connect());
-        TDatosemp e;
-        e.Load(oCon.get());
-        oP = nullptr;
-    }
-    ASSERT_TRUE(bd.ejecutar(T(SQL_EMPRESA_CONTA)));
+    ASSERT_TRUE(EMPRESACONTA(bd));
     RelojFijo oReloj;
     GuionPrueba ui;
     FormDocPrueba f(bd.conninfo(), true, [](FormDocPrueba* o) { return std::make_unique<TMantFacturaConta>(o); });

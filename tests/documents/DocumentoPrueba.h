@@ -59,8 +59,9 @@ inline std::ostream& operator<<(std::ostream& o, const Totales& t)
 
 class DocumentoPrueba {
 public:
-    explicit DocumentoPrueba(bool lIvaInc = true, bool lRespeciaLogico = false)
-        : cab(QStringLiteral("cab"), ESTRUCTURACABECERA(lRespeciaLogico)), oCab(&cab),
+    explicit DocumentoPrueba(bool lIvaInc = true, bool lRespeciaLogico_ = false)
+        : lRespeciaLogico(lRespeciaLogico_), cab(QStringLiteral("cab"), ESTRUCTURACABECERA(lRespeciaLogico_)),
+          oCab(&cab),
           lineas(ESTRUCTURALINEAS(), TEmpresaDoc::porDefecto()),
           calc(&lineas, &oCab, nullptr, TEmpresaDoc::porDefecto())
     {
@@ -124,6 +125,7 @@ public:
         return lineas.getValueColByFila(cCampo, nFila).toDecimal();
     }
 
+    bool lRespeciaLogico;
     TMarrayDataSet cab;
     TRegistroMem oCab;
     TZorvLineas lineas;
@@ -133,8 +135,9 @@ public:
 // The same lines and header conditions added again from zero in a document of its own.
 inline Totales RECALCULADO(const DocumentoPrueba& d)
 {
-    DocumentoPrueba o(d.calc.isIvaInc());
-    for (const char* c : {"dtogral", "dtopp", "rec", "retencio"})
+    DocumentoPrueba o(d.calc.isIvaInc(), d.lRespeciaLogico);
+    o.calc.setTotalConIva(d.calc.lTotalConIva);
+    for (const char* c : {"dtogral", "dtopp", "rec", "retencio", "respecia"})
         o.cab.set(c, d.cab.get(c));
     o.calc.setConRE(d.calc.isConRE());
     o.calc.setPortes(d.calc.impPortes, d.calc.ivaPortes);

@@ -49,6 +49,9 @@ inline std::unique_ptr<TPublic> CONTEXTOPRUEBA(const QString& cConninfo, bool* l
     if (*lOk) {
         p->oDatosEmp = std::make_unique<TDatosemp>();
         p->oDatosEmp->Load(p->oMySQL.get());
+        // The tests' company has no name or tax id: the warning of its
+        // first charge counts as said (the tests of the warning clear it).
+        p->oDatosEmp->lAvisoDatosTicket = true;
     }
     return p;
 }

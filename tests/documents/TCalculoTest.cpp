@@ -18,46 +18,47 @@ struct CasoLinea {
     const char *tlinea, *tlineaii, *ttdtos, *impbruto, *tptsiva, *tptsre, *tfaccl;
 };
 
-// Expected values worked out by hand (exact decimals).
+// Expected values worked out by hand: the line's amounts exact, the
+// header's at the cent (its base, the VAT and surcharge of that base, the
+// line's discounts).
 const CasoLinea aCasosLinea[] = {
-    {"incluido_tres_dtos", true, false, "12.10", "21", "10", "5", "2", "2", "16.758", "20.27718", "3.242", "20",
-     "3.51918", "0", "20.27718"},
-    {"incluido_tres_dtos_re", true, true, "12.10", "21", "10", "5", "2", "2", "16.758", "20.27718", "3.242", "20",
-     "3.51918", "0.871416", "21.148596"},
-    {"excluido_tres_dtos", false, false, "10", "21", "10", "5", "2", "2", "16.758", "20.27718", "3.242", "20",
-     "3.51918", "0", "20.27718"},
-    {"excluido_tres_dtos_re", false, true, "10", "21", "10", "5", "2", "2", "16.758", "20.27718", "3.242", "20",
-     "3.51918", "0.871416", "21.148596"},
-    {"solo_dto_linea", true, false, "12.10", "21", "10", "0", "0", "2", "18", "21.78", "2", "20", "3.78", "0",
-     "21.78"},
-    {"solo_dto_general", true, false, "12.10", "21", "0", "5", "0", "2", "19", "22.99", "1", "20", "3.99", "0",
-     "22.99"},
-    {"solo_pronto_pago", true, false, "12.10", "21", "0", "0", "2", "2", "19.6", "23.716", "0.4", "20", "4.116", "0",
-     "23.716"},
-    {"solo_dto_linea_re", true, true, "12.10", "21", "10", "0", "0", "2", "18", "21.78", "2", "20", "3.78", "0.936",
-     "22.716"},
-    {"solo_dto_general_re", true, true, "12.10", "21", "0", "5", "0", "2", "19", "22.99", "1", "20", "3.99", "0.988",
-     "23.978"},
-    {"solo_pronto_pago_re", true, true, "12.10", "21", "0", "0", "2", "2", "19.6", "23.716", "0.4", "20", "4.116",
-     "1.0192", "24.7352"},
-    {"excluido_dto_linea", false, false, "10", "21", "10", "0", "0", "2", "18", "21.78", "2", "20", "3.78", "0",
-     "21.78"},
-    {"excluido_dto_linea_re", false, true, "10", "21", "10", "0", "0", "2", "18", "21.78", "2", "20", "3.78", "0.936",
-     "22.716"},
-    {"excluido_dto_general", false, false, "10", "21", "0", "5", "0", "2", "19", "22.99", "1", "20", "3.99", "0",
-     "22.99"},
-    {"excluido_dto_general_re", false, true, "10", "21", "0", "5", "0", "2", "19", "22.99", "1", "20", "3.99", "0.988",
-     "23.978"},
-    {"excluido_pronto_pago", false, false, "10", "21", "0", "0", "2", "2", "19.6", "23.716", "0.4", "20", "4.116", "0",
-     "23.716"},
-    {"excluido_pronto_pago_re", false, true, "10", "21", "0", "0", "2", "2", "19.6", "23.716", "0.4", "20", "4.116",
-     "1.0192", "24.7352"},
+    {"incluido_tres_dtos", true, false, "12.10", "21", "10", "5", "2", "2", "16.758",
+     "20.27718", "3.24", "20", "3.52", "0", "20.28"},
+    {"incluido_tres_dtos_re", true, true, "12.10", "21", "10", "5", "2", "2", "16.758",
+     "20.27718", "3.24", "20", "3.52", "0.87", "21.15"},
+    {"excluido_tres_dtos", false, false, "10", "21", "10", "5", "2", "2", "16.758",
+     "20.27718", "3.24", "20", "3.52", "0", "20.28"},
+    {"excluido_tres_dtos_re", false, true, "10", "21", "10", "5", "2", "2", "16.758",
+     "20.27718", "3.24", "20", "3.52", "0.87", "21.15"},
+    {"solo_dto_linea", true, false, "12.10", "21", "10", "0", "0", "2", "18", "21.78", "2", "20", "3.78", "0", "21.78"},
+    {"solo_dto_general", true, false, "12.10", "21", "0", "5", "0", "2", "19",
+     "22.99", "1", "20", "3.99", "0", "22.99"},
+    {"solo_pronto_pago", true, false, "12.10", "21", "0", "0", "2", "2", "19.6",
+     "23.716", "0.4", "20", "4.12", "0", "23.72"},
+    {"solo_dto_linea_re", true, true, "12.10", "21", "10", "0", "0", "2", "18",
+     "21.78", "2", "20", "3.78", "0.94", "22.72"},
+    {"solo_dto_general_re", true, true, "12.10", "21", "0", "5", "0", "2", "19",
+     "22.99", "1", "20", "3.99", "0.99", "23.98"},
+    {"solo_pronto_pago_re", true, true, "12.10", "21", "0", "0", "2", "2", "19.6",
+     "23.716", "0.4", "20", "4.12", "1.02", "24.74"},
+    {"excluido_dto_linea", false, false, "10", "21", "10", "0", "0", "2", "18",
+     "21.78", "2", "20", "3.78", "0", "21.78"},
+    {"excluido_dto_linea_re", false, true, "10", "21", "10", "0", "0", "2", "18",
+     "21.78", "2", "20", "3.78", "0.94", "22.72"},
+    {"excluido_dto_general", false, false, "10", "21", "0", "5", "0", "2", "19",
+     "22.99", "1", "20", "3.99", "0", "22.99"},
+    {"excluido_dto_general_re", false, true, "10", "21", "0", "5", "0", "2", "19",
+     "22.99", "1", "20", "3.99", "0.99", "23.98"},
+    {"excluido_pronto_pago", false, false, "10", "21", "0", "0", "2", "2", "19.6",
+     "23.716", "0.4", "20", "4.12", "0", "23.72"},
+    {"excluido_pronto_pago_re", false, true, "10", "21", "0", "0", "2", "2", "19.6",
+     "23.716", "0.4", "20", "4.12", "1.02", "24.74"},
     {"re_10", true, true, "11", "10", "0", "0", "0", "3", "30", "33", "0", "30", "3", "0.42", "33.42"},
     {"re_4_excluido", false, true, "2.50", "4", "0", "0", "0", "4", "10", "10.4", "0", "10", "0.4", "0.05", "10.45"},
-    {"re_5_dto_excluido", false, true, "2.50", "5", "12.5", "0", "0", "4", "8.75", "9.1875", "1.25", "10", "0.4375",
-     "0.05425", "9.24175"},
-    {"re_off_con_tasa", false, false, "2.50", "5", "12.5", "0", "0", "4", "8.75", "9.1875", "1.25", "10", "0.4375",
-     "0", "9.1875"},
+    {"re_5_dto_excluido", false, true, "2.50", "5", "12.5", "0", "0", "4", "8.75",
+     "9.1875", "1.25", "10", "0.44", "0.05", "9.24"},
+    {"re_off_con_tasa", false, false, "2.50", "5", "12.5", "0", "0", "4", "8.75",
+     "9.1875", "1.25", "10", "0.44", "0", "9.19"},
     {"iva_cero", true, true, "7.30", "0", "0", "0", "0", "1.5", "10.95", "10.95", "0", "10.95", "0", "0", "10.95"},
 };
 
@@ -85,7 +86,7 @@ TEST_P(LineaTabla, ImportesYTotales)
     EXPECT_EQ(d.celda(f, "precioii"), d.celda(f, "precio") * (TDecimal(1) + DEC(k.iva) / TDecimal(100)));
     EXPECT_EQ(d.n("ttdtos"), DEC(k.ttdtos));
     EXPECT_EQ(d.n("impbruto"), DEC(k.impbruto));
-    EXPECT_EQ(d.n("netofcli"), DEC(k.tlinea));
+    EXPECT_EQ(d.n("netofcli"), CENTIMOS(DEC(k.tlinea)));
     EXPECT_EQ(d.n("tptsiva"), DEC(k.tptsiva));
     EXPECT_EQ(d.n("tptsre"), DEC(k.tptsre));
     EXPECT_EQ(d.n("tfaccl"), DEC(k.tfaccl));
@@ -97,8 +98,9 @@ TEST_P(LineaTabla, ImportesYTotales)
 INSTANTIATE_TEST_SUITE_P(Calculo, LineaTabla, ::testing::ValuesIn(aCasosLinea),
                          [](const auto& i) { return std::string(i.param.nombre); });
 
-// Weighed sales whose exact amount ends in a half cent: the exact amount is
-// kept, and the company's two-decimal mask shows the cent rounded up.
+// Weighed sales whose exact amount ends in a half cent: the line keeps the
+// exact amount, the company's two-decimal mask shows the cent rounded up,
+// and a ticket's total is that cent.
 TEST(Calculo, CentimoExacto)
 {
     GuionPrueba ui;
@@ -113,15 +115,16 @@ TEST(Calculo, CentimoExacto)
     };
     for (const auto& k : aCasos) {
         DocumentoPrueba d(k.lIvaInc);
+        d.calc.setTotalConIva(k.lIvaInc);
         const int f = d.nuevaLinea("PESO", DEC(k.precio), DEC("21"), DEC("0"), DEC(k.cantidad));
         const TDecimal nExacto = DEC(k.exacto);
         const TDecimal nTotal = k.lIvaInc ? d.celda(f, "tlineaii") : d.celda(f, "tlinea");
         EXPECT_EQ(nTotal, nExacto) << k.precio;
         EXPECT_EQ(TRANSFORMNUM(nTotal, "@Z 99,999.99").trimmed(), QString(k.mostrado)) << k.precio;
-        if (k.lIvaInc) {
-            EXPECT_EQ(d.n("tfaccl"), nExacto);
-            EXPECT_EQ(TRANSFORMNUM(d.n("tfaccl"), "@Z 9,999,999.99").trimmed(), QString(k.mostrado));
-        }
+        if (k.lIvaInc)
+            EXPECT_EQ(d.n("tfaccl"), DEC(k.mostrado));
+        else
+            EXPECT_EQ(d.n("netofcli"), DEC(k.mostrado));
     }
 }
 
@@ -136,7 +139,8 @@ TEST(Calculo, CambioDeCantidad)
     EXPECT_EQ(d.n("tcantcl"), DEC("3"));
     d.edita(f, "cantidad", DEC("3"));
     EXPECT_EQ(d.n("tcantcl"), DEC("4"));
-    EXPECT_EQ(d.n("netofcli"), DEC("30") + DEC("3") / DEC("1.1"));
+    // The line at 10 % is net 3 / 1.1 = 2.7272...: 2.73 in its base.
+    EXPECT_EQ(d.n("netofcli"), DEC("32.73"));
     EXPECT_EQ(d.totales(), RECALCULADO(d));
 }
 
@@ -279,10 +283,11 @@ TEST(Calculo, Portes)
         EXPECT_EQ(d.n("tptsre"), DEC("0.52"));
         EXPECT_EQ(d.n("tfaccl"), DEC("12.62"));
         const int f = d.nuevaLinea("A1", DEC("1.21"), DEC("21"), DEC("0"), DEC("1"));
-        EXPECT_EQ(d.n("tfaccl"), DEC("12.62") + DEC("1.262"));
+        // One base of 11 at 21 %: 2.31 of VAT and 0.57 of surcharge.
+        EXPECT_EQ(d.n("tfaccl"), DEC("13.88"));
         d.edita(f, "cantidad", DEC("2"));
         d.edita(f, "cantidad", DEC("1"));
-        EXPECT_EQ(d.n("tfaccl"), DEC("12.62") + DEC("1.262"));
+        EXPECT_EQ(d.n("tfaccl"), DEC("13.88"));
         EXPECT_EQ(d.n("impbruto"), DEC("11"));
         // Replacing the freight moves it between bases.
         d.calc.setPortes(DEC("4"), DEC("10"));
@@ -302,7 +307,7 @@ TEST(Calculo, Retencion)
         TValor uRespecia;
         const char* esperado;
     } aCasos[] = {
-        {true, TValor(true), "1.815"}, // 15 % of the total 12.10
+        {true, TValor(true), "1.82"}, // 15 % of the total 12.10, at the cent
         {true, TValor(false), "1.5"},  // 15 % of the net 10
         {false, TValor(QString("S")), "9"},
     };
@@ -357,7 +362,7 @@ TEST(Calculo, HuecosDeCabecera)
     o.calc.cargaBasesCabecera();
     EXPECT_EQ(o.calc.getAbases()[0].base, DEC("20"));
     EXPECT_EQ(o.calc.getCountTiposIVA(), 3);
-    EXPECT_EQ(o.calc.oBases.getTotalImpRE(), DEC("1.04") + DEC("0.14") + DEC("0.025"));
+    EXPECT_EQ(o.calc.oBases.getTotalImpRE(), DEC("1.04") + DEC("0.14") + DEC("0.03"));
 }
 
 namespace {

@@ -167,8 +167,10 @@ TEST(PrecioEspecial, FilasDelCliente)
         EXPECT_EQ(d.celda(1, "precioii"), DEC(k.precioii)) << k.cliente;
         EXPECT_EQ(d.celda(1, "dto"), DEC(k.dto)) << k.cliente;
         EXPECT_EQ(d.celda(1, "precio"), DEC(k.precioii) / DEC("1.21")) << k.cliente;
-        // The priced line is in the totals.
-        EXPECT_EQ(d.n("tfaccl"), DEC(k.precioii) * (TDecimal(1) - DEC(k.dto) / TDecimal(100))) << k.cliente;
+        // The priced line is in the totals: its base and VAT at the cent.
+        EXPECT_EQ(d.celda(1, "tlineaii"), DEC(k.precioii) * (TDecimal(1) - DEC(k.dto) / TDecimal(100))) << k.cliente;
+        const TCuotaIva c = CUOTASNETO(d.celda(1, "tlinea"), DEC("21"), TDecimal(0));
+        EXPECT_EQ(d.n("tfaccl"), c.base + c.cuotaIva) << k.cliente;
         EXPECT_EQ(d.totales(), RECALCULADO(d)) << k.cliente;
     }
 }

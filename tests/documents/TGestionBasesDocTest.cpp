@@ -127,7 +127,7 @@ TEST(BasesDoc, BaseCasiNula)
     TGestionBasesDoc b(nullptr, nullptr, TEmpresaDoc::porDefecto());
     b.add(DEC("10"), DEC("21"));
     b.add(DEC("0.004"), DEC("21"));
-    EXPECT_EQ(a.getTotalBases(), DEC("10.004"));
+    EXPECT_EQ(a.getTotalBases(), DEC("10"));
     EXPECT_EQ(a.getTotalBases(), b.getTotalBases());
     EXPECT_EQ(a.getTotalImpIVA(), b.getTotalImpIVA());
 

@@ -484,7 +484,7 @@ TEST(TMantDocReglas, ImprimirTicketYFactura)
         QFile l(DISENOSINICIALES("ticket_Ticket.lst"));
         ASSERT_TRUE(l.open(QIODevice::ReadOnly));
         QString cBalanza = QString::fromUtf8(l.readAll());
-        cBalanza.replace("valor=\"'Gracias por su visita'\"",
+        cBalanza.replace("si=\"OMEM_PUBLICAS.lpie1\" valor=\"OMEM_PUBLICAS.cpie1\"",
                          "valor=\"'Divisa[' + OMEM_PUBLICAS.divisa + '] ' + IIF(OMEM_KUBRIX.isCopia, 'COPIA', 'ORIGINAL')\"");
         ASSERT_TRUE(cBalanza.contains("OMEM_KUBRIX"));
         ASSERT_TRUE(f.p->oZorvConexion->exec("INSERT INTO informes (nombre, letiqueta, titulo, informe) VALUES ($1, false, $2, $3)",

@@ -122,10 +122,11 @@ TEST(TtraspasaVantora, TraspasaPedidosEntreDosBasesDeDatos)
                         "tfaccl::float8, tptsiva::float8, base1::float8, iva1::float8, base2::float8, iva2::float8, "
                         "coalesce(portes, 0)::float8, coalesce(ivaporte, 0)::float8"),
               "1|C1|Cliente Uno|T|2026-03-01|3|14|16.5|2.5|10|21|4|10|0|0");
-    // W2: gross price 10 / 0.9; carriage counts in the net and the 21 % base.
+    // W2: gross price 10 / 0.9 (the header's gross and discounts at the
+    // cent); carriage counts in the net and the 21 % base.
     EXPECT_EQ(cab("W2", "numpre, codigoc, dtogral::float8, impbruto, tdtogral, ttdtos, netofcli::float8, "
                         "tfaccl::float8, base1::float8, portes::float8, ivaporte::float8"),
-              "2|C9|10|22.222222|2.222222|2.222222|25|30.25|25|5|21");
+              "2|C9|10|22.220000|2.220000|2.220000|25|30.25|25|5|21");
     EXPECT_EQ(ctx.texto("SELECT string_agg(concat_ws(':', numpre, linea, codart, alm, concepto, precio, "
                         "precioii, tlinea::float8), ' ' ORDER BY numpre, linea) FROM lineasdoc "
                         "WHERE tipodoc = 'PC' AND seriepre = 'W'"),

@@ -49,6 +49,9 @@ struct ContextoTPV {
         if (ok) {
             p->oDatosEmp = std::make_unique<TDatosemp>();
             p->oDatosEmp->Load(p->oMySQL.get());
+            // The tests' company has no name or tax id: the warning of its
+            // first charge counts as said (the tests of the warning clear it).
+            p->oDatosEmp->lAvisoDatosTicket = true;
         }
         // The report runner on the same connections, as start-up sets it.
         TEntornoInformes& e = ENTORNOINFORMES();

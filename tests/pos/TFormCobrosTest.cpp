@@ -11,6 +11,7 @@
 #include "ui/AyudaUI.h"
 #include "ui/TBrowse.h"
 #include "ui/TEdit.h"
+#include "ui/TTeclados.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,6 +74,89 @@ TEST(TFormCobros, CobroConCambioEImpresion)
     e.oBtnSoloCobrar->click();
     EXPECT_EQ(ui.textos(), QStringList({MSG_COBRADO_MAYOR}));
     EXPECT_NE(e.result(), IDOK);
+}
+
+// The footer follows the cashier: every key typed in an amount box, by
+// keyboard or on the keypad, shows what is handed over, the change and what
+// stays pending before anything is charged; "Intro" ends the amount and
+// charges nothing; charging less than the total says what stays pending.
+TEST(TFormCobros, ImportesEnVivoConTecladoYPantalla)
+{
+    PREPARA(bd);
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    ASSERT_TRUE(f.mant->nuevo() && f.linea("A2", TDecimal(1)));
+    const QString cMasc = EMPRESADOC().DevMasc(7);
+    auto importe = [&](const char* c) { return TRANSFORMNUM(D(c), cMasc).trimmed(); };
+    auto pie = [](const TFormCobros& d) {
+        return QStringList{d.oLblCobro->text().trimmed(), d.oLblCambio->text().trimmed(),
+                           d.oLblPendiente->text().trimmed()};
+    };
+    auto tecla = [](TFormCobros& d, const QString& c) {
+        QPushButton* b = d.oTeclado->tecla(c);
+        ASSERT_NE(b, nullptr) << c.toStdString();
+        b->click();
+    };
+    TFormCobros d(*f.mant);
+    ACTIVAR(&d);
+    d.oGetEfectivo->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), d.oGetEfectivo);
+    d.oGetEfectivo->selectAll(); // as the dialog opens: the total, to be typed over
+
+    // Typed: "2", then "20": the change shows at once, the box not left.
+    ENVIARTECLA(d.oGetEfectivo, Qt::Key_2, "2");
+    EXPECT_EQ(pie(d), (QStringList{importe("2"), importe("0"), importe("10.10")}));
+    ENVIARTECLA(d.oGetEfectivo, Qt::Key_0, "0");
+    EXPECT_EQ(pie(d), (QStringList{importe("20"), importe("7.90"), importe("0")}));
+    // "Intro" ends the amount: nothing is charged, the amount is there to
+    // be typed again.
+    ENVIARTECLA(d.oGetEfectivo, Qt::Key_Return, "\r");
+    QApplication::processEvents();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_NE(d.result(), IDOK);
+    EXPECT_TRUE(d.oGetEfectivo->hasSelectedText());
+    EXPECT_EQ(pie(d), (QStringList{importe("20"), importe("7.90"), importe("0")}));
+    // Leaving the box keeps it.
+    d.oGetTarjeta->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(pie(d), (QStringList{importe("20"), importe("7.90"), importe("0")}));
+
+    // On the keypad: 50 in cash.
+    d.oGetEfectivo->setFocus();
+    QApplication::processEvents();
+    tecla(d, "5");
+    EXPECT_EQ(pie(d), (QStringList{importe("5"), importe("0"), importe("7.10")}));
+    tecla(d, "0");
+    EXPECT_EQ(pie(d), (QStringList{importe("50"), importe("37.90"), importe("0")}));
+    const QStringList aErrores = CAPTURA1024X768(&d, "cobros_cambio_en_vivo_1024x768");
+    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join('\n').toStdString();
+    tecla(d, "Intro");
+    QApplication::processEvents();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_NE(d.result(), IDOK);
+    EXPECT_TRUE(f.mant->cab("cobrado").toDecimal().isZero()) << "nothing charged";
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
+
+    // Less than the total: "C", then 10; the pending amount shows and the
+    // charge says it before charging.
+    tecla(d, "C");
+    tecla(d, "1");
+    tecla(d, "0");
+    EXPECT_EQ(pie(d), (QStringList{importe("10"), importe("0"), importe("2.10")}));
+    ui.responder(false);
+    d.oBtnSoloCobrar->click();
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(ui.vistos()[0].texto,
+              MSG_QUEDA_PENDIENTE + importe("2.10") + " €\n\n" + MSG_CONFIRMAR_PENDIENTE);
+    EXPECT_EQ(ui.vistos()[0].titulo, TIT_DECIDA_COBRO);
+    EXPECT_NE(d.result(), IDOK);
+    ui.responder(true);
+    d.oBtnSoloCobrar->click();
+    EXPECT_EQ(d.result(), IDOK);
+    EXPECT_EQ(f.vto->get("ptspend").toDecimal(), D("2.10"));
+    EXPECT_EQ(f.his->get("ptscobra").toDecimal(), D("10"));
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 
 TEST(TFormCobros, SelectorDeVendedores)

@@ -16,7 +16,9 @@
 #include "pos/forms/TFormZCaja.h"
 #include "support/GuionPrueba.h"
 #include "ui/TBrowse.h"
+#include "ui/AyudaUI.h"
 #include "ui/TEdit.h"
+#include "ui/TTeclados.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,6 +123,52 @@ TEST(FormsCaja, MovimientosYCierresTactiles)
     EXPECT_EQ(z.result(), IDOK);
     EXPECT_EQ(c.bd.valor("SELECT caja || '/' || ncierre || ':' || ptsr || ':' || descuadr FROM empresa_empresa.cierrac"),
               QStringLiteral("26/1:310.000000:10.000000"));
+}
+
+// The Z's difference follows the count as it is typed on the keypad, at
+// the cent; "Intro" ends the count and closes nothing; the close is saved
+// and stored with that difference.
+TEST(FormsCaja, DescuadreSigueAlRecuento)
+{
+    ContextoTPV c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.ok);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    ASSERT_TRUE(c.bd.ejecutar("SET search_path TO empresa_empresa;"
+                              "INSERT INTO series (serie, nombre) VALUES ('26', 'Caja 26');"
+                              "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptsvto, ptscobra, fechacob, hora, "
+                              "modulo, fpagotpv, ccaja) VALUES ('SV','26',1,1,67.71,67.71,'2026-03-10','09:00','TPV',"
+                              "'Efectivo','570000001')"));
+    c.p->serieDEFECTO = QStringLiteral("26");
+    c.p->aSeries = QStringList{QStringLiteral("26")};
+    const QString cMasc = EMPRESADOC().DevMasc(7);
+    TFormZCaja z(QStringLiteral("Z"), c.p->oMySQL.get());
+    ACTIVAR(&z);
+    z.oRecuento->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(z.aImportes.value("ptst")->text(), TRANSFORMNUM(D("67.71"), cMasc).trimmed());
+    const struct {
+        const char* cTecla;
+        const char* cDescuadre;
+    } aTeclas[] = {{"6", "61.71"}, {"7", "0.71"}, {".", "0.71"}, {"7", "0.01"}, {"0", "0.01"}, {"Intro", "0.01"}};
+    for (const auto& t : aTeclas) {
+        QPushButton* b = z.oTeclado->tecla(QString::fromLatin1(t.cTecla));
+        ASSERT_NE(b, nullptr) << t.cTecla;
+        b->click();
+        EXPECT_EQ(z.aImportes.value("descuadr")->text(), TRANSFORMNUM(D(t.cDescuadre), cMasc).trimmed()) << t.cTecla;
+    }
+    EXPECT_EQ(z.oRecuento->valor(), D("67.70"));
+    QApplication::processEvents();
+    EXPECT_TRUE(z.isVisible()) << "Intro closes nothing";
+    EXPECT_EQ(c.bd.valor("SELECT count(*) FROM empresa_empresa.cierrac"), QStringLiteral("0"));
+    const QStringList aErrores = CAPTURA1024X768(&z, QStringLiteral("TFormZCaja_descuadre_1024x768"));
+    EXPECT_TRUE(aErrores.isEmpty()) << aErrores.join(u'\n').toStdString();
+    z.oBtnSoloCerrar->click();
+    EXPECT_EQ(z.result(), IDOK);
+    EXPECT_EQ(c.bd.valor("SELECT ptst || ':' || ptsr || ':' || descuadr FROM empresa_empresa.cierrac"),
+              QStringLiteral("67.710000:67.700000:0.010000"));
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
 }
 
 TEST(FormsCaja, CierreDeEscritorioDesdeElMenu)

@@ -233,6 +233,46 @@ TEST(TMantCierreCaja, DosCierresALaVez)
               QStringLiteral("6:12.000000:0.000000"));
 }
 
+// The day's close of register "28": every cash movement of the day counts,
+// also those stored without a time (NULL or blank), as those of a screen
+// that keeps none; a cash row stored with a fraction of a cent (written
+// before amounts were kept at the cent) counts at the cent, so the close
+// and its difference are whole cents as they are printed.
+TEST(TMantCierreCaja, DiaCompletoAlCentimo)
+{
+    PREPARA_CIERRE(f);
+    ASSERT_TRUE(f.c.bd.ejecutar(
+        "SET search_path TO empresa_empresa;"
+        "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptsvto, ptscobra, fechacob, hora, modulo, fpagotpv, "
+        "ccaja) VALUES "
+        " ('SV','28',1,1,11.965,11.965,'2026-03-10','09:00','TPV','Efectivo','570000001'),"
+        " ('ME','28',0,0,50,50,'2026-03-10',NULL,'TPV','Efectivo',''),"
+        " ('EC','28',4,1,40,40,'2026-03-10',NULL,'','','570000000'),"
+        " ('MS','28',0,0,2.5,2.5,'2026-03-10','','TPV','Efectivo',''),"
+        " ('EC','28',5,1,99,99,'2026-03-11',NULL,'','','570000000');"));
+    f.ds->AddNew();
+    f.m->OnPreNew(); // today, the whole day
+    f.ds->set("caja", QStringLiteral("28"));
+    f.ds->set("cajacier", QStringLiteral("28"));
+    ASSERT_TRUE(f.m->calculaCierre()) << f.ui.textos().join(u'|').toStdString();
+    const struct {
+        const char* cCampo;
+        const char* cValor;
+    } aEsperado[] = {{"efectivo", "11.97"}, {"ev", "50"}, {"sv", "2.5"}, {"sp", "40"}, {"ptst", "19.47"}};
+    for (const auto& e : aEsperado)
+        EXPECT_EQ(f.campo(e.cCampo), D(e.cValor)) << e.cCampo;
+    // Counted as it is typed: the difference follows, at the cent.
+    f.ds->set("ptsr", D("19.46"));
+    EXPECT_EQ(f.m->calcDescuadre(), D("0.01"));
+    f.ds->set("ptsr", D("19.455"));
+    EXPECT_EQ(f.m->calcDescuadre(), D("0.01")) << "the count is money";
+    ASSERT_TRUE(f.m->grabar()) << f.ui.textos().join(u'|').toStdString();
+    EXPECT_EQ(f.sql("SELECT efectivo || ':' || ptst || ':' || ptsr || ':' || descuadr FROM cierrac WHERE caja = '28'"),
+              QStringLiteral("11.970000:19.470000:19.460000:0.010000"));
+    EXPECT_EQ(f.sql("SELECT count(*) FROM histcobpag WHERE seriecierre = '28'"), QStringLiteral("4"));
+    EXPECT_EQ(f.sql("SELECT coalesce(numcierre, 0) FROM histcobpag WHERE fechacob = '2026-03-11'"), QStringLiteral("0"));
+}
+
 // A database that fails is an error, not "nothing to close".
 TEST(TMantCierreCaja, ErrorDeLaBaseDeDatos)
 {

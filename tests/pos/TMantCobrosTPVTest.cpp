@@ -12,6 +12,7 @@
 #include "pos/TMantCobrosTPV.h"
 #include "support/GuionPrueba.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,7 +88,8 @@ TEST(TMantCobrosTPV, ReglasDeLosImportes)
         {"cobro negativo", "12.30", "-1", "0", "0", false, MSG_MENOR_QUE_CERO, "0", "13.30"},
         {"vale por encima del total", "12.30", "0", "0", "15", false, "", "2.70", "0"},
         {"devolución justa", "-5", "-5", "0", "0", false, "", "0", "0"},
-        {"devolución con signo cambiado", "-5", "2", "0", "0", false, MSG_ABONO_MAYOR_QUE_CERO, "7", "0"},
+        {"devolución parcial: no hay cambio, se le debe el resto", "-5", "-3", "0", "0", false, "", "0", "-2"},
+        {"devolución con signo cambiado", "-5", "2", "0", "0", false, MSG_ABONO_MAYOR_QUE_CERO, "0", "-7"},
         {"devolución en tarjeta de más", "-5", "0", "-6", "0", false, MSG_TARJETA_ABONO, "0", "1"},
         {"devolución en tarjeta justa y efectivo", "-5", "-1", "-5", "0", false, MSG_COBRADO_MAYOR, "0", "1"},
         {"devolución mayor que el total", "-5", "-10", "0", "0", false, MSG_COBRADO_MAYOR, "0", "5"},
@@ -186,6 +188,9 @@ TEST(TMantCobrosTPV, VencimientoYCobrosGrabados)
         ui.olvidar();
         ASSERT_TRUE(ticketDe(f, D("12.30")));
         f.mant->setCab("codigoc", "C2");
+        // Less than the total: the charge says what stays pending; yes.
+        if (D(c.efectivo) + D(c.tarjeta) + D(c.vale) < D("12.30"))
+            ui.responder(true);
         ui.responderDialogo(DLG_COBROS, [&](QVariantMap& d) {
             EXPECT_TRUE(d.value("ocultarSerie").toBool());
             auto* m = d.value("mant").value<TMantTPV*>();
@@ -224,6 +229,119 @@ TEST(TMantCobrosTPV, VencimientoYCobrosGrabados)
     ASSERT_EQ(t.aVtos.size(), 2);
     EXPECT_EQ(t.aVtos[0].ptspend, D("12.30"));
     EXPECT_EQ(t.aVtos[1].ptspend, D("5.30"));
+}
+
+// The customer owes the total at the cent: a total kept with a fraction of a
+// cent (11.965) is 11.97, and 20 in cash gives 8.03 back, never 8.035 or
+// 8.04; the cash row is 11.97 and what was handed over is total + change.
+TEST(TMantCobrosTPV, CambioAlCentimo)
+{
+    PREPARA(bd);
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    f.p->oHardware->setTPV({});
+    ASSERT_TRUE(ticketDe(f, D("12.30")));
+    f.mant->setCab("tfaccl", D("11.965"));
+    TMantCobrosTPV p(*f.mant);
+    EXPECT_EQ(p.nTotal, D("11.97"));
+    p.efectivo = D("20");
+    EXPECT_EQ(p.getCambio(), D("8.03"));
+    ASSERT_TRUE(p.aceptarCobro(false));
+    EXPECT_EQ(f.mant->cab("cobrado").toDecimal(), D("20"));
+    EXPECT_EQ(f.mant->cab("cambio").toDecimal(), D("8.03"));
+    EXPECT_EQ(f.mant->cab("pendient").toDecimal(), TDecimal(0));
+    EXPECT_EQ(f.his->get("ptscobra").toDecimal(), D("11.97"));
+    EXPECT_EQ(f.vto->get("sitvto").toTexto(), "L");
+    // Amounts typed with more decimals than cents are cents too.
+    TMantCobrosTPV q(*f.mant);
+    q.efectivo = D("5.004");
+    q.tarjeta = D("6.965");
+    EXPECT_EQ(q.getTotalCobro(), D("11.97"));
+    EXPECT_EQ(q.getPendiente(), TDecimal(0));
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
+    f.mant->cancelar();
+}
+
+// Over many generated tickets (lines at VAT-included prices of up to three
+// decimals, several rates, odd quantities), paid in cash, by card or both:
+// what is handed over is the ticket's total plus the change, every amount
+// is at the cent, and the payment rows add up to the total. Some of them are
+// saved and read back.
+TEST(TMantCobrosTPV, EntregadoEsTotalMasCambio)
+{
+    PREPARA(bd);
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    f.p->oHardware->setTPV({});
+    QRandomGenerator r(20260310);
+    const char* aArticulos[] = {"A1", "A2", "A3"}; // 10 %, 21 %, 4 %
+    auto alCentimo = [](const TDecimal& n) { return n == n.round(2); };
+    // The smallest note (or a whole number of 50s) that pays n.
+    auto billete = [](const TDecimal& n) {
+        for (int b : {5, 10, 20, 50, 100})
+            if (TDecimal(b) >= n)
+                return TDecimal(b);
+        TDecimal m(150);
+        while (m < n)
+            m += TDecimal(50);
+        return m;
+    };
+    for (int n = 1; n <= 200; ++n) {
+        ASSERT_TRUE(f.mant->nuevo());
+        QStringList aLineas;
+        for (int i = 0, nLineas = 1 + int(r.bounded(4)); i < nLineas; ++i) {
+            const QString cArticulo = QString::fromLatin1(aArticulos[r.bounded(3)]);
+            const TDecimal nCantidad = TDecimal(1 + int(r.bounded(5000))) / TDecimal(1000);
+            const TDecimal nPrecio = TDecimal(1 + int(r.bounded(40000))) / TDecimal(1000);
+            ASSERT_TRUE(f.linea(cArticulo, nCantidad));
+            f.mant->modiPrecioLinea(nPrecio);
+            aLineas << cArticulo + " " + nCantidad.toString(3) + " x " + nPrecio.toString(3);
+        }
+        const TDecimal nTotal = f.mant->cab("tfaccl").toDecimal();
+        TMantCobrosTPV p(*f.mant);
+        const int nForma = int(r.bounded(3));
+        if (nForma == 0) { // cash: exact or a note
+            p.efectivo = r.bounded(4) == 0 ? p.nTotal : billete(p.nTotal);
+        } else if (nForma == 1) { // card
+            p.efectivo = TDecimal(0);
+            p.tarjeta = p.nTotal;
+        } else { // part by card, the rest in cash (a note)
+            p.tarjeta = (p.nTotal * TDecimal(1 + int(r.bounded(99))) / TDecimal(100)).round(2);
+            p.efectivo = p.tarjeta < p.nTotal ? billete(p.nTotal - p.tarjeta) : TDecimal(0);
+        }
+        const std::string cCaso = QStringLiteral("ticket %1 (%2), forma %3, total %4")
+                                      .arg(n)
+                                      .arg(aLineas.join(", "))
+                                      .arg(nForma)
+                                      .arg(nTotal.toString(6))
+                                      .toStdString();
+        ASSERT_TRUE(p.aceptarCobro(false)) << cCaso << " " << ui.textos().join('|').toStdString();
+        const TDecimal nEntregado = p.getTotalCobro(), nCambio = p.getCambio();
+        ASSERT_TRUE(alCentimo(nTotal)) << cCaso;
+        ASSERT_TRUE(alCentimo(nEntregado) && alCentimo(nCambio)) << cCaso;
+        ASSERT_EQ(nEntregado, nTotal + nCambio) << cCaso;
+        ASSERT_EQ(f.mant->cab("cobrado").toDecimal(), nEntregado) << cCaso;
+        ASSERT_EQ(f.mant->cab("cambio").toDecimal(), nCambio) << cCaso;
+        TDecimal nFilas(0);
+        for (int i = 1; i <= f.his->oMemDataReg.RecCount(); ++i) {
+            f.his->oMemDataReg.goTo(i);
+            nFilas += f.his->oMemDataReg.fieldGetByName("ptscobra").toDecimal();
+        }
+        ASSERT_EQ(nFilas, nTotal) << cCaso;
+        if (n % 50 == 0) {
+            ASSERT_TRUE(f.mant->grabar()) << cCaso << " " << ui.textos().join('|').toStdString();
+            const QString cNum = f.mant->cab("numfac").toDecimal().toSQL();
+            EXPECT_EQ(texto(f, "SELECT (cobrado = tfaccl + cambio) || '/' || (SELECT sum(ptscobra) FROM histcobpag h "
+                               "WHERE h.numfac = f.numfac AND h.tipodoc = 'SV') || '/' || (SELECT ptspend FROM "
+                               "vencimientos v WHERE v.numfac = f.numfac AND v.tipodoc = 'SV') FROM faccli f WHERE "
+                               "tipodoc = 'SV' AND numfac = " + cNum),
+                      "true/" + nTotal.toString(6) + "/0.000000")
+                << cCaso;
+        } else {
+            f.mant->cancelar();
+        }
+    }
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
 }
 
 // A customer with a tax id on a terminal that asks for it: the second series.

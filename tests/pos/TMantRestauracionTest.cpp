@@ -15,12 +15,16 @@
 #include "devices/THardware.h"
 #include "documents/TMantPartesAuto.h"
 #include "pos/TMantCobrosTPV.h"
+#include "pos/TMantCierreCaja.h"
 #include "pos/TMantRestauracion.h"
 #include "reports/ApoyoInformes.h"
+#include "shell/TDatosemp.h"
+#include "shell/TRunInicioVantora.h"
 #include "support/GuionPrueba.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -260,12 +264,138 @@ TEST(TMantRestauracion, CaminoDeUnaVenta)
     ASSERT_TRUE(t.mesa(5));
     ASSERT_TRUE(t.m->ClickBtnImage("A3"));
     cobroEnEfectivo(ui, D("0"), false);
+    ui.responder(true); // nothing paid: it stays pending
     ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
+    EXPECT_TRUE(ui.vio(MSG_QUEDA_PENDIENTE));
     EXPECT_EQ(t.m->lastSaveNumfac, 2);
     // A sale on credit keeps its whole total pending.
     EXPECT_EQ(t.texto("SELECT ptsvto || '/' || ptspend || '/' || sitvto FROM vencimientos WHERE tipodoc='SV' AND "
                       "numfac=2"),
               "1.040000/1.040000/P");
+}
+
+// Three lines that add up to 11.965 exactly: 1.5 kg of apples at 2.99
+// (10 %), two loaves at 1.04 (4 %) and a wine at 5.40 (21 %). Each line is
+// at the cent as it shows (4,49 + 2,08 + 5,40) and so is the ticket: 11,97;
+// paid with 20,00 it gives 8,03 back, and the day's close counts 11,97 in
+// cash with no difference. The printed ticket, read back from its PDF, is a
+// simplified invoice: the company's name and tax id, series and number,
+// date, the lines with their VAT rates, the breakdown per rate with "IVA
+// incluido" that adds up to the total, what was handed over and the change,
+// and the terminal's footers.
+TEST(TMantRestauracion, TicketDeTresLineasAlCentimo)
+{
+    PREPARA(bd);
+    TEntornoPrueba e;
+    e.backend.aImpresoras = {"TICKET"};
+    ImpresoraFalsa cajon;
+    TPVPrueba t(bd, cajon.nombre(),
+                "UPDATE vantora_config.confitpv SET cpie1 = 'Gracias por su compra', cpie2 = 'Pie que no se imprime', "
+                "lpie1 = true, lpie2 = false;");
+    ASSERT_TRUE(t.ok());
+    // The company's row exists once its settings were first read.
+    ASSERT_TRUE(bd.ejecutar("UPDATE empresa_empresa.datosemp SET nomemp = 'Carnicería Pérez SL', cifemp = 'B12345674', "
+                            "diremp = 'Calle Mayor 1', cpemp = '44001', pobemp = 'Teruel'"));
+    ASSERT_TRUE(t.f->p->oDatosEmp->Load(t.f->p->oMySQL.get()));
+    TEntornoInformes& r = ENTORNOINFORMES();
+    r.bValorEmpresa = VALOREMPRESAINFORME;
+    r.bConfiTPV = [] { return oP ? oP->oConfiTPV : QVariantMap(); };
+
+    ASSERT_TRUE(t.mesa(5));
+    t.teclas("1.5");
+    ASSERT_TRUE(t.m->ClickBtnImage("A1"));
+    t.teclas("2.99");
+    ASSERT_TRUE(t.m->ClickBtnPrecio());
+    t.teclas("2");
+    ASSERT_TRUE(t.m->ClickBtnImage("A3"));
+    t.teclas("1.04");
+    ASSERT_TRUE(t.m->ClickBtnPrecio());
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    t.teclas("5.40");
+    ASSERT_TRUE(t.m->ClickBtnPrecio());
+    EXPECT_EQ(t.m->cab("tfaccl").toDecimal(), D("11.97"));
+    // The customer, chosen on the touch search.
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_empresa.cliente (codigoc, rsocialc, cifc, fpago, tarifa, rec, observac, "
+                            "dtogral, dtopp) VALUES ('C3', 'Hostal Río', '12345678Z', '1', '1', 'N', '', 0, 0)"));
+    ui.responderDialogo(DLG_SCANCLI_TACTIL, [](QVariantMap& d) {
+        d["codigoc"] = "C3";
+        return 1;
+    });
+    ASSERT_TRUE(t.m->asignaClienteAcuenta());
+    EXPECT_EQ(t.m->cab("tfaccl").toDecimal(), D("11.97"));
+
+    cobroEnEfectivo(ui, D("20"));
+    ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(t.vista.cZoom, "Ticket: 11.97€ Cob: 20.00€ Dev: 8.03€");
+    EXPECT_EQ(t.texto("SELECT tfaccl || '/' || cobrado || '/' || cambio FROM faccli WHERE tipodoc = 'SV'"),
+              "11.970000/20.000000/8.030000");
+    EXPECT_EQ(t.texto("SELECT string_agg(fpagotpv || ':' || ptscobra, ',') FROM histcobpag"), "Efectivo:11.970000");
+    EXPECT_EQ(t.texto("SELECT ptspend || '/' || sitvto FROM vencimientos"), "0.000000/L");
+
+    // The day's close of register 26: what the drawer holds, to the cent.
+    TMySQLdataset ds(t.f->p->oMySQL.get(), QStringLiteral("cierrac"));
+    ASSERT_TRUE(ds.Open());
+    TMantCierreCaja z(t.f->p->oMySQL.get(), &ds);
+    ds.AddNew();
+    z.LoadDEFAULT(QStringLiteral("26"));
+    ASSERT_TRUE(z.calculaCierre()) << ui.textos().join('|').toStdString();
+    ds.set("ptsr", D("11.97"));
+    EXPECT_TRUE(z.calcDescuadre().isZero());
+    ASSERT_TRUE(z.grabar()) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(t.texto("SELECT efectivo || '/' || ptst || '/' || descuadr FROM cierrac"),
+              "11.970000/11.970000/0.000000");
+
+    // The printed ticket.
+    ASSERT_EQ(e.backend.aImpresos.size(), 1);
+    const QString cTicket = PDFTEXTO(e.backend.aImpresos[0]);
+    const auto contiene = [&](const QString& cPatron) {
+        return QRegularExpression(cPatron).match(cTicket).hasMatch();
+    };
+    for (const char* c : {"Carnicería Pérez SL", "Calle Mayor 1", "44001 Teruel", "N\\.I\\.F\\.: B12345674",
+                          "FACTURA SIMPLIFICADA",
+                          "Ticket 26/000001", "10/03/2026 10:15",
+                          "1,500 +Manzanas +10,0 +4,49", "2,000 +Pan +4,0 +2,08", "1,000 +Vino tinto +21,0 +5,40",
+                          "IVA incluido",
+                          // rate, base and VAT: 4,46 + 0,94 + 4,08 + 0,41 + 2,00 + 0,08 = 11,97
+                          "21,0 % +4,46 +0,94\n", "10,0 % +4,08 +0,41\n", "4,0 % +2,00 +0,08\n",
+                          "TOTAL +11,97 €", "Entregado +20,00", "Cambio +8,03", "Gracias por su compra",
+                          "Cliente: C3 Hostal Río", "N\\.I\\.F\\.: 12345678Z"})
+        EXPECT_TRUE(contiene(QString::fromUtf8(c))) << c << "\n" << cTicket.toStdString();
+    EXPECT_FALSE(cTicket.contains("Pie que no se imprime")) << cTicket.toStdString();
+    EXPECT_EQ(TPVPrueba::mensajes(ui), 0) << ui.textos().join('|').toStdString();
+}
+
+// A company without its name or tax id: the first charge says so, once in
+// the session, not on every ticket; a company with both says nothing.
+TEST(TMantRestauracion, AvisoDeEmpresaSinDatosUnaVez)
+{
+    PREPARA(bd);
+    ImpresoraFalsa cajon;
+    TPVPrueba t(bd, cajon.nombre());
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE(bd.ejecutar("UPDATE empresa_empresa.datosemp SET nomemp = 'Bar Pepe', cifemp = ''"));
+    ASSERT_TRUE(t.f->p->oDatosEmp->Load(t.f->p->oMySQL.get()));
+    t.f->p->oDatosEmp->lAvisoDatosTicket = false;
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_TRUE(t.mesa(n));
+        ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+        cobroEnEfectivo(ui, D("20"), false);
+        ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
+    }
+    EXPECT_EQ(TPVPrueba::mensajes(ui), 1) << ui.textos().join('|').toStdString();
+    EXPECT_TRUE(ui.vio(MSG_TICKET_SIN_EMPRESA));
+    EXPECT_EQ(t.texto("SELECT count(*) FROM faccli WHERE tipodoc = 'SV'"), "2");
+
+    // Name and tax id filled in: the next session says nothing.
+    ui.olvidar();
+    ASSERT_TRUE(bd.ejecutar("UPDATE empresa_empresa.datosemp SET cifemp = '12345678Z'"));
+    ASSERT_TRUE(t.f->p->oDatosEmp->Load(t.f->p->oMySQL.get()));
+    t.f->p->oDatosEmp->lAvisoDatosTicket = false;
+    ASSERT_TRUE(t.mesa(3));
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    cobroEnEfectivo(ui, D("20"), false);
+    ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(TPVPrueba::mensajes(ui), 0) << ui.textos().join('|').toStdString();
 }
 
 // A failure after the ticket's number was taken moves nothing: the table

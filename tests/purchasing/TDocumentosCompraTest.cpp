@@ -215,7 +215,8 @@ TEST(DocumentosCompra, CapturaBajoMinimos)
     EXPECT_EQ(f.gLin->getValueColByFila("precio", 1).toDecimal(), D("3.25"));
     EXPECT_EQ(f.gLin->getValueColByFila("iva", 1).toDecimal(), TDecimal(21));
     EXPECT_TRUE(f.gLin->getValueColByFila("codart", 2).toTexto().trimmed().isEmpty());
-    EXPECT_EQ(f.cab->get("tfacpro").toDecimal(), D("58.5") * D("1.21"));
+    // 58.50 and its VAT, 12.285, at the cent.
+    EXPECT_EQ(f.cab->get("tfacpro").toDecimal(), D("70.79"));
     // A supplier with nothing below its minimum.
     f.mant->setCab("codigop", QStringLiteral("P2"));
     ui.responder(false);

@@ -123,6 +123,29 @@ TEST(FacturarAlbaranesCompra, DosAlbaranesUnaFacturaYSuBorrado)
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 
+// Two notes of 10,03 at 21 % carry 2,11 of VAT each; their invoice has one
+// base of 20,06 whose VAT is 4,21, so its total and its due are 24,27 (the
+// notes' totals add up to 24,28).
+TEST(FacturarAlbaranesCompra, FacturaAlCentimoDeSuBase)
+{
+    PREPARACOMPRAS(bd);
+    ASSERT_TRUE(ESCRIBEALBPRO(bd, "A", 1, "P1", "0", {{"X1", "1", "10.03", "21"}}));
+    ASSERT_TRUE(ESCRIBEALBPRO(bd, "A", 2, "P1", "0", {{"X1", "1", "10.03", "21"}}));
+    FormFacpro f(bd.conninfo(), "facpro", "tipodoc,seriefac,numfac", true);
+    ASSERT_TRUE(f.lOk);
+    TGenFacpro g(f.p->oMySQL.get());
+    g.codigo_proveedor = QStringLiteral("P1");
+    g.oFra = datosFactura("F", 1);
+    g.numFraGenerar = 1;
+    ASSERT_TRUE(g.facturar({{"A", 1}, {"A", 2}})) << S(ui.textos().join('|'));
+    EXPECT_EQ(S(f.texto("SELECT impbruto || ' ' || netofpro || ' ' || base1 || ' ' || tptsiva || ' ' || tfacpro "
+                        "FROM facpro")),
+              "20.060000 20.060000 20.060000 4.210000 24.270000");
+    ASSERT_TRUE(f.mant->completarFacturaGenerada(g.lastSeriefac, g.lastNumfac));
+    EXPECT_EQ(f.valor("SELECT sum(ptsvto) FROM vencimientos WHERE tipodoc = 'EC' AND numfac = 1").toDecimal(),
+              D("24.27"));
+}
+
 TEST(FacturarAlbaranesCompra, SeleccionesQueNoSeFacturan)
 {
     PREPARACOMPRAS(bd);

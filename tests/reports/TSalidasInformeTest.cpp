@@ -129,9 +129,11 @@ TEST(TSalidasInforme, TicketEnRolloDe80mm)
         ASSERT_TRUE(m.hasMatch()) << cInfo.toStdString();
         EXPECT_NEAR(m.captured(1).toDouble(), 80 / 25.4 * 72, 1.0); // 80 mm wide
         const double nAlto = m.captured(2).toDouble() * 25.4 / 72;
-        // Each wrapping line takes a few rows of about 3.3 mm.
-        EXPECT_GT(nAlto, 24 + 26 + n * 6.0) << n;
-        EXPECT_LT(nAlto, 24 + 26 + n * 16.0 + 20) << n;
+        // The head (company, ticket, column titles: 35 mm) and the foot (VAT
+        // heading, total, footers: 40 mm); each wrapping line takes a few
+        // rows of about 3.3 mm.
+        EXPECT_GT(nAlto, 35 + 40 + n * 6.0) << n;
+        EXPECT_LT(nAlto, 35 + 40 + n * 16.0 + 20) << n;
         EXPECT_GT(nAlto, cAnterior.toDouble()) << n; // longer with more lines
         cAnterior = QString::number(nAlto);
         const QString cTexto = PDFTEXTO(cPdf);

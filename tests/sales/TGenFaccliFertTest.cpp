@@ -152,6 +152,28 @@ TEST(TGenFaccliFert, FacturaGeneradaYNotasPendientes)
     EXPECT_EQ(g.nNumero, 4);
 }
 
+// Two rows of 3 x 0,335 each print 1,01: the invoice's base is what its
+// rows print (2,02), its VAT that base at 21 % (0,42) and its total 2,44,
+// all stored at the cent; the lines keep their exact amounts.
+TEST(TGenFaccliFert, FacturaAlCentimoDeSusFilas)
+{
+    PREPARA_VENTAS(bd);
+    TGenFaccliFert g = MOTOR(ctx);
+    g.setSigNumFraVenta();
+    QList<TLineaFert> aFilas(2);
+    for (TLineaFert& l : aFilas) {
+        l.descart = QStringLiteral("Granel");
+        l.tcantidad = D("3");
+        l.pvp = D("0.335");
+    }
+    ASSERT_TRUE(g.creaFra(aFilas)) << S(ui.textos().join('|'));
+    EXPECT_EQ(S(ctx.texto("SELECT netofcli || '|' || impbruto || '|' || base1 || '|' || tptsiva || '|' || tfaccl "
+                          "FROM faccli")),
+              "2.020000|2.020000|2.020000|0.420000|2.440000");
+    EXPECT_EQ(S(ctx.texto("SELECT string_agg(tlinea::text, ',' ORDER BY linea) FROM lineasdoc")),
+              "1.005000,1.005000");
+}
+
 // A number already in use: nothing written, the reason shown once, no
 // "Generada fra"; an unknown customer: its message, nothing written, no
 // transaction (and so no lock) left; no rows: nothing at all.

@@ -4,7 +4,9 @@
 // due at once.
 #include "TesoreriaPrueba.h"
 
+#include "db/TMySQLdataset.h"
 #include "db/TSQLconnection.h"
+#include "pos/TMantCierreCaja.h"
 
 #include <atomic>
 #include <thread>
@@ -330,6 +332,38 @@ TEST(PanelPagos, MultiplePayment)
               "2:10.00,1:60.00,2:50.00");
     EXPECT_EQ(c.valor("SELECT sum(ptspend) FROM vencimientos WHERE tipodoc = 'EC'"), "0.000000");
     EXPECT_EQ(c.descuadres(), 0);
+}
+
+// A supplier paid in cash from the panel: the payment row keeps the time it
+// was entered, as every payment row of the till, and the day's cash close
+// counts it as a payment, so the cashier is not short by it.
+TEST(PanelPagos, PagoEnEfectivoEntraEnElCierreDelDia)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj; // 10/03/2026 10:15:30
+    GuionPrueba ui;
+    ASSERT_TRUE(c.sql(sqlBase() + QStringLiteral("INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptsvto, "
+                                                 "ptscobra, fechacob, hora, modulo, fpagotpv, ccaja) VALUES ('SV', 'A', "
+                                                 "900, 1, 100, 100, '2026-03-10', '09:00', 'TPV', 'Efectivo', "
+                                                 "'570000000');")));
+    TMantPanelPrevPag m(c.con());
+    seleccionar(m, {{"A", 20, 1}});
+    aceptarCobro(ui, QStringLiteral("570000000"));
+    ASSERT_TRUE(m.cobrar()) << ui.textos().join(" | ").toStdString();
+    EXPECT_EQ(c.valor("SELECT fechacob || ' ' || hora || ' ' || ptscobra FROM histcobpag WHERE tipodoc = 'EC'"),
+              "2026-03-10 10:15 60.000000");
+
+    // The desk's close of the day: 100 taken at the till, 60 paid out.
+    TMySQLdataset ds(c.con(), QStringLiteral("cierrac"));
+    ASSERT_TRUE(ds.Open());
+    TMantCierreCaja z(c.con(), &ds);
+    ds.AddNew();
+    z.OnPreNew();
+    ds.set("caja", QStringLiteral("A"));
+    ASSERT_TRUE(z.calculaCierre()) << ui.textos().join(" | ").toStdString();
+    EXPECT_EQ(S(ds.get("sp").toDecimal().toString(2)), "60.00");
+    EXPECT_EQ(S(ds.get("ptst").toDecimal().toString(2)), "40.00");
+    ds.Cancel();
 }
 
 // The grid: filters bound as values, bands by invoice, the series lists and

@@ -233,10 +233,12 @@ TEST(PanelTesoreria, ManualMovements)
     ASSERT_TRUE(t.NuevoMov());
     responderMovimiento(ui, "E", 40, "551000001", QDate(2026, 3, 11), "aportación");
     ASSERT_TRUE(t.NuevoMov());
+    // With the time they were entered, as every payment row (a cash close
+    // places the rows of its days by it).
     EXPECT_EQ(c.valor("SELECT string_agg(concat_ws('|', tipodoc, seriefac, numfac, nvto, fechacob, ptscobra::numeric(8,2), "
-                      "ccaja, observa, vieneasi, nmovmanual), ';' ORDER BY id) FROM histcobpag"),
-              "EC|26|0|0|2026-03-10|25.50|572000000|Movimiento salida a 572000000-629000001|MB2600000001|1;"
-              "SV|26|0|0|2026-03-11|40.00|572000000|aportación|MB2600000002|2");
+                      "ccaja, observa, vieneasi, nmovmanual, hora), ';' ORDER BY id) FROM histcobpag"),
+              "EC|26|0|0|2026-03-10|25.50|572000000|Movimiento salida a 572000000-629000001|MB2600000001|1|10:15;"
+              "SV|26|0|0|2026-03-11|40.00|572000000|aportación|MB2600000002|2|10:15");
     EXPECT_EQ(c.lineas("MB2600000001"), (QStringList{"H 572000000 25.50", "D 629000001 25.50"}));
     EXPECT_EQ(c.lineas("MB2600000002"), (QStringList{"H 551000001 40.00", "D 572000000 40.00"}));
     ASSERT_EQ(t.aFilas.size(), 2);

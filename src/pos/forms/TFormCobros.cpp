@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 
 namespace {
@@ -101,10 +102,23 @@ TFormCobros::TFormCobros(TMantTPV& oTMant, QWidget* oParent)
     oBtnCancelar = Colocar(new QPushButton(QStringLiteral("&Cancelar")), 604, 404, 142, 34);
     oBtnSoloCobrar = Colocar(new QPushButton(QStringLiteral("Sólo cobrar")), 456, 446, 142, 60);
     oBtnImprimirCobrar = Colocar(new QPushButton(QStringLiteral("Imprimir y Cobrar")), 604, 446, 142, 60);
-    oBtnImprimirCobrar->setDefault(true);
+    // Only a charge button (or F12) charges: "Intro", typed or on the keypad,
+    // ends the amount being typed, so no button answers it.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 
-    for (TEdit* e : {oGetEfectivo, oGetTarjeta, oGetVale})
+    // The footer follows every key in an amount box, the keypad's too, and
+    // "Intro" leaves the amount selected to be typed again.
+    for (TEdit* e : {oGetEfectivo, oGetTarjeta, oGetVale}) {
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!lCargando_)
+                recalcPie();
+        });
         connect(e, &QLineEdit::editingFinished, this, &TFormCobros::recalcPie);
+        connect(e, &QLineEdit::returnPressed, e, [e] { e->selectAll(); });
+    }
     connect(oBtnTodoEfectivo, &QPushButton::clicked, this, [this] {
         oMant.setTodoEfectivo();
         importesAPantalla();
@@ -166,9 +180,18 @@ void TFormCobros::pantallaAImportes()
 
 void TFormCobros::importesAPantalla()
 {
-    oGetEfectivo->setValor(oMant.efectivo);
-    oGetTarjeta->setValor(oMant.tarjeta);
-    oGetVale->setValor(oMant.vale);
+    {
+        // The boxes are filled one by one: none of them is read meanwhile.
+        const QScopedValueRollback<bool> oCargando(lCargando_, true);
+        oGetEfectivo->setValor(oMant.efectivo);
+        oGetTarjeta->setValor(oMant.tarjeta);
+        oGetVale->setValor(oMant.vale);
+    }
+    mostrarPie();
+}
+
+void TFormCobros::mostrarPie()
+{
     oLblCobro->setText(importe(oMant.getTotalCobro()));
     oLblCambio->setText(importe(oMant.getCambio()));
     oLblPendiente->setText(importe(oMant.getPendiente()));
@@ -177,9 +200,7 @@ void TFormCobros::importesAPantalla()
 void TFormCobros::recalcPie()
 {
     pantallaAImportes();
-    oLblCobro->setText(importe(oMant.getTotalCobro()));
-    oLblCambio->setText(importe(oMant.getCambio()));
-    oLblPendiente->setText(importe(oMant.getPendiente()));
+    mostrarPie();
 }
 
 void TFormCobros::aceptarCobro()

@@ -55,6 +55,8 @@ public:
 private:
     void pantallaAImportes();
     void importesAPantalla();
+    void mostrarPie();
+    bool lCargando_ = false;
 };
 
 // One button per seller (at most 14) under "  Seleccione Vendedor".

@@ -72,8 +72,8 @@ TFormZCaja::TFormZCaja(const QString& cTipo, TPGconnection* oCon, QWidget* oPare
     fila(g3, QStringLiteral("Importe teórico en caja"), QStringLiteral("ptst"), 28, true);
     fila(g3, QStringLiteral("Descuadre"), QStringLiteral("descuadr"), 64, true);
 
-    auto* lRec = Colocar(grande(QStringLiteral("Importe recuento en caja"), 12, true), 470, 64, 230, 40);
-    oRecuento = Colocar(new TEdit, 700, 64, 190, 40);
+    auto* lRec = Colocar(grande(QStringLiteral("Importe recuento en caja"), 12, true), 470, 64, 262, 40);
+    oRecuento = Colocar(new TEdit, 736, 64, 154, 40);
     oRecuento->setNumerico(true);
     oRecuento->setPicture(cMasc);
     Colocar(grande(QStringLiteral("Observaciones")), 470, 112, 150, 30);
@@ -88,17 +88,27 @@ TFormZCaja::TFormZCaja(const QString& cTipo, TPGconnection* oCon, QWidget* oPare
     oBtnCerrarImprimir = Colocar(new QPushButton(QStringLiteral("Cerrar CAJA\ne\nImprimir")), 730, 520, 250, 70);
     oBtnCancelar = Colocar(new QPushButton(QStringLiteral("<ESC>\nCancelar")), 780, 620, 200, 66);
 
+    // "Intro" on the count (typed or on the keypad) ends the amount; it never
+    // presses a button: closing the register is the cashier's own press.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
     const bool lZ = cTipoCierre == u"Z";
     for (QWidget* w : std::initializer_list<QWidget*>{lRec, oRecuento, oBtnSoloCerrar, oBtnCerrarImprimir})
         w->setVisible(lZ);
     oTeclado->setVisible(lZ);
 
     connect(oSerie, &QComboBox::currentIndexChanged, this, [this] { LoadDEFAULT(); });
-    connect(oRecuento, &QLineEdit::editingFinished, this, [this] {
+    // The difference follows every key of the count, the keypad's too.
+    auto recuento = [this] {
         oSQLcierrac->set(QStringLiteral("ptsr"), oRecuento->valor());
         oCierre->calcDescuadre();
         refrescar();
-    });
+    };
+    connect(oRecuento, &QLineEdit::textChanged, this, recuento);
+    connect(oRecuento, &QLineEdit::editingFinished, this, recuento);
     connect(oBtnSoloCerrar, &QPushButton::clicked, this, [this] {
         if (cerrar(false))
             End(IDOK);
