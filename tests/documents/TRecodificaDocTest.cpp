@@ -8,6 +8,7 @@
 #include "support/BaseDatosPrueba.h"
 #include "support/FicherosPrueba.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -167,13 +168,19 @@ TEST(TRecodificaDoc, NumeroTomadoPorOtroSeSalta)
     PGconn* otro = bd.conectar();
     ASSERT_EQ(PQstatus(otro), CONNECTION_OK);
     PQclear(PQexec(otro, "BEGIN; INSERT INTO empresa_empresa.faccli (tipodoc, seriefac, numfac) VALUES ('SV', '26', 42)"));
-    // Committed while the charge waits on that number.
-    std::thread t([otro] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        PQclear(PQexec(otro, "COMMIT"));
-    });
     Conexion k(bd);
     ASSERT_TRUE(k.ok);
+    // Committed while the charge waits on that number.
+    const int nPid = k.c.getTerminal();
+    std::thread t([otro, nPid, &bd] {
+        QElapsedTimer e;
+        e.start();
+        while (bd.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'")
+                            .arg(nPid)) != u"1" &&
+               e.elapsed() < 30000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        PQclear(PQexec(otro, "COMMIT"));
+    });
     TRecodificaDoc r(k.c);
     qint64 n = 0;
     const auto res = r.numerar({"TA", "", 5}, "SV", "26", &n);
