@@ -218,8 +218,7 @@ TEST(AveriasGrabacion, ServidorCaidoUnMensajePorAccion)
     ui.nuevaAccion();
     EXPECT_FALSE(f.linea(QStringLiteral("A2"), TDecimal(1)));
     ASSERT_EQ(ui.vistos().size(), 1u) << ui.textos().join(" | ").toStdString();
-    EXPECT_TRUE(ui.vistos()[0].texto.startsWith(QStringLiteral("Ha perdido la conexión con el servidor")))
-        << ui.vistos()[0].texto.toStdString();
+    EXPECT_EQ(ui.vistos()[0].texto, TQuery::TEXTO_PERDIDA_DEFINITIVA);
     EXPECT_FALSE(ui.vio(MSG_ARTICULO_NO_ENCONTRADO));
 
     ui.olvidar();
