@@ -630,6 +630,7 @@ TMantRestauracion::TApertura TMantRestauracion::abrirDocumento(qint64 n)
     // lock. Each time the table is looked for again.
     for (int nIntento = 0; nIntento < 5; ++nIntento) {
         qint64 nId = buscar();
+        bool lCreada = false;
         if (nId == 0) {
             // Created and stored, then opened for edit like one that existed;
             // when another terminal stored it first, that one is opened.
@@ -637,7 +638,10 @@ TMantRestauracion::TApertura TMantRestauracion::abrirDocumento(qint64 n)
                 return TApertura::NoCreada;
             setCab(kSeriefac, QString());
             setCab(kNumfac, TValor(n));
-            if (!grabar()) {
+            lCreandoMesa_ = true;
+            const bool lGrabada = grabar();
+            lCreandoMesa_ = false;
+            if (!lGrabada) {
                 const bool lYa = yaExistia();
                 cancelar();
                 if (lYa)
@@ -645,11 +649,28 @@ TMantRestauracion::TApertura TMantRestauracion::abrirDocumento(qint64 n)
                 return TApertura::NoCreada;
             }
             nId = c->Recno();
+            lCreada = true;
         }
-        if (!c->LoadReg(nId) || !esMesa(n))
-            continue;
+        // A table created just now is held from its creation by a lock row
+        // written with it (a terminal starting meanwhile would otherwise
+        // clear it away as an empty table left behind); that row gives way to
+        // the edit's own lock in one transaction, so it is never unheld.
+        TPGconnection* oCon = conexion();
+        if (lCreada) {
+            oCon->BeginTrans();
+            TQuery d(oCon);
+            if (!d.Query(QStringLiteral("DELETE FROM syslock WHERE terminal = pg_backend_pid() AND tabla = $1 AND recno = $2"),
+                         {TValor(TSQLlock::tablaBloqueo(c->cName())), TValor(nId)}))
+                oCon->AddError(d.nError(), d.cError());
+        }
+        const bool lLeida = c->LoadReg(nId) && esMesa(n);
         // A table that another terminal holds was said so by the edit.
-        if (!editar()) {
+        const bool lEditada = lLeida && editar();
+        if (lCreada)
+            oCon->EndTrans();
+        if (!lLeida)
+            continue;
+        if (!lEditada) {
             blanquear();
             return TApertura::NoEditable;
         }
@@ -1001,6 +1022,17 @@ bool TMantRestauracion::onPresaveLinea(TMySQLdataset& oLinea, int nLinea)
 
 bool TMantRestauracion::onPostsaveRelations()
 {
+    if (lCreandoMesa_) {
+        // The new table is this terminal's from the moment it exists.
+        TPGconnection* c = conexion();
+        TQuery q(c);
+        if (!q.Query(QStringLiteral("INSERT INTO syslock (fecha, terminal, tabla, recno) SELECT $1, pg_backend_pid(), $2, "
+                                    "id FROM faccli WHERE tipodoc='TA' AND seriefac='' AND numfac=$3"),
+                     {TValor(TReloj::hoy()), TValor(TSQLlock::tablaBloqueo(oSQLcab()->cName())), cab(kNumfac)})) {
+            c->AddError(q.nError(), q.cError());
+            return false;
+        }
+    }
     if (!lejecutarFinTicket)
         return true;
     TPGconnection* c = conexion();

@@ -283,5 +283,6 @@ private:
     QString cVisor_;
     TVistaRestauracion oVistaNula_;
     qint64 nMesaApartada_ = 0;
+    bool lCreandoMesa_ = false; // the save stores a new empty table
     QList<QList<TValor>> aLineasApartadas_;
 };

@@ -264,6 +264,33 @@ TEST(ConcurrenciaMesa, CuentaVaciaDeUnTerminalCaidoSeLimpiaAlArrancar)
     PQfinish(otra);
 }
 
+// A table created by one terminal is not an empty table left behind: another
+// terminal starting between its creation and its lock leaves it alone.
+TEST(ConcurrenciaMesa, MesaRecienCreadaSobreviveAlArranqueDeOtroTerminal)
+{
+    PREPARA(bd);
+    TPVPrueba t(bd, "Ninguna");
+    ASSERT_TRUE(t.ok());
+    bool lHecho = false;
+    QString cOtro;
+    t.f->cab->bPreEdit = [&](TMySQLdataset&) {
+        if (!lHecho) {
+            lHecho = true;
+            cOtro = otroTerminalDeja(bd, 9, 1); // starts, clears empty tables, leaves table 9
+        }
+        return true;
+    };
+    ui.olvidar();
+    EXPECT_TRUE(t.mesa(7)) << ui.textos().join('|').toStdString();
+    ASSERT_TRUE(lHecho);
+    EXPECT_EQ(cOtro, "GUARDADO");
+    EXPECT_EQ(TPVPrueba::mensajes(ui), 0) << ui.textos().join('|').toStdString();
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    EXPECT_TRUE(t.mesa(0)) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(lineasMesa(bd, 7), "A2×1");
+    EXPECT_EQ(lineasMesa(bd, 9), "A3×1");
+}
+
 // Letters left on the keypad (a scanner, the keyboard) are no quantity nor
 // price: refused with a message, and the line stays as it was.
 TEST(ConcurrenciaMesa, TextoQueNoEsNumeroNoBorraLaLinea)
