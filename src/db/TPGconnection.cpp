@@ -322,6 +322,11 @@ void TPGconnection::marcarPerdidaAvisada()
     nAccionAvisada_ = UI().nAccionUsuario();
 }
 
+bool TPGconnection::perdidaAvisada() const
+{
+    return lAvisada_ && nAccionAvisada_ == UI().nAccionUsuario();
+}
+
 bool TPGconnection::accesoDenegado() const
 {
     // The server answered and said no: its words, in English or Spanish.

@@ -115,6 +115,8 @@ public:
     // The user was told about the cut in this action by the work itself (a
     // save settled by its token): no other message about it follows.
     void marcarPerdidaAvisada();
+    // The lost session was already told in the current user action.
+    bool perdidaAvisada() const;
     // The last attempt to open the session was refused by the server for
     // good (its password, its database, its rules for this address), not
     // for want of an answer: waiting will not bring it back.

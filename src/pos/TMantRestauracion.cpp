@@ -646,7 +646,7 @@ TMantRestauracion::TApertura TMantRestauracion::abrirDocumento(qint64 n)
                 cancelar();
                 if (lYa)
                     continue;
-                return TApertura::NoCreada;
+                return TApertura::NoCreadaDicha;
             }
             nId = c->Recno();
             lCreada = true;
@@ -768,8 +768,11 @@ bool TMantRestauracion::ClickBtnMesas()
         }
         const TApertura e = abrirDocumento(n);
         WAITOFF();
-        if (e == TApertura::NoCreada) {
-            MSGSTOP(isModoBar() ? MSG_NO_CREAR_MESA : MSG_NO_CREAR_CUENTA, TIT_ERROR);
+        // One message: a refused save or a lost connection has said why already.
+        if (e == TApertura::NoCreada || e == TApertura::NoCreadaDicha) {
+            TPGconnection* c = conexion();
+            if (e == TApertura::NoCreada && !(c && c->perdidaAvisada()))
+                MSGSTOP(isModoBar() ? MSG_NO_CREAR_MESA : MSG_NO_CREAR_CUENTA, TIT_ERROR);
             blanquear();
         }
         // Lines that could not join this table before join it now.

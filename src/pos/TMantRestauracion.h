@@ -254,7 +254,8 @@ protected:
 private:
     TZorvLineas* lineas() const;
     TVistaRestauracion& vista() const;
-    enum class TApertura { Abierta, NoCreada, NoEditable };
+    // NoCreadaDicha: not created, and the save said why.
+    enum class TApertura { Abierta, NoCreada, NoCreadaDicha, NoEditable };
     TApertura abrirDocumento(qint64 nNumero);
     bool esMesa(qint64 nNumero) const;
     // "la mesa 5" / "la cuenta 5".

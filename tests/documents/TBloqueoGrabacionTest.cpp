@@ -15,18 +15,6 @@
 
 namespace {
 
-// Ends the server session of a connection, as a network blip would.
-void cortarSesion(const BaseDatosPrueba& bd, TPGconnection& c)
-{
-    const int nPid = c.getTerminal();
-    bd.valor(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(nPid));
-    QElapsedTimer t;
-    t.start();
-    while (bd.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid=%1").arg(nPid)) != u"0" &&
-           t.elapsed() < 10000)
-        QThread::msleep(20);
-}
-
 QString lineas(const BaseDatosPrueba& bd)
 {
     return bd.valor(QStringLiteral("SELECT string_agg(trim(codart) || '×' || cantidad::float8, ',' ORDER BY codart) "
@@ -61,7 +49,7 @@ TEST(BloqueoGrabacion, EdicionConElBloqueoPerdido)
         ASSERT_TRUE(f.mant->editar());
         ASSERT_TRUE(f.linea(QStringLiteral("A2"), TDecimal(1)));
         const QString cDoc = QStringLiteral("TICKETS-FACTURAS 26/1");
-        cortarSesion(bd, *f.p->oMySQL);
+        bd.terminarSesion(f.p->oMySQL->getTerminal());
         PGconn* otra = nullptr;
         if (k.eOtro == TOtro::Guarda) {
             // What another terminal's save leaves: other lines and a new token.

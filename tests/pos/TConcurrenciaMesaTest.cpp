@@ -7,6 +7,7 @@
 #include "ConcurrenciaMesa.h"
 #include "RestauracionPrueba.h"
 
+#include "db/TQuery.h"
 #include "fakes/ProxyPG.h"
 
 #include <QElapsedTimer>
@@ -16,14 +17,6 @@
 
 namespace {
 
-QString conninfoPorProxy(const BaseDatosPrueba& bd, const ProxyPG& proxy)
-{
-    const ServidorPrueba& s = bd.servidor();
-    return QStringLiteral("host=127.0.0.1 port=%1 user=%2 password=%3 dbname=%4")
-        .arg(proxy.puerto())
-        .arg(s.user, s.password, bd.nombre());
-}
-
 // "codart×units" of every line of open table n, in article order.
 QString lineasMesa(const BaseDatosPrueba& bd, int n)
 {
@@ -31,19 +24,6 @@ QString lineasMesa(const BaseDatosPrueba& bd, int n)
                                    "cantidad) FROM empresa_empresa.lineasdoc WHERE tipodoc='TA' AND seriefac='' AND "
                                    "numfac=%1")
                         .arg(n));
-}
-
-// Ends the server session of a connection, as a network blip would, and
-// waits until the server has let it go.
-void cortarSesion(const BaseDatosPrueba& bd, TPGconnection& c)
-{
-    const int nPid = c.getTerminal();
-    bd.valor(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(nPid));
-    QElapsedTimer t;
-    t.start();
-    while (bd.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid=%1").arg(nPid)) != u"0" &&
-           t.elapsed() < 10000)
-        QThread::msleep(20);
 }
 
 // Another terminal (a process of its own) opens table n, adds units of A3
@@ -105,7 +85,7 @@ TEST(ConcurrenciaMesa, SesionPerdidaNoPisaElTrabajoDeOtroTerminal)
         ASSERT_TRUE(t.ok());
         ASSERT_TRUE(t.mesa(5));
         ASSERT_TRUE(t.m->ClickBtnImage("A2"));
-        cortarSesion(bd, *t.f->p->oMySQL);
+        bd.terminarSesion(t.f->p->oMySQL->getTerminal());
         PGconn* otra = nullptr;
         if (k.eOtro == TOtro::Cambia) {
             ASSERT_EQ(otroTerminalDeja(bd, 5, 3), "GUARDADO");
@@ -180,7 +160,7 @@ TEST(ConcurrenciaMesa, CorteAlCobrarDiceLoQueQuedaGuardado)
         PREPARA(bd);
         ProxyPG proxy(bd.servidor().host, bd.servidor().port);
         ASSERT_TRUE(proxy.ok());
-        TPVPrueba t(bd, "Ninguna", QString(), conninfoPorProxy(bd, proxy));
+        TPVPrueba t(bd, "Ninguna", QString(), bd.conninfoPorPuerto(proxy.puerto()));
         ASSERT_TRUE(t.ok());
         t.m->nMsEsperaComprobacion = 1500;
         ASSERT_TRUE(t.mesa(5));
@@ -238,6 +218,37 @@ TEST(ConcurrenciaMesa, CorteAlCobrarDiceLoQueQuedaGuardado)
         EXPECT_EQ(bd.valor("SELECT count(*) FROM empresa_empresa.lineasdoc WHERE tipodoc='SV' AND numfac=1"), "2");
         EXPECT_EQ(bd.valor("SELECT count(*) FROM empresa_empresa.histcobpag WHERE tipodoc='SV' AND numfac=1"), "1");
     }
+}
+
+// With the server away, opening a table (new or stored) is one message:
+// the lost connection, and nothing about the table.
+TEST(ConcurrenciaMesa, ServidorCaidoAlAbrirMesaUnMensaje)
+{
+    struct PausasCortas {
+        int nMax = TPGconnection::nMsPausaMaxima;
+        PausasCortas() { TPGconnection::nMsPausaMaxima = 300; }
+        ~PausasCortas() { TPGconnection::nMsPausaMaxima = nMax; }
+    } oPausas;
+    PREPARA(bd);
+    ProxyPG proxy(bd.servidor().host, bd.servidor().port);
+    ASSERT_TRUE(proxy.ok());
+    TPVPrueba t(bd, "Ninguna", QString(), bd.conninfoPorPuerto(proxy.puerto()));
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE(t.mesa(5));
+    ASSERT_TRUE(t.mesa(0));
+    proxy.caer();
+    for (int nMesa : {5, 6}) {
+        SCOPED_TRACE(nMesa);
+        ui.olvidar();
+        ui.nuevaAccion();
+        EXPECT_FALSE(t.mesa(nMesa));
+        ASSERT_EQ(TPVPrueba::mensajes(ui), 1) << ui.textos().join('|').toStdString();
+        EXPECT_TRUE(ui.vistos().back().texto == TQuery::TEXTO_PERDIDA_DEFINITIVA ||
+                    ui.vistos().back().texto == TQuery::TEXTO_PERDIDA)
+            << ui.vistos().back().texto.toStdString();
+        EXPECT_EQ(t.m->numeroAbierto(), 0);
+    }
+    proxy.levantar();
 }
 
 // A terminal that ends in the middle of a sale (killed with two lines rung

@@ -60,10 +60,12 @@ int main(int argc, char** argv)
                     PQfinish(c);
                 c = bd.conectar();
             }
-            // One session of a terminal, at random, ends as a blip would end it.
+            // One session of a terminal, at random, ends as a blip would end it
+            // (not one still starting: a terminal that cannot start is not a sale).
             const QByteArray cSql = QStringLiteral("SELECT count(*) FILTER (WHERE pg_terminate_backend(pid)) FROM "
                                                    "(SELECT pid FROM pg_stat_activity WHERE datname = '%1' AND pid <> "
-                                                   "pg_backend_pid() AND backend_type = 'client backend' ORDER BY "
+                                                   "pg_backend_pid() AND backend_type = 'client backend' AND backend_start < now() - "
+                                                   "interval '2 s' ORDER BY "
                                                    "random() LIMIT 1) s")
                                         .arg(bd.nombre())
                                         .toUtf8();

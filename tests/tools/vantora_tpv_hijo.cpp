@@ -36,6 +36,20 @@ void salida(const QString& c)
     std::fflush(stdout);
 }
 
+// The payment dialog answered once: all in cash, accepted without printing.
+void cobroTodoEfectivo(TInterfazGuion& ui)
+{
+    ui.responderDialogo(DLG_COBROS, [](QVariantMap& d) {
+        TMantCobrosTPV c(*d.value(QStringLiteral("mant")).value<TMantTPV*>());
+        c.setTodoEfectivo();
+        if (!c.aceptarCobro(false))
+            return 0;
+        d.insert(QStringLiteral("cobrado"), QVariant::fromValue(c.getTotalCobro()));
+        d.insert(QStringLiteral("cambio"), QVariant::fromValue(c.getCambio()));
+        return 1;
+    });
+}
+
 } // namespace
 
 // One terminal on one shared table (see the header). Units this terminal
@@ -62,15 +76,7 @@ int mesa(TMantRestauracion& m, TInterfazGuion& ui, int nMesa, int nRondas, quint
         }
         // Lines waiting from a refused save are left with the table, not charged.
         if (lOk && lCobrar && nEnMano == nUnidades) {
-            ui.responderDialogo(DLG_COBROS, [](QVariantMap& d) {
-                TMantCobrosTPV c(*d.value(QStringLiteral("mant")).value<TMantTPV*>());
-                c.setTodoEfectivo();
-                if (!c.aceptarCobro(false))
-                    return 0;
-                d.insert(QStringLiteral("cobrado"), QVariant::fromValue(c.getTotalCobro()));
-                d.insert(QStringLiteral("cambio"), QVariant::fromValue(c.getCambio()));
-                return 1;
-            });
+            cobroTodoEfectivo(ui);
             ui.nuevaAccion();
             lOk = m.ClickBtnCobros();
             if (lOk)
@@ -161,15 +167,7 @@ int main(int argc, char** argv)
         }
         m->setVisor(cCantidad);
         lOk = lOk && m->ClickBtnImage(QStringLiteral("A3"));
-        ui.responderDialogo(DLG_COBROS, [](QVariantMap& d) {
-            TMantCobrosTPV c(*d.value(QStringLiteral("mant")).value<TMantTPV*>());
-            c.setTodoEfectivo();
-            if (!c.aceptarCobro(false))
-                return 0;
-            d.insert(QStringLiteral("cobrado"), QVariant::fromValue(c.getTotalCobro()));
-            d.insert(QStringLiteral("cambio"), QVariant::fromValue(c.getCambio()));
-            return 1;
-        });
+        cobroTodoEfectivo(ui);
         // Quick sale is charged when it is left.
         lOk = lOk && (lRapida ? m->ClickBtnBarra() : m->ClickBtnCobros());
         if (lOk) {
