@@ -8,7 +8,6 @@
 #include "support/BaseDatosPrueba.h"
 #include "support/FicherosPrueba.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -168,24 +167,30 @@ TEST(TRecodificaDoc, NumeroTomadoPorOtroSeSalta)
     PGconn* otro = bd.conectar();
     ASSERT_EQ(PQstatus(otro), CONNECTION_OK);
     PQclear(PQexec(otro, "BEGIN; INSERT INTO empresa_empresa.faccli (tipodoc, seriefac, numfac) VALUES ('SV', '26', 42)"));
-    Conexion k(bd);
-    ASSERT_TRUE(k.ok);
-    // Committed while the charge waits on that number.
-    const int nPid = k.c.getTerminal();
-    std::thread t([otro, nPid, &bd] {
-        QElapsedTimer e;
-        e.start();
-        while (bd.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'")
-                            .arg(nPid)) != u"1" &&
-               e.elapsed() < 30000)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Committed once the charge is waiting on that number (seen from a third
+    // session, so a slow machine cannot commit before the charge looks).
+    PGconn* vigia = bd.conectar();
+    ASSERT_EQ(PQstatus(vigia), CONNECTION_OK);
+    std::thread t([otro, vigia] {
+        for (int i = 0; i < 3000; ++i) {
+            PGresult* r = PQexec(vigia, "SELECT count(*) FROM pg_stat_activity"
+                                        " WHERE wait_event_type = 'Lock' AND datname = current_database()");
+            const bool espera = PQresultStatus(r) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(r, 0, 0)) != "0";
+            PQclear(r);
+            if (espera)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         PQclear(PQexec(otro, "COMMIT"));
     });
+    Conexion k(bd);
+    ASSERT_TRUE(k.ok);
     TRecodificaDoc r(k.c);
     qint64 n = 0;
     const auto res = r.numerar({"TA", "", 5}, "SV", "26", &n);
     t.join();
     PQfinish(otro);
+    PQfinish(vigia);
     ASSERT_EQ(res, TNumerador::TResultado::Asignado);
     EXPECT_EQ(n, 43);
     // Log.txt lines start with their date and time.
