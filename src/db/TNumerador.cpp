@@ -1,5 +1,7 @@
 #include "db/TNumerador.h"
 
+#include "base/TInterfaz.h"
+
 #include "db/TCatalogo.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
@@ -38,6 +40,15 @@ bool TNumerador::valido() const
         if (!identificadorValido(k.first))
             return false;
     return oSerie_.nMinimo <= oSerie_.nMaximo;
+}
+
+QString TNumerador::serieTexto() const
+{
+    QStringList a;
+    for (const auto& k : oSerie_.aClave)
+        a << k.second.toTexto().trimmed();
+    a.removeAll(QString());
+    return a.isEmpty() ? oSerie_.cTabla.toUpper() : a.join(u'/');
 }
 
 QString TNumerador::claveBloqueo() const
@@ -96,6 +107,7 @@ bool TNumerador::existeValor(const TValor& uValor)
 
 qint64 TNumerador::siguiente()
 {
+    lFalloLectura_ = false;
     if (!valido())
         return 0;
     if (oSerie_.nAncho > 0)
@@ -111,8 +123,10 @@ qint64 TNumerador::siguiente()
                                      .arg(aParams.size() - 1)
                                      .arg(aParams.size()),
                                  aParams, &lOk);
-    if (!lOk)
+    if (!lOk) {
+        lFalloLectura_ = true;
         return 0;
+    }
     const qint64 n = qMax<qint64>(v.toDecimal().toLongLong() + 1, oSerie_.nMinimo);
     return n > oSerie_.nMaximo ? 0 : n;
 }
@@ -130,8 +144,10 @@ qint64 TNumerador::siguienteTexto()
     const TValor v = primerValor(QStringLiteral("SELECT %3 FROM %1 WHERE %2%4 ORDER BY %3 COLLATE \"C\" DESC LIMIT 1")
                                      .arg(cTabla, cWhere, oSerie_.cCampo, cDigitos),
                                  aParams, &lOk);
-    if (!lOk)
+    if (!lOk) {
+        lFalloLectura_ = true;
         return 0;
+    }
     QString c = v.toTexto().mid(oSerie_.cPrefijo.size()).trimmed();
     qsizetype nDigitos = 0;
     while (nDigitos < c.size() && nDigitos < 18 && c.at(nDigitos).isDigit() && c.at(nDigitos).unicode() < 128)
@@ -154,6 +170,7 @@ qint64 TNumerador::siguienteTexto()
             .arg(n - 1)
             .arg(n),
         aParams, &lOk);
+    lFalloLectura_ = !lOk;
     if (!lOk || r.esNulo())
         return 0;
     return r.toDecimal().toLongLong();
@@ -166,7 +183,23 @@ TNumerador::TResultado TNumerador::bloquear()
     if (nTransBloqueo_ != 0 && nTransBloqueo_ == oCon_->nTransaccion())
         return TResultado::Asignado;
     TSinAlertas s(*oCon_);
-    if (oCon_->bloquearClave(claveBloqueo(), nMsEspera, lSigueSiOcupado)) {
+    // Free (nearly always): taken at once, without waiting and without a
+    // savepoint. Busy: another terminal is saving in the series; its save
+    // ends in a moment, so the wait is shown and lasts nMsEspera.
+    const TValor vLibre = oCon_->valor(QStringLiteral("SELECT pg_try_advisory_xact_lock($1::bigint)"),
+                                       {TValor(TPGconnection::claveAsesor(claveBloqueo()))});
+    if (vLibre.esNulo())
+        return TResultado::Fallo; // the statement failed: its error is on the connection
+    bool lOk = vLibre.toLogico();
+    if (!lOk) {
+        const bool lWait = !UI().waitAbierto();
+        if (lWait)
+            WAITON(MSG_ESPERANDO_SERIE.arg(serieTexto()), TITULO_ESPERANDO_SERIE);
+        lOk = oCon_->bloquearClave(claveBloqueo(), nMsEspera, lSigueSiOcupado);
+        if (lWait)
+            WAITOFF();
+    }
+    if (lOk) {
         nTransBloqueo_ = oCon_->nTransaccion();
         return TResultado::Asignado;
     }
@@ -195,8 +228,9 @@ TNumerador::TResultado TNumerador::asignar(const std::function<TEscritura(qint64
         else
             n = siguiente();
         nPropuesto = 0;
+        // A table that could not be read (the session lost) says nothing of the range.
         if (n == 0)
-            return TResultado::Agotado;
+            return lFalloLectura_ ? TResultado::Fallo : TResultado::Agotado;
         // A writer without errors needs no savepoint: each try is undone by itself.
         const QString cSp = lEscrituraSinError ? QString() : oCon_->Savepoint();
         if (!lEscrituraSinError && cSp.isEmpty())

@@ -54,8 +54,12 @@ public:
 
     // The highest number of the kind and series within the range plus one,
     // as the table holds it now (no lock): the number a new document shows.
-    // 0 when the range is used up or the table cannot be read.
+    // 0 when the range is used up or the table cannot be read (then
+    // lFalloLectura() tells it apart).
     qint64 siguiente();
+    // The last siguiente() could not read the table (a lost session): its 0
+    // says nothing about the range.
+    bool lFalloLectura() const { return lFalloLectura_; }
     bool existe(qint64 nNumero);
     // Whether a row of the kind and series has that value (a code as typed).
     bool existeValor(const TValor& uValor);
@@ -78,7 +82,8 @@ public:
     QString codigo(qint64 nNumero) const;
     TValor valor(qint64 nNumero) const;
 
-    // Tries of the write after duplicate keys, and the wait for the lock.
+    // Tries of the write after duplicate keys, and the wait for the lock
+    // when another session holds it (shown through the user interface).
     int nIntentos = 5;
     int nMsEspera = 2000;
     // The caller's transaction goes on after a busy series (the lock is then
@@ -94,11 +99,17 @@ public:
     QString claveBloqueo() const;
     const TSerieNumeros& serie() const { return oSerie_; }
 
+    // Shown while the series waits for another terminal's save (%1: the
+    // kind and series, "SV/26").
+    inline static const QString MSG_ESPERANDO_SERIE =
+        QStringLiteral("Otro terminal está grabando en la serie %1: esperando a que termine...");
+    inline static const QString TITULO_ESPERANDO_SERIE = QStringLiteral("Espere...");
     inline static const QString MSG_SIN_NUMERO_LIBRE =
         QStringLiteral("No se ha encontrado un número libre en [%1]: otros usuarios los han ocupado");
 
 private:
     bool valido() const;
+    QString serieTexto() const;
     QString condicion(QList<TValor>& aParams) const;
     qint64 siguienteTexto();
     TValor primerValor(const QString& cSql, const QList<TValor>& aParams, bool* lOk);
@@ -107,4 +118,5 @@ private:
     TSerieNumeros oSerie_;
     qint64 nNumero_ = 0;
     quint64 nTransBloqueo_ = 0;
+    bool lFalloLectura_ = false;
 };

@@ -299,7 +299,7 @@ bool TPGconnection::reconectarEsperando(int nMsEspera)
     }
 }
 
-void TPGconnection::avisarPerdida(bool lDefinitiva)
+void TPGconnection::avisarPerdida(bool lDefinitiva, const QString& cTexto)
 {
     if (!lShowMsgErroresInternos)
         return;
@@ -308,7 +308,36 @@ void TPGconnection::avisarPerdida(bool lDefinitiva)
         return;
     lAvisada_ = true;
     nAccionAvisada_ = nAccion;
-    MSGSTOP(lDefinitiva ? TQuery::TEXTO_PERDIDA_DEFINITIVA : TQuery::TEXTO_PERDIDA, TQuery::TITULO_ERROR_GRAVE);
+    if (lDefinitiva && accesoDenegado())
+        MSGSTOP(TQuery::TEXTO_SIN_ACCESO.arg(cErrorConexion_), TQuery::TITULO_ERROR_GRAVE);
+    else if (!cTexto.isEmpty())
+        MSGSTOP(cTexto, TQuery::TITULO_ERROR_GRAVE);
+    else
+        MSGSTOP(lDefinitiva ? TQuery::TEXTO_PERDIDA_DEFINITIVA : TQuery::TEXTO_PERDIDA, TQuery::TITULO_ERROR_GRAVE);
+}
+
+void TPGconnection::marcarPerdidaAvisada()
+{
+    lAvisada_ = true;
+    nAccionAvisada_ = UI().nAccionUsuario();
+}
+
+bool TPGconnection::perdidaAvisada() const
+{
+    return lAvisada_ && nAccionAvisada_ == UI().nAccionUsuario();
+}
+
+bool TPGconnection::accesoDenegado() const
+{
+    // The server answered and said no: its words, in English or Spanish.
+    static const char* const aMotivos[] = {"password authentication failed", "autentificación password falló",
+                                           "autenticación password falló", "no pg_hba.conf entry",
+                                           "no hay una línea en pg_hba.conf", "does not exist", "no existe",
+                                           "permission denied", "permiso denegado"};
+    for (const char* c : aMotivos)
+        if (cErrorConexion_.contains(QString::fromUtf8(c), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 void TPGconnection::anotarPendiente(const TGrabacionPendiente& g)

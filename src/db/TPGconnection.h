@@ -109,8 +109,18 @@ public:
     // The lost session said once per user action (UI().nAccionUsuario()):
     // the first failing statement of an action tells it, the others of the
     // same action do not. Nothing while lShowMsgErroresInternos is off (the
-    // work reports its own failure).
-    void avisarPerdida(bool lDefinitiva);
+    // work reports its own failure). cTexto: what the work says instead of
+    // the general text (a save: "not saved").
+    void avisarPerdida(bool lDefinitiva, const QString& cTexto = QString());
+    // The user was told about the cut in this action by the work itself (a
+    // save settled by its token): no other message about it follows.
+    void marcarPerdidaAvisada();
+    // The lost session was already told in the current user action.
+    bool perdidaAvisada() const;
+    // The last attempt to open the session was refused by the server for
+    // good (its password, its database, its rules for this address), not
+    // for want of an answer: waiting will not bring it back.
+    bool accesoDenegado() const;
 
     // Saves whose COMMIT got no answer and whose outcome could not be
     // settled yet: at the next reconnection each is looked up by its save

@@ -76,10 +76,20 @@ public:
 
     inline static const QString TITULO_ERROR_FINAL = QStringLiteral("Error Final");
     inline static const QString TITULO_ERROR_GRAVE = QStringLiteral("¡ Error grave !");
+    // The session lost: what happened and what the program does about it.
+    // It opens the session again by itself at the next statement, so the
+    // user only repeats what was cut; only a server that refuses this
+    // terminal (its password, its database) needs the technician.
     inline static const QString TEXTO_PERDIDA = QStringLiteral(
-        "Ha perdido la conexión con el servidor\r\nCierre la aplicación y llame al Dpto. Técnico");
+        "Se ha perdido la conexión con el servidor: lo que estaba haciendo no ha terminado y no se ha guardado.\r\n"
+        "El programa vuelve a conectarse solo en cuanto el servidor responda; entonces repítalo.");
     inline static const QString TEXTO_PERDIDA_DEFINITIVA = QStringLiteral(
-        "Ha perdido la conexión con el servidor DEFINITIVAMENTE\r\nCierre la aplicación y llame al Dpto. Técnico");
+        "No hay conexión con el servidor: lo que estaba haciendo no se ha hecho.\r\n"
+        "El programa sigue intentando conectarse por sí solo; repítalo cuando el servidor responda. Si no vuelve en "
+        "unos minutos, llame al Dpto. Técnico.");
+    inline static const QString TEXTO_SIN_ACCESO = QStringLiteral(
+        "El servidor rechaza la conexión de este terminal (%1).\r\n"
+        "El programa no puede volver a conectarse por sí solo: cierre la aplicación y llame al Dpto. Técnico.");
     inline static const QString TEXTO_SIN_CONEXION = QStringLiteral("Error, necesito un objeto conexión correcto");
     static constexpr int NERROR_DUPLICADO = 1062;
 

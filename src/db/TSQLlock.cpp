@@ -297,6 +297,47 @@ bool TSQLlock::isLock(const QString& cTabla, long long nId)
            && oQuery_->nRows() > 0;
 }
 
+QString TSQLlock::tablaBloqueo(const QString& cName)
+{
+    return tablaDe(cName);
+}
+
+TSQLlock::TEstado TSQLlock::estado(const QString& cTabla, long long nId)
+{
+    TQuery q(oCon_);
+    // A row of a session that no longer exists is nobody's.
+    if (!q.Query(QStringLiteral("SELECT COALESCE(max(CASE WHEN s.terminal = pg_backend_pid() THEN 2 WHEN EXISTS (SELECT 1 "
+                                "FROM pg_catalog.pg_stat_activity a WHERE a.pid = s.terminal) THEN 1 ELSE 0 END), 0) "
+                                "FROM syslock s WHERE s.tabla = $1 AND s.recno = $2"),
+                 {TValor(tablaDe(cTabla)), TValor(nId)})) {
+        oCon_->AddError(q.nError(), q.cError());
+        return TEstado::Fallo;
+    }
+    switch (q.valor(0, 0).toDecimal().toLongLong()) {
+    case 2: return TEstado::Propio;
+    case 1: return TEstado::Ajeno;
+    default: return TEstado::Perdido;
+    }
+}
+
+bool TSQLlock::retomar(const QString& cTabla, long long nId)
+{
+    TQuery q(oCon_);
+    const QString cTablaBloqueo = tablaDe(cTabla);
+    // The rows of dead sessions go first (that one's among them), then the
+    // lock is ours unless a live session took it meanwhile (the unique index
+    // decides).
+    if (!q.Query(QStringLiteral("DELETE FROM syslock WHERE terminal NOT IN (SELECT pid FROM pg_catalog.pg_stat_activity "
+                                "WHERE pid IS NOT NULL)")) ||
+        !q.Query(QStringLiteral("INSERT INTO syslock (fecha, terminal, tabla, recno) VALUES ($1, pg_backend_pid(), $2, $3) "
+                                "ON CONFLICT DO NOTHING"),
+                 {TValor(TReloj::hoy()), TValor(cTablaBloqueo), TValor(nId)})) {
+        oCon_->AddError(q.nError(), q.cError());
+        return false;
+    }
+    return q.nRowsAffected() == 1;
+}
+
 QString TSQLlock::getPIDs()
 {
     return oCon_->getPIDs();

@@ -42,6 +42,25 @@ public:
     void unLockOlds(); // lock rows of sessions that no longer exist
     bool insert(TMySQLdataset& ds, long long nId);
     bool isLock(const QString& cTabla, long long nId);
+
+    // Whose is the lock of a record now, seen from inside the caller's
+    // transaction (a save checks that the lock its edit took is still its
+    // own: a session that ended, or a purge, loses it; another terminal may
+    // have taken it since). One statement, no savepoint: a failure fails the
+    // caller's transaction.
+    enum class TEstado {
+        Propio,  // this session holds it
+        Ajeno,   // a live session holds it
+        Perdido, // nobody (a dead session's row counts as nobody's)
+        Fallo,   // it could not be read (the reason is on the connection)
+    };
+    TEstado estado(const QString& cTabla, long long nId);
+    // The record's lock taken again by this session inside the caller's
+    // transaction, when nobody alive holds it: false when another session
+    // has it (or the statement failed).
+    bool retomar(const QString& cTabla, long long nId);
+    // The table name a lock row keeps for a dataset's table.
+    static QString tablaBloqueo(const QString& cName);
     // The ids of the dataset's loaded rows joined by ","; empty when none.
     static QString genRecnos(const TMySQLdataset& ds);
     int getTerminal() const { return nTerminal_; }

@@ -1,6 +1,7 @@
 #include "documents/TColLineas.h"
 
 #include "base/TFechas.h"
+#include "base/TInterfaz.h"
 #include "documents/TZorvLineas.h"
 
 TColLineas::TColLineas(TZorvLineas* oLineas_, int nCampo_, const QString& cName_, const QString& cType_, int nLen_,
@@ -42,6 +43,17 @@ bool TColLineas::execValid(TValor& v)
 {
     if (cType == QLatin1String("D") && !v.toFecha().isValid())
         return false;
+    // Text in a number cell ("dos") would be read as 0 (and a quantity of 0
+    // deletes a line in some screens): refused, the cell keeps its value.
+    if (esNumero() && v.tipo() == TValor::Tipo::Texto) {
+        const QString c = v.toTexto().trimmed();
+        const std::optional<TDecimal> n = c.isEmpty() ? std::optional<TDecimal>(TDecimal(0)) : TDecimal::fromString(c);
+        if (!n) {
+            MSGSTOP(MSG_CELDA_NO_NUMERO.arg(c), TIT_CELDA_NO_NUMERO);
+            return false;
+        }
+        v = TValor(*n);
+    }
     if (cValid.trimmed().isEmpty())
         return true;
     const auto it = oLineas->aMetodos.constFind(cValid.trimmed().toLower());

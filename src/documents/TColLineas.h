@@ -55,6 +55,10 @@ struct TPropColumna {
     bool lSoloNombre = false;
 };
 
+// A number cell given text that is not a number (%1: the text).
+inline const QString MSG_CELDA_NO_NUMERO = QStringLiteral("«%1» no es un número: la celda conserva su valor.");
+inline const QString TIT_CELDA_NO_NUMERO = QStringLiteral("Número no válido");
+
 class TColLineas {
 public:
     TColLineas(TZorvLineas* oLineas, int nCampo, const QString& cName, const QString& cType, int nLen, int nDec);

@@ -72,6 +72,19 @@ inline const QString MSG_DESENLACE_DESCONOCIDO =
                    "se ha guardado.\r\nNo lo vuelva a hacer: se comprobará en cuanto vuelva la conexión, o al pulsar "
                    "de nuevo Grabar.");
 inline const QString MSG_YA_GUARDADO = QStringLiteral("El documento %1 ya estaba guardado.");
+// An edited document whose save finds that another terminal changed it, or
+// holds it now: its lock was lost meanwhile (a session that ended with a
+// network blip, a purge) or it was changed without one. Nothing is written
+// and the user's changes stay on screen (%1: "TICKETS-FACTURAS A/42").
+inline const QString MSG_DOC_CAMBIADO =
+    QStringLiteral("No se ha guardado el documento %1: mientras lo tenía en pantalla otro terminal lo ha "
+                   "modificado y guardado.\r\nSus cambios siguen en pantalla: anótelos, cancele y vuelva a abrir "
+                   "el documento para verlo como ha quedado.");
+inline const QString MSG_DOC_EN_OTRO_TERMINAL =
+    QStringLiteral("No se ha guardado el documento %1: se perdió su bloqueo (se cortó la conexión) y ahora lo "
+                   "tiene abierto otro terminal.\r\nSus cambios siguen en pantalla: vuelva a grabar cuando el otro "
+                   "terminal lo deje.");
+inline const QString TIT_CONCURRENCIA_DOC = QStringLiteral("Control de concurrencia");
 // A series whose numbers reached the top of the range.
 inline const QString MSG_SERIE_AGOTADA =
     QStringLiteral("La serie [%1] ha llegado al último número (%2): no admite más documentos.");
@@ -126,8 +139,10 @@ public:
     std::unique_ptr<TGestionVtos> oVtos;
     bool lGeneraVtos = true;
     std::shared_ptr<TProceso> oProceso;
-    // How long a new document waits for its series held by another terminal.
-    int nMsEsperaSerie = 2000;
+    // How long a new document waits for its series held by another
+    // terminal (the wait is shown): a save holds the series for a moment,
+    // so a busy shop waits rather than being refused.
+    int nMsEsperaSerie = 30000;
     // How long a save whose COMMIT got no answer waits for the server to
     // look its token up.
     int nMsEsperaComprobacion = 8000;
@@ -243,6 +258,21 @@ public:
     // The state of the last save.
     TNumerador::TResultado resultadoNumero() const { return eNumero_; }
     QString mensajeRechazo() const { return cRechazo_; }
+    // Why the last save of an edited document was refused by the lock check.
+    enum class TConflicto {
+        Ninguno,
+        Cambiado,     // another terminal saved it after it was read
+        OtroTerminal, // another terminal holds its lock now
+        Borrado,      // it is not stored any more (deleted, or turned into another)
+    };
+    TConflicto conflicto() const { return eConflicto_; }
+    // A save left open by a cut connection, settled before anything else
+    // is done with the document: Guardado (said, and the page left as after
+    // a save), NoGuardado (the document is saved as if for the first time),
+    // Desconocido (said; the server still does not answer). NoGuardado too
+    // when nothing was pending.
+    TTestigoGrabacion::TDesenlace resolverPendiente();
+    bool hayPendiente() const { return !cTestigoPendiente_.isEmpty(); }
 
 protected:
     // The record-page steps of a document; each true lets it go on.
@@ -284,6 +314,20 @@ protected:
     virtual TSerieNumeros serieNumeros() const;
     // Technician traces of the save, shown after its transaction.
     virtual void trazasGrabacion(TNumerador::TResultado /*r*/, qint64 /*nNumero*/) {}
+    // The number the document is given is its own (an open table): a
+    // header that already holds it is not replaced by the next number; the
+    // save writes nothing and yaExistia() says so, without a message.
+    virtual bool numeroFijo() const { return false; }
+    bool yaExistia() const { return lYaExistia_; }
+    // What the save says when its lock check refuses it.
+    virtual QString textoConflicto(TConflicto e) const;
+    // What the user knows the document by ("TICKETS-FACTURAS A/42"), and
+    // what the row nId stored holds (a charge stores the table as a ticket).
+    virtual QString descripcionDocumento() const;
+    QString descripcionGuardado(qint64 nId) const;
+    // A save whose outcome a cut connection hid turned out stored (its row
+    // is nId): the controller takes what it needs from it.
+    virtual void onGuardadoTrasCorte(qint64 /*nId*/) {}
     // Rows of the grids that are not written.
     virtual bool isLineaVacia(const TZorvLineas& oLineas, int nFila) const;
     virtual bool isFilaVaciaVto(const QList<TValor>& aFila, const TMySQLdataset& oDs) const;
@@ -344,12 +388,21 @@ private:
     // The save stored: the page leaves edit mode and shows the document (id nId).
     bool terminarGrabacion(bool lEditado, qint64 nId);
     TTestigoGrabacion::TDesenlace desenlaceGrabacion(TTestigoGrabacion& oTestigo, qint64* nId);
-    // "TICKETS-FACTURAS A/42"
-    QString descripcionDocumento() const;
+    // The header as stored now against the one read: its save token.
+    enum class TLeido { Igual, Cambiado, Borrado };
+    TLeido comparaLeido();
+    // Inside the save of an edited document: the lock its edit took is
+    // still this session's (or nobody's, and then taken again) and nobody
+    // saved the document since it was read.
+    bool comprobarBloqueo(TPGconnection& oCon);
     bool aplicarTallas(TMySQLdataset& oArticu, TColLineas* oCol, TValor& uCodigo);
 
     TNumerador::TResultado eNumero_ = TNumerador::TResultado::Asignado;
     QString cRechazo_;
+    TConflicto eConflicto_ = TConflicto::Ninguno;
+    bool lYaExistia_ = false;
+    // The save token of the header as the save found it stored.
+    QString cTestigoGuardado_;
     QString cSerieGrabando_;
     qint64 nMaximoSerie_ = 999998;
     // A save whose outcome is not known yet (its token), and what it was.

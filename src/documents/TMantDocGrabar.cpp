@@ -168,13 +168,46 @@ bool TMantDoc::editar()
         return false;
     if (!llamar(bPreEdit) || !onPreEdit())
         return false;
-    if (!oCab->Edit())
-        return false;
+    // The document was read before its lock was taken: another terminal may
+    // have saved it in between (and let its lock go). Read again, now held,
+    // so that the edit starts from what is stored.
+    for (int nIntento = 0;; ++nIntento) {
+        if (!oCab->Edit())
+            return false;
+        const TLeido e = comparaLeido();
+        if (e == TLeido::Igual)
+            break;
+        if (e == TLeido::Borrado || nIntento >= 3 || !oCab->LoadReg(oCab->Recno())) {
+            oCab->Cancel();
+            if (e == TLeido::Borrado)
+                MSGSTOP(TMySQLdataset::MSG_MODI_BORRADO, TIT_CONCURRENCIA_DOC);
+            return false;
+        }
+    }
     if (oForm->oLineas)
         oForm->oLineas->enableEdit();
     if (oForm->oLineasVto)
         oForm->oLineasVto->enableEdit();
     return true;
+}
+
+TMantDoc::TLeido TMantDoc::comparaLeido()
+{
+    TMySQLdataset* oCab = oSQLcab();
+    TPGconnection* oCon = conexion();
+    const int nTestigo = oCab->oMemDataOrig.fieldPos(TTestigoGrabacion::CAMPO);
+    if (!oCon || nTestigo <= 0)
+        return TLeido::Igual;
+    TQuery q(oCon);
+    // A failed read leaves it to the save, which checks again.
+    if (!q.Query(QStringLiteral("SELECT %1 FROM %2 WHERE id = $1").arg(TTestigoGrabacion::CAMPO, oCab->cName()),
+                 {TValor(oCab->Recno())}))
+        return TLeido::Igual;
+    if (q.nRows() == 0)
+        return TLeido::Borrado;
+    return q.valor(0, 0).toTexto().trimmed() == oCab->oMemDataOrig.fieldGetFromRecno(nTestigo, 1).toTexto().trimmed()
+               ? TLeido::Igual
+               : TLeido::Cambiado;
 }
 
 void TMantDoc::cancelar()
@@ -223,24 +256,94 @@ bool TMantDoc::releerCabecera(TPGconnection& oCon, bool lBorrar)
         return false;
     }
     if (q.nRows() == 0) {
-        cRechazo_ = lBorrar ? TMySQLdataset::MSG_BORRADO_BORRADO : TMySQLdataset::MSG_MODI_BORRADO;
+        if (lBorrar) {
+            cRechazo_ = TMySQLdataset::MSG_BORRADO_BORRADO;
+        } else {
+            eConflicto_ = TConflicto::Borrado;
+            cRechazo_ = textoConflicto(eConflicto_);
+        }
         return false;
     }
     QStringList aCampos;
     for (const TCampoSQL& c : q.aStruct())
         aCampos << c.cNombre.toLower();
+    const int nTestigo = int(aCampos.indexOf(TTestigoGrabacion::CAMPO));
+    cTestigoGuardado_ = nTestigo >= 0 ? q.aRes().first().value(nTestigo).toTexto().trimmed() : QString();
     return onCabeceraGuardada(q.aRes().first(), aCampos, lBorrar);
+}
+
+bool TMantDoc::comprobarBloqueo(TPGconnection& oCon)
+{
+    TMySQLdataset* oCab = oSQLcab();
+    const int nTestigo = oCab->oMemDataOrig.fieldPos(TTestigoGrabacion::CAMPO);
+    if (nTestigo <= 0)
+        return true; // a header without a token is not guarded this way
+    TSQLlock& oLock = TSQLlock::de(oCon);
+    const TSQLlock::TEstado e = oLock.estado(oCab->cName(), oCab->Recno());
+    if (e == TSQLlock::TEstado::Fallo)
+        return false;
+    if (e == TSQLlock::TEstado::Ajeno) {
+        eConflicto_ = TConflicto::OtroTerminal;
+        cRechazo_ = textoConflicto(eConflicto_);
+        return false;
+    }
+    // Saved by someone else since it was read: writing now would undo that.
+    const QString cLeido = oCab->oMemDataOrig.fieldGetFromRecno(nTestigo, 1).toTexto().trimmed();
+    if (cLeido != cTestigoGuardado_) {
+        eConflicto_ = TConflicto::Cambiado;
+        cRechazo_ = textoConflicto(eConflicto_);
+        return false;
+    }
+    // Lost (its session ended) but nobody touched the document: it is
+    // taken again for this save, unless a live session gets it first.
+    const qsizetype nErrores = oCon.aErrores().size();
+    if (e == TSQLlock::TEstado::Perdido && !oLock.retomar(oCab->cName(), oCab->Recno())) {
+        if (oCon.aErrores().size() > nErrores)
+            return false;
+        eConflicto_ = TConflicto::OtroTerminal;
+        cRechazo_ = textoConflicto(eConflicto_);
+        return false;
+    }
+    return true;
+}
+
+QString TMantDoc::textoConflicto(TConflicto e) const
+{
+    switch (e) {
+    case TConflicto::Borrado:
+        return TMySQLdataset::MSG_MODI_BORRADO;
+    case TConflicto::OtroTerminal:
+        return MSG_DOC_EN_OTRO_TERMINAL.arg(descripcionDocumento());
+    default:
+        return MSG_DOC_CAMBIADO.arg(descripcionDocumento());
+    }
 }
 
 bool TMantDoc::escribirCabecera(TPGconnection& oCon, bool lNuevo, qint64* nId)
 {
     TMySQLdataset* oCab = oSQLcab();
     if (!lNuevo) {
-        if (!releerCabecera(oCon, false) || !onPresaveCabecera())
+        if (!releerCabecera(oCon, false) || !comprobarBloqueo(oCon) || !onPresaveCabecera())
             return false;
         return oCab->ReplaceReg(true);
     }
     const TDefDoc d = defDoc();
+    if (numeroFijo()) {
+        struct TSinConflicto {
+            TMySQLdataset* d;
+            explicit TSinConflicto(TMySQLdataset* o) : d(o) { d->lInsertarSinConflicto = true; }
+            ~TSinConflicto() { d->lInsertarSinConflicto = false; }
+        } oSinConflicto(oCab);
+        if (!onPresaveCabecera())
+            return false;
+        if (oCab->AppendReg(true)) {
+            *nId = oCab->Insert_Id();
+            return true;
+        }
+        // Another terminal stored it first: the caller opens that one.
+        lYaExistia_ = oCab->lConflicto();
+        return false;
+    }
     TNumerador oNum(&oCon, serieNumeros());
     oNum.nMsEspera = nMsEsperaSerie;
     oNum.lSigueSiOcupado = false; // a busy series ends the save
@@ -377,6 +480,23 @@ QString TMantDoc::descripcionDocumento() const
            QString::number(cab(d.cCampoNumero).toDecimal().toLongLong());
 }
 
+QString TMantDoc::descripcionGuardado(qint64 nId) const
+{
+    const TDefDoc d = defDoc();
+    TMySQLdataset* oCab = oSQLcab();
+    TPGconnection* oCon = conexion();
+    if (oCab && oCon && nId > 0) {
+        TSinAlertas oSinAlertas(*oCon);
+        TQuery q(oCon);
+        if (q.Query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE id = $1").arg(d.cCampoSerie, d.cCampoNumero, oCab->cName()),
+                    {TValor(nId)}) &&
+            q.nRows() == 1)
+            return d.cFichero + u' ' + q.valor(0, 0).toTexto().trimmed() + u'/' +
+                   QString::number(q.valor(0, 1).toDecimal().toLongLong());
+    }
+    return descripcionDocumento();
+}
+
 TTestigoGrabacion::TDesenlace TMantDoc::desenlaceGrabacion(TTestigoGrabacion& oTestigo, qint64* nId)
 {
     // The COMMIT went out and its answer was lost: the token says what happened.
@@ -401,17 +521,50 @@ void TMantDoc::avisarFallo(TPGconnection& oCon)
     default:
         break;
     }
+    if (lYaExistia_)
+        return; // the caller opens the one that exists
     if (!cRechazo_.isEmpty()) {
-        MSGSTOP(cRechazo_, TITULO_ATENCION);
+        MSGSTOP(cRechazo_, eConflicto_ != TConflicto::Ninguno ? TIT_CONCURRENCIA_DOC : TITULO_ATENCION);
         return;
     }
-    // A lost session is the whole story: said plainly, once.
+    // A lost session is the whole story: said plainly, once in the user's action.
     if (oCon.aErrores().contains(TErrorSQL{TSQLconnection::NERROR_CONEXION, TSQLconnection::ERROR_CONEXION_PERDIDA})) {
-        MSGSTOP(TSQLconnection::ERROR_CONEXION_PERDIDA, TITULO_ATENCION);
+        oCon.avisarPerdida(false, TSQLconnection::ERROR_CONEXION_PERDIDA);
         return;
     }
     oCon.ShowErrores();
     oCon.ShowMsgs();
+}
+
+TTestigoGrabacion::TDesenlace TMantDoc::resolverPendiente()
+{
+    TMySQLdataset* oCab = oSQLcab();
+    TPGconnection* oCon = conexion();
+    if (cTestigoPendiente_.isEmpty() || !oCab || !oCon)
+        return TTestigoGrabacion::TDesenlace::NoGuardado;
+    TTestigoGrabacion oAnterior(*oCon, oCab->cName(), TTestigoGrabacion::CAMPO, cTestigoPendiente_);
+    oAnterior.retirarPendiente();
+    qint64 nIdAnterior = 0;
+    const TTestigoGrabacion::TDesenlace e = desenlaceGrabacion(oAnterior, &nIdAnterior);
+    switch (e) {
+    case TTestigoGrabacion::TDesenlace::Guardado:
+        cTestigoPendiente_.clear();
+        onGuardadoTrasCorte(nIdAnterior);
+        // Said once, with what it was stored as, and nothing else.
+        oCon->marcarPerdidaAvisada();
+        MSGINFO(MSG_YA_GUARDADO.arg(descripcionGuardado(nIdAnterior)), TITULO_ATENCION);
+        terminarGrabacion(!lNuevoPendiente_, nIdAnterior);
+        break;
+    case TTestigoGrabacion::TDesenlace::Desconocido:
+        oAnterior.dejarPendiente(cDescripcionPendiente_);
+        oCon->marcarPerdidaAvisada();
+        MSGSTOP(MSG_DESENLACE_DESCONOCIDO.arg(cDescripcionPendiente_), TITULO_ATENCION);
+        break;
+    case TTestigoGrabacion::TDesenlace::NoGuardado:
+        cTestigoPendiente_.clear(); // saved now as if for the first time
+        break;
+    }
+    return e;
 }
 
 bool TMantDoc::grabar()
@@ -422,23 +575,13 @@ bool TMantDoc::grabar()
         return false;
     // A save whose outcome was left open is settled before anything else:
     // stored, it is not stored twice.
-    if (!cTestigoPendiente_.isEmpty()) {
-        TTestigoGrabacion oAnterior(*oCon, oCab->cName(), TTestigoGrabacion::CAMPO, cTestigoPendiente_);
-        oAnterior.retirarPendiente();
-        qint64 nIdAnterior = 0;
-        switch (desenlaceGrabacion(oAnterior, &nIdAnterior)) {
-        case TTestigoGrabacion::TDesenlace::Guardado:
-            cTestigoPendiente_.clear();
-            MSGINFO(MSG_YA_GUARDADO.arg(cDescripcionPendiente_), TITULO_ATENCION);
-            return terminarGrabacion(!lNuevoPendiente_, nIdAnterior);
-        case TTestigoGrabacion::TDesenlace::Desconocido:
-            oAnterior.dejarPendiente(cDescripcionPendiente_);
-            MSGSTOP(MSG_DESENLACE_DESCONOCIDO.arg(cDescripcionPendiente_), TITULO_ATENCION);
-            return false;
-        case TTestigoGrabacion::TDesenlace::NoGuardado:
-            cTestigoPendiente_.clear(); // saved now as if for the first time
-            break;
-        }
+    switch (resolverPendiente()) {
+    case TTestigoGrabacion::TDesenlace::Guardado:
+        return true;
+    case TTestigoGrabacion::TDesenlace::Desconocido:
+        return false;
+    case TTestigoGrabacion::TDesenlace::NoGuardado:
+        break;
     }
     oCobradoLeido_.reset(); // the payment rows may change now: read again after the save
     if (!llamar(bPreSave) || !onPreSave())
@@ -446,6 +589,8 @@ bool TMantDoc::grabar()
     const bool lNuevo = oCab->lAppend;
     eNumero_ = TNumerador::TResultado::Asignado;
     cRechazo_.clear();
+    eConflicto_ = TConflicto::Ninguno;
+    lYaExistia_ = false;
     lNuevoGrabando_ = lNuevo;
     lLineasModificadas_ = lNuevo || (oForm->oLineas && oForm->oLineas->getModified());
     qint64 nId = oCab->Recno();
@@ -471,7 +616,9 @@ bool TMantDoc::grabar()
         const QString cDescripcion = descripcionDocumento();
         switch (desenlaceGrabacion(oTestigo, &nId)) {
         case TTestigoGrabacion::TDesenlace::Guardado:
-            MSGINFO(MSG_GUARDADO_TRAS_CORTE.arg(cDescripcion), TITULO_ATENCION);
+            onGuardadoTrasCorte(nId);
+            oCon->marcarPerdidaAvisada();
+            MSGINFO(MSG_GUARDADO_TRAS_CORTE.arg(descripcionGuardado(nId)), TITULO_ATENCION);
             return terminarGrabacion(!lNuevo, nId);
         case TTestigoGrabacion::TDesenlace::Desconocido:
             // The document stays on the screen as it is; the next save, or
@@ -480,6 +627,7 @@ bool TMantDoc::grabar()
             cTestigoPendiente_ = oTestigo.cTestigo();
             cDescripcionPendiente_ = cDescripcion;
             lNuevoPendiente_ = lNuevo;
+            oCon->marcarPerdidaAvisada();
             MSGSTOP(MSG_DESENLACE_DESCONOCIDO.arg(cDescripcion), TITULO_ATENCION);
             return false;
         case TTestigoGrabacion::TDesenlace::NoGuardado:

@@ -61,7 +61,7 @@ public:
     // false result fails the whole move (tests make a failure there).
     std::function<bool()> bTrasCabecera;
     // How long a new number waits for a series that another terminal holds.
-    int nMsEspera = 2000;
+    int nMsEspera = 30000;
 
     inline static const QString MSG_NO_EXISTE = QStringLiteral("El documento %1 ya no existe");
     inline static const QString MSG_YA_EXISTE = QStringLiteral("Ya existe el documento %1");

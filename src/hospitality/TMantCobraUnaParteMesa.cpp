@@ -4,6 +4,7 @@
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "db/TSQLlock.h"
+#include "db/TTestigoGrabacion.h"
 #include "hospitality/TMantMesas.h"
 #include "pos/TMantRestauracion.h"
 
@@ -40,6 +41,7 @@ bool TMantCobraUnaParteMesa::cargar()
     oMemTicketOrigen = TMarrayDataSet(QStringLiteral("CUENTA"), q.aStruct());
     for (const auto& f : q.aRes())
         oMemTicketOrigen.appendRow(f);
+    cFirma_ = firma(oMemTicketOrigen);
     oMemTicketDestino = TMarrayDataSet(QStringLiteral("CUENTADESTINO"), q.aStruct());
     aOrigen_.clear();
     agruparLineasIguales();
@@ -64,6 +66,20 @@ QString TMantCobraUnaParteMesa::claveLinea(const TMarrayDataSet& m, int nFila) c
         }
     }
     return a.join(u'\x1f');
+}
+
+QString TMantCobraUnaParteMesa::firma(const TMarrayDataSet& m) const
+{
+    // What the table holds, line by line, whatever the order and the ids
+    // (a save of the table writes the same lines again under new ids).
+    QStringList a;
+    const int nCant = m.fieldPos(kCantidad);
+    const int nTotal = m.fieldPos(QStringLiteral("tlineaii"));
+    for (int i = 1; i <= m.RecCount(); ++i)
+        a << claveLinea(m, i) + u'\x1e' + m.fieldGetFromRecno(nCant, i).toDecimal().toSQL() + u'\x1e' +
+                 (nTotal > 0 ? m.fieldGetFromRecno(nTotal, i).toDecimal().toSQL() : QString());
+    a.sort();
+    return a.join(u'\x1d');
 }
 
 void TMantCobraUnaParteMesa::agruparLineasIguales()
@@ -228,7 +244,41 @@ qint64 TMantCobraUnaParteMesa::grabar()
         lBloqueada = true;
         lOk = false;
     }
-    const qint64 nNueva = lOk ? siguienteCuenta() : 0;
+    // The lines the split was made on are still the table's: another
+    // terminal may have added to it or charged it since they were read.
+    bool lCambiada = false;
+    if (lOk) {
+        TQuery q(&c);
+        lOk = q.Query(QStringLiteral("SELECT * FROM lineasdoc WHERE tipodoc='TA' AND seriefac='' AND numfac=$1 ORDER BY id "
+                                     "FOR UPDATE"),
+                      {TValor(mesaOrigen)});
+        if (!lOk) {
+            c.AddError(q.nError(), q.cError());
+        } else {
+            TMarrayDataSet m(QStringLiteral("AHORA"), q.aStruct());
+            for (const auto& f : q.aRes())
+                m.appendRow(f);
+            lCambiada = firma(m) != cFirma_;
+            lOk = !lCambiada;
+        }
+    }
+    // The new account's header first: a terminal that opens that number by
+    // hand at the same moment gets its own table, and the next free number
+    // is taken here (its lines never join someone else's table).
+    qint64 nNueva = 0;
+    for (int nIntento = 0; lOk && nNueva == 0 && nIntento < 5; ++nIntento) {
+        const qint64 n = siguienteCuenta();
+        if (n == 0)
+            break;
+        TQuery q(&c);
+        lOk = q.Query(QStringLiteral("INSERT INTO faccli (tipodoc, seriefac, numfac, testigo) VALUES ('TA', '', $1, $2) "
+                                     "ON CONFLICT DO NOTHING"),
+                      {TValor(n), TValor(TTestigoGrabacion::nuevo())});
+        if (!lOk)
+            c.AddError(q.nError(), q.cError());
+        else if (q.nRowsAffected() == 1)
+            nNueva = n;
+    }
     if (lOk && nNueva == 0) {
         lSinNumero = true;
         lOk = false;
@@ -243,9 +293,11 @@ qint64 TMantCobraUnaParteMesa::grabar()
     lOk = lOk && (!bTrasBorrar || bTrasBorrar());
     lOk = lOk && insertar(oMemTicketOrigen, mesaOrigen) && insertar(oMemTicketDestino, nNueva);
     if (lOk) {
+        // A new save token: a terminal that read the table before the split
+        // does not write its old lines back over it.
         TQuery q(&c);
-        lOk = q.Query(QStringLiteral("INSERT INTO faccli (tipodoc, seriefac, numfac) VALUES ('TA', '', $1)"),
-                      {TValor(nNueva)});
+        lOk = q.Query(QStringLiteral("UPDATE faccli SET testigo=$2 WHERE tipodoc='TA' AND seriefac='' AND numfac=$1"),
+                      {TValor(mesaOrigen), TValor(TTestigoGrabacion::nuevo())});
         if (!lOk)
             c.AddError(q.nError(), q.cError());
     }
@@ -253,6 +305,8 @@ qint64 TMantCobraUnaParteMesa::grabar()
         return nNueva;
     if (lBloqueada)
         MSGSTOP(TSQLlock::MSG_NO_EDITAR, TSQLlock::TITULO_CONCURRENCIA);
+    else if (lCambiada)
+        MSGSTOP(MSG_MESA_CAMBIADA.arg(mesaOrigen), TIT_DIVIDIR);
     else if (lSinNumero)
         MSGSTOP(MSG_MAXIMO_CUENTAS, TIT_DIVIDIR);
     else

@@ -4,6 +4,7 @@
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "db/TSQLlock.h"
+#include "db/TTestigoGrabacion.h"
 #include "documents/TRecodificaDoc.h"
 
 TMantMesas::TMantMesas(TPGconnection* oCon) : oCon_(oCon)
@@ -145,6 +146,15 @@ TMantMesas::TCambio TMantMesas::cambiarMesa(qint64 nOrigen, qint64 nDestino)
             lOk = lOk && r.mover(de, a, TRecodificaDoc::DETALLE);
         } else if (lOk) {
             lOk = r.mover(de, a, TRecodificaDoc::TODO);
+        }
+        // A new save token: a terminal that read either table before does
+        // not write its old lines back over the result.
+        if (lOk) {
+            TQuery q(&c);
+            lOk = q.Query(QStringLiteral("UPDATE faccli SET testigo=$2 WHERE tipodoc='TA' AND seriefac='' AND numfac=$1"),
+                          {TValor(nDestino), TValor(TTestigoGrabacion::nuevo())});
+            if (!lOk)
+                c.AddError(q.nError(), q.cError());
         }
         if (!c.TerminarTrans(lOk, nErrores)) {
             if (lBloqueada) {

@@ -7,6 +7,7 @@
 #include "db/TMySQLdataset.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
+#include "db/TSQLlock.h"
 #include "devices/TBascula.h"
 #include "devices/THardware.h"
 #include "documents/TCalculo.h"
@@ -110,6 +111,31 @@ void TMantRestauracion::create()
             vista().textoTecla(TECLA_CANTIDAD, QStringLiteral("Cantidad / Peso"));
     }
     msgModoTrabajo = isModoBar() ? QStringLiteral("Mesa") : QStringLiteral("Cuenta");
+    limpiarMesasVacias();
+}
+
+void TMantRestauracion::limpiarMesasVacias()
+{
+    TPGconnection* c = conexion();
+    if (!c)
+        return;
+    TSinAlertas oSinAlertas(*c);
+    TSQLlock::de(*c).createLockTable();
+    c->BeginTrans();
+    const qsizetype nErrores = c->aErrores().size();
+    // Under the key every lock row is written with: a table another terminal
+    // has just opened (and holds) stays.
+    bool lOk = c->bloquearClave(QStringLiteral("syslock|") + c->cDatabase(), TSQLlock::nMsEspera);
+    if (lOk) {
+        TQuery q(c);
+        lOk = q.Query(QStringLiteral(
+            "DELETE FROM faccli f WHERE f.tipodoc='TA' AND f.seriefac='' AND NOT EXISTS (SELECT 1 FROM lineasdoc l "
+            "WHERE l.tipodoc=f.tipodoc AND l.seriefac=f.seriefac AND l.numfac=f.numfac) AND NOT EXISTS (SELECT 1 FROM "
+            "syslock s JOIN pg_catalog.pg_stat_activity a ON a.pid = s.terminal WHERE s.tabla='faccli' AND s.recno=f.id)"));
+        if (!lOk)
+            c->AddError(q.nError(), q.cError());
+    }
+    c->TerminarTrans(lOk, nErrores);
 }
 
 TVistaRestauracion& TMantRestauracion::vista() const
@@ -146,6 +172,50 @@ qint64 TMantRestauracion::nCuentaRapida() const
     return 999999 - qBound(qint64(0), nTerminal, qint64(998000));
 }
 
+bool TMantRestauracion::numeroFijo() const
+{
+    const qint64 n = cab(kNumfac).toDecimal().toLongLong();
+    return n >= 1 && n <= 999;
+}
+
+QString TMantRestauracion::nombreMesa(qint64 n) const
+{
+    return (isModoBar() ? QStringLiteral("la mesa ") : QStringLiteral("la cuenta ")) + QString::number(n);
+}
+
+QString TMantRestauracion::descripcionDocumento() const
+{
+    const qint64 n = cab(kNumfac).toDecimal().toLongLong();
+    if (cab(kTipodoc).toTexto().trimmed() == u"TA" && n >= 1 && n <= 999)
+        return (isModoBar() ? QStringLiteral("MESA ") : QStringLiteral("CUENTA ")) + QString::number(n);
+    return TMantTPV::descripcionDocumento();
+}
+
+QString TMantRestauracion::textoConflicto(TConflicto e) const
+{
+    const qint64 n = cab(kNumfac).toDecimal().toLongLong();
+    if (n < 1 || n > 999)
+        return TMantTPV::textoConflicto(e);
+    // Charged, moved or cleared away elsewhere is a change like any other:
+    // the lines join the table as it is (or a new one of that number).
+    return (e == TConflicto::OtroTerminal ? MSG_MESA_EN_OTRO : MSG_MESA_CAMBIADA_OTRO).arg(nombreMesa(n));
+}
+
+void TMantRestauracion::onGuardadoTrasCorte(qint64 nId)
+{
+    // A charge that a cut connection hid: the ticket it became is printed.
+    TPGconnection* c = conexion();
+    if (!c || !lejecutarFinTicket)
+        return;
+    TSinAlertas oSinAlertas(*c);
+    TQuery q(c);
+    if (q.Query(QStringLiteral("SELECT seriefac, numfac FROM faccli WHERE id=$1 AND tipodoc='SV'"), {TValor(nId)}) &&
+        q.nRows() == 1) {
+        lastSaveSeriefac = q.valor(0, 0).toTexto().trimmed();
+        lastSaveNumfac = q.valor(0, 1).toDecimal().toLongLong();
+    }
+}
+
 TSerieNumeros TMantRestauracion::serieNumeros() const
 {
     TSerieNumeros s = TMantTPV::serieNumeros();
@@ -174,6 +244,22 @@ void TMantRestauracion::setVisor(const QString& c)
 TDecimal TMantRestauracion::numeroVisor() const
 {
     return TDecimal::val(cVisor_.trimmed());
+}
+
+bool TMantRestauracion::visorNumerico() const
+{
+    return TDecimal::fromString(cVisor_.trimmed()).has_value();
+}
+
+bool TMantRestauracion::exigeNumero()
+{
+    // A scanner or the keyboard can leave letters on the keypad: read as 0
+    // they would delete the line (or price it at 0).
+    if (cVisor_.trimmed().isEmpty() || visorNumerico())
+        return true;
+    MSGSTOP(MSG_NO_ES_NUMERO.arg(cVisor_.trimmed()), TIT_NO_ES_NUMERO);
+    setVisor(QString());
+    return false;
 }
 
 void TMantRestauracion::pulsaTecla(const QString& cTecla)
@@ -338,6 +424,8 @@ bool TMantRestauracion::ClickBtnImage(const QString& cCodart)
     if (lPesado)
         setVisor(QStringLiteral("0"));
     TDecimal nCantidad(1);
+    if (!exigeNumero())
+        return false;
     if (!cVisor_.trimmed().isEmpty()) {
         nCantidad = numeroVisor();
         setVisor(QString());
@@ -401,6 +489,8 @@ bool TMantRestauracion::ClickBtnCantidad(const QString& cBoton, bool lFromBascul
         return false;
     if (cVisor_.trimmed().isEmpty() || !g || g->getNumFilas() == 0 || g->get(kCodart).toTexto().trimmed().isEmpty())
         return false;
+    if (!exigeNumero())
+        return false;
     const bool lOk = addCantidad(numeroVisor(), lFromBascula);
     setVisor(QString());
     if (isEmptyLineas()) {
@@ -450,6 +540,8 @@ bool TMantRestauracion::ClickBtnPrecio(const QString& cBoton)
     }
     if (cVisor_.trimmed().isEmpty() || !g || g->getNumFilas() == 0 || g->get(kCodart).toTexto().trimmed().isEmpty())
         return false;
+    if (!exigeNumero())
+        return false;
     modiPrecioLinea(numeroVisor());
     setVisor(QString());
     mostrarZoom();
@@ -462,7 +554,7 @@ bool TMantRestauracion::clickDelLinea(const QString& cBoton)
         return false;
     TZorvLineas* g = lineas();
     const int n = MSGOPTIONS(MSG_LINEA_ANULAR + QStringLiteral("\r\n") + g->get(kConcepto).toTexto().trimmed(),
-                             TIT_DECIDA_LINEA, {OPC_ANULAR_LINEA, OPC_BORRAR_TICKET, OPC_SALIR});
+                             TIT_DECIDA_LINEA, {OPC_ANULAR_LINEA, OPC_BORRAR_TICKET, OPC_SALIR_LINEA});
     if (n == 1)
         return isDibal() ? anulaLineaDibal() : delLinea(cBoton);
     if (n == 2)
@@ -517,6 +609,12 @@ bool TMantRestauracion::delTicketAbierto()
 
 // ------------------------------------------------------ tables and accounts
 
+bool TMantRestauracion::esMesa(qint64 n) const
+{
+    return cab(kTipodoc).toTexto().trimmed() == u"TA" && cab(kSeriefac).toTexto().trimmed().isEmpty() &&
+           cab(kNumfac).toDecimal().toLongLong() == n;
+}
+
 TMantRestauracion::TApertura TMantRestauracion::abrirDocumento(qint64 n)
 {
     TMySQLdataset* c = oSQLcab();
@@ -527,39 +625,132 @@ TMantRestauracion::TApertura TMantRestauracion::abrirDocumento(qint64 n)
             return 0;
         return q.valor(0, 0).toDecimal().toLongLong();
     };
-    qint64 nId = buscar();
-    if (nId == 0) {
-        // Created now, saved, then opened for edit like one that existed.
-        if (!nuevo())
-            return TApertura::NoCreada;
-        setCab(kSeriefac, QString());
-        setCab(kNumfac, TValor(n));
-        const bool lOk = grabar();
-        nId = buscar();
-        if (!lOk && nId == 0) {
+    // Other terminals work on the same tables: one may create this one at
+    // the same moment, charge it or move it between the look-up and the
+    // lock. Each time the table is looked for again.
+    for (int nIntento = 0; nIntento < 5; ++nIntento) {
+        qint64 nId = buscar();
+        bool lCreada = false;
+        if (nId == 0) {
+            // Created and stored, then opened for edit like one that existed;
+            // when another terminal stored it first, that one is opened.
+            if (!nuevo())
+                return TApertura::NoCreada;
+            setCab(kSeriefac, QString());
+            setCab(kNumfac, TValor(n));
+            lCreandoMesa_ = true;
+            const bool lGrabada = grabar();
+            lCreandoMesa_ = false;
+            if (!lGrabada) {
+                const bool lYa = yaExistia();
+                cancelar();
+                if (lYa)
+                    continue;
+                return TApertura::NoCreadaDicha;
+            }
+            nId = c->Recno();
+            lCreada = true;
+        }
+        // A table created just now is held from its creation by a lock row
+        // written with it (a terminal starting meanwhile would otherwise
+        // clear it away as an empty table left behind); that row gives way to
+        // the edit's own lock in one transaction, so it is never unheld.
+        TPGconnection* oCon = conexion();
+        if (lCreada) {
+            oCon->BeginTrans();
+            TQuery d(oCon);
+            if (!d.Query(QStringLiteral("DELETE FROM syslock WHERE terminal = pg_backend_pid() AND tabla = $1 AND recno = $2"),
+                         {TValor(TSQLlock::tablaBloqueo(c->cName())), TValor(nId)}))
+                oCon->AddError(d.nError(), d.cError());
+        }
+        const bool lLeida = c->LoadReg(nId) && esMesa(n);
+        // A table that another terminal holds was said so by the edit.
+        const bool lEditada = lLeida && editar();
+        if (lCreada)
+            oCon->EndTrans();
+        if (!lLeida)
+            continue;
+        if (!lEditada) {
+            blanquear();
+            return TApertura::NoEditable;
+        }
+        // Read again under the lock: charged or moved meanwhile, it is not this table any more.
+        if (!esMesa(n)) {
             cancelar();
-            return TApertura::NoCreada;
+            continue;
         }
-        // Another terminal created it meanwhile: ours (another number) goes.
-        if (lOk && c->Recno() != nId) {
-            TQuery b(conexion());
-            b.Query(QStringLiteral("DELETE FROM faccli WHERE id=$1 AND tipodoc='TA'"), {TValor(c->Recno())});
+        calcDocumento();
+        if (TZorvLineas* g = lineas())
+            oComanda->abierta(*g);
+        else
+            oComanda->reset();
+        vista().mesa(n);
+        return TApertura::Abierta;
+    }
+    blanquear();
+    return TApertura::NoCreada;
+}
+
+void TMantRestauracion::anadirApartadas()
+{
+    TZorvLineas* g = lineas();
+    if (!g)
+        return;
+    // Any blank row at the end takes the first of them.
+    if (g->getNumFilas() > 0 && isLineaVacia(*g, g->getNumFilas()))
+        g->del();
+    const int nId = g->nCampo(QStringLiteral("id"));
+    for (const QList<TValor>& f : aLineasApartadas_) {
+        const int nFila = g->addLinInValid();
+        for (int i = 0; i < f.size(); ++i)
+            if (i != nId)
+                g->ponerCelda(nFila, i, f.at(i));
+    }
+    aLineasApartadas_.clear();
+    nMesaApartada_ = 0;
+    g->setModified(true);
+    g->redibujar();
+    checkCalculo();
+    vista().lineas();
+}
+
+TMantRestauracion::TFusion TMantRestauracion::fusionarApartadas()
+{
+    const qint64 n = numeroAbierto();
+    if (n < 1 || n > 999 || n != nMesaApartada_ || aLineasApartadas_.isEmpty())
+        return TFusion::SinApartadas;
+    // The copy on screen is stale: the table as stored now, held by this
+    // terminal, takes the lines put aside.
+    cancelar();
+    oComanda->reset();
+    blanquear();
+    if (abrirDocumento(n) == TApertura::Abierta) {
+        anadirApartadas();
+        return TFusion::Fusionada;
+    }
+    MSGSTOP(MSG_LINEAS_APARTADAS.arg(nombreMesa(n)), TIT_ATENCION_TPV);
+    return TFusion::Apartada;
+}
+
+bool TMantRestauracion::grabarAbierto()
+{
+    if (grabar())
+        return true;
+    if (conflicto() != TConflicto::Ninguno) {
+        // The lines this terminal added and never stored wait for the table
+        // (as another terminal left it); they also stay on screen.
+        const qint64 n = numeroAbierto();
+        TZorvLineas* g = lineas();
+        if (n >= 1 && n <= 999 && g) {
+            QList<QList<TValor>> a;
+            for (int i = 1; i <= g->getNumFilas(); ++i)
+                if (g->lFilaNueva(i) && !isLineaVacia(*g, i))
+                    a << g->aFilas().at(i - 1);
+            nMesaApartada_ = n;
+            aLineasApartadas_ = a;
         }
     }
-    if (!c->LoadReg(nId))
-        return TApertura::NoCreada;
-    calcDocumento();
-    // A table that another terminal holds was said so by the edit.
-    if (!editar()) {
-        blanquear();
-        return TApertura::NoEditable;
-    }
-    if (TZorvLineas* g = lineas())
-        oComanda->abierta(*g);
-    else
-        oComanda->reset();
-    vista().mesa(n);
-    return TApertura::Abierta;
+    return false;
 }
 
 bool TMantRestauracion::ClickBtnMesas()
@@ -577,9 +768,17 @@ bool TMantRestauracion::ClickBtnMesas()
         }
         const TApertura e = abrirDocumento(n);
         WAITOFF();
-        if (e == TApertura::NoCreada) {
-            MSGSTOP(isModoBar() ? MSG_NO_CREAR_MESA : MSG_NO_CREAR_CUENTA, TIT_ERROR);
+        // One message: a refused save or a lost connection has said why already.
+        if (e == TApertura::NoCreada || e == TApertura::NoCreadaDicha) {
+            TPGconnection* c = conexion();
+            if (e == TApertura::NoCreada && !(c && c->perdidaAvisada()))
+                MSGSTOP(isModoBar() ? MSG_NO_CREAR_MESA : MSG_NO_CREAR_CUENTA, TIT_ERROR);
             blanquear();
+        }
+        // Lines that could not join this table before join it now.
+        if (e == TApertura::Abierta && n == nMesaApartada_ && !aLineasApartadas_.isEmpty()) {
+            anadirApartadas();
+            MSGINFO(MSG_LINEAS_ANADIDAS.arg(nombreMesa(n)), TIT_ATENCION_TPV);
         }
         return e == TApertura::Abierta;
     }
@@ -632,10 +831,30 @@ bool TMantRestauracion::cerrarMesas()
                     {TValor(nId)});
         }
     } else {
+        // A save refused before (another terminal changed the table): its
+        // new lines join the table as it is stored now.
+        switch (fusionarApartadas()) {
+        case TFusion::Apartada:
+            return true; // they wait for the table; nothing is open now
+        case TFusion::Fusionada:
+        case TFusion::SinApartadas:
+            break;
+        }
+        // The "sent" mark of each line is shown once the save has stored it.
+        TZorvLineas* g = lineas();
+        const int nCerrada = g ? g->nCampo(QStringLiteral("comandacerrada")) : -1;
+        QList<TValor> aMarcas;
+        for (int i = 1; nCerrada >= 0 && i <= g->getNumFilas(); ++i)
+            aMarcas << g->celda(i, nCerrada);
         oComanda->cerrarComanda();
-        if (!grabar()) {
+        if (!grabarAbierto()) {
             // The kitchen has the lines: they stay on the screen, still to
             // be saved, rather than being lost with the edit.
+            for (int i = 1; i <= aMarcas.size() && i <= g->getNumFilas(); ++i)
+                g->ponerCelda(i, nCerrada, aMarcas.at(i - 1));
+            if (g)
+                g->redibujar();
+            vista().lineas();
             oComanda->reset();
             return false;
         }
@@ -704,6 +923,25 @@ bool TMantRestauracion::ClickBtnCobros(const QString& cBoton)
                                        TRANSFORMNUM(cab(QStringLiteral("tfaccl")).toDecimal(), QStringLiteral("9999.99")) +
                                        bascula()->f_getSimboloMoneda());
     qint64 n = numeroAbierto();
+    // A charge whose outcome a cut connection hid is settled first: stored,
+    // it is not charged twice.
+    if (hayPendiente()) {
+        lejecutarFinTicket = true;
+        const TTestigoGrabacion::TDesenlace e = resolverPendiente();
+        lejecutarFinTicket = false;
+        if (e != TTestigoGrabacion::TDesenlace::NoGuardado) {
+            if (e == TTestigoGrabacion::TDesenlace::Guardado)
+                blanquear();
+            return e == TTestigoGrabacion::TDesenlace::Guardado;
+        }
+    }
+    // Lines put aside join the table (as another terminal left it) before
+    // its total is charged.
+    if (n >= 1 && n <= 999 && n == nMesaApartada_) {
+        setVisor(QString::number(n));
+        if (!ClickBtnMesas())
+            return false;
+    }
     if (oComanda->pendiente() && n >= 1 && n <= 999) {
         setVisor(QString::number(n));
         if (!ClickBtnMesas())
@@ -736,7 +974,7 @@ bool TMantRestauracion::ClickBtnCobros(const QString& cBoton)
     setCab(QStringLiteral("fpago"), QStringLiteral("1"));
     setCab(QStringLiteral("numcuenta"), cab(kNumfac));
     lejecutarFinTicket = true;
-    const bool lOk = grabar();
+    const bool lOk = grabarAbierto();
     lejecutarFinTicket = false;
     if (!lOk)
         return false;
@@ -752,6 +990,12 @@ bool TMantRestauracion::ClickBtnCobraUnaParte()
     const qint64 n = numeroAbierto();
     if (n < 1 || n > 999)
         return false;
+    // The split reads the table as stored: what the screen added is stored first.
+    if (TZorvLineas* g = lineas(); (g && g->getModified()) || n == nMesaApartada_) {
+        setVisor(QString::number(n));
+        if (!ClickBtnMesas())
+            return false;
+    }
     QVariantMap d{{QStringLiteral("mant"), QVariant::fromValue(static_cast<TMantTPV*>(this))},
                   {QStringLiteral("mesa"), n}};
     return UI().dialogo(DLG_COBRA_PARTE, d) == 1;
@@ -782,6 +1026,17 @@ bool TMantRestauracion::onPresaveLinea(TMySQLdataset& oLinea, int nLinea)
 
 bool TMantRestauracion::onPostsaveRelations()
 {
+    if (lCreandoMesa_) {
+        // The new table is this terminal's from the moment it exists.
+        TPGconnection* c = conexion();
+        TQuery q(c);
+        if (!q.Query(QStringLiteral("INSERT INTO syslock (fecha, terminal, tabla, recno) SELECT $1, pg_backend_pid(), $2, "
+                                    "id FROM faccli WHERE tipodoc='TA' AND seriefac='' AND numfac=$3"),
+                     {TValor(TReloj::hoy()), TValor(TSQLlock::tablaBloqueo(oSQLcab()->cName())), cab(kNumfac)})) {
+            c->AddError(q.nError(), q.cError());
+            return false;
+        }
+    }
     if (!lejecutarFinTicket)
         return true;
     TPGconnection* c = conexion();

@@ -45,7 +45,7 @@ inline const QString MSG_LINEA_ANULAR = QStringLiteral("Linea para anular: ");
 inline const QString TIT_DECIDA_LINEA = QStringLiteral("Decida que hacer...");
 inline const QString OPC_ANULAR_LINEA = QStringLiteral("Anular LÍNEA");
 inline const QString OPC_BORRAR_TICKET = QStringLiteral("Borrar TICKET");
-inline const QString OPC_SALIR = QStringLiteral("Salir");
+inline const QString OPC_SALIR_LINEA = QStringLiteral("Salir");
 inline const QString MSG_ELIMINAR_TICKET = QStringLiteral("Desea eliminar el ticket actual");
 inline const QString TIT_ELIJA_QUE = QStringLiteral("Elija qué hacer...");
 inline const QString MSG_BORRANDO_TICKET = QStringLiteral("Borrando ticket...");
@@ -56,6 +56,24 @@ inline const QString MSG_MODO_MANTENIMIENTO = QStringLiteral("*  MODO MANTENIMIE
 inline const QString NULO_LINEA = QStringLiteral("*NULO* ");
 // The quantity cell of an annulled line at a scale terminal.
 inline const QString NULO_CANTIDAD = QStringLiteral("* NULO *");
+// A table whose save was refused because another terminal changed it, or
+// holds it, after this one lost its lock (%1: "la mesa 5", "la cuenta 5").
+inline const QString MSG_MESA_CAMBIADA_OTRO =
+    QStringLiteral("No se ha guardado %1: mientras la tenía en pantalla otro terminal la ha modificado.\r\n"
+                   "Sus líneas nuevas siguen en pantalla: vuelva a pulsar y se añadirán a %1 tal como ha quedado.");
+inline const QString MSG_MESA_EN_OTRO =
+    QStringLiteral("No se ha guardado %1: se perdió su bloqueo (se cortó la conexión) y ahora la tiene abierta otro "
+                   "terminal.\r\nSus líneas nuevas siguen en pantalla: vuelva a pulsar cuando el otro terminal la "
+                   "deje y se añadirán a %1 tal como haya quedado.");
+// The lines put aside could not join their table yet, or joined it now.
+inline const QString MSG_LINEAS_APARTADAS =
+    QStringLiteral("Otro terminal tiene abierta %1: sus líneas nuevas se añadirán en cuanto vuelva a abrirla en este "
+                   "terminal.");
+inline const QString MSG_LINEAS_ANADIDAS =
+    QStringLiteral("Se han añadido a %1 las líneas que no se pudieron guardar antes.");
+// Something typed on the keypad that is not a number, where one is needed.
+inline const QString MSG_NO_ES_NUMERO = QStringLiteral("«%1» no es un número: escriba la cantidad o el precio con cifras.");
+inline const QString TIT_NO_ES_NUMERO = QStringLiteral("Número no válido");
 // The pictures of the lines grid's "E" column: the line's comanda sent, or still to be sent.
 inline const QString IMG_COMANDA_CERRADA = QStringLiteral("bolaverde16");
 inline const QString IMG_COMANDA_PENDIENTE = QStringLiteral("16_Exportar");
@@ -141,6 +159,8 @@ public:
     QString visor() const { return cVisor_; }
     void setVisor(const QString& c);
     TDecimal numeroVisor() const;
+    // The keypad's text is a number (an empty keypad is none).
+    bool visorNumerico() const;
     // A digit, "DECIMAL", "DEL" or "SIGNO".
     void pulsaTecla(const QString& cTecla);
     // A key of the physical keyboard (a scanner types and ends with Enter).
@@ -207,8 +227,18 @@ public:
 
     TVistaRestauracion* oVista;
 
+    // Lines of a table whose save another terminal's change refused: they
+    // join that table (as it is stored then) at the next save or opening.
+    qint64 mesaApartada() const { return nMesaApartada_; }
+    int numLineasApartadas() const { return int(aLineasApartadas_.size()); }
+
 protected:
     TSerieNumeros serieNumeros() const override;
+    // A table's number is its own: two terminals creating it make one.
+    bool numeroFijo() const override;
+    QString descripcionDocumento() const override;
+    QString textoConflicto(TConflicto e) const override;
+    void onGuardadoTrasCorte(qint64 nId) override;
     bool onPresaveRelations() override;
     bool onPresaveLinea(TMySQLdataset& oLinea, int nLinea) override;
     bool onPostsaveRelations() override;
@@ -224,8 +254,26 @@ protected:
 private:
     TZorvLineas* lineas() const;
     TVistaRestauracion& vista() const;
-    enum class TApertura { Abierta, NoCreada, NoEditable };
+    // NoCreadaDicha: not created, and the save said why.
+    enum class TApertura { Abierta, NoCreada, NoCreadaDicha, NoEditable };
     TApertura abrirDocumento(qint64 nNumero);
+    bool esMesa(qint64 nNumero) const;
+    // "la mesa 5" / "la cuenta 5".
+    QString nombreMesa(qint64 nNumero) const;
+    // The open table saved (left or charged); a refusal for another
+    // terminal's change puts its new lines aside.
+    bool grabarAbierto();
+    // The lines put aside join the open table: it is read again as stored
+    // (and held) and they are added to it. Apartada: another terminal has it,
+    // the lines wait and the screen is left blank.
+    enum class TFusion { SinApartadas, Fusionada, Apartada };
+    TFusion fusionarApartadas();
+    void anadirApartadas();
+    // Empty open tables that nobody holds (left by a terminal that ended in
+    // the middle of a sale) go.
+    void limpiarMesasVacias();
+    // Refuses (with its message) keypad text that is not a number.
+    bool exigeNumero();
     bool nuevaCuentaRapida();
     void blanquear();
     void mostrarZoom(int nFila = 0);
@@ -235,4 +283,7 @@ private:
 
     QString cVisor_;
     TVistaRestauracion oVistaNula_;
+    qint64 nMesaApartada_ = 0;
+    bool lCreandoMesa_ = false; // the save stores a new empty table
+    QList<QList<TValor>> aLineasApartadas_;
 };

@@ -141,7 +141,7 @@ TEST(AveriasConexion, ServidorCaidoSeDiceUnaVezPorAccion)
         EXPECT_EQ(int(ui.vistos().size()), nAccion) << ui.textos().join(" | ").toStdString();
         QThread::msleep(150);
     }
-    EXPECT_TRUE(ui.vistos().back().texto.startsWith(QStringLiteral("Ha perdido la conexión con el servidor")));
+    EXPECT_EQ(ui.vistos().back().texto, TQuery::TEXTO_PERDIDA_DEFINITIVA);
     // Work that reports its own failure says nothing here.
     ui.olvidar();
     ui.nuevaAccion();

@@ -16,14 +16,6 @@
 
 namespace {
 
-QString conninfoPorProxy(const BaseDatosPrueba& bd, const ProxyPG& proxy)
-{
-    const ServidorPrueba& s = bd.servidor();
-    return QStringLiteral("host=127.0.0.1 port=%1 user=%2 password=%3 dbname=%4")
-        .arg(proxy.puerto())
-        .arg(s.user, s.password, bd.nombre());
-}
-
 // A ticket of one line ready to be saved, with its due date and payment.
 bool ticketListo(FormDocPrueba& f)
 {
@@ -101,7 +93,7 @@ TEST(AveriasGrabacion, CommitSinRespuestaSeResuelvePorElTestigo)
         PREPARA(bd);
         ProxyPG proxy(bd.servidor().host, bd.servidor().port);
         ASSERT_TRUE(proxy.ok());
-        FormDocPrueba f(conninfoPorProxy(bd, proxy));
+        FormDocPrueba f(bd.conninfoPorPuerto(proxy.puerto()));
         ASSERT_TRUE(f.lOk);
         f.mant->nMsEsperaComprobacion = 5000;
         ASSERT_TRUE(ticketListo(f));
@@ -152,7 +144,7 @@ TEST(AveriasGrabacion, CommitSinRespuestaYServidorCaidoSeResuelveAlVolver)
         PREPARA(bd);
         ProxyPG proxy(bd.servidor().host, bd.servidor().port);
         ASSERT_TRUE(proxy.ok());
-        FormDocPrueba f(conninfoPorProxy(bd, proxy));
+        FormDocPrueba f(bd.conninfoPorPuerto(proxy.puerto()));
         ASSERT_TRUE(f.lOk);
         f.mant->nMsEsperaComprobacion = 1500;
         ASSERT_TRUE(ticketListo(f));
@@ -210,7 +202,7 @@ TEST(AveriasGrabacion, ServidorCaidoUnMensajePorAccion)
     TPGconnection::nMsPausaMaxima = 500;
     ProxyPG proxy(bd.servidor().host, bd.servidor().port);
     ASSERT_TRUE(proxy.ok());
-    FormDocPrueba f(conninfoPorProxy(bd, proxy));
+    FormDocPrueba f(bd.conninfoPorPuerto(proxy.puerto()));
     ASSERT_TRUE(f.lOk);
     ASSERT_TRUE(ticketListo(f));
     proxy.caer();
@@ -218,8 +210,7 @@ TEST(AveriasGrabacion, ServidorCaidoUnMensajePorAccion)
     ui.nuevaAccion();
     EXPECT_FALSE(f.linea(QStringLiteral("A2"), TDecimal(1)));
     ASSERT_EQ(ui.vistos().size(), 1u) << ui.textos().join(" | ").toStdString();
-    EXPECT_TRUE(ui.vistos()[0].texto.startsWith(QStringLiteral("Ha perdido la conexión con el servidor")))
-        << ui.vistos()[0].texto.toStdString();
+    EXPECT_EQ(ui.vistos()[0].texto, TQuery::TEXTO_PERDIDA_DEFINITIVA);
     EXPECT_FALSE(ui.vio(MSG_ARTICULO_NO_ENCONTRADO));
 
     ui.olvidar();

@@ -38,16 +38,16 @@ std::map<QString, qint64> cabeceras(const BaseDatosPrueba& bd)
 
 } // namespace
 
-// 8 terminals × 200 tickets in one series that starts empty: each save
-// either stores the whole ticket or says that the series is busy and
-// stores nothing; no number is used twice and the numbers run 1..N.
-TEST(ConcurrenciaDocumentos, OchoTerminalesEnUnaSerie)
+// 16 terminals × 40 tickets in one series that starts empty: a busy series
+// waits for the other terminal's save rather than refusing, so every save
+// stores its whole ticket; no number is used twice and the numbers run 1..N.
+TEST(ConcurrenciaDocumentos, DieciseisTerminalesEnUnaSerie)
 {
     BaseDatosPrueba bd;
     REQUIERE_BD(bd);
     ASSERT_TRUE(DATOSDOCUMENTOS(bd));
-    constexpr int nTerminales = 8;
-    constexpr int nDocumentos = 200;
+    constexpr int nTerminales = 16;
+    constexpr int nDocumentos = 40;
     std::vector<std::unique_ptr<QProcess>> aHijos;
     for (int t = 0; t < nTerminales; ++t) {
         auto p = std::make_unique<QProcess>();
@@ -85,6 +85,7 @@ TEST(ConcurrenciaDocumentos, OchoTerminalesEnUnaSerie)
             }
         }
     }
+    EXPECT_EQ(nOcupados, 0);
     EXPECT_EQ(int(aCab.size()), nGrabados);
     for (qint64 n = 1; n <= nGrabados; ++n)
         EXPECT_TRUE(aNumeros.contains(n)) << n;
@@ -97,6 +98,35 @@ TEST(ConcurrenciaDocumentos, OchoTerminalesEnUnaSerie)
               "0");
     RecordProperty("grabados", nGrabados);
     RecordProperty("ocupados", nOcupados);
+}
+
+// Another terminal holds the series for longer than a moment (3 s): the
+// save shows that it waits, and stores the ticket once the series is free.
+TEST(ConcurrenciaDocumentos, SerieOcupadaUnRatoSeEspera)
+{
+    PREPARA(bd);
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    TPGconnection otra(bd.conninfo(), "empresa_empresa");
+    ASSERT_TRUE(otra.Connect());
+    TSerieNumeros s{"faccli", "numfac", {{"tipodoc", TValor("SV")}, {"seriefac", TValor("26")}}, 1, 999998, 0, {}, false,
+                    false};
+    ASSERT_TRUE(otra.BeginTrans());
+    ASSERT_EQ(TNumerador(&otra, s).bloquear(), TNumerador::TResultado::Asignado);
+    std::thread suelta([&] {
+        QThread::msleep(3000);
+        otra.EndTrans();
+    });
+    ASSERT_TRUE(f.mant->nuevo() && f.linea("A1", TDecimal(2)));
+    QElapsedTimer t;
+    t.start();
+    const bool lGrabado = f.mant->grabar();
+    suelta.join();
+    EXPECT_TRUE(lGrabado) << ui.textos().join('|').toStdString();
+    EXPECT_GE(t.elapsed(), 2500);
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
+    EXPECT_TRUE(ui.waitTextos().contains(TNumerador::MSG_ESPERANDO_SERIE.arg("SV/26"))) << ui.waitTextos().join('|').toStdString();
+    EXPECT_EQ(f.valor("SELECT numfac FROM faccli").toDecimal(), TDecimal(1));
 }
 
 // A terminal killed (SIGKILL) while its save is half written leaves no part

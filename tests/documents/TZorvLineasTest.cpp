@@ -211,6 +211,41 @@ TEST(ZorvLineas, EdicionYGanchos)
 }
 
 // Cells by name reach the current row, or the explicit row while it is set.
+// Text in a number cell ("dos" as a quantity) is refused with a message and
+// the cell keeps its value: read as 0 it would empty (or delete) the line.
+// A number typed as text is taken as that number.
+TEST(ZorvLineas, TextoQueNoEsNumeroNoCambiaLaCelda)
+{
+    GuionPrueba ui;
+    Rejilla r;
+    r.l.enableEdit();
+    r.l.goCelda(1, r.l.nColByNameField("cantidad"));
+    ASSERT_TRUE(r.l.iniciaEdicion());
+    ASSERT_TRUE(r.l.terminaEdicion(TDecimal(3)));
+    const struct {
+        const char* tecleado;
+        bool lValido;
+        const char* cantidad;
+    } aCasos[] = {{"dos", false, "3"}, {" 2.5 ", true, "2.5"}, {"", true, "0"}};
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.tecleado);
+        ui.olvidar();
+        r.aTraza.clear();
+        r.l.goCelda(1, r.l.nColByNameField("cantidad"));
+        ASSERT_TRUE(r.l.iniciaEdicion());
+        EXPECT_EQ(r.l.terminaEdicion(QString::fromUtf8(k.tecleado)), k.lValido);
+        EXPECT_EQ(r.l.getValueColByFila("cantidad", 1).toDecimal(), TDecimal::val(QString::fromLatin1(k.cantidad)));
+        if (k.lValido) {
+            EXPECT_TRUE(ui.vistos().empty());
+        } else {
+            ASSERT_EQ(ui.vistos().size(), 1u);
+            EXPECT_EQ(ui.vistos()[0].texto, MSG_CELDA_NO_NUMERO.arg(QString::fromUtf8(k.tecleado)));
+            // The line goes back to the totals as it was.
+            EXPECT_EQ(r.aTraza, QStringList({"preModi cantidad", "postModi cantidad=3"}));
+        }
+    }
+}
+
 TEST(ZorvLineas, CeldasPorNombre)
 {
     Rejilla r;

@@ -162,6 +162,13 @@ void ProxyPG::cortarSesiones()
 
 void ProxyPG::cortarEnCommit(TCorte eCorte, bool lCaer)
 {
+    cortarEnTexto(kCommit, eCorte, lCaer);
+}
+
+void ProxyPG::cortarEnTexto(const QByteArray& cTexto, TCorte eCorte, bool lCaer)
+{
+    eCorte_ = int(TCorte::Ninguno);
+    cTextoCorte_ = cTexto;
     lCaerEnCorte_ = lCaer;
     eCorte_ = int(eCorte);
 }
@@ -252,7 +259,7 @@ void ProxyPG::bucle()
                     continue;
                 }
                 const TCorte eCorte = TCorte(eCorte_.load());
-                const bool lCommit = eCorte != TCorte::Ninguno && QByteArray::fromRawData(buf, int(n)).contains(kCommit);
+                const bool lCommit = eCorte != TCorte::Ninguno && QByteArray::fromRawData(buf, int(n)).contains(cTextoCorte_);
                 if (lCommit && eCorte == TCorte::AntesDelCommit) {
                     eCorte_ = int(TCorte::Ninguno);
                     if (cortarCommit(p))

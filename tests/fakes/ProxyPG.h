@@ -14,6 +14,7 @@
 //     before it reaches the server (nothing stored) or passed on and its
 //     answer lost (stored, but the program cannot know), optionally with
 //     the server going down at that moment.
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -41,6 +42,10 @@ public:
     // The next COMMIT (of any session) is cut as asked; lCaer: the server
     // stays unreachable from that moment.
     void cortarEnCommit(TCorte eCorte, bool lCaer = false);
+    // The same for the next message of a client that holds cTexto (a
+    // statement's words): AntesDelCommit cuts it before the server gets it,
+    // TrasElCommit loses its answer.
+    void cortarEnTexto(const QByteArray& cTexto, TCorte eCorte, bool lCaer = false);
     // COMMITs that were cut so far.
     int commitsCortados() const { return nCortados_; }
     // Sessions accepted so far.
@@ -71,6 +76,7 @@ private:
     std::atomic<bool> lRechazar_{false};
     std::atomic<bool> lCortarTodo_{false};
     std::atomic<int> eCorte_{0};
+    QByteArray cTextoCorte_; // set before eCorte_, read after it
     std::atomic<bool> lCaerEnCorte_{false};
     std::atomic<int> nCortados_{0};
     std::atomic<int> nConexiones_{0};

@@ -329,3 +329,29 @@ TEST_F(ComandaPG, PreguntaDondeImprimirYLaVentaRapidaNoTieneComandas)
     EXPECT_TRUE(h->c->cerrarComanda());
     EXPECT_FALSE(h->f->gLin->getValueColByFila("comandacerrada", 1).toLogico());
 }
+
+// The comanda goes to the kitchen when the table is left, but its lines are
+// shown as sent only once the save has stored them: with the server away
+// they stay "to be sent", on screen and in the database.
+TEST_F(ComandaPG, LasLineasQuedanEnviadasSoloSiLaMesaSeGuarda)
+{
+    h->hw().setOpcionPC("1");
+    ASSERT_TRUE(h->mesa(5));
+    ASSERT_TRUE(h->m->ClickBtnImage("CAFE"));
+    ASSERT_TRUE(h->m->ClickBtnImage("BOCATA"));
+    TZorvLineas* g = h->f->gLin.get();
+    const int nCerrada = g->nCampo(QStringLiteral("comandacerrada"));
+    // The save fails inside its transaction (a line the server refuses).
+    ASSERT_TRUE(bd.ejecutar("CREATE FUNCTION empresa_empresa.no_bocata() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                            "IF NEW.codart = 'BOCATA' THEN RAISE EXCEPTION 'no'; END IF; RETURN NEW; END $$;"
+                            "CREATE TRIGGER no_bocata BEFORE INSERT ON empresa_empresa.lineasdoc FOR EACH ROW "
+                            "EXECUTE FUNCTION empresa_empresa.no_bocata();"));
+    EXPECT_FALSE(h->m->cerrarMesas());
+    ASSERT_EQ(g->getNumFilas(), 2);
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_FALSE(g->celda(i, nCerrada).toLogico()) << i;
+    ASSERT_TRUE(bd.ejecutar("DROP TRIGGER no_bocata ON empresa_empresa.lineasdoc"));
+    ui.olvidar();
+    ASSERT_TRUE(h->m->cerrarMesas()) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(nSinEnviar(5), 0);
+}

@@ -8,6 +8,7 @@
 #include "db/TMySQLdataset.h"
 #include "db/TSQLlock.h"
 #include "hospitality/TMantCobraUnaParteMesa.h"
+#include "hospitality/TMantMesas.h"
 
 namespace {
 
@@ -204,4 +205,45 @@ TEST_F(DividirPG, LaComandaElLoteYLasCajasSiguenALaParte)
                         {TValor(nCuenta)}));
     ASSERT_EQ(s.nRows(), 1) << idsLineas(nCuenta).toStdString() << " / " << idsLineas(5).toStdString();
     EXPECT_FALSE(s.valor(0, 0).toLogico()) << "the unsent coffee keeps its comanda to send";
+}
+
+// The split works on the lines it read: another terminal that added to the
+// table, or charged it, meanwhile makes it say so and change nothing; the
+// same lines written again under new ids (the table left and saved) do not.
+TEST_F(DividirPG, LaMesaCambiadaEntreTantoNoSeParte)
+{
+    const struct {
+        const char* nombre;
+        const char* cSql; // what another terminal does while the split is on screen
+        bool lCambia;
+    } aCasos[] = {
+        {"la misma mesa grabada de nuevo",
+         "UPDATE lineasdoc SET id = nextval(pg_get_serial_sequence('lineasdoc', 'id')) WHERE numfac=5", false},
+        {"otro terminal añade una línea",
+         "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, codart, concepto, cantidad, precioii, tlineaii) VALUES "
+         "('TA', '', 5, 'TARTA', 'Tarta', 1, 4, 4)",
+         true},
+        {"otro terminal la cobra", "DELETE FROM lineasdoc WHERE numfac=5", true},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.nombre);
+        ASSERT_TRUE(bd.ejecutar("DELETE FROM empresa_empresa.lineasdoc; DELETE FROM empresa_empresa.faccli"));
+        ASSERT_TRUE(ABRIRMESA(c.get(), 5, {{"CAFE", "2", "1.2"}, {"BOCATA", "1", "3.5"}}));
+        TMantCobraUnaParteMesa d(c.get(), 5);
+        ASSERT_TRUE(d.cargar());
+        ASSERT_TRUE(d.addLinea(1));
+        ASSERT_TRUE(bd.ejecutar(QStringLiteral("SET search_path TO empresa_empresa;") + QString::fromUtf8(k.cSql)));
+        const QString cAntes = idsLineas(5);
+        ui.olvidar();
+        const qint64 n = d.grabar();
+        if (!k.lCambia) {
+            EXPECT_EQ(n, 901) << ui.textos().join('|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(n, 0);
+        ASSERT_EQ(ui.vistos().size(), 1u) << ui.textos().join('|').toStdString();
+        EXPECT_EQ(ui.vistos()[0].texto, MSG_MESA_CAMBIADA.arg(5));
+        EXPECT_EQ(idsLineas(5), cAntes);
+        EXPECT_EQ(NUMEROSMESAS(c.get()), "5");
+    }
 }

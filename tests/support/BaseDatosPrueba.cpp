@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <ctime>
 #include <map>
@@ -213,6 +215,23 @@ BaseDatosPrueba::~BaseDatosPrueba()
 PGconn* BaseDatosPrueba::conectar() const
 {
     return PQconnectdb(conninfo().toUtf8().constData());
+}
+
+QString BaseDatosPrueba::conninfoPorPuerto(int nPuerto) const
+{
+    return QStringLiteral("host=127.0.0.1 port=%1 user=%2 password=%3 dbname=%4")
+        .arg(nPuerto)
+        .arg(srv_.user, srv_.password, nombre_);
+}
+
+void BaseDatosPrueba::terminarSesion(int nPid) const
+{
+    valor(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(nPid));
+    QElapsedTimer t;
+    t.start();
+    while (valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid=%1").arg(nPid)) != u"0" &&
+           t.elapsed() < 10000)
+        QThread::msleep(20);
 }
 
 QString BaseDatosPrueba::valor(const QString& sql) const

@@ -31,6 +31,11 @@ public:
     const QString& nombre() const { return nombre_; }
     const ServidorPrueba& servidor() const { return srv_; }
     QString conninfo() const { return srv_.conninfo(nombre_); }
+    // This database reached through a relay of the tests on a loopback port.
+    QString conninfoPorPuerto(int nPuerto) const;
+    // Ends the server session nPid, as a network blip would, and waits
+    // until the server has let it go.
+    void terminarSesion(int nPid) const;
 
     // A raw libpq connection to this database, owned by the caller.
     PGconn* conectar() const;

@@ -6,6 +6,16 @@
 //       table 100 + CANTIDAD or on the terminal's quick-sale account, paid
 //       in cash; prints "OK i numero" or "ERROR i texts" for each and ends
 //       with 0 when every charge went through.
+//   vantora_tpv_hijo BASEDATOS TERMINAL mesa MESA RONDAS SEMILLA
+//       RONDAS times: opens table MESA, adds a line of article A3 (1 to 5
+//       units), and leaves the table or (one round in four, by SEMILLA)
+//       charges it. Prints one line a round: "GUARDADO i units",
+//       "COBRADO i units number", or "FALLO i units" (the edit is then
+//       dropped); and "MSG i text" for every message shown in the round, so
+//       that the caller can match what was said with what was stored.
+//   vantora_tpv_hijo BASEDATOS TERMINAL dejar MESA UNIDADES
+//       opens table MESA, adds a line of UNIDADES of article A3 and leaves
+//       the table; prints "GUARDADO" or "FALLO texts".
 // The server comes from VANTORA_TEST_PG* as for the tests.
 #include "FormDocPrueba.h"
 
@@ -15,6 +25,7 @@
 #include "support/BaseDatosPrueba.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <cstdio>
 
 namespace {
@@ -25,14 +36,87 @@ void salida(const QString& c)
     std::fflush(stdout);
 }
 
+// The payment dialog answered once: all in cash, accepted without printing.
+void cobroTodoEfectivo(TInterfazGuion& ui)
+{
+    ui.responderDialogo(DLG_COBROS, [](QVariantMap& d) {
+        TMantCobrosTPV c(*d.value(QStringLiteral("mant")).value<TMantTPV*>());
+        c.setTodoEfectivo();
+        if (!c.aceptarCobro(false))
+            return 0;
+        d.insert(QStringLiteral("cobrado"), QVariant::fromValue(c.getTotalCobro()));
+        d.insert(QStringLiteral("cambio"), QVariant::fromValue(c.getCambio()));
+        return 1;
+    });
+}
+
 } // namespace
+
+// One terminal on one shared table (see the header). Units this terminal
+// rang up and was not yet told were saved are "in hand": a save refused for
+// another terminal's change keeps its lines for the table, and they are
+// reported with the save that stores them.
+int mesa(TMantRestauracion& m, TInterfazGuion& ui, int nMesa, int nRondas, quint32 nSemilla)
+{
+    QRandomGenerator r(nSemilla);
+    ui.onFallo = [](const QString&) {};
+    int nEnMano = 0;
+    for (int i = 1; i <= nRondas; ++i) {
+        ui.olvidar();
+        ui.nuevaAccion();
+        const int nUnidades = 1 + int(r.bounded(5));
+        const bool lCobrar = r.bounded(4) == 0;
+        m.setVisor(QString::number(nMesa));
+        bool lOk = m.ClickBtnMesas();
+        if (lOk) {
+            m.setVisor(QString::number(nUnidades));
+            lOk = m.ClickBtnImage(QStringLiteral("A3"));
+            if (lOk)
+                nEnMano += nUnidades;
+        }
+        // Lines waiting from a refused save are left with the table, not charged.
+        if (lOk && lCobrar && nEnMano == nUnidades) {
+            cobroTodoEfectivo(ui);
+            ui.nuevaAccion();
+            lOk = m.ClickBtnCobros();
+            if (lOk)
+                salida(QStringLiteral("COBRADO %1 %2 %3").arg(i).arg(nEnMano).arg(m.lastSaveNumfac));
+        } else if (lOk) {
+            ui.nuevaAccion();
+            m.setVisor(QStringLiteral("0"));
+            lOk = m.ClickBtnMesas();
+            if (lOk)
+                salida(QStringLiteral("GUARDADO %1 %2").arg(i).arg(nEnMano));
+        }
+        for (const TMensajeVisto& v : ui.vistos())
+            if (v.tipo != u"dialogo")
+                salida(QStringLiteral("MSG %1 ").arg(i) + QString(v.texto).replace(u'\r', u' ').replace(u'\n', u' '));
+        if (lOk) {
+            nEnMano = 0;
+        } else {
+            salida(QStringLiteral("FALLO %1 %2").arg(i).arg(m.mesaApartada() == 0 ? nEnMano : 0));
+            // What was not saved nor put aside is dropped: the next round starts afresh.
+            if (m.mesaApartada() == 0)
+                nEnMano = 0;
+            if (m.numeroAbierto() != 0)
+                m.cancelar();
+            m.setVisor(QStringLiteral("0"));
+            m.ClickBtnMesas();
+        }
+    }
+    // Lines still waiting at the end were never stored.
+    if (nEnMano > 0)
+        salida(QStringLiteral("APARTADAS %1").arg(nEnMano));
+    return 0;
+}
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 6) {
-        std::fprintf(stderr, "uso: vantora_tpv_hijo BASEDATOS TERMINAL mesas|rapida CANTIDAD N\n");
+    if (a.size() != 6 && !(a.size() == 7 && a.at(3) == u"mesa")) {
+        std::fprintf(stderr, "uso: vantora_tpv_hijo BASEDATOS TERMINAL mesas|rapida CANTIDAD N | "
+                             "BASEDATOS TERMINAL mesa MESA RONDAS SEMILLA | BASEDATOS TERMINAL dejar MESA UNIDADES\n");
         return 2;
     }
     TInterfazGuion ui;
@@ -52,6 +136,22 @@ int main(int argc, char** argv)
     f.p->oHardware = std::make_unique<THardware>(a.at(2), QStringList());
     f.p->loadConfiTPV();
     m->nMsEsperaSerie = 20000;
+    if (a.at(3) == u"dejar") {
+        m->setVisor(a.at(4));
+        bool lOk = m->ClickBtnMesas();
+        m->setVisor(a.at(5));
+        lOk = lOk && m->ClickBtnImage(QStringLiteral("A3"));
+        m->setVisor(QStringLiteral("0"));
+        lOk = lOk && m->ClickBtnMesas();
+        salida(lOk ? QStringLiteral("GUARDADO") : QStringLiteral("FALLO ") + ui.textos().join(u'|'));
+        setUI(nullptr);
+        return lOk ? 0 : 1;
+    }
+    if (a.at(3) == u"mesa") {
+        const int r = mesa(*m, ui, a.at(4).toInt(), a.at(5).toInt(), a.at(6).toUInt());
+        setUI(nullptr);
+        return r;
+    }
     const bool lRapida = a.at(3) == u"rapida";
     const QString cCantidad = a.at(4);
     const int n = a.at(5).toInt();
@@ -67,15 +167,7 @@ int main(int argc, char** argv)
         }
         m->setVisor(cCantidad);
         lOk = lOk && m->ClickBtnImage(QStringLiteral("A3"));
-        ui.responderDialogo(DLG_COBROS, [](QVariantMap& d) {
-            TMantCobrosTPV c(*d.value(QStringLiteral("mant")).value<TMantTPV*>());
-            c.setTodoEfectivo();
-            if (!c.aceptarCobro(false))
-                return 0;
-            d.insert(QStringLiteral("cobrado"), QVariant::fromValue(c.getTotalCobro()));
-            d.insert(QStringLiteral("cambio"), QVariant::fromValue(c.getCambio()));
-            return 1;
-        });
+        cobroTodoEfectivo(ui);
         // Quick sale is charged when it is left.
         lOk = lOk && (lRapida ? m->ClickBtnBarra() : m->ClickBtnCobros());
         if (lOk) {
