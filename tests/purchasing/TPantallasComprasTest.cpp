@@ -298,6 +298,15 @@ TEST(PantallasCompras, AlbaranLegibleYLineaDeInformacionAlDia)
         << S(fa->oInfo->text());
     g.goTo(2);
     EXPECT_FALSE(fa->oInfo->text().contains(QStringLiteral("L-1"))) << S(fa->oInfo->text());
+    // A batch entered with F2 shows at once.
+    ui.responderDialogo(DLG_LOTEENTRADA, [](QVariantMap& d) {
+        d.insert("numlotei", QStringLiteral("L-2"));
+        d.insert("fcaduca", QDate(2026, 4, 30));
+        return 1;
+    });
+    ASSERT_TRUE(fa->oMant->entradaLote());
+    EXPECT_TRUE(fa->oInfo->text().contains(QStringLiteral("L-2"))) << S(fa->oInfo->text());
+    EXPECT_TRUE(fa->oInfo->text().contains(QStringLiteral("30/04/2026"))) << S(fa->oInfo->text());
     CAPTURAR(w, QStringLiteral("albaran_compra_informacion"));
     ui.responder(true);
     TECLA(pg, Qt::Key_Escape);
