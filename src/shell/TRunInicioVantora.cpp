@@ -178,6 +178,9 @@ TEleccionVentana TRunInicioVantora::elegirVentana(const QString& cModulo, bool l
         r.cLogo = QStringLiteral("LOGO_VANTORAPRO");
     } else if (e.contains(QStringLiteral("ZADIVID"))) {
         r.eTipo = T::TactilHosteleria2;
+    } else if (e == u"CLINICAS") {
+        // A clinic weighs nothing: the weighing-software certificate is no statement of its.
+        r.lOcultarLabel3 = true;
     }
     return r;
 }

@@ -83,7 +83,7 @@ TEST(TLineaComandos, VentanaPrincipalPorEdicion)
         {"DODEDODAZIZ", false, false, v(T::Gestion, {}, "LOGO_DODEDODAZIZ", true)},
         {"ZORVPROX", false, false, v(T::Gestion, "AcercaDeVantoraPro", "LOGO_VANTORAPRO", true)},
         {"CARNEX", false, false, v(T::Gestion, "AcercaDeTesmora")},
-        {"CLINICAS", true, true, v(T::Gestion)},
+        {"CLINICAS", true, true, v(T::Gestion, {}, {}, true)},
         {"REDARURIZU", false, false, v(T::Gestion)},
     };
     for (const Caso& c : casos) {
