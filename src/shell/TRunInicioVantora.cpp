@@ -137,6 +137,12 @@ void TRunInicioVantora::setTextoPieFormEmpresaActual(const QString& cCodigo)
                                       (cCodigo.isEmpty() ? getEmpresa() : cCodigo).toUpper());
 }
 
+void TRunInicioVantora::setTextoEmpresaActual()
+{
+    if (oFormPrincipal && oP && oP->oDatosEmp && oFormPrincipal->tieneEtiquetaEmpresa())
+        oFormPrincipal->setTextoEmpresaActual(QStringLiteral("Empresa Actual:  ") + oP->oDatosEmp->p_nomemp);
+}
+
 void TRunInicioVantora::setTextoPieFormUsuarioActual(const QString& cUsuario)
 {
     if (oFormPrincipal)
@@ -579,8 +585,7 @@ bool TRunInicioVantora::setFormPrincipal()
         MSGSTOP(MSG_VERSION_ANTIGUA, TITULO_NO_CONTINUAR);
         return fallo();
     }
-    if (oFormPrincipal->tieneEtiquetaEmpresa())
-        oFormPrincipal->setTextoEmpresaActual(QStringLiteral("Empresa Actual:  ") + oP->oDatosEmp->p_nomemp);
+    setTextoEmpresaActual();
     oFormPrincipal->alPulsarPies([this] { runCambiaEmpresa(); }, [this] { runCambiaUsuario(); });
     setTextoPieFormEmpresaActual();
     setTextoPieFormUsuarioActual();
@@ -703,8 +708,8 @@ bool TRunInicioVantora::runCambiaEmpresa()
         oP->oIniEmpresa = std::move(oIni);
     setTextoPieFormEmpresaActual(c);
     const bool lDatos = iniDatosEmp();
-    if (lDatos && oFormPrincipal->tieneEtiquetaEmpresa())
-        oFormPrincipal->setTextoEmpresaActual(QStringLiteral("Empresa Actual:  ") + oP->oDatosEmp->p_nomemp);
+    if (lDatos)
+        setTextoEmpresaActual();
     WAITOFF();
     if (!lDatos)
         return false;

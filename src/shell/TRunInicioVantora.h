@@ -91,6 +91,8 @@ public:
     void setFocusMenuPrincipal();
     void setTextoPieFormEmpresaActual(const QString& cCodigo = QString());
     void setTextoPieFormUsuarioActual(const QString& cUsuario = QString());
+    // The company name on the main window, from the settings as loaded now.
+    void setTextoEmpresaActual();
 
     // The main window, splash picture and adjustments of an edition.
     static TEleccionVentana elegirVentana(const QString& cModulo, bool lBasculaPC, bool lTecnico);

@@ -133,9 +133,8 @@ QString TUsuarios::login(const QString& cUsuario)
         oP->oIniEmpresa = std::move(oIni);
     if (oRun) {
         // The company settings follow the connection.
-        if (lCambio && oRun->iniDatosEmp() && oRun->oFormPrincipal && oP->oDatosEmp &&
-            oRun->oFormPrincipal->tieneEtiquetaEmpresa())
-            oRun->oFormPrincipal->setTextoEmpresaActual(QStringLiteral("Empresa Actual:  ") + oP->oDatosEmp->p_nomemp);
+        if (lCambio && oRun->iniDatosEmp())
+            oRun->setTextoEmpresaActual();
         oRun->setTextoPieFormEmpresaActual(lCambio ? cEmpresa : QString());
         oRun->setTextoPieFormUsuarioActual(u);
     }

@@ -4,6 +4,7 @@
 #include "shell/TAjustesLocales.h"
 #include "shell/TFmenus.h"
 #include "shell/TPublic.h"
+#include "shell/TRunInicioVantora.h"
 #include "shell/forms/FormDatoEmp.h"
 #include "shell/forms/TAccionesMenuQt.h"
 #include "shell/forms/TFormMenuBase.h"
@@ -22,6 +23,9 @@ void INSTALARUTILIDADESQT()
         FormDatoEmp f(oP->oMySQL.get(), oP->oDatosEmp.get(), m.cPermiso(),
                       oPadre ? oPadre : QApplication::activeWindow());
         f.Activate();
+        // The main window shows the company's name as just saved.
+        if (oP->oRunInicioVantora)
+            oP->oRunInicioVantora->setTextoEmpresaActual();
     });
     TFormMenuBase::bConsolaSQL = [](QWidget* oPropietario) {
         // Free SQL on the company: technician mode, then the technician code in the console.
