@@ -1,6 +1,6 @@
 #include "accounting/TContaVtos.h"
 
-#include "accounting/TVieneasi.h"
+#include "documents/TVieneasi.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "treasury/TMantRemesasCobro.h"

@@ -2,7 +2,7 @@
 
 #include "accounting/TContaFra.h"
 #include "accounting/TContaVtos.h"
-#include "accounting/TVieneasi.h"
+#include "documents/TVieneasi.h"
 #include "base/TInterfaz.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"

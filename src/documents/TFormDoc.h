@@ -38,6 +38,7 @@ public:
     // The view. Each does nothing unless the form has that element.
     virtual void mostrarFoto(int /*nNumFoto*/) {}          // 0: a blank picture
     virtual void mostrarPendiente(const QString& /*c*/) {} // the pending button's caption; "" hides it
+    virtual bool lInfoArticu() const { return false; } // the form has the article panel
     virtual void mostrarInfoArticu(const TInfoArticu& /*o*/) {}
     virtual void ocultarInfoArticu() {}
     virtual void tituloPagina(const QString& /*cTitulo*/, const QString& /*cImagen*/) {}

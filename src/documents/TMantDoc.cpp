@@ -75,6 +75,11 @@ void TMantDoc::create()
                      [this](TColLineas& c, TValor& v) { return validCantidad(&c, v.toDecimal()); });
         g->setMetodo(QStringLiteral("BuscaAlmacen"), [this](TColLineas& c, TValor& v) { return BuscaAlmacen(&c, v); });
         g->setMetodoBoton(QStringLiteral("buscaArt"), [this](TColLineas& c) { buscaArt(&c, c.Value()); });
+        // The article information follows the current line.
+        g->bSaltaFila = [this](TZorvLineas&, bool, const QString&) {
+            showInfoArticu();
+            return true;
+        };
     }
     if (TZorvLineas* v = oForm->oLineasVto) {
         v->oDatasetPadre = oCab;
@@ -258,6 +263,11 @@ bool TMantDoc::OnPostBlank()
 {
     if (oCalculo)
         oCalculo->resetBases();
+    // No document: no lines, dues or article information of the last one.
+    for (TZorvLineas* g : {oForm->oLineas, oForm->oLineasVto})
+        if (g)
+            g->zap();
+    hideInfoArticu();
     return true;
 }
 

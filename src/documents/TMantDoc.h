@@ -365,6 +365,10 @@ protected:
     };
     std::optional<TCobradoLeido> oCobradoLeido_;
 
+    // Detail rows through their table dataset (texts stored as their columns
+    // keep them), every row in one statement.
+    bool escribirDetalle(TPGconnection& oCon, TMySQLdataset* oDs, const QList<TFila>& aFilas,
+                         const std::function<bool(TMySQLdataset&)>& bPresave, bool lNuevo);
     // The connection of the table group that the controller opened.
     TPGconnection* oConProceso_ = nullptr;
     bool lNuevoGrabando_ = false;
@@ -378,8 +382,6 @@ private:
     bool escribirLineas(TPGconnection& oCon, bool lNuevo);
     bool escribirVencimientos(TPGconnection& oCon, bool lNuevo);
     bool escribirPagos(TPGconnection& oCon, bool lNuevo);
-    bool escribirDetalle(TPGconnection& oCon, TMySQLdataset* oDs, const QList<TFila>& aFilas,
-                         const std::function<bool(TMySQLdataset&)>& bPresave, bool lNuevo);
     bool borrarDetalle(TPGconnection& oCon, const QString& cTabla, const QList<TValor>& aClave);
     bool releerCabecera(TPGconnection& oCon, bool lBorrar);
     // True when the rows were read from the server (also none at all).

@@ -238,22 +238,27 @@ bool TMantDoc::validCantidad(TColLineas* oCol, const TDecimal& nCantidad)
 void TMantDoc::showInfoArticu()
 {
     TZorvLineas* g = oForm->oLineas;
-    if (!g || g->getNumFilas() == 0)
+    if (!g || !oForm->lInfoArticu() || g->nCampo(QStringLiteral("codart")) < 0)
         return;
-    const QString cArt = g->get(QStringLiteral("codart")).toTexto().trimmed();
+    const QString cArt = g->getNumFilas() > 0 ? g->get(QStringLiteral("codart")).toTexto().trimmed() : QString();
     if (cArt.isEmpty()) {
         oForm->ocultarInfoArticu();
         return;
     }
     TInfoArticu o;
     TQuery q(conexion());
-    if (q.Query(QStringLiteral("SELECT stock FROM articu WHERE codart = $1"), {TValor(cArt)}) && q.nRows() > 0)
+    // The stock the documents and stock parts leave (the article's own
+    // column is not kept up to date).
+    if (q.Query(QStringLiteral("SELECT coalesce(sum(stock), 0) FROM vstockarticu WHERE codart = $1"), {TValor(cArt)}) &&
+        q.nRows() > 0)
         o.cStock = TRANSFORMNUM(q.valor(0, 0).toDecimal(), EMPRESADOC().DevMasc(1));
     auto texto = [&](const QString& c) { return g->nCampo(c) >= 0 ? g->get(c).toTexto().trimmed() : QString(); };
     o.cNumLoteI = texto(QStringLiteral("numlotei"));
     o.cNumLoteP = texto(QStringLiteral("numlotep"));
-    if (g->nCampo(QStringLiteral("fcaduca")) >= 0)
-        o.cFcaduca = DTOC(g->get(QStringLiteral("fcaduca")).toFecha());
+    if (g->nCampo(QStringLiteral("fcaduca")) >= 0) {
+        const QDate d = g->get(QStringLiteral("fcaduca")).toFecha();
+        o.cFcaduca = d.isValid() ? DTOC(d) : QString();
+    }
     oForm->mostrarInfoArticu(o);
 }
 

@@ -49,6 +49,7 @@ void TMantTPV::create()
                 hideZoomArticu(l, lReset, cCausa);
             else
                 hideZoomArticuOnlyFOTO(l, lReset, cCausa);
+            showInfoArticu();
             return true;
         };
     }

@@ -91,7 +91,7 @@ QList<TFila> TMantMovAlmacen::lineasMovimiento(qint64 nNumero)
     if (!oCon || !g || nNumero <= 0)
         return a;
     TQuery q(oCon);
-    if (!q.Query(QStringLiteral("SELECT l.*, a.nombre FROM linmovstock l LEFT JOIN almacenes a ON (a.alm = l.alm) "
+    if (!q.Query(QStringLiteral("SELECT l.*, a.nombre FROM linmovstock l LEFT JOIN almacenes a ON (trim(a.alm) = trim(l.alm)) "
                                 "WHERE l.tipomov = 'MOV' AND l.tipodoc = 'AL' AND l.e_s = 'E' AND l.numparte = $1 "
                                 "ORDER BY l.tipomov, l.numparte, l.lineaparte"),
                  {TValor(nNumero)}))
@@ -246,35 +246,43 @@ bool TMantMovAlmacen::saveLinmovstock(TPGconnection& oCon, qint64 nNumero, const
     TZorvLineas* g = oForm->oLineas;
     if (!g)
         return true;
-    QStringList aValores;
-    QList<TValor> aParams{TValor(kMov), TValor(QStringLiteral("AL")), TValor(nNumero), TValor(dFecha)};
+    // The rows go through the table dataset, which stores every text as its
+    // column does (cut to its length and trimmed): the grid holds codes
+    // padded with blanks, and the stock views add them up with the
+    // documents' lines by code and warehouse as stored.
+    TMySQLdataset oDs(&oCon, QStringLiteral("linmovstock"));
+    if (!oDs.Open())
+        return false;
+    const TMarrayDataSet& m = oDs.oMemDataReg;
+    const TFila oBlanco = m.getRowBlank();
+    QList<TFila> aFilas;
     int n = 1;
     auto campo = [&](int f, const char* c) { return g->celda(f, g->nCampo(QString::fromLatin1(c))); };
     for (int f = 1; f <= g->getNumFilas(); ++f) {
         if (isLineaVacia(*g, f))
             continue;
-        const QDate dCad = campo(f, "fcaduca").toFecha();
-        for (const auto& [cES, cAlmFila] : {std::pair{QStringLiteral("S"), cAlm},
-                                            std::pair{QStringLiteral("E"), campo(f, "alm").toTexto()}}) {
-            const int k = int(aParams.size());
-            aParams << TValor(cES) << TValor(n++) << TValor(cAlmFila) << campo(f, "codart")
-                    << TValor(campo(f, "concepto").toTexto()) << TValor(campo(f, "unidades").toDecimal())
-                    << TValor(campo(f, "cantidad").toDecimal()) << TValor(campo(f, "numlotei").toTexto())
-                    << TValor(campo(f, "numlotep").toTexto()) << TValor(dCad);
-            QStringList m;
-            for (int i = 1; i <= 10; ++i)
-                m << QStringLiteral("$") + QString::number(k + i) + QString();
-            m.last() = QStringLiteral("NULLIF(") + m.last() + QStringLiteral(", '')::date");
-            aValores << QStringLiteral("($1, $2, $3, NULLIF($4, '')::date, ") + m.join(QStringLiteral(", ")) + u')';
+        for (const auto& [cES, uAlm] : {std::pair{QStringLiteral("S"), TValor(cAlm)},
+                                        std::pair{QStringLiteral("E"), campo(f, "alm")}}) {
+            TFila r = oBlanco;
+            auto poner = [&](const char* c, const TValor& v) {
+                const int k = m.fieldPos(QString::fromLatin1(c));
+                if (k > 0)
+                    r[k - 1] = v;
+            };
+            poner("tipomov", TValor(kMov));
+            poner("tipodoc", TValor(QStringLiteral("AL")));
+            poner("numparte", TValor(nNumero));
+            poner("fecha", TValor(dFecha));
+            poner("e_s", TValor(cES));
+            poner("lineaparte", TValor(n++));
+            poner("alm", uAlm);
+            for (const char* c : {"codart", "concepto", "unidades", "cantidad", "numlotei", "numlotep", "fcaduca"})
+                poner(c, campo(f, c));
+            aFilas << r;
         }
     }
-    if (aValores.isEmpty())
-        return true;
     // Every row in one statement.
-    return oCon.exec(QStringLiteral("INSERT INTO linmovstock (tipomov, tipodoc, numparte, fecha, e_s, lineaparte, alm, "
-                                    "codart, concepto, unidades, cantidad, numlotei, numlotep, fcaduca) VALUES ") +
-                         aValores.join(QStringLiteral(", ")),
-                     aParams);
+    return escribirDetalle(oCon, &oDs, aFilas, nullptr, true);
 }
 
 bool TMantMovAlmacen::onPostsaveRelations()

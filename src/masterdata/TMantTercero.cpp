@@ -1,5 +1,6 @@
 #include "masterdata/TMantTercero.h"
 
+#include "base/TCif.h"
 #include "base/TInterfaz.h"
 #include "db/TMySQLdataset.h"
 #include "db/TPGconnection.h"
@@ -112,7 +113,24 @@ bool TMantTercero::checkCuentaBanco(const QString& cCuenta)
 
 bool TMantTercero::checkNif(const QString& cNif)
 {
-    return CHECKNIF(cNif);
+    // An id the user has accepted is not asked about again.
+    if (!cNif.trimmed().isEmpty() && cNif.trimmed() == cNifAceptado_)
+        return true;
+    const bool lOk = CHECKNIF(cNif);
+    cNifAceptado_ = lOk ? cNif.trimmed() : QString();
+    return lOk;
+}
+
+bool TMantTercero::checkNifAlGrabar(const QString& cNif)
+{
+    const QString c = cNif.trimmed();
+    // Blank ids were only warned about when their field was left.
+    if (c.isEmpty() || c == cNifAceptado_ || TCif(c).checkCifNifNie())
+        return true;
+    if (oDs && !oDs->lAppend && !oDef.cCif.isEmpty() && oDs->oMemDataOrig.RecCount() > 0 &&
+        oDs->oMemDataOrig.get(oDef.cCif).toTexto().trimmed() == c)
+        return true;
+    return checkNif(c);
 }
 
 QString TMantTercero::selectCondiciones(const QString& cTabla)

@@ -31,6 +31,7 @@ struct TDefTercero {
     QString cBanco;          // 20-digit bank account column
     bool lRefusaBanco;       // a wrong account stays refused (customers) or only warned (suppliers)
     QString cFichero;        // name in the message of a held series
+    QString cCif;            // tax id column ("cifc", "cifp")
 };
 
 class TMantTercero {
@@ -58,8 +59,12 @@ public:
 
     // Leaving the bank account: true when it may be left.
     bool checkCuentaBanco(const QString& cCuenta);
-    // Leaving the tax id (the global context's check and question).
+    // Leaving the tax id (the global context's check and question); an id
+    // the user accepted against the check is remembered.
     bool checkNif(const QString& cNif);
+    // Saving: an invalid tax id that is neither the one stored nor one the
+    // user accepted is asked about again; false keeps the record unsaved.
+    bool checkNifAlGrabar(const QString& cNif);
 
     // The conditions grid's columns (validation methods of the grid).
     bool ValidFamilia(TColLineas& oCol, TValor& uValor);
@@ -87,4 +92,5 @@ protected:
 
 private:
     std::unique_ptr<TLineasFamArt> oFamArt_; // family or article of each condition
+    QString cNifAceptado_;
 };

@@ -12,7 +12,7 @@ namespace {
 TDefTercero defCliente()
 {
     return TDefTercero{QStringLiteral("cliente"), QStringLiteral("codigoc"), QStringLiteral("cuentac"), QStringLiteral("430"),
-                       QStringLiteral("ncuentac"), true, QStringLiteral("CLIENTES")};
+                       QStringLiteral("ncuentac"), true, QStringLiteral("CLIENTES"), QStringLiteral("cifc")};
 }
 
 } // namespace

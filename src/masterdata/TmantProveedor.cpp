@@ -4,7 +4,8 @@
 
 TmantProveedor::TmantProveedor(TMySQLdataset* oDs)
     : TMantTercero(TDefTercero{QStringLiteral("provee"), QStringLiteral("codigop"), QStringLiteral("cuentap"),
-                               QStringLiteral("400"), QStringLiteral("ncuentap"), false, QStringLiteral("PROVEEDORES")},
+                               QStringLiteral("400"), QStringLiteral("ncuentap"), false, QStringLiteral("PROVEEDORES"),
+                               QStringLiteral("cifp")},
                    oDs)
 {
 }

@@ -86,12 +86,6 @@ void TDocCompra::imprimirFra()
     imprimir(INFORME_FACPRO, cab(QStringLiteral("seriefac")).toTexto(), cab(QStringLiteral("numfac")).toDecimal().toLongLong());
 }
 
-QString TDocCompra::patronAsientos(const QString& cSerie, qint64 nNumero)
-{
-    return QStringLiteral("FP") + ESCAPALIKE(cSerie.trimmed().leftJustified(2, u' ', true)) +
-           QString::number(nNumero).rightJustified(6, u'0') + QStringLiteral("__%");
-}
-
 bool COPIAFILAS(TPGconnection& oCon, const QString& cTabla, const QString& cWhere,
                 const QList<QPair<QString, QString>>& aReemplazos, const QList<TValor>& aParams)
 {

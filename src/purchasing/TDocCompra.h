@@ -57,10 +57,6 @@ public:
     std::function<void(const QString& cInforme, const QString& cSerie, qint64 nNumero)> bImprimir;
     void imprimir(const QString& cInforme, const QString& cSerie, qint64 nNumero);
 
-    // The origin keys of an invoice's journal entries ("FP" + series of 2 +
-    // number of 6 + anything), as a LIKE pattern.
-    static QString patronAsientos(const QString& cSerie, qint64 nNumero);
-
 protected:
     bool isTecnico() const;
 };

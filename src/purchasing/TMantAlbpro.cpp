@@ -398,6 +398,8 @@ bool TMantAlbpro::entradaLote()
     g->set(QStringLiteral("fcaduca"), TValor(d.value(QStringLiteral("fcaduca")).toDate()));
     g->set(QStringLiteral("numetiq"), TValor(d.value(QStringLiteral("numetiq")).toLongLong()));
     g->set(QStringLiteral("tipoetiq"), d.value(QStringLiteral("tipoetiq")).toString());
+    // The information line shows the batch just entered.
+    showInfoArticu();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "documents/TCalculo.h"
 #include "documents/TColLineas.h"
 #include "documents/TRegistroDoc.h"
+#include "documents/TVieneasi.h"
 #include "documents/TZorvLineas.h"
 #include "purchasing/TCuentasCompras.h"
 #include "purchasing/TGenFacpro.h"
@@ -354,14 +355,14 @@ QString TMantFacpro::textoPendiente()
 QList<QList<TValor>> TMantFacpro::asientos()
 {
     TPGconnection* oCon = conexion();
-    const qint64 n = cab(kNumero).toDecimal().toLongLong();
-    if (!oCon || n <= 0)
+    const QString cPatron = TVieneasi::patronCompra(cab(kSerie).toTexto(), cab(kNumero).toDecimal().toLongLong());
+    if (!oCon || cab(kNumero).toDecimal().toLongLong() <= 0 || cPatron.isEmpty())
         return {};
     TQuery q(oCon);
     if (!q.Query(QStringLiteral("SELECT p.fasi, p.nasi, p.cconta, p.concepto, p.impd, p.imph FROM asiento a JOIN apunte "
                                 "p ON (p.ejercicio = a.ejercicio AND p.tipoasi = a.tipoasi AND p.nasi = a.nasi) WHERE "
                                 "a.vieneasi LIKE $1 ORDER BY p.fasi, p.nasi, p.napu"),
-                 {TValor(patronAsientos(cab(kSerie).toTexto(), n))}))
+                 {TValor(cPatron)}))
         return {};
     return q.aRes();
 }

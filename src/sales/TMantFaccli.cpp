@@ -5,6 +5,7 @@
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "documents/TEmpresaDoc.h"
+#include "documents/TVieneasi.h"
 #include "sales/TEnlacesAlbaran.h"
 #include "shell/TPublic.h"
 
@@ -49,13 +50,12 @@ QList<TFilaAsiento> TMantFaccli::getAsientos(const QString& cSerie, qint64 nNume
 {
     QList<TFilaAsiento> a;
     TQuery q(conexion());
-    const QString cPatron = QStringLiteral("FC") + cSerie.trimmed().leftJustified(2, u' ') +
-                            QString::number(nNumero).rightJustified(6, u'0') + QStringLiteral("__%");
-    if (nNumero <= 0 ||
+    const QString cPatron = TVieneasi::patronVenta(cSerie, nNumero);
+    if (nNumero <= 0 || cPatron.isEmpty() ||
         !q.Query(QStringLiteral("SELECT a.ejercicio, a.tipoasi, a.nasi, a.fasi, a.vieneasi, a.docasi, p.cconta, "
                                 "c.desconta, p.concepto, p.impd, p.imph FROM asiento a JOIN apunte p ON "
                                 "(p.ejercicio = a.ejercicio AND p.tipoasi = a.tipoasi AND p.nasi = a.nasi) LEFT JOIN "
-                                "cuentas c ON c.cconta = p.cconta WHERE rpad(a.vieneasi, 12) LIKE $1 ORDER BY "
+                                "cuentas c ON c.cconta = p.cconta WHERE a.vieneasi LIKE $1 ORDER BY "
                                 "a.ejercicio, a.tipoasi, a.vieneasi, a.nasi, p.napu"),
                  {TValor(cPatron)}))
         return a;

@@ -2,6 +2,7 @@
 
 #include "ui/TBrowse.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -9,32 +10,61 @@
 
 namespace {
 
-// Selected rows are painted with a tick in the first column and a light pane.
+void pintarMarca(QPainter* p, const QRect& r)
+{
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(QPen(QColor(0, 128, 0), 2));
+    const int h = std::min({r.height(), r.width() - 4, 14});
+    const int x = r.left() + (r.width() - h) / 2;
+    const QPoint a(x, r.center().y()), b(x + h / 3, r.center().y() + h / 3), c(x + h, r.center().y() - h / 2);
+    p->drawLine(a, b);
+    p->drawLine(b, c);
+    p->restore();
+}
+
+// Selected rows are painted with a light pane.
 class TDelegadoSeleccion : public QStyledItemDelegate {
 public:
     TDelegadoSeleccion(TBrowseSelect* oSel, QObject* oPadre) : QStyledItemDelegate(oPadre), oSel_(oSel) {}
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
-        const bool lSel = oSel_ && oSel_->isSelect(i.row() + 1);
-        if (lSel)
+        if (oSel_ && oSel_->isSelect(i.row() + 1))
             p->fillRect(o.rect, QColor(214, 236, 214));
         QStyledItemDelegate::paint(p, o, i);
-        if (lSel && i.column() == 0) {
-            p->save();
-            p->setRenderHint(QPainter::Antialiasing);
-            p->setPen(QPen(QColor(0, 128, 0), 2));
-            const QRect r = o.rect;
-            const int h = std::min(r.height(), 14);
-            const QPoint a(r.left() + 3, r.center().y()), b(r.left() + 3 + h / 3, r.center().y() + h / 3),
-                c(r.left() + 3 + h, r.center().y() - h / 2);
-            p->drawLine(a, b);
-            p->drawLine(b, c);
-            p->restore();
-        }
     }
 
 private:
     TBrowseSelect* oSel_;
+};
+
+// The record selector: a tick on each selected row; a click on it marks or
+// unmarks its row.
+class TSelectorFilas : public QHeaderView {
+public:
+    TSelectorFilas(TBrowseSelect* oSel, QWidget* oPadre) : QHeaderView(Qt::Vertical, oPadre), oSel_(oSel)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& r, int n) const override
+    {
+        p->fillRect(r, palette().color(QPalette::Button));
+        p->setPen(palette().color(QPalette::Mid));
+        p->drawLine(r.topRight(), r.bottomRight());
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+        if (oSel_ && oSel_->isSelect(n + 1))
+            pintarMarca(p, r);
+    }
+    QSize sectionSizeFromContents(int) const override { return QSize(ANCHO, defaultSectionSize()); }
+
+private:
+    TBrowseSelect* oSel_;
+
+public:
+    static constexpr int ANCHO = 22;
 };
 
 } // namespace
@@ -45,6 +75,20 @@ TBrowseSelect::TBrowseSelect(TBrowse* b, std::function<void()> bRefresh, QObject
     if (oBrw) {
         oBrw->setSelectionBehavior(QAbstractItemView::SelectRows);
         oBrw->setItemDelegate(new TDelegadoSeleccion(this, oBrw));
+        // The record selector shows the marks and takes a click.
+        QHeaderView* oAnterior = oBrw->verticalHeader();
+        auto* oSelector = new TSelectorFilas(this, oBrw);
+        oSelector->setDefaultSectionSize(oAnterior->defaultSectionSize());
+        oSelector->setMinimumSectionSize(oAnterior->minimumSectionSize());
+        oSelector->setSectionResizeMode(QHeaderView::Fixed);
+        oBrw->setVerticalHeader(oSelector);
+        oSelector->setVisible(true);
+        oSelector->setFixedWidth(TSelectorFilas::ANCHO);
+        connect(oSelector, &QHeaderView::sectionClicked, this, [this](int n) {
+            if (oBrw)
+                oBrw->GoTo(n + 1);
+            select(n + 1);
+        });
         oBrw->installEventFilter(this);
         connect(oBrw, &QAbstractItemView::doubleClicked, this, [this] { select(); });
     }
@@ -52,6 +96,14 @@ TBrowseSelect::TBrowseSelect(TBrowse* b, std::function<void()> bRefresh, QObject
 }
 
 TBrowseSelect::~TBrowseSelect() = default;
+
+void TBrowseSelect::repintar()
+{
+    if (!oBrw)
+        return;
+    oBrw->viewport()->update();
+    oBrw->verticalHeader()->viewport()->update();
+}
 
 void TBrowseSelect::resetSelect(bool lAll)
 {
@@ -61,8 +113,7 @@ void TBrowseSelect::resetSelect(bool lAll)
     if (lAll)
         for (int i = 1; i <= n; ++i)
             aSelectedRows << i;
-    if (oBrw)
-        oBrw->viewport()->update();
+    repintar();
     refreshSelect();
 }
 
@@ -81,8 +132,7 @@ void TBrowseSelect::select(int nFila)
     } else {
         aSelectedRows << nFila;
     }
-    if (oBrw)
-        oBrw->viewport()->update();
+    repintar();
     refreshSelect();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Multi-row selection over a grid: one flag per row, toggled by a double
-// click or the space bar, with the grid's own list of selected row numbers
+// click, the space bar or a click on the row's record selector (where a
+// tick shows the selected rows), with the grid's own list of selected row numbers
 // kept alongside. The caller calls resetSelect or selectAll after filling
 // the grid, and updates its totals in the refresh action.
 #include <QList>
@@ -30,6 +31,7 @@ public:
     void select(int nFila = 0);
     bool isSelect(int nFila) const;
     void refreshSelect();
+    void repintar();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

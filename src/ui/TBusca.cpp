@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 // ------------------------------------------------------------- TControls
 
@@ -251,6 +252,10 @@ TBusca* TBusca::Create()
     if (!oForm)
         return this;
     oForm->hide();
+    // Acceptance loads the row by its id: a grid that does not show it
+    // carries it in a hidden column (a custom query may have none).
+    if (oBrowse && cQueryBusca.trimmed().isEmpty() && oBrowse->nColumnaPorCargo(CAMPO_ID) < 0)
+        oBrowse->AddColumn(QStringLiteral("Id"), CAMPO_ID, 60).lVisible = false;
     if (oBtnTeclado) {
         oBtnTeclado->setVisible(lMostrarTeclado);
         connect(oBtnTeclado, &QToolButton::clicked, this, [this] {
@@ -355,10 +360,24 @@ void TBusca::Buscar(bool lAvanzada)
         if (!cPropia.isEmpty())
             cCondicion += (cCondicion.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + u'(' + cPropia + u')';
     }
-    QString cSql = QStringLiteral("SELECT ") + cSelectBusca + QStringLiteral(" FROM ") + oTabla->cView() + cCondicion;
+    QString cSql = QStringLiteral("SELECT ") + listaSelect(oTabla->cView()) + QStringLiteral(" FROM ") + oTabla->cView() +
+                   cCondicion;
     if (!cOrder.trimmed().isEmpty())
         cSql += QStringLiteral(" ORDER BY ") + cOrder;
     ejecutar(cSql, aParams);
+}
+
+QString TBusca::listaSelect(const QString& cVista) const
+{
+    if (aColumnasSQL.isEmpty())
+        return cSelectBusca;
+    QStringList a = cSelectBusca.split(u',');
+    for (QString& c : a) {
+        const auto it = aColumnasSQL.constFind(c.trimmed().toLower());
+        if (it != aColumnasSQL.constEnd())
+            c = u'(' + QString(it.value()).replace(MARCA_VISTA, cVista) + QStringLiteral(") AS ") + c.trimmed();
+    }
+    return a.join(u',');
 }
 
 void TBusca::buscarPersonalizado(bool lAvanzada)
@@ -432,7 +451,9 @@ long long TBusca::idFila(int nFila) const
 {
     if (!oBrowse || nFila < 1 || nFila > oBrowse->nLen())
         return 0;
-    return TValor::fromVariant(oBrowse->valorCelda(nFila - 1, 0)).toDecimal().toLongLong();
+    // The id column wherever the dialog put it; the first one otherwise.
+    const int nCol = std::max(0, oBrowse->nColumnaPorCargo(CAMPO_ID));
+    return TValor::fromVariant(oBrowse->valorCelda(nFila - 1, nCol)).toDecimal().toLongLong();
 }
 
 bool TBusca::gotoId()

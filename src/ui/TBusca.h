@@ -12,6 +12,7 @@
 #include "db/TMySQLquery.h"
 #include "ui/TBrowseConsulta.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -98,6 +99,15 @@ public:
     // are appended to aParams. Empty text: none.
     std::function<QString(QList<TValor>& aParams)> bCondicion;
 
+    // Grid columns the table does not hold as shown, by cargo: the SQL
+    // expression that gives them, where "#vista#" stands for the table or
+    // view searched.
+    QHash<QString, QString> aColumnasSQL;
+    // The SELECT list of a search over cVista: the grid's columns, computed
+    // ones by their expressions.
+    QString listaSelect(const QString& cVista) const;
+    inline static const QString MARCA_VISTA = QStringLiteral("#vista#");
+
     // The statement and bound values of the last search.
     QString cSqlUltima;
     QList<TValor> aParamsUltima;
@@ -131,11 +141,12 @@ public:
     // The chosen row's values by the grid's columns, and every row.
     QVariantList filaElegida() const;
     QList<QVariantList> filasResultado() const;
-    // The id (first column) of a grid row (from 1).
+    // The id of a grid row (from 1): its "id" column, wherever it stands.
     long long idFila(int nFila) const;
 
     inline static const QString MSG_SIN_DATOS = QStringLiteral("No existen datos que cumplan la búsqueda");
     inline static const QString MARCA_WHERE = QStringLiteral("#cwhere#");
+    inline static const QString CAMPO_ID = QStringLiteral("id");
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

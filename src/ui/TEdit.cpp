@@ -1,5 +1,7 @@
 #include "ui/TEdit.h"
 
+#include "base/TFechas.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -85,6 +87,11 @@ void TEdit::setValue(const QVariant& u)
         return;
     case QMetaType::Double:
         setValor(TDecimal::fromDouble(u.toDouble()));
+        return;
+    case QMetaType::QDate:
+        // Dates are shown day/month/year everywhere (and read back so).
+        setNumerico(false);
+        setText(u.toDate().isValid() ? DTOC(u.toDate()) : QString());
         return;
     default:
         break;

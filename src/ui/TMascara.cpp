@@ -16,7 +16,25 @@ TMascara TMascara::analizar(const QString& cPicture)
     bool lHayDigito = false;
     bool lSoloNumero = !m.cPlantilla.isEmpty();
     bool lDecimales = false;
-    for (QChar ch : m.cPlantilla) {
+    // A number picture may carry a text before or after its digits
+    // ("999,999.99 €"): the digits run from the first digit position to the
+    // last, and around them nothing that a text picture would fill.
+    const QString cDigitos = m.cPlantilla.contains(u'&') ? QStringLiteral("9#&-") : QStringLiteral("9#&");
+    qsizetype nPrimero = -1, nUltimo = -1;
+    for (qsizetype i = 0; i < m.cPlantilla.size(); ++i)
+        if (cDigitos.contains(m.cPlantilla.at(i))) {
+            if (nPrimero < 0)
+                nPrimero = i;
+            nUltimo = i;
+        }
+    for (qsizetype i = 0; i < m.cPlantilla.size(); ++i) {
+        const QChar ch = m.cPlantilla.at(i);
+        if (nPrimero < 0 || i < nPrimero || i > nUltimo) {
+            // Before or after the digits: a literal, or a sign or separator.
+            if (ch.isLetterOrNumber() || ch == u'!')
+                lSoloNumero = false;
+            continue;
+        }
         if (ch == u'9' || ch == u'#' || ch == u'&' || (ch == u'-' && m.cPlantilla.contains(u'&'))) {
             lHayDigito = true;
             (lDecimales ? m.nDecimales : m.nEnteros)++;

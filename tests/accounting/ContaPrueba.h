@@ -6,7 +6,7 @@
 // write them.
 #include "accounting/TConta.h"
 #include "accounting/TContabilidad.h"
-#include "accounting/TVieneasi.h"
+#include "documents/TVieneasi.h"
 #include "db/TCatalogo.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"

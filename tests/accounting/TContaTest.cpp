@@ -7,7 +7,7 @@
 #include "accounting/TContaFra.h"
 #include "accounting/TContaPGC.h"
 #include "accounting/TContaSaldoMes.h"
-#include "accounting/TVieneasi.h"
+#include "documents/TVieneasi.h"
 #include "support/GuionPrueba.h"
 
 #include <atomic>

@@ -478,7 +478,8 @@ TEST(PanelBalances, CadaPestanaSeImprimeConSuDiseno)
 }
 
 // The journal page from the menu: an entry typed through its controls and
-// saved; its account panel; the picture of both screens.
+// saved; its account panel; back at the start menu without its lines; the
+// picture of both screens.
 TEST(PanelBalances, DiarioYPanelDesdeElMenuEnSuPantalla)
 {
     PREPARA_CONTA(c);
@@ -502,6 +503,14 @@ TEST(PanelBalances, DiarioYPanelDesdeElMenuEnSuPantalla)
     EXPECT_EQ(f->oCuadre->text(), TMantDiarioAsientos::TEXTO_CUADRADO);
     EXPECT_EQ(f->oEjercicio->text(), "EJERCICIO 26");
     CAPTURAR(v.w, QStringLiteral("diario_asientos"));
+    // Back at the start menu no line of the entry stays on the page.
+    TECLA(pg, Qt::Key_Escape);
+    ASSERT_TRUE(pg->lMenuInicio());
+    EXPECT_EQ(f->oGrid->getNumFilas(), 0);
+    EXPECT_EQ(f->oBrwLineas->nLen(), 0);
+    EXPECT_TRUE(f->oTotalDebe->text().trimmed().isEmpty() || f->oTotalDebe->valor().isZero())
+        << f->oTotalDebe->text().toStdString();
+    CAPTURAR(v.w, QStringLiteral("diario_asientos_menu_inicio"));
 
     ASSERT_TRUE(v.w.ejecutar(QStringLiteral("FpanelBalances")));
     auto* b = qobject_cast<TFormBalances*>(v.w.oFolderProcesos->currentWidget());

@@ -344,3 +344,55 @@ TEST_F(MaestrosPG, F10GuardaUnaSolaVez)
     EXPECT_EQ(ui.vistos().size(), 1u); // the one "¿Desea Grabar?"
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
+
+// Back at the start menu, or on a new card, nothing of the article shown
+// before stays: its family's names, its costs, its composition and totals.
+TEST_F(MaestrosPG, FichaEnBlancoSinElArticuloAnterior)
+{
+    ejecutar(QStringLiteral(
+        "INSERT INTO familias (familia, familia1, familia2) VALUES ('01', 'Panadería', ''), ('0101', 'Panadería', 'Pan');"
+        "INSERT INTO articu (codart, descart, pvp1, familia, pmpini, stockini) VALUES ('00001', 'Pan de aceite', 2.5, '0101', 1.25, 4),"
+        " ('C0001', 'Harina', 2, '', 0, 0);"
+        "INSERT INTO escanda (escanda, tesc, tkilos) VALUES ('00001', 6, 3);"
+        "INSERT INTO linesc (escanda, ficha, linea, codart, cantidad, compone) VALUES ('00001', 1, 1, 'C0001', 3, 100)"));
+    VentanaGestion v(p, QStringLiteral("ZEDUDIDIZA"));
+    auto* f = v.abrir<TFormArticuTienda>(QStringLiteral("FArticuMini"));
+    ASSERT_NE(f, nullptr);
+    TfrmPadreFicha2* pg = f->oPadre;
+    const long long nId = sql("SELECT id FROM articu WHERE codart = '00001'").toLongLong();
+    auto buscar = [&] {
+        ui.responderDialogo(DIALOGO_SCANART, [nId](QVariantMap& d) {
+            d.insert("id", nId);
+            d.insert("codart", QStringLiteral("00001"));
+            return 1;
+        });
+        TECLA(pg, Qt::Key_B);
+        ASSERT_TRUE(pg->lConsulta());
+        ASSERT_EQ(f->oNombresFamilia->text(), QStringLiteral("Panadería/Pan"));
+        ASSERT_EQ(f->oComposicion->oLineas->getNumFilas(), 1);
+        ASSERT_FALSE(f->oPmp->text().trimmed().isEmpty());
+    };
+    auto enBlanco = [&](const char* cCuando) {
+        SCOPED_TRACE(cCuando);
+        EXPECT_TRUE(f->texto("descart").trimmed().isEmpty());
+        EXPECT_TRUE(f->oNombresFamilia->text().isEmpty()) << f->oNombresFamilia->text().toStdString();
+        EXPECT_EQ(f->oPmp->valor(), TDecimal(0));
+        EXPECT_LE(f->oComposicion->oLineas->getNumFilas(), 1);
+        EXPECT_TRUE(f->oComposicion->oLineas->getValueColByFila("codart", 1).toTexto().trimmed().isEmpty());
+        EXPECT_TRUE(f->oTotalImporte->text().trimmed().isEmpty() || f->oTotalImporte->text().trimmed() == u"0,00" ||
+                    f->oTotalImporte->text().trimmed() == u"0.00")
+            << f->oTotalImporte->text().toStdString();
+    };
+    buscar();
+    TECLA(pg, Qt::Key_Escape); // back to the start menu
+    ASSERT_TRUE(pg->lMenuInicio());
+    enBlanco("menú inicio");
+    CAPTURAR(v.w, QStringLiteral("ficha_articulo_en_blanco"));
+    buscar();
+    TECLA(pg, Qt::Key_Escape);
+    TECLA(pg, Qt::Key_N);
+    ASSERT_TRUE(pg->lEditando());
+    enBlanco("nuevo");
+    ui.responder(true);
+    TECLA(pg, Qt::Key_Escape);
+}

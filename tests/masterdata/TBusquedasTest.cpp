@@ -118,6 +118,36 @@ TEST_F(MaestrosPG, BusquedaDeArticulosSinSubarticulosYFamiliaConLaTecla)
     EXPECT_EQ(e.value("codart").toString(), QStringLiteral("00001")); // by description: "Camisa" first
 }
 
+// The "Stock" column: the article's stock as documents and stock parts
+// leave it (not the table's own column, which nothing keeps), also for the
+// rows of the caller shown again.
+TEST_F(MaestrosPG, ColumnaStockDeLaBusquedaDeArticulos)
+{
+    ejecutar(QStringLiteral(
+        "INSERT INTO articu (codart, descart, stockini, stock) VALUES ('00001', 'Lomo', 4, 0), ('00002', 'Sal', 0, 99),"
+        " ('00003', 'Pan', 0, 0);"
+        "INSERT INTO lineasdoc (tipodoc, seriealb, numalb, linea, codart, cantidad) VALUES"
+        " ('EC', 'A', 1, 1, '00001', 10.5), ('SV', 'A', 1, 1, '00001', 3), ('SV', 'A', 2, 1, '00002', 2);"
+        "INSERT INTO linmovstock (e_s, tipomov, tipodoc, numparte, lineaparte, codart, cantidad) VALUES"
+        " ('S', 'INV', 'CI', 1, 1, '00001', 0.5)"));
+    TFormScanArt f(p.oMySQL.get());
+    f.show();
+    f.busca()->Buscar();
+    QStringList aStock;
+    const int nCol = f.oBrowse->nColumnaPorCargo(QStringLiteral("stock"));
+    for (const QVariantList& r : f.busca()->filasResultado())
+        aStock << r.value(1).toString().trimmed() + u'=' + TValor::fromVariant(r.value(nCol)).toDecimal().toSQL();
+    // In description order: Lomo, Pan, Sal.
+    EXPECT_EQ(aStock, (QStringList{QStringLiteral("00001=11"), QStringLiteral("00003=0"), QStringLiteral("00002=-2")}));
+    f.hide();
+    const QString i2 = sql("SELECT id FROM articu WHERE codart='00002'");
+    TFormScanArt g(p.oMySQL.get());
+    QVariantMap d{{"ids", QVariantList{i2.toLongLong()}}, {"indice", 1}};
+    ejecutarAceptando(g, d, [&] {
+        EXPECT_EQ(TValor::fromVariant(g.oBrowse->valorCelda(0, nCol)).toDecimal().toSQL(), QStringLiteral("-2"));
+    });
+}
+
 TEST_F(MaestrosPG, LasFilasDelLlamadorSeVenOtraVez)
 {
     ejecutar(QStringLiteral("INSERT INTO provee (codigop, rsocialp) VALUES ('00001', 'Harinas'), ('00002', 'Aceites'),"

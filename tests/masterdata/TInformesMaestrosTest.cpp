@@ -4,7 +4,11 @@
 // zbarimg.
 #include "MaestrosPrueba.h"
 
+#include "reports/ApoyoInformes.h"
 #include "reports/TDisenoInforme.h"
+#include "reports/TEntornoInformes.h"
+#include "reports/TInformeSQL.h"
+#include "shell/TDatosemp.h"
 #include "reports/TLL.h"
 #include "reports/TMotorInforme.h"
 #include "reports/forms/TBackendInformesQt.h"
@@ -138,4 +142,55 @@ TEST(InformesMaestros, LosFormatosInicialesImprimenSusFilas)
     const QString cPng = imprimir(layout("etiart_Etiquetas de articulos.lbl"), oEtiq, dir.filePath(QStringLiteral("e.png")), true);
     EXPECT_EQ(salidaDe(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), cPng}).trimmed(),
               QStringLiteral("8410000000016"));
+}
+
+// The article labels of the menu ("Etiquetas de artículos": "etiart", and
+// "etiartbal" "Etiqueta de articulo" for scale shops) through the report
+// runner, printed to the PDF printer as a user does: each label's barcode,
+// read back by zbarimg from the page at 300 dpi, is the article's barcode
+// when it has one and its code otherwise.
+TEST_F(MaestrosPG, EtiquetasDeArticuloConSuCodigoDeBarras)
+{
+    TEntornoPrueba e;
+    TEntornoInformes& r = ENTORNOINFORMES();
+    r = TEntornoInformes();
+    r.oConfig = p.oZorvConexion.get();
+    r.oEmpresa = p.oMySQL.get();
+    p.oDatosEmp = std::make_unique<TDatosemp>();
+    ASSERT_TRUE(p.oDatosEmp->Load(p.oMySQL.get()));
+    ejecutar(QStringLiteral("INSERT INTO articu (codart, descart, pvp1, codart2) VALUES "
+                            "('00001', 'Pan', 1.2, '8410000000016'), ('00002', 'Sal', 0.8, '')"));
+    for (const auto& [cNombre, cFichero] :
+         {std::pair{"etiart", "etiart_Etiqueta de articulo.lbl"}, std::pair{"etiartbal", "etiartbal_Etiqueta de articulo.lbl"}}) {
+        QFile f(DISENOSINICIALES(QString::fromUtf8(cFichero)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(p.oZorvConexion->exec(
+            QStringLiteral("INSERT INTO informes (nombre, letiqueta, titulo, informe) VALUES ($1, true, $2, $3)"),
+            {TValor(QString::fromLatin1(cNombre)), TValor(QStringLiteral("Etiqueta de articulo")), TValor(f.readAll())}));
+    }
+    for (const char* cNombre : {"etiart", "etiartbal"}) {
+        SCOPED_TRACE(cNombre);
+        const QString cPdf = e.ruta(QString::fromLatin1(cNombre) + QStringLiteral(".pdf"));
+        ui.responderDialogo(TInformeSQL::DIALOGO_IMPRIMIR, [](QVariantMap& d) {
+            d[QStringLiteral("accion")] = QStringLiteral("imprimir");
+            d[QStringLiteral("impresora")] = IMPRESORA_PDF;
+            return 1;
+        });
+        ui.responderFichero(cPdf);
+        ui.responderDialogo(TLL::DIALOGO_PRIMERA_ETIQUETA, [](QVariantMap&) { return 1; });
+        ui.olvidar();
+        TInformeSQL o(QString::fromLatin1(cNombre), nullptr,
+                      {{1, TValor(QStringLiteral("00001"))}, {2, TValor(QStringLiteral("00002"))}, {3, TValor(TDecimal(1))}});
+        o.run();
+        EXPECT_FALSE(ui.vio(QStringLiteral("Código de barras"))) << ui.textos().join(u'|').toStdString();
+        const QString cPng = e.ruta(QString::fromLatin1(cNombre));
+        salidaDe(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), cPdf, cPng});
+        QStringList aLeidos = salidaDe(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"),
+                                                                  cPng + QStringLiteral(".png")})
+                                  .split(u'\n', Qt::SkipEmptyParts);
+        aLeidos.sort();
+        EXPECT_EQ(aLeidos, (QStringList{QStringLiteral("00002"), QStringLiteral("8410000000016")}));
+    }
+    r = TEntornoInformes();
 }

@@ -11,6 +11,7 @@
 #include "masterdata/TAlmacenes.h"
 #include "masterdata/TMantMovAlmacen.h"
 #include "masterdata/forms/TFormMovAlmacen.h"
+#include "ui/TBrowse.h"
 #include "ui/TEdit.h"
 #include "ui/TfrmPadreFicha2.h"
 
@@ -127,6 +128,40 @@ TEST_F(MovAlmacen, TresLineasSeisMovimientosYLasVistasDeStockCoinciden)
     EXPECT_EQ(movimientos(1), "S1:01:5 E2:02:5 S3:01:1 E4:01:1");
 }
 
+// The grid holds codes as the screen leaves them (the article's code padded
+// to its 13 characters, the central warehouse as two blanks): the
+// movements are stored as the documents store theirs, so that the stock per
+// warehouse adds them up together.
+TEST_F(MovAlmacen, ElTraspasoMueveElStockComoLosDocumentos)
+{
+    ejecutar("INSERT INTO articu (codart, descart, stockini) VALUES ('00004', 'Salchichón', 0)");
+    // 10 received into 02, 3 sold from the central warehouse (documents leave it empty).
+    ejecutar("INSERT INTO lineasdoc (tipodoc, seriealb, numalb, linea, codart, alm, cantidad, fechamov) VALUES "
+             "('EC', 'A', 1, 1, '00004', '02', 10, '2026-03-01'), ('SV', 'A', 1, 1, '00004', '', 3, '2026-03-02')");
+    FormMov f(p.oMySQL.get());
+    ASSERT_TRUE(f.mant->nuevo());
+    f.cab->set("alm", QString("02"));
+    f.linea("00004        ", "  ", "5", "L4          ");
+    ASSERT_TRUE(f.mant->grabar()) << ui.textos().join(" | ").toStdString();
+    EXPECT_EQ(sql("SELECT string_agg(e_s || '[' || codart || '][' || alm || '][' || numlotei || ']', ' ' "
+                  "ORDER BY lineaparte) FROM linmovstock"),
+              "S[00004][02][L4] E[00004][][L4]");
+    QString cDescart;
+    const QList<TFila> a = p.oAlmacenes->stockArticulo("00004", &cDescart);
+    ASSERT_EQ(a.size(), 2);
+    EXPECT_EQ(a[0].value(0).toTexto(), "");
+    EXPECT_EQ(a[0].value(1).toTexto(), "Almacén CENTRAL");
+    EXPECT_EQ(a[0].value(4).toDecimal(), DEC("2"));
+    EXPECT_EQ(a[1].value(0).toTexto(), "02");
+    EXPECT_EQ(a[1].value(4).toDecimal(), DEC("5"));
+    EXPECT_EQ(sql("SELECT stock::float8 FROM vstockarticu WHERE codart = '00004'"), "7");
+    EXPECT_EQ(sql("SELECT stock::float8 FROM vstocklote WHERE codart = '00004' AND numlotei = 'L4'"), "0");
+    // Read back, the central warehouse shows its name.
+    f.mant->OnSkip();
+    ASSERT_EQ(f.g->getNumFilas(), 1);
+    EXPECT_EQ(f.g->getValueColByFila("nombre", 1).toTexto().trimmed(), "Almacén CENTRAL");
+}
+
 TEST_F(MovAlmacen, OtroTerminalConLaSerieBloqueadaRecibeElAviso)
 {
     // Another terminal is saving a transfer: it holds the series.
@@ -201,6 +236,9 @@ TEST_F(MovAlmacen, LaPaginaDelMenuGrabaElMovimiento)
     EXPECT_EQ(g.get("concepto").toTexto().trimmed(), "Lomo");
     g.set("alm", QString("02"));
     g.set("cantidad", DEC("3"));
+    // Every column is titled in words, none by its field's name.
+    for (const TColumnaBrowse& c : f->oBrwLineas->aCols())
+        EXPECT_NE(c.cHeader, c.cCargo) << c.cHeader.toStdString();
     CAPTURAR(v.w, QStringLiteral("movimiento_almacenes"));
     ui.responder(true);
     TECLA(pg, Qt::Key_F10);

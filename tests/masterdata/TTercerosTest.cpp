@@ -248,6 +248,62 @@ TEST_F(MaestrosPG, FichaDeClienteDesdeElMenuGrabadaYEncontrada)
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 
+// A tax id that fails the check and that the user did not accept ("No" to
+// the question when leaving the field) is not saved by F10: the save asks
+// again; once accepted it is saved and not asked about when the record is
+// changed later.
+TEST_F(MaestrosPG, CifIncorrectoNoSeGrabaSinAceptarlo)
+{
+    ui.onFallo = [this](const QString& m) { ADD_FAILURE() << m.toStdString() << " tras: " << ui.textos().join(u'|').toStdString(); };
+    VentanaGestion v(p);
+    auto* f = v.abrir<TFormCliente>(QStringLiteral("FClientes"));
+    ASSERT_NE(f, nullptr);
+    TfrmPadreFicha2* pg = f->oPadre;
+    TECLA(pg, Qt::Key_N);
+    ASSERT_TRUE(pg->lEditando());
+    f->edit("rsocialc")->setText(QStringLiteral("Bar Pepe"));
+    TEdit* oCif = f->edit("cifc");
+    ASSERT_NE(oCif, nullptr);
+    oCif->setFocus();
+    oCif->setText(QStringLiteral("B12345678")); // the check wants 4
+    ui.responder(false); // "¿Desea considerar correcto el CIF ...?"
+    f->edit("rsocialc")->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(ui.vio(QStringLiteral("considerar correcto")));
+    ui.olvidar();
+    ui.responder(true);  // "¿Desea Grabar?"
+    ui.responder(false); // the tax id, asked again
+    TECLA(pg, Qt::Key_F10);
+    EXPECT_TRUE(ui.vio(QStringLiteral("considerar correcto")));
+    EXPECT_TRUE(pg->lEditando());
+    EXPECT_EQ(sql("SELECT count(*) FROM cliente"), QStringLiteral("0"));
+    // Accepted this time: saved as typed.
+    ui.responder(true);
+    ui.responder(true);
+    TECLA(pg, Qt::Key_F10);
+    EXPECT_EQ(sql("SELECT cifc FROM cliente"), QStringLiteral("B12345678"));
+    ASSERT_EQ(sql("SELECT count(*) FROM cliente"), QStringLiteral("1")) << ui.textos().join(u'|').toStdString();
+    ui.responder(true); // cancel the next new record
+    TECLA(pg, Qt::Key_Escape);
+    // Changed later, the stored id is not asked about again.
+    const long long nId = sql("SELECT id FROM cliente").toLongLong();
+    ui.responderDialogo(DIALOGO_SCANCLI, [nId](QVariantMap& d) {
+        d.insert("id", nId);
+        return 1;
+    });
+    TECLA(pg, Qt::Key_B);
+    ASSERT_TRUE(pg->lConsulta());
+    TECLA(pg, Qt::Key_M);
+    ASSERT_TRUE(pg->lEditando());
+    f->edit("rsocialc")->setText(QStringLiteral("Bar Pepe e Hijos"));
+    ui.olvidar();
+    ui.responder(true);
+    TECLA(pg, Qt::Key_F10);
+    EXPECT_FALSE(ui.vio(QStringLiteral("considerar correcto")));
+    EXPECT_EQ(sql("SELECT rsocialc FROM cliente"), QStringLiteral("Bar Pepe e Hijos"));
+    EXPECT_TRUE(ui.sinRespuestasPendientes()) << ui.textos().join(u'|').toStdString();
+}
+
 TEST_F(MaestrosPG, FichaDeProveedorDesdeElMenuGrabadaYEncontrada)
 {
     VentanaGestion v(p);

@@ -18,9 +18,11 @@
 #include "shell/forms/TFormMenuGestion.h"
 #include "shell/forms/TFormMenuTACTILbalanza.h"
 #include "shell/forms/TFormSQLtecnico.h"
+#include "ui/TEdit.h"
 #include "ui/TFormListaVideosAyuda.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -107,6 +109,39 @@ TEST(Utilidades, AccionesConLaLetraDeLaOpcion)
             b->click();
     EXPECT_TRUE(*lInforme);
     EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
+}
+
+// The company's name saved in "Datos de Empresa" shows at once on the
+// management window, not only after the next start.
+TEST(Utilidades, NombreDeEmpresaAlDiaAlGuardarSusDatos)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    INSTALARMODULOSQT();
+    c.p.oDatosEmp = std::make_unique<TDatosemp>();
+    ASSERT_TRUE(c.p.oDatosEmp->Load(c.p.oMySQL.get()));
+    TRunInicioVantora run;
+    c.p.oRunInicioVantora = &run;
+    auto* w = new TFormMenuGestion;
+    run.oFormPrincipal.reset(w);
+    w->setMenu(c.modulos("ZEREZU"));
+    run.setTextoEmpresaActual();
+    ASSERT_NE(w->oLabelEmpresaActual, nullptr);
+    EXPECT_FALSE(w->oLabelEmpresaActual->text().contains("Carnicas Ribera")) << w->oLabelEmpresaActual->text().toStdString();
+    auto lHecho = ALABRIRMODAL([&](QWidget* d) {
+        auto* f = qobject_cast<FormDatoEmp*>(d);
+        ASSERT_NE(f, nullptr);
+        auto* e = qobject_cast<TEdit*>(f->control("nomemp"));
+        ASSERT_NE(e, nullptr);
+        e->setText("Carnicas Ribera, S.L.");
+        f->BtnAceptaClick();
+    });
+    EXPECT_TRUE(w->ejecutar("util_datoemp"));
+    EXPECT_TRUE(*lHecho);
+    EXPECT_EQ(c.p.oDatosEmp->p_nomemp.trimmed(), "Carnicas Ribera, S.L.");
+    EXPECT_EQ(w->oLabelEmpresaActual->text().trimmed(), "Empresa Actual:  Carnicas Ribera, S.L.");
+    c.p.oRunInicioVantora = nullptr;
 }
 
 TEST(Utilidades, BotonesDelTecnicoVuelcanYRestauranLineasdoc)

@@ -4,6 +4,7 @@
 // one checked for clipping and saved as a 1024 x 768 picture.
 #include "ContextoTPV.h"
 
+#include "base/TFechas.h"
 #include "db/TMySQLdataset.h"
 #include "documents/DatosDocPrueba.h"
 #include "documents/TEmpresaDoc.h"
@@ -12,6 +13,8 @@
 #include "pos/forms/TFormCajonAuto.h"
 #include "pos/forms/TFormCajonConfig.h"
 #include "pos/forms/TFormCierreCaja.h"
+
+#include <QRegularExpression>
 #include "pos/forms/TFormMovCaja.h"
 #include "pos/forms/TFormZCaja.h"
 #include "support/GuionPrueba.h"
@@ -191,6 +194,14 @@ TEST(FormsCaja, CierreDeEscritorioDesdeElMenu)
     EXPECT_EQ(f->oDs->get("ncierre").toDecimal(), TDecimal(1));
     ASSERT_TRUE(f->oMant->calculaCierre());
     EXPECT_EQ(f->oDs->get("ptst").toDecimal(), D("320"));
+    // Its dates day/month/year, as everywhere else.
+    for (const char* cCampo : {"fechac", "f1c", "f2c"}) {
+        ASSERT_NE(f->edit(QString::fromLatin1(cCampo)), nullptr) << cCampo;
+        const QString t = f->edit(QString::fromLatin1(cCampo))->text().trimmed();
+        EXPECT_TRUE(t.isEmpty() || QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(t).hasMatch())
+            << cCampo << " " << t.toStdString();
+    }
+    EXPECT_EQ(f->edit(QStringLiteral("fechac"))->text().trimmed(), DTOC(TReloj::hoy()));
     CAPTURAR(v.w, QStringLiteral("TFormCierreCaja"));
     QStringList aImpresos;
     TMantCierreCaja::bImprimir = [&](const QString& cCaja, qint64 n) { aImpresos << cCaja + u'/' + QString::number(n); };

@@ -5,6 +5,7 @@
 // conditions.
 #include "ComprasPrueba.h"
 
+#include "documents/TVieneasi.h"
 #include "purchasing/TCalculoCompras.h"
 
 namespace {
@@ -318,4 +319,38 @@ TEST(PreciosCompra, LineaNuevaAlUltimoPrecioConLaCondicion)
     EXPECT_EQ(oCalc->calcPrecio().toDecimal(), D("5.5"));
     EXPECT_EQ(f.gLin->get("dto").toDecimal(), TDecimal(0));
     EXPECT_EQ(f.gLin->get("tlinea").toDecimal(), D("22"));
+}
+
+// The "5. Asientos" tab of a supplier invoice: the entries posted under its
+// origin key (the invoice's own, 10 characters, and its dues'), not those
+// of invoice 10 of the same series nor of the same number in another one.
+TEST(DocumentosCompra, AsientosDeLaFacturaRecibida)
+{
+    PREPARACOMPRAS(bd);
+    FormFacpro f(bd.conninfo(), "facpro", "tipodoc,seriefac,numfac", true);
+    ASSERT_TRUE(f.lOk);
+    ASSERT_TRUE(grabaFactura(f, "P1", "F-7"));
+    const QString cSerie = f.mant->cab("seriefac").toTexto().trimmed();
+    const qint64 nNumero = f.mant->cab("numfac").toDecimal().toLongLong();
+    ASSERT_GT(nNumero, 0);
+    const QString cClave = TVieneasi::fraCompra(cSerie, nNumero);
+    ASSERT_EQ(cClave.size(), 10);
+    const QString cOtroNumero = TVieneasi::fraCompra(cSerie, nNumero * 10);
+    const QString cOtraSerie = TVieneasi::fraCompra(cSerie == u"ZZ" ? QStringLiteral("ZY") : QStringLiteral("ZZ"), nNumero);
+    ASSERT_TRUE(bd.ejecutar(
+        QStringLiteral("SET search_path TO empresa_empresa;"
+                       "INSERT INTO asiento (ejercicio, tipoasi, nasi, fasi, vieneasi) VALUES "
+                       "('26', '1', 7, '2026-03-04', '%1'), ('26', '1', 8, '2026-03-04', '%2'),"
+                       "('26', '1', 9, '2026-03-04', '%3'), ('26', '1', 10, '2026-03-04', '%4');"
+                       "INSERT INTO apunte (ejercicio, tipoasi, nasi, napu, fasi, cconta, concepto, impd, imph) VALUES "
+                       "('26', '1', 7, 1, '2026-03-04', '600000000', 'Fra.', 20, 0),"
+                       "('26', '1', 7, 2, '2026-03-04', '400000001', 'Fra.', 0, 20),"
+                       "('26', '1', 8, 1, '2026-03-04', '400000001', 'Pago', 20, 0),"
+                       "('26', '1', 9, 1, '2026-03-04', '400000001', 'Otra', 1, 0),"
+                       "('26', '1', 10, 1, '2026-03-04', '400000001', 'Otra serie', 1, 0)")
+            .arg(cClave, TVieneasi::vto(cClave, u'H', 1), cOtroNumero, cOtraSerie)));
+    QStringList aFilas;
+    for (const QList<TValor>& r : f.mant->asientos())
+        aFilas << r.value(1).toDecimal().toSQL() + u':' + r.value(2).toTexto().trimmed();
+    EXPECT_EQ(aFilas.join(u' ').toStdString(), "7:600000000 7:400000001 8:400000001");
 }

@@ -21,6 +21,7 @@
 #include "shell/forms/TFormMenuGestion.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -237,6 +238,77 @@ TEST(PantallasCompras, PedidoAlbaranYFacturaDesdeLosMenus)
     ff->oPaginas->setCurrentIndex(1);
     CAPTURAR(w, QStringLiteral("factura_compra_vencimientos"));
     EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// The received note as a user reads it: its date day/month/year, prices
+// and line totals by the company's purchase masks (not six decimals), the
+// information line of the current line (stock, batch, expiry) following
+// the line the cursor is on, and nothing of the last note once back at the
+// start menu.
+TEST(PantallasCompras, AlbaranLegibleYLineaDeInformacionAlDia)
+{
+    PREPARACOMPRAS(bd);
+    ASSERT_TRUE(bd.ejecutar("SET search_path TO empresa_empresa;"
+                            "INSERT INTO lineasdoc (tipodoc, seriealb, numalb, linea, codart, cantidad, fechamov) VALUES "
+                            "('EC', 'Z', 9, 1, 'X1', 7, '2026-01-01')"));
+    Contexto c(bd);
+    ASSERT_TRUE(c.lOk);
+    TFormMenuGestion w;
+    w.setMenu(c.modulos(QStringLiteral("REDARURIZU")));
+    w.resize(1024, 768);
+    w.oFolderResize->nAltoPantalla = 768;
+    ACTIVAR(&w);
+    w.ejecutar(QStringLiteral("FAlbaranCompra"));
+    TfrmPadreFicha2* pg = nullptr;
+    auto* fa = panel<TFormAlbpro>(w, &pg);
+    ASSERT_NE(fa, nullptr);
+    fa->oMant->bImprimir = nullptr;
+    TECLA(pg, Qt::Key_N);
+    ASSERT_TRUE(pg->lEditando());
+    // The date as the sales documents show it.
+    auto* oFecha = fa->edit("ffacpr");
+    ASSERT_NE(oFecha, nullptr);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(oFecha->text().trimmed()).hasMatch())
+        << S(oFecha->text());
+    fa->edit("codigop")->setText(QStringLiteral("P1"));
+    ASSERT_TRUE(fa->oMant->validProvee(QStringLiteral("P1")));
+    TZorvLineas& g = *fa->oGrid;
+    celda(g, 1, "codart", TValor(QStringLiteral("X1")));
+    celda(g, 1, "cantidad", TValor(D("3")));
+    celda(g, 1, "precio", TValor(D("2.123456")));
+    g.set("numlotei", TValor(QStringLiteral("L-1")));
+    g.add();
+    celda(g, 2, "codart", TValor(QStringLiteral("X2")));
+    celda(g, 2, "cantidad", TValor(D("1")));
+    // Prices and totals with the company's decimals.
+    const int nPrecio = g.nColByNameField("precio"), nTotal = g.nColByNameField("tlinea");
+    const QString cPrecio = fa->oBrwLineas->model()->index(0, nPrecio - 1).data().toString().trimmed();
+    const QString cTotal = fa->oBrwLineas->model()->index(0, nTotal - 1).data().toString().trimmed();
+    EXPECT_EQ(cPrecio, TRANSFORMNUM(D("2.123456"), EMPRESADOC().DevMasc(5)).trimmed());
+    EXPECT_EQ(cTotal, TRANSFORMNUM(D("6.370368"), EMPRESADOC().DevMasc(6)).trimmed());
+    EXPECT_FALSE(cPrecio.endsWith(QStringLiteral("3456"))) << S(cPrecio);
+    // The information line follows the cursor.
+    g.goTo(1);
+    EXPECT_TRUE(fa->oInfo->text().contains(QStringLiteral("L-1"))) << S(fa->oInfo->text());
+    EXPECT_TRUE(fa->oInfo->text().contains(TRANSFORMNUM(D("7"), EMPRESADOC().DevMasc(1)).trimmed()))
+        << S(fa->oInfo->text());
+    g.goTo(2);
+    EXPECT_FALSE(fa->oInfo->text().contains(QStringLiteral("L-1"))) << S(fa->oInfo->text());
+    // A batch entered with F2 shows at once.
+    ui.responderDialogo(DLG_LOTEENTRADA, [](QVariantMap& d) {
+        d.insert("numlotei", QStringLiteral("L-2"));
+        d.insert("fcaduca", QDate(2026, 4, 30));
+        return 1;
+    });
+    ASSERT_TRUE(fa->oMant->entradaLote());
+    EXPECT_TRUE(fa->oInfo->text().contains(QStringLiteral("L-2"))) << S(fa->oInfo->text());
+    EXPECT_TRUE(fa->oInfo->text().contains(QStringLiteral("30/04/2026"))) << S(fa->oInfo->text());
+    CAPTURAR(w, QStringLiteral("albaran_compra_informacion"));
+    ui.responder(true);
+    TECLA(pg, Qt::Key_Escape);
+    ASSERT_TRUE(pg->lMenuInicio());
+    EXPECT_EQ(g.getNumFilas(), 0);
+    EXPECT_TRUE(fa->oInfo->text().isEmpty()) << S(fa->oInfo->text());
 }
 
 TEST(PantallasCompras, DialogosDeCompras)

@@ -6,7 +6,7 @@
 
 #include "accounting/TConta.h"
 #include "accounting/TContabilidad.h"
-#include "accounting/TVieneasi.h"
+#include "documents/TVieneasi.h"
 #include "db/TCatalogo.h"
 #include "masterdata/PantallasPrueba.h"
 #include "sales/TDelDocs.h"

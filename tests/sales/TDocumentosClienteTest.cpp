@@ -15,6 +15,9 @@
 #include "sales/TMantFaccli.h"
 #include "sales/TMantPrecli.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 namespace {
 
 template <class M>
@@ -610,6 +613,66 @@ TEST(DocumentosCliente, ImprimenConSusFormatosIniciales)
         // The runner's connections go with this context.
         r = TEntornoInformes();
     }
+}
+
+// An invoice made from two delivery notes prints its lines as stored
+// (lineafra): each note's comment line, only its text, then that note's
+// lines; and every number in Spanish form.
+TEST(DocumentosCliente, FacturaDeAlbaranesImpresaEnSuOrden)
+{
+    PREPARA(bd);
+    TEntornoPrueba e;
+    ASSERT_TRUE(bd.ejecutar(
+        "SET search_path TO empresa_empresa;"
+        "INSERT INTO faccli (tipodoc, seriefac, numfac, codigoc, rsocialc, ffaccl, base1, iva1, re1, tptsiva, tfaccl) "
+        "VALUES ('SV', 'F', 7, 'C1', 'Cliente Uno', '2026-03-04', 1234.5, 21, 5.2, 259.25, 1493.75);"
+        "INSERT INTO lineasdoc (tipodoc, seriealb, numalb, seriefac, numfac, linea, lineafra, codart, concepto, "
+        "cantidad, precio, dto, tlinea) VALUES "
+        "('SV', 'A', 2, 'F', 7, 1, 5, 'A1', 'Aceite', 1, 1000, 0, 1000),"
+        "('SV', '', 0, 'F', 7, -999, 4, '', 'Albarán Nº:A/2     Fecha: 03/03/2026', 0, 0, 0, 0),"
+        "('SV', 'A', 1, 'F', 7, 2, 3, 'A3', 'Vino', 3, 50, 12.5, 131.25),"
+        "('SV', 'A', 1, 'F', 7, 1, 2, 'A2', 'Pan', 2, 51.625, 0, 103.25),"
+        "('SV', '', 0, 'F', 7, -999, 1, '', 'Albarán Nº:A/1     Fecha: 02/03/2026', 0, 0, 0, 0)"));
+    auto f = FORMULARIO<TMantFaccli>(bd.conninfo(), "faccli", true);
+    ASSERT_TRUE(f->lOk);
+    TEntornoInformes& r = ENTORNOINFORMES();
+    r = TEntornoInformes();
+    r.oConfig = f->p->oZorvConexion.get();
+    r.oEmpresa = f->p->oMySQL.get();
+    QFile l(DISENOSINICIALES(QStringLiteral("faccli_Factura.lst")));
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    f->p->oZorvConexion->exec("DELETE FROM informes");
+    ASSERT_TRUE(f->p->oZorvConexion->exec(
+        "INSERT INTO informes (nombre, letiqueta, titulo, informe) VALUES ('faccli', false, 'Factura', $1)",
+        {TValor(l.readAll())}));
+    f->cab->GoTop();
+    ui.responderDialogo(TInformeSQL::DIALOGO_IMPRIMIR, [](QVariantMap& d) {
+        d["accion"] = "pantalla";
+        return 1;
+    });
+    static_cast<TMantFaccli&>(*f->mant).imprimirFra();
+    ASSERT_EQ(e.backend.aVistas.size(), 1) << S(ui.textos().join('|'));
+    QStringList aTextos;
+    for (const TPaginaInforme& p : e.backend.aVistas.first())
+        for (const TElementoPagina& el : p.aElementos)
+            aTextos << el.cTexto.trimmed();
+    const QString cTodo = aTextos.join('|');
+    // The lines in the invoice's order, under their notes.
+    QList<qsizetype> aPos;
+    for (const char* c : {"Albarán Nº:A/1", "Pan", "Vino", "Albarán Nº:A/2", "Aceite"}) {
+        aPos << cTodo.indexOf(QString::fromUtf8(c));
+        EXPECT_GE(aPos.last(), 0) << c << "\n" << S(cTodo);
+    }
+    EXPECT_TRUE(std::is_sorted(aPos.begin(), aPos.end())) << S(cTodo);
+    // A comment line shows its text only.
+    EXPECT_FALSE(aTextos.contains("0,000")) << S(cTodo);
+    EXPECT_FALSE(aTextos.contains("0,00")) << S(cTodo);
+    // Spanish numbers: quantities, prices, discount, VAT and surcharge rates, totals.
+    for (const char* c : {"3,000", "51,63", "12,5", "1.000,00", "1.234,50", "21,0", "5,20", "1.493,75 €"})
+        EXPECT_TRUE(aTextos.contains(QString::fromUtf8(c))) << c << "\n" << S(cTodo);
+    for (const QString& t : aTextos)
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("^-?[0-9]+\\.[0-9]+$")).match(t).hasMatch()) << S(t);
+    r = TEntornoInformes();
 }
 
 // The entries view of an invoice: its own entries only (invoice 1 of

@@ -16,12 +16,15 @@
 #include "treasury/forms/TFormsCobro.h"
 #include "ui/AyudaUI.h"
 #include "ui/TBrowse.h"
+#include "ui/TBrowseSelect.h"
 #include "ui/TEdit.h"
 #include "ui/TfrmPadreFicha2.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -66,6 +69,24 @@ QList<std::pair<QPushButton*, QString>> botonesOperacion(QWidget* w)
         return {{f->oBtnComprobar, "CM"}, {f->oBtnNuevo, "CM"}, {f->oBtnEntreCuentas, "CM"}, {f->oBtnBorrar, "CN"}};
     return {};
 }
+
+// The management window of the office edition at 1024 x 768, every screen installed.
+struct VentanaGestion {
+    std::shared_ptr<TModulos> m;
+    TFormMenuGestion w;
+    explicit VentanaGestion(TPublic& p)
+    {
+        INSTALARMODULOSQT();
+        m = std::make_shared<TModulos>(p.oZorvConexion.get(), QStringLiteral("REDARURIZU"));
+        m->cUsuarioLogin = QStringLiteral("ADMIN");
+        EXPECT_TRUE(m->Create());
+        p.oModulos = m;
+        w.setMenu(m);
+        w.resize(1024, 768);
+        w.oFolderResize->nAltoPantalla = 768;
+        ACTIVAR(&w);
+    }
+};
 
 } // namespace
 
@@ -113,6 +134,62 @@ TEST(PantallasTesoreria, EveryEntryOpensInEveryEditionWithItsLetter)
 }
 
 // The pages with rows and the dialogs, at 1024 x 768.
+// Dues are chosen with the mouse as well as with the space bar: a double
+// click on a row marks it (and another unmarks it), as the window system
+// sends the clicks; the selection label counts it.
+TEST(PantallasTesoreria, UnVencimientoSeEligeConElRaton)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    ASSERT_TRUE(c.sql(sqlFraCli("A", 7, "C1", 300) + sqlVtoT("SV", "A", 7, 1, 100, "C1") +
+                      sqlVtoT("SV", "A", 7, 2, 200, "C1")));
+    VentanaGestion v(c.p);
+    TFormMenuGestion& w = v.w;
+    ASSERT_TRUE(w.ejecutar(QStringLiteral("FPanelCobros")));
+    auto* f = qobject_cast<TFormPadreCobPag*>(w.oFolderProcesos->currentWidget());
+    ASSERT_NE(f, nullptr);
+    f->oBtnBuscar->click();
+    ASSERT_GE(f->oBrw->nLen(), 2);
+    // A row of a due (not a band of its invoice): the last one.
+    const int nFila = f->oBrw->nLen();
+    QWidget* vp = f->oBrw->viewport();
+    const QPoint pt = f->oBrw->visualRect(f->oBrw->model()->index(nFila - 1, 2)).center();
+    auto dobleClic = [&] {
+        const QPointF pg = vp->mapToGlobal(QPointF(pt));
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, QPointF(pt), pg, Qt::LeftButton,
+                          t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(vp, &e);
+        }
+        QApplication::processEvents();
+    };
+    dobleClic();
+    EXPECT_EQ(f->oBrwSelect->aSelectedRows, QList<int>{nFila});
+    EXPECT_TRUE(f->oSeleccion->text().contains(QStringLiteral("(1)"))) << f->oSeleccion->text().toStdString();
+    dobleClic();
+    EXPECT_TRUE(f->oBrwSelect->aSelectedRows.isEmpty());
+    // The space bar on the current row does the same.
+    f->oBrw->setFocus();
+    f->oBrw->GoTo(nFila);
+    TECLA(f->oBrw, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_EQ(f->oBrwSelect->aSelectedRows, QList<int>{nFila});
+    // One click on a row's record selector marks it (and shows the tick there).
+    QHeaderView* oSelector = f->oBrw->verticalHeader();
+    ASSERT_TRUE(oSelector->isVisible());
+    const QPoint ps(oSelector->width() / 2, oSelector->sectionViewportPosition(0) + oSelector->sectionSize(0) / 2);
+    CLIC(oSelector->viewport(), ps);
+    QApplication::processEvents();
+    EXPECT_EQ(f->oBrwSelect->aSelectedRows, (QList<int>{nFila, 1}));
+    EXPECT_EQ(f->oBrw->nAt(), 1);
+    EXPECT_TRUE(f->oSeleccion->text().contains(QStringLiteral("(2)"))) << f->oSeleccion->text().toStdString();
+    EXPECT_TRUE(CAPTURA1024X768(f, QStringLiteral("panel_cobros_seleccion_1024x768")).isEmpty());
+    CLIC(oSelector->viewport(), ps);
+    QApplication::processEvents();
+    EXPECT_EQ(f->oBrwSelect->aSelectedRows, QList<int>{nFila});
+}
+
 TEST(PantallasTesoreria, PagesAndDialogsAt1024x768)
 {
     PREPARA_CONTA(c);
@@ -122,16 +199,8 @@ TEST(PantallasTesoreria, PagesAndDialogsAt1024x768)
                       sqlVtoT("SV", "A", 7, 2, 200, "C1", "L", "L-1") + sqlCobroT("SV", "A", 7, 1, 40) +
                       sqlFraCli("A", 8, "C2", 50) + sqlVtoT("SV", "A", 8, 1, 50, "C2", "R") +
                       sqlFraPro("A", 20, "P1", 120) + sqlVtoT("EC", "A", 20, 1, 120, "P1", "H")));
-    INSTALARMODULOSQT();
-    auto m = std::make_shared<TModulos>(c.p.oZorvConexion.get(), QStringLiteral("REDARURIZU"));
-    m->cUsuarioLogin = QStringLiteral("ADMIN");
-    ASSERT_TRUE(m->Create());
-    c.p.oModulos = m;
-    TFormMenuGestion w;
-    w.setMenu(m);
-    w.resize(1024, 768);
-    w.oFolderResize->nAltoPantalla = 768;
-    ACTIVAR(&w);
+    VentanaGestion v(c.p);
+    TFormMenuGestion& w = v.w;
     for (const char* cAccion : {"FPanelCobros", "FPanelPagos", "FTesoreria", "FBancosTPV"}) {
         SCOPED_TRACE(cAccion);
         ASSERT_TRUE(w.ejecutar(QString::fromLatin1(cAccion)));

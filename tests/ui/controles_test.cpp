@@ -7,6 +7,7 @@
 #include "ui/TDateEdit.h"
 #include "ui/TEdit.h"
 #include "ui/TForm.h"
+#include "ui/TMascara.h"
 #include "ui/TRadioMenu.h"
 
 #include <QCalendarWidget>
@@ -97,6 +98,30 @@ TEST(EditNumero, ValorDadoSeMuestraPorSuMascaraYSeEditaPlano)
     EXPECT_EQ(v.a->text(), QStringLiteral("98765,40"));
     EXPECT_EQ(v.a->selectedText(), v.a->text());
     EXPECT_EQ(v.a->value().value<TDecimal>(), dec("98765.4"));
+}
+
+// A number picture with a text after its digits ("999,999.99 €", the
+// documents' big total) shows the number by the picture, never the exact
+// value with all its digits.
+TEST(EditNumero, MascaraConMonedaMuestraLosDecimalesDeLaMascara)
+{
+    Ventana v;
+    v.c->setFocus();
+    v.a->setNumerico(true);
+    v.a->setPicture(QStringLiteral("999,999.99 €"));
+    v.a->setValor(TDecimal(2) / TDecimal(3) + dec("41.2"));
+    EXPECT_EQ(v.a->text(), QStringLiteral("     41.87 €"));
+    v.a->setValor(dec("82.971849"));
+    EXPECT_EQ(v.a->text(), QStringLiteral("     82.97 €"));
+    // Text pictures stay text: a date, a reference with letters.
+    for (const char* c : {"99/99/99", "@R 9999-9999", "XX-999", "A999"})
+        EXPECT_FALSE(TMascara::analizar(QString::fromUtf8(c)).lNumerica) << c;
+    const TMascara m = TMascara::analizar(QStringLiteral("@E 9,999.99 %"));
+    EXPECT_TRUE(m.lNumerica);
+    EXPECT_EQ(m.nEnteros, 4);
+    EXPECT_EQ(m.nDecimales, 2);
+    EXPECT_TRUE(TMascara::analizar(QStringLiteral("--,--&.##")).lNumerica);
+    EXPECT_EQ(TMascara::analizar(QStringLiteral("--,--&.##")).nEnteros, 5);
 }
 
 TEST(EditTexto, PlantillasYMayusculas)

@@ -10,6 +10,7 @@
 #include "ui/TBrowse.h"
 #include "ui/TComboBox.h"
 #include "ui/TControlesQt.h"
+#include "ui/TDateEdit.h"
 #include "ui/TEdit.h"
 #include "ui/TFuentes.h"
 #include "ui/TMySQLcontrolsConfig.h"
@@ -222,7 +223,10 @@ TEdit* TFormDocumento::campo(QWidget* g, const QString& cLabel, const QString& c
 {
     if (nLabel > 0)
         etiqueta(g, cLabel, x, y, nLabel);
-    auto* e = Colocar(new TEdit, x + (nLabel > 0 ? nLabel + 4 : 0), y, nAncho, 26, g);
+    // A date column gets the date edit: day/month/year and its calendar.
+    const int n = oDsCab ? oDsCab->nFieldByName(cCampo) : 0;
+    TEdit* e = n > 0 && oDsCab->FieldType(n) == u"D" ? new TDateEdit : new TEdit;
+    Colocar(e, x + (nLabel > 0 ? nLabel + 4 : 0), y, nAncho, 26, g);
     e->setObjectName(cPrefijo_ + cCampo);
     if (nLen > 0)
         e->setMaxLength(nLen);

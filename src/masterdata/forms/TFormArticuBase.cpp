@@ -161,8 +161,10 @@ void TFormArticuBase::conectarArticulo()
     oDs->bPreSaveRelations = [this](TMySQLdataset&) { return oMantBase_->OnPresave(); };
     oDs->bPostDelete = [this](TMySQLdataset&) { return oMantBase_->OnBorrado(); };
     oDs->addOyente([this](TMySQLdataset&, TMySQLdataset::TCambio c) {
+        // A blank or new card shows nothing of the article before it.
         if (c == TMySQLdataset::TCambio::Movido || c == TMySQLdataset::TCambio::Grabado ||
-            c == TMySQLdataset::TCambio::Cancelado)
+            c == TMySQLdataset::TCambio::Cancelado || c == TMySQLdataset::TCambio::Blanqueado ||
+            c == TMySQLdataset::TCambio::Anadiendo)
             mostrarRegistro();
         aplicarDriver();
     });

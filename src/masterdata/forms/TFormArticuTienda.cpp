@@ -211,9 +211,15 @@ void TFormArticuTienda::CreateForm()
         return (!bPreSaveArticulo || bPreSaveArticulo(d)) && oGestionFoto->SaveToSQL() && oGestionRTF->SaveToSQL();
     };
     oDs->addOyente([this](TMySQLdataset&, TMySQLdataset::TCambio c) {
-        if (c == TMySQLdataset::TCambio::Cancelado) {
+        if (c == TMySQLdataset::TCambio::Cancelado || c == TMySQLdataset::TCambio::Blanqueado ||
+            c == TMySQLdataset::TCambio::Anadiendo) {
             oGestionFoto->reset();
             oGestionRTF->reset();
+        }
+        // A blank or new card: no photo or text of the article before it.
+        if (c == TMySQLdataset::TCambio::Blanqueado || c == TMySQLdataset::TCambio::Anadiendo) {
+            oGestionFoto->showBlank();
+            oGestionRTF->showBlank();
         }
     });
     oFoto->installEventFilter(new TDobleClic(oFoto, [this] { RetocaFotoGuardada(); }));

@@ -70,7 +70,7 @@ void TFormMovAlmacen::CreateForm()
           std::tuple{QStringLiteral("F. Caduca"), QStringLiteral("fcaduca"), 80},
           std::tuple{QStringLiteral("N. Parte"), QStringLiteral("numparte"), 70},
           std::tuple{QStringLiteral("Linea Parte"), QStringLiteral("lineaparte"), 90},
-          std::tuple{QStringLiteral("numlotep"), QStringLiteral("numlotep"), 100}})
+          std::tuple{QStringLiteral("Nº Lote Proveedor"), QStringLiteral("numlotep"), 130}})
         oBrwLineas->AddColumn(cTitulo, cCampo, nAncho);
     oInfo = Colocar(new QLabel, 10, 470, 370, 24, g);
     oBtnLotes = Colocar(new QPushButton(QStringLiteral("F2\nLOTES")), 386, 472, 90, 52, g);

@@ -27,6 +27,7 @@ public:
     QPushButton* oBtnImprimir = nullptr;
     QLabel* oInfo = nullptr;
 
+    bool lInfoArticu() const override { return true; }
     void mostrarInfoArticu(const TInfoArticu& o) override;
     void ocultarInfoArticu() override;
     void consultar() override;

@@ -32,6 +32,12 @@ TFormScanArt::TFormScanArt(TPGconnection* oCon, QWidget* oPadre)
     oBrowse->AddColumn(QStringLiteral("Stock"), QStringLiteral("stock"), 100, MASCARAMAESTROS(1));
     crearBusca(QStringLiteral("descart,codart"), {50, 120, 0, 150, 150, 150, 60, 50},
                {QStringLiteral("codart"), QStringLiteral("iva"), QStringLiteral("ivainc")});
+    // The stock as the documents and stock parts leave it (the table's own
+    // column is not kept up to date).
+    if (busca())
+        busca()->aColumnasSQL.insert(QStringLiteral("stock"),
+                                     QStringLiteral("SELECT coalesce(sum(s.stock), 0) FROM vstockarticu s WHERE s.codart = ") +
+                                         TBusca::MARCA_VISTA + QStringLiteral(".codart"));
     // Sub-articles of sizes and colours are left out unless asked for
     // (imported rows may have no flag at all).
     if (busca())

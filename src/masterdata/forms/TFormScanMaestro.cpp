@@ -64,9 +64,10 @@ void TFormScanMaestro::filasAnteriores(const QVariantMap& datos)
         aCargos << c.cCargo;
     const TValor uIds(u'{' + aNumeros.join(u',') + u'}');
     TQuery q(oCon_);
+    const QString cLista = oBusca ? oBusca->listaSelect(oDs_->cView()) : aCargos.join(u',');
     if (!q.Query(QStringLiteral("SELECT %1 FROM %2 WHERE id = ANY($1::bigint[]) ORDER BY array_position($1::bigint[], "
                                 "id::bigint)")
-                     .arg(aCargos.join(u','), oDs_->cView()),
+                     .arg(cLista, oDs_->cView()),
                  {uIds}))
         return;
     QList<QVariantList> aFilas;

@@ -68,9 +68,15 @@ TEdit* TFormTercero::camposPago(QWidget* b, int y, const QString& cTipoLabel)
 
 void TFormTercero::conectarTercero(TEdit* oCif, TEdit* oCuenta)
 {
+    oCif_ = oCif;
     alSalir(oCif, [this, oCif] { return oMantT_->checkNif(oCif->text()); });
     alSalir(oCuenta, [this, oCuenta] { return oMantT_->checkCuentaBanco(oCuenta->text()); });
     oDs->bPreSaveRelations = [this](TMySQLdataset&) { return oMantT_->OnPresaveRelations(); };
+}
+
+bool TFormTercero::OnPreSave(TfrmPadreFicha2* p, QTabWidget* f)
+{
+    return TPanelMaestro::OnPreSave(p, f) && (!oCif_ || oMantT_->checkNifAlGrabar(oCif_->text()));
 }
 
 bool TFormTercero::OnPostNew(TfrmPadreFicha2*, QTabWidget*)

@@ -16,6 +16,8 @@ public:
     TDetalle* oContactos = nullptr;
 
     bool OnPostNew(TfrmPadreFicha2* p, QTabWidget* f) override;
+    // An invalid tax id is saved only once the user accepted it.
+    bool OnPreSave(TfrmPadreFicha2* p, QTabWidget* f) override;
 
 protected:
     // The conditions page (prices with the company's mask n) and the contacts page.
@@ -28,4 +30,5 @@ protected:
 
 private:
     TMantTercero* oMantT_;
+    TEdit* oCif_ = nullptr;
 };

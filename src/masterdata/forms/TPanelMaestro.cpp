@@ -7,6 +7,7 @@
 #include "shell/TPublic.h"
 #include "ui/TBrowse.h"
 #include "ui/TComboBox.h"
+#include "ui/TDateEdit.h"
 #include "ui/TEdit.h"
 #include "ui/TMySQLcontrolsConfig.h"
 #include "ui/TfrmPadreFicha2.h"
@@ -75,7 +76,10 @@ TEdit* TPanelMaestro::campo(QWidget* oPag, const QString& cLabel, const QString&
 {
     if (nAnchoLabel > 0)
         etiqueta(oPag, cLabel, x, y, nAnchoLabel);
-    auto* e = Colocar(new TEdit, x + (nAnchoLabel > 0 ? nAnchoLabel + 6 : 0), y, nAncho, 28, oPag);
+    // A date column gets the date edit: day/month/year and its calendar.
+    const int n = oDs ? oDs->nFieldByName(cCampo) : 0;
+    TEdit* e = n > 0 && oDs->FieldType(n) == u"D" ? new TDateEdit : new TEdit;
+    Colocar(e, x + (nAnchoLabel > 0 ? nAnchoLabel + 6 : 0), y, nAncho, 28, oPag);
     e->setObjectName(oDs->cName().toUpper() + u'_' + cCampo);
     return e;
 }

@@ -3,6 +3,7 @@
 #include "base/TInterfaz.h"
 #include "db/TMySQLdataset.h"
 #include "documents/TColLineas.h"
+#include "documents/TEmpresaDoc.h"
 #include "documents/TZorvLineas.h"
 #include "documents/forms/TZorvLineasQt.h"
 #include "masterdata/TDialogosMaestros.h"
@@ -88,17 +89,34 @@ void TFormDocCompra::crearLineas(const QList<std::tuple<QString, QString, int, b
         else if (cCampo == u"alm")
             aProps << TPropColumna(cCampo, QStringLiteral("XX"), QStringLiteral("BuscaAlmacen"));
         else if (cCampo == u"cantidad")
-            aProps << TPropColumna(cCampo, 1, QStringLiteral("validCantidad"));
+            aProps << TPropColumna(cCampo, 4, QStringLiteral("validCantidad"));
+        // The company's purchase masks: prices and line totals as it keeps them.
+        else if (cCampo == u"precio" || cCampo == u"precioii")
+            aProps << TPropColumna(cCampo, 5, QString(), true, lEditable);
+        else if (cCampo == u"tlinea" || cCampo == u"tlineaii")
+            aProps << TPropColumna(cCampo, 6, QString(), true, lEditable);
+        else if (cCampo == u"servido")
+            aProps << TPropColumna(cCampo, 4, QString(), true, lEditable);
+        else if (cCampo == u"dto" || cCampo == u"iva")
+            aProps << TPropColumna(cCampo, QStringLiteral("@Z 99.9"), QString(), true, lEditable);
         else
             aProps << TPropColumna(cCampo, QVariant(), QString(), true, lEditable);
         oBrwLineas->AddColumn(cTitulo, cCampo, nAncho);
     }
     oGrid->aPropColumns = aProps;
     oInfo = Colocar(new QLabel, 4, 146 + nAlto, 600, 22, g);
-    campo(g, QStringLiteral("Neto:"), QStringLiteral("netofpro"), 4, 172 + nAlto, 40, 90)->setReadOnly(true);
-    campo(g, QStringLiteral("IVA:"), QStringLiteral("tptsiva"), 144, 172 + nAlto, 32, 90)->setReadOnly(true);
-    campo(g, QStringLiteral("R.E.:"), QStringLiteral("tptsre"), 276, 172 + nAlto, 38, 80)->setReadOnly(true);
-    campo(g, QStringLiteral("Total:"), QStringLiteral("tfacpro"), 404, 172 + nAlto, 44, 100)->setReadOnly(true);
+    // The totals by the company's mask of document amounts.
+    const QString cTotal = EMPRESADOC().DevMasc(7);
+    for (const auto& [cLabel, cCampo, x, nLabel, nAncho] :
+         {std::tuple{QStringLiteral("Neto:"), QStringLiteral("netofpro"), 4, 40, 90},
+          std::tuple{QStringLiteral("IVA:"), QStringLiteral("tptsiva"), 144, 32, 90},
+          std::tuple{QStringLiteral("R.E.:"), QStringLiteral("tptsre"), 276, 38, 80},
+          std::tuple{QStringLiteral("Total:"), QStringLiteral("tfacpro"), 404, 44, 100}}) {
+        TEdit* e = campo(g, cLabel, cCampo, x, 172 + nAlto, nLabel, nAncho);
+        e->setReadOnly(true);
+        e->setNumerico(true);
+        e->setPicture(cTotal);
+    }
     oEstado = Colocar(new QLabel, 558, 172 + nAlto, 214, 28, g);
     nYBotones_ = 206 + nAlto;
 }

@@ -32,6 +32,7 @@ public:
 
     TMantCompra* mant() const { return oMantCompra_; }
     QString cProveedor() const override;
+    bool lInfoArticu() const override { return true; }
     void mostrarInfoArticu(const TInfoArticu& o) override;
     void ocultarInfoArticu() override;
     void consultar() override;

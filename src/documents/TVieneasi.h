@@ -29,6 +29,12 @@ public:
     // The keys of that kind of every due an invoice may have (1 to 999).
     static QStringList vtos(const QString& cClaveFra, QChar cTipo);
 
+    // A LIKE pattern for every entry of an invoice: its own key and the
+    // keys of its dues, whatever their length.
+    static QString patron(const QString& cClaveFra);
+    static QString patronVenta(const QString& cSerie, qint64 nNumero) { return patron(fraVenta(cSerie, nNumero)); }
+    static QString patronCompra(const QString& cSerie, qint64 nNumero) { return patron(fraCompra(cSerie, nNumero)); }
+
     struct TPartes {
         bool lValida = false;
         QString cPrefijo;  // "FC" or "FP"

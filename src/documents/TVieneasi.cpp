@@ -1,4 +1,4 @@
-#include "accounting/TVieneasi.h"
+#include "documents/TVieneasi.h"
 
 #include "base/TCadenas.h"
 
@@ -7,6 +7,14 @@ QString TVieneasi::fra(const QString& cPrefijo, const QString& cSerie, qint64 nN
     if (nNumero < 0 || nNumero > NUMERO_MAXIMO)
         return QString();
     return cPrefijo + PADR(cSerie.trimmed().left(2), 2) + STRZERO(nNumero, 6);
+}
+
+QString TVieneasi::patron(const QString& cClaveFra)
+{
+    // No key, no pattern: an empty pattern would find nothing, "%" everything.
+    if (cClaveFra.size() != LARGO_FRA)
+        return QString();
+    return ESCAPALIKE(cClaveFra) + u'%';
 }
 
 QString TVieneasi::vto(const QString& cClaveFra, QChar cTipo, int nVto)
