@@ -1,5 +1,7 @@
 #include "base/TCodec1252.h"
 
+#include <algorithm>
+
 #include <array>
 
 namespace {
@@ -77,4 +79,80 @@ QByteArray A1252(const QString& texto, bool* perdida)
     if (perdida)
         *perdida = perdido;
     return bytes;
+}
+
+bool ESUTF8(const QByteArray& bytes)
+{
+    // RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF.
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int nSeguidos = 0;
+        unsigned char nMin = 0x80, nMax = 0xBF; // the bounds of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            nSeguidos = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            nSeguidos = 2;
+            if (c == 0xE0)
+                nMin = 0xA0;
+            else if (c == 0xED)
+                nMax = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            nSeguidos = 3;
+            if (c == 0xF0)
+                nMin = 0x90;
+            else if (c == 0xF4)
+                nMax = 0x8F;
+        } else {
+            return false;
+        }
+        if (n - i <= nSeguidos || p[i + 1] < nMin || p[i + 1] > nMax)
+            return false;
+        for (int k = 2; k <= nSeguidos; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return false;
+        i += nSeguidos + 1;
+    }
+    return true;
+}
+
+QString DETEXTOFICHERO(const QByteArray& bytes, TCodificacion* cod)
+{
+    static const QByteArray kBom("\xEF\xBB\xBF", 3);
+    TCodificacion c = TCodificacion::Windows1252;
+    QString texto;
+    if (bytes.startsWith(kBom)) {
+        c = TCodificacion::Utf8Bom;
+        texto = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    } else if (ESUTF8(bytes)) {
+        // Plain ASCII reads the same either way; it stays Windows-1252 so a
+        // rewrite gives the same bytes as before.
+        const bool lAscii = std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return (b & 0x80) == 0; });
+        c = lAscii ? TCodificacion::Windows1252 : TCodificacion::Utf8;
+        texto = lAscii ? DE1252(bytes) : QString::fromUtf8(bytes);
+    } else {
+        texto = DE1252(bytes);
+    }
+    if (cod)
+        *cod = c;
+    return texto;
+}
+
+QByteArray ATEXTOFICHERO(const QString& texto, TCodificacion cod, bool* perdida)
+{
+    if (perdida)
+        *perdida = false;
+    switch (cod) {
+    case TCodificacion::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF", 3) + texto.toUtf8();
+    case TCodificacion::Utf8:
+        return texto.toUtf8();
+    default:
+        return A1252(texto, perdida);
+    }
 }

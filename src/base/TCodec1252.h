@@ -22,3 +22,16 @@ QByteArray A1252(const QString& texto, bool* perdida = nullptr);
 char16_t CARACTER1252(unsigned char byte);
 // The byte of one character; false when the code page has none.
 bool BYTE1252(char32_t caracter, unsigned char* byte);
+
+// Text files that may be written in Windows-1252 or in UTF-8, as editors
+// write them today (report layouts, settings files edited by hand). A UTF-8
+// byte-order mark means UTF-8; bytes that are valid UTF-8 and hold some
+// non-ASCII character are UTF-8 too (Windows-1252 text with accents is
+// practically never valid UTF-8); anything else is Windows-1252.
+enum class TCodificacion { Windows1252, Utf8, Utf8Bom };
+// Whether the bytes are well-formed UTF-8 (RFC 3629).
+bool ESUTF8(const QByteArray& bytes);
+// The text of a file; *cod says how it was written.
+QString DETEXTOFICHERO(const QByteArray& bytes, TCodificacion* cod = nullptr);
+// The text written back the way it was read (*perdida as for A1252).
+QByteArray ATEXTOFICHERO(const QString& texto, TCodificacion cod, bool* perdida = nullptr);

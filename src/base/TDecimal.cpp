@@ -498,6 +498,11 @@ long long TDecimal::toLongLong() const
     return sgn(n) < 0 ? LLONG_MIN : LLONG_MAX;
 }
 
+int TDecimal::toInt() const
+{
+    return static_cast<int>(std::clamp<long long>(toLongLong(), INT_MIN, INT_MAX));
+}
+
 double TDecimal::toDouble() const
 {
     if (isZero())

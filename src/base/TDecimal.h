@@ -70,7 +70,8 @@ public:
     TDecimal round(int decimales) const; // half away from zero
     TDecimal trunc(int decimales = 0) const; // towards zero
     long long toLongLong() const; // truncated towards zero, held to the range of long long
-    int toInt() const { return static_cast<int>(toLongLong()); }
+    // Truncated like toLongLong, saturating at the ends of int.
+    int toInt() const;
     double toDouble() const;
 
     // Zero is always held inline.

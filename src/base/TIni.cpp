@@ -87,11 +87,7 @@ bool TIni::leer(const QString& ruta)
 
 void TIni::fromBytes(const QByteArray& bytes)
 {
-    static const QByteArray kBom("\xEF\xBB\xBF", 3);
-    if (bytes.startsWith(kBom))
-        fromText(QString::fromUtf8(bytes.mid(3)));
-    else
-        fromText(DE1252(bytes));
+    fromText(DETEXTOFICHERO(bytes));
 }
 
 void TIni::fromText(const QString& texto)

@@ -20,7 +20,9 @@ public:
     // existing file keeps its mode and a new one gets 0666 less the umask.
     bool guardar(const QString& ruta, bool privado = false) const;
     bool guardar(bool privado = false) const { return guardar(ruta_, privado); }
-    void fromBytes(const QByteArray& windows1252); // a UTF-8 BOM means UTF-8
+    // Windows-1252, or UTF-8 when the bytes say so (a byte-order mark, or
+    // valid UTF-8 with non-ASCII characters: a file saved by a modern editor).
+    void fromBytes(const QByteArray& bytes);
     // Windows-1252, CR LF. A character that the code page lacks is written
     // "?" and *perdida says so.
     QByteArray toBytes(bool* perdida = nullptr) const;

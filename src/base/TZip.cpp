@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QStorageInfo>
 
+#include <limits>
+
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
@@ -16,6 +18,8 @@ namespace {
 constexpr int kBloque = 1 << 20;
 // Below this an entry needs no zip64 fields, which older readers lack.
 constexpr qint64 kLimiteZip32 = 0xFFFFFFFFLL - 1;
+// The longest file name the file systems we write to accept, in bytes.
+constexpr qsizetype kNombreMax = 255;
 
 void poner(QString* cError, const QString& c)
 {
@@ -23,10 +27,33 @@ void poner(QString* cError, const QString& c)
         *cError = c;
 }
 
-QString nombreEntrada(const char* c, const unz_file_info64& info)
+// The current entry's details and its whole name. The name is read at the
+// length the archive declares (up to 65535 bytes) and never as a C string:
+// minizip does not terminate a name that fills the buffer, and a NUL inside
+// a forged name must not hide what follows it.
+bool entradaActual(unzFile u, unz_file_info64& info, QString& cNombre)
 {
+    if (unzGetCurrentFileInfo64(u, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    QByteArray c(static_cast<qsizetype>(info.size_filename), Qt::Uninitialized);
+    if (!c.isEmpty() &&
+        unzGetCurrentFileInfo64(u, &info, c.data(), static_cast<uLong>(c.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
     // Bit 11: the name is UTF-8; otherwise the archive's code page, read as Latin-1.
-    return (info.flag & (1u << 11)) ? QString::fromUtf8(c) : QString::fromLatin1(c);
+    cNombre = (info.flag & (1u << 11)) ? QString::fromUtf8(c) : QString::fromLatin1(c);
+    return true;
+}
+
+// An entry name as a message shows it: control characters as "?" and a
+// forged name of thousands of characters cut short.
+QString nombreMensaje(const QString& c)
+{
+    constexpr qsizetype nMax = 80;
+    QString r = c.left(nMax);
+    for (QChar& ch : r)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            ch = u'?';
+    return c.size() > nMax ? r + QStringLiteral("...") : r;
 }
 
 } // namespace
@@ -34,7 +61,7 @@ QString nombreEntrada(const char* c, const unz_file_info64& info)
 bool TZip::nombrePlano(const QString& c)
 {
     if (c.isEmpty() || c.startsWith(u'.') || c.contains(u'/') || c.contains(u'\\') || c.contains(u':') ||
-        c.contains(QStringLiteral("..")))
+        c.contains(QStringLiteral("..")) || QFile::encodeName(c).size() > kNombreMax)
         return false;
     for (QChar ch : c)
         if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
@@ -111,12 +138,12 @@ bool TZip::entradas(const QString& cArchivo, QList<TEntradaZip>& aEntradas, QStr
     int r = unzGoToFirstFile(u);
     while (r == UNZ_OK) {
         unz_file_info64 info{};
-        char cNombre[1024];
-        if (unzGetCurrentFileInfo64(u, &info, cNombre, sizeof cNombre, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        QString cNombre;
+        if (!entradaActual(u, info, cNombre)) {
             lOk = false;
             break;
         }
-        aEntradas << TEntradaZip{nombreEntrada(cNombre, info), static_cast<qint64>(info.uncompressed_size)};
+        aEntradas << TEntradaZip{cNombre, static_cast<qint64>(info.uncompressed_size)};
         r = unzGoToNextFile(u);
     }
     if (r != UNZ_END_OF_LIST_OF_FILE)
@@ -138,20 +165,26 @@ bool TZip::extraer(const QString& cArchivo, const QString& cCarpeta, QString* cE
     qint64 nTotal = 0;
     for (const TEntradaZip& e : aEntradas) {
         if (!nombrePlano(e.cNombre) || !DENTRODE(cCarpeta, e.cNombre)) {
-            poner(cError, ERROR_NOMBRE + e.cNombre);
+            poner(cError, ERROR_NOMBRE + nombreMensaje(e.cNombre));
             return false;
         }
         if (aVistos.contains(e.cNombre.toLower())) {
-            poner(cError, ERROR_REPETIDO + e.cNombre);
+            poner(cError, ERROR_REPETIDO + nombreMensaje(e.cNombre));
             return false;
         }
         aVistos.insert(e.cNombre.toLower());
         QString cMotivo;
         if (bAdmite && !bAdmite(e.cNombre, &cMotivo)) {
-            poner(cError, cMotivo.isEmpty() ? ERROR_NOMBRE + e.cNombre : cMotivo);
+            poner(cError, cMotivo.isEmpty() ? ERROR_NOMBRE + nombreMensaje(e.cNombre) : cMotivo);
             return false;
         }
-        nTotal += e.nBytes;
+        // A size beyond any disk (a forged header) saturates the sum rather than wrapping it.
+        if (e.nBytes < 0) {
+            poner(cError, ERROR_DANADO + QFileInfo(cArchivo).fileName());
+            return false;
+        }
+        nTotal = e.nBytes > std::numeric_limits<qint64>::max() - nTotal ? std::numeric_limits<qint64>::max()
+                                                                        : nTotal + e.nBytes;
     }
     const QStorageInfo disco(cCarpeta);
     if (disco.isValid() && disco.bytesAvailable() >= 0 && nTotal > disco.bytesAvailable()) {
@@ -171,10 +204,9 @@ bool TZip::extraer(const QString& cArchivo, const QString& cCarpeta, QString* cE
     int r = unzGoToFirstFile(u);
     for (int i = 0; r == UNZ_OK && lOk; ++i, r = unzGoToNextFile(u)) {
         unz_file_info64 info{};
-        char cNombre[1024];
-        if (i >= aEntradas.size() ||
-            unzGetCurrentFileInfo64(u, &info, cNombre, sizeof cNombre, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            nombreEntrada(cNombre, info) != aEntradas.at(i).cNombre || unzOpenCurrentFile(u) != UNZ_OK) {
+        QString cNombre;
+        if (i >= aEntradas.size() || !entradaActual(u, info, cNombre) || cNombre != aEntradas.at(i).cNombre ||
+            unzOpenCurrentFile(u) != UNZ_OK) {
             lOk = false;
             break;
         }

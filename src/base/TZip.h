@@ -28,7 +28,7 @@ public:
     static bool extraer(const QString& cArchivo, const QString& cCarpeta, QString* cError = nullptr,
                         const std::function<bool(const QString& cNombre, QString* cMotivo)>& bAdmite = {});
     // A plain file name: not empty, no folder separator, no "..", no leading
-    // dot, no drive, no control characters.
+    // dot, no drive, no control characters, at most 255 bytes.
     static bool nombrePlano(const QString& cNombre);
 
     inline static const QString ERROR_NOMBRE = QStringLiteral("El archivo contiene un nombre de fichero no válido: ");

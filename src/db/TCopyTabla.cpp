@@ -61,7 +61,7 @@ void valorJson(QByteArray& out, const PGresult* r, int f, int c, const TCampoSQL
 }
 
 // One dump value into COPY's text form for a destination column.
-bool valorCopy(QByteArray& out, const TTokenJson& t, const char* base, const TCampoSQL& k, QByteArray& tmp)
+bool valorDump(QByteArray& out, const TTokenJson& t, const char* base, const TCampoSQL& k, QByteArray& tmp)
 {
     const char* p = base + t.nIni;
     const QChar l = LETRACAMPO(k);
@@ -637,7 +637,7 @@ bool TCopyTabla::restaurar(const QString& cData, const QString& cStruct, bool lZ
                 if (i)
                     cFilas.append('\t');
                 const TMapaColumna& m = aMapa.at(i);
-                if (!valorCopy(cFilas, aFila[static_cast<size_t>(m.nOrigen)], base, aDestino.at(m.nDestino), tmp)) {
+                if (!valorDump(cFilas, aFila[static_cast<size_t>(m.nOrigen)], base, aDestino.at(m.nDestino), tmp)) {
                     lOk = fallo(ERROR_NO_JSON + QStringLiteral(": ") + cFicheroDatos);
                     break;
                 }
@@ -716,6 +716,11 @@ bool TCopyTabla::leerEstructura(const QString& cFichero, QList<TCampoSQL>& aCamp
         aCampos << k;
     }
     return true;
+}
+
+bool TCopyTabla::valorCopy(QByteArray& out, const TTokenJson& t, const char* base, const TCampoSQL& k, QByteArray& tmp)
+{
+    return valorDump(out, t, base, k, tmp);
 }
 
 int TCopyTabla::posicion(const QList<TCampoSQL>& aCampos, const QString& cNombre)

@@ -96,6 +96,10 @@ public:
     // case, type in upper case, length, decimals). False with MSG_ESTRUCTURA
     // and the file in *cError when it is not one.
     static bool leerEstructura(const QString& cFichero, QList<TCampoSQL>& aCampos, QString* cError = nullptr);
+    // One value of a dump (a token of the chunk at base) in COPY's text form
+    // for a destination column, appended to out; false when the value cannot
+    // be that column's (tmp: scratch space kept between calls).
+    static bool valorCopy(QByteArray& out, const TTokenJson& t, const char* base, const TCampoSQL& k, QByteArray& tmp);
     // The position of column cNombre in aCampos; -1 when absent.
     static int posicion(const QList<TCampoSQL>& aCampos, const QString& cNombre);
     // Empties the process-wide structure cache.

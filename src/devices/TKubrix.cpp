@@ -17,6 +17,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 // The connector object of the loaded connector, as the driver's transport.
@@ -111,6 +114,13 @@ int gramos(const QString& c)
     return numero(QString(c).remove(QChar(u'g'), Qt::CaseInsensitive)).round(0).toInt();
 }
 
+// The minimum packing weight of a step: twenty steps, held to an int (a
+// step read from a damaged file must not overflow it).
+int veintePasos(int nPaso)
+{
+    return static_cast<int>(std::clamp<qint64>(qint64(nPaso) * 20, INT_MIN, INT_MAX));
+}
+
 QString sinSeparadores(QString c)
 {
     return c.remove(u',').remove(u'.');
@@ -189,7 +199,7 @@ void TKubrix::crear(const QString& cIP_, int nPort_, const TConfigBasculas& oCon
         nStepPeso = numero(ini.leerTexto(QStringLiteral("Steps"), QStringLiteral("Value"), QStringLiteral("5"))).toInt();
         if (nStepPeso <= 0)
             nStepPeso = 5;
-        nMinPesoEnvasado = nStepPeso * 20;
+        nMinPesoEnvasado = veintePasos(nStepPeso);
     } else {
         MSGSTOP(MSG_NO_FICHERO + u'\n' + cStep);
     }
@@ -466,12 +476,14 @@ bool TKubrix::getConfigVisor()
             continue;
         ++i; // the value is not a key
     }
-    if (nDecMoneda >= 0)
+    // As the Dibal driver: only decimals a scale can have are taken (a
+    // garbled reply must not leave 99 or two thousand million of them).
+    if (nDecMoneda >= 0 && nDecMoneda <= MAX_DECIMALES)
         nDecimalesMoneda = nDecMoneda;
-    if (nDecPeso >= 0)
+    if (nDecPeso >= 0 && nDecPeso <= MAX_DECIMALES)
         nDecimalesPeso = nDecPeso;
     escribirLog(respuesta(), cCarga);
-    if (nStepPeso * 20 != nMinPesoEnvasado)
+    if (qint64(nStepPeso) * 20 != nMinPesoEnvasado)
         MSGALERT(MSG_MAL_CONFIGURADA + u'\n' + MSG_MAL_CONFIGURADA2 + u'\n' + QStringLiteral("Min. Peso: ") +
                      QString::number(nMinPesoEnvasado) + QStringLiteral(" nSteps: ") + QString::number(nStepPeso),
                  TITULO_ATENCION);

@@ -74,6 +74,23 @@ bool esFoxVisual(unsigned char v)
     return v == 0x30 || v == 0x31 || v == 0x32;
 }
 
+// The one length of the fields read as binary numbers (integer, currency,
+// date-time, Visual FoxPro double); 0 for the others.
+int longitudBinaria(char cTipo, unsigned char nVersion)
+{
+    switch (cTipo) {
+    case 'I':
+        return 4;
+    case 'Y':
+    case 'T':
+        return 8;
+    case 'B':
+        return esFoxVisual(nVersion) ? 8 : 0;
+    default:
+        return 0;
+    }
+}
+
 // A text field: the bytes cut or padded with blanks to the length.
 QByteArray ajusta(QByteArray b, int n)
 {
@@ -215,6 +232,12 @@ bool TDbf::releeNumRegistros()
     const int nLeidos = static_cast<int>(le32(n));
     if (nLeidos >= 0)
         nRegistros_ = nLeidos;
+    // As when opening: a count beyond the records the file holds (a damaged
+    // header) is held to them, so that an append goes at the real end and
+    // never gigabytes out.
+    const qint64 nCaben = (fichero_->size() - nLongCabecera_) / nLongRegistro_;
+    if (nRegistros_ > nCaben)
+        nRegistros_ = static_cast<int>(std::max<qint64>(0, nCaben));
     return true;
 }
 
@@ -279,6 +302,12 @@ bool TDbf::abrir(const QString& cRuta, Modo modo, int nCodePage)
 
 bool TDbf::leerCabecera()
 {
+    // Nothing of a table read before may remain.
+    aCampos_.clear();
+    nNullFlags_ = -1;
+    nLongNullFlags_ = 0;
+    nBloqueMemo_ = 512;
+    lMemoDbt_ = false;
     fichero_->seek(0);
     const QByteArray cab = fichero_->read(32);
     if (cab.size() < 32) {
@@ -329,6 +358,24 @@ bool TDbf::leerCabecera()
         cError_ = QStringLiteral("Fichero DBF no válido: ") + cRuta_;
         aCampos_.clear();
         return false;
+    }
+    // Every field must be readable as its type says before any record is:
+    // binary numbers have one length, a varchar keeps its length in its last
+    // byte, and a null bit must lie inside the _NullFlags field.
+    const QString cTabla = QFileInfo(cRuta_).fileName();
+    for (const Campo& c : std::as_const(aCampos_)) {
+        const int nFija = longitudBinaria(c.cTipo, nVersion_);
+        if ((nFija > 0 && c.nLongitud != nFija) || ((c.cTipo == 'V' || c.cTipo == 'Q') && c.nLongitud < 1)) {
+            cError_ = MSG_CAMPO_LONGITUD.arg(cTabla, c.cNombre, QString(QChar::fromLatin1(c.cTipo)))
+                          .arg(c.nLongitud);
+            aCampos_.clear();
+            return false;
+        }
+        if (nNullFlags_ >= 0 && c.nBitNulo >= 0 && bitNulo(c) / 8 >= nLongNullFlags_) {
+            cError_ = MSG_CAMPO_NULO.arg(cTabla, c.cNombre);
+            aCampos_.clear();
+            return false;
+        }
     }
     return true;
 }
@@ -387,7 +434,8 @@ qint64 TDbf::bloqueMemo(const Campo& c) const
 
 QByteArray TDbf::leerMemo(qint64 nBloque) const
 {
-    if (!memo_ || nBloque <= 0)
+    // A block number past the memo file (a damaged record) reads nothing.
+    if (!memo_ || nBloque <= 0 || nBloque > memo_->size() / nBloqueMemo_)
         return {};
     const qint64 pos = nBloque * nBloqueMemo_;
     if (pos >= memo_->size() || !memo_->seek(pos))
@@ -422,15 +470,24 @@ QByteArray TDbf::leerMemo(qint64 nBloque) const
     return memo_->read(n);
 }
 
+int TDbf::bitNulo(const Campo& c)
+{
+    // A nullable varchar has two bits: "shorter than the field" and then "null".
+    return (c.cTipo == 'V' || c.cTipo == 'Q') && (c.nFlags & 0x02) ? c.nBitNulo + 1 : c.nBitNulo;
+}
+
+bool TDbf::bit(int n) const
+{
+    if (n < 0 || nNullFlags_ < 0 || n / 8 >= nLongNullFlags_)
+        return false;
+    return (static_cast<unsigned char>(registro_[nNullFlags_ + n / 8]) >> (n % 8)) & 1;
+}
+
 bool TDbf::nulo(const Campo& c) const
 {
-    if (c.nBitNulo < 0 || nNullFlags_ < 0 || !(c.nFlags & 0x02))
+    if (c.nBitNulo < 0 || !(c.nFlags & 0x02))
         return false;
-    // A nullable varchar has two bits: "shorter than the field" and then "null".
-    const int bit = (c.cTipo == 'V' || c.cTipo == 'Q') ? c.nBitNulo + 1 : c.nBitNulo;
-    if (bit / 8 >= nLongNullFlags_)
-        return false;
-    return (static_cast<unsigned char>(registro_[nNullFlags_ + bit / 8]) >> (bit % 8)) & 1;
+    return bit(bitNulo(c));
 }
 
 TValor TDbf::valor(const QString& cNombre) const
@@ -477,9 +534,8 @@ TValor TDbf::valor(int nCampo) const
     case 'V': {
         // Shorter than the field: its length is in the last byte.
         int n = bruto.size();
-        const int bit = c.nBitNulo;
-        if (nNullFlags_ >= 0 && bit >= 0 && (static_cast<unsigned char>(registro_[nNullFlags_ + bit / 8]) >> (bit % 8)) & 1)
-            n = static_cast<unsigned char>(bruto[bruto.size() - 1]);
+        if (n > 0 && bit(c.nBitNulo))
+            n = std::min(n - 1, static_cast<int>(static_cast<unsigned char>(bruto[n - 1])));
         return TValor(DECODIFICADBF(bruto.left(n), nCodePage_));
     }
     case 'N':
@@ -559,7 +615,7 @@ void TDbf::ponerNulo(const Campo& c, bool lNulo)
 {
     if (c.nBitNulo < 0 || nNullFlags_ < 0 || !(c.nFlags & 0x02))
         return;
-    const int bit = (c.cTipo == 'V' || c.cTipo == 'Q') ? c.nBitNulo + 1 : c.nBitNulo;
+    const int bit = bitNulo(c);
     if (bit / 8 >= nLongNullFlags_)
         return;
     char& b = registro_[nNullFlags_ + bit / 8];
@@ -611,7 +667,8 @@ bool TDbf::poner(int nCampo, const TValor& v)
         break;
     }
     case 'L':
-        b = QByteArray(1, v.esNulo() ? '?' : (v.toLogico() ? 'T' : 'F'));
+        // Padded: an older table may give a logical more than one byte.
+        b = ajusta(QByteArray(1, v.esNulo() ? '?' : (v.toLogico() ? 'T' : 'F')), c.nLongitud);
         break;
     case 'I':
         b = QByteArray(4, '\0');
@@ -663,6 +720,11 @@ bool TDbf::poner(int nCampo, const TValor& v)
     default:
         b = ajusta(CODIFICADBF(v.toTexto(), nCodePage_), c.nLongitud);
     }
+    // Every case fills the field exactly; never copy past what was made.
+    if (b.size() != c.nLongitud) {
+        cError_ = QStringLiteral("El valor no cabe en el campo ") + c.cNombre;
+        return false;
+    }
     std::memcpy(p, b.constData(), static_cast<size_t>(c.nLongitud));
     return true;
 }
@@ -680,6 +742,14 @@ qint64 TDbf::escribirMemo(const QByteArray& datos, bool lTexto)
         return -1;
     }
     const qint64 nBloque = lMemoDbt_ ? le32(cab.constData()) : be32(cab.constData());
+    // The next free block lies at the end of the file (the last block may be
+    // unpadded) and past the 512-byte header: a damaged header must not make
+    // us write over the header or at an offset of gigabytes.
+    const qint64 nFin = (memo_->size() + nBloqueMemo_ - 1) / nBloqueMemo_;
+    if (nBloque * nBloqueMemo_ < 512 || nBloque > nFin) {
+        cError_ = QStringLiteral("Fichero de memos no válido: ") + memo_->fileName();
+        return -1;
+    }
     QByteArray bloque;
     if (lMemoDbt_) {
         bloque = datos + QByteArray("\x1A\x1A", 2);

@@ -116,6 +116,11 @@ public:
     static bool crear(const QString& cRuta, unsigned char nVersion, const QList<Campo>& campos,
         int nCodePage = 1252, QString* cError = nullptr);
 
+    inline static const QString MSG_CAMPO_LONGITUD =
+        QStringLiteral("La tabla %1 no es válida: el campo %2 de tipo %3 no puede tener longitud %4");
+    inline static const QString MSG_CAMPO_NULO =
+        QStringLiteral("La tabla %1 no es válida: el campo %2 no tiene marca de nulo en el registro");
+
     // Text in and out of a DBF code page (1252, 850, 437).
     static QString DECODIFICADBF(const QByteArray& bytes, int nCodePage);
     static QByteArray CODIFICADBF(const QString& texto, int nCodePage);
@@ -130,6 +135,10 @@ private:
     qint64 escribirMemo(const QByteArray& datos, bool lTexto);
     bool esMemo(const Campo& c) const;
     qint64 bloqueMemo(const Campo& c) const;
+    // The bit of _NullFlags that says a field is null.
+    static int bitNulo(const Campo& c);
+    // Bit n of the current record's _NullFlags (false when there is none).
+    bool bit(int n) const;
     bool nulo(const Campo& c) const;
     void ponerNulo(const Campo& c, bool lNulo);
     bool bloqueo(short tipo, qint64 inicio, qint64 largo, int nIntentos);

@@ -45,8 +45,12 @@ bool TImportVantora::actualizar(const QString& cDbf, const QString& cTabla, cons
     TDbf t;
     const QString cRuta = rutaTabla(cEmpresa, cDbf);
     const TDefTabla* def = TCatalogo::tabla(cTabla);
-    if (cRuta.isEmpty() || !def || !t.abrir(cRuta))
+    if (cRuta.isEmpty() || !def)
         return false;
+    if (!t.abrir(cRuta)) {
+        MSGSTOP(t.error(), TITULO_ATENCION);
+        return false;
+    }
     // Old fields whose name without the prefix is a column.
     QList<QPair<int, QString>> aMapa;
     for (int i = 0; i < t.campos().size(); ++i) {
@@ -142,8 +146,10 @@ bool TImportVantora::actualizar(const QString& cDbf, const QString& cTabla, cons
 bool TImportVantora::borrarArticulos()
 {
     TDbf t;
-    if (!t.abrir(rutaTabla(cEmpresa, QStringLiteral("articu"))))
+    if (!t.abrir(rutaTabla(cEmpresa, QStringLiteral("articu")))) {
+        MSGSTOP(t.error(), TITULO_ATENCION);
         return false;
+    }
     QSet<QString> aViejos;
     const int nCod = t.campo(QStringLiteral("C_CODART"));
     for (int r = 1; t.ir(r); ++r)
@@ -188,7 +194,11 @@ bool TImportVantora::importar(bool lDisco)
     const bool lBorraAusentes = lDisco && lBorrarArticulos;
     if ((lArticulos || lBorraAusentes) && !cArticu.isEmpty()) {
         TDbf t;
-        if (!t.abrir(cArticu) || filasVivas(t) == 0) {
+        if (!t.abrir(cArticu)) {
+            MSGSTOP(t.error(), TITULO_ATENCION);
+            return false;
+        }
+        if (filasVivas(t) == 0) {
             MSGSTOP(MSG_VACIO, TITULO_ATENCION);
             return false;
         }

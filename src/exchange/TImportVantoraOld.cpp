@@ -345,7 +345,13 @@ bool TImportVantoraOld::importFichas()
     }
     // Multiple barcodes.
     TDbf b;
-    if (b.abrir(rutaDbf(QStringLiteral("cbarras")))) {
+    const QString cBarras = rutaDbf(QStringLiteral("cbarras"));
+    if (!cBarras.isEmpty() && !b.abrir(cBarras)) {
+        TResultado rb;
+        rb.cEtiqueta = QStringLiteral("C.Barras Múltiples");
+        rb.aErrores << QStringLiteral("No se puede abrir cbarras.dbf: ") + b.error();
+        aResultados << rb;
+    } else if (!cBarras.isEmpty()) {
         TResultado rb;
         rb.cEtiqueta = QStringLiteral("C.Barras Múltiples");
         oCon_->BeginTrans();

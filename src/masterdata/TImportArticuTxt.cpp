@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -18,20 +19,24 @@ QString columnas(const QString& c, int nDesde, int nHasta)
     return c.mid(nDesde - 1, nHasta - nDesde + 1);
 }
 
-// "1.234,5678" or "12,5": the decimal comma of the file; empty is 0.
+// "1.234,5678", "12,5" or "12": the decimal comma of the file; empty is 0.
+// Nothing else is an amount: no sign (a cost is never negative), no
+// exponent, no digits of other scripts, and a point only as the thousands
+// mark of whole groups of three beside a decimal comma ("12.50" alone is
+// reported rather than read as 1250, "1.2.3,4" rather than as 123.4).
 bool importe(const QString& cTexto, TDecimal& n)
 {
+    static const QRegularExpression re(QStringLiteral("^(?:[0-9]+(?:,[0-9]*)?|[0-9]{1,3}(?:\\.[0-9]{3})+,[0-9]*)$"));
     QString c = cTexto.trimmed();
     if (c.isEmpty()) {
         n = TDecimal(0);
         return true;
     }
-    // A point is a thousands mark only beside a decimal comma: "12.50"
-    // alone is reported rather than read as 1250.
-    if (c.contains(u','))
-        c.remove(u'.').replace(u',', u'.');
-    else if (c.contains(u'.'))
+    if (!re.match(c).hasMatch())
         return false;
+    c.remove(u'.').replace(u',', u'.');
+    if (c.endsWith(u'.'))
+        c.chop(1);
     const auto v = TDecimal::fromString(c);
     if (!v)
         return false;

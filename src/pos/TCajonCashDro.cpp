@@ -42,8 +42,16 @@ size_t recibir(char* p, size_t n, size_t m, void* d)
     return n * m;
 }
 
-QVariant aVariant(const nlohmann::json& j)
+// The machine's replies nest two or three levels; a reply nested deeper is
+// not one of them (and would only cost stack to convert).
+constexpr int kProfundidadMax = 16;
+
+QVariant aVariant(const nlohmann::json& j, int nProfundidad, bool& lOk)
 {
+    if (nProfundidad > kProfundidadMax) {
+        lOk = false;
+        return {};
+    }
     if (j.is_string())
         return QString::fromStdString(j.get<std::string>());
     if (j.is_number_integer())
@@ -54,14 +62,14 @@ QVariant aVariant(const nlohmann::json& j)
         return j.get<bool>();
     if (j.is_object()) {
         QVariantMap m;
-        for (auto it = j.begin(); it != j.end(); ++it)
-            m.insert(QString::fromStdString(it.key()), aVariant(it.value()));
+        for (auto it = j.begin(); lOk && it != j.end(); ++it)
+            m.insert(QString::fromStdString(it.key()), aVariant(it.value(), nProfundidad + 1, lOk));
         return m;
     }
     if (j.is_array()) {
         QVariantList l;
-        for (const auto& e : j)
-            l << aVariant(e);
+        for (auto it = j.begin(); lOk && it != j.end(); ++it)
+            l << aVariant(*it, nProfundidad + 1, lOk);
         return l;
     }
     return QVariant();
@@ -69,9 +77,7 @@ QVariant aVariant(const nlohmann::json& j)
 
 int codigo(const QVariantMap& r)
 {
-    bool ok = false;
-    const int n = r.value(QStringLiteral("code")).toString().toInt(&ok);
-    return ok ? n : 0;
+    return TCajonCashDro::codigoRespuesta(r);
 }
 
 } // namespace
@@ -193,15 +199,47 @@ QVariantMap TCajonCashDro::enviaWebServiceJSON(const QString& cUrl)
         lCajonConectado = false;
         return {};
     }
-    const nlohmann::json j = nlohmann::json::parse(respuesta.constData(), respuesta.constData() + respuesta.size(),
-                                                   nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    if (!leerRespuesta(respuesta, aHashResult)) {
         nLastError = ERR_CASHDRO_TRANSPORTE;
         lCajonConectado = false;
         return {};
     }
-    aHashResult = aVariant(j).toMap();
     return aHashResult;
+}
+
+bool TCajonCashDro::leerRespuesta(const QByteArray& cJson, QVariantMap& r)
+{
+    r.clear();
+    const nlohmann::json j = nlohmann::json::parse(cJson.constData(), cJson.constData() + cJson.size(), nullptr, false);
+    if (j.is_discarded() || !j.is_object())
+        return false;
+    bool lOk = true;
+    const QVariantMap m = aVariant(j, 0, lOk).toMap();
+    if (lOk)
+        r = m;
+    return lOk;
+}
+
+int TCajonCashDro::codigoRespuesta(const QVariantMap& r)
+{
+    bool ok = false;
+    const int n = r.value(QStringLiteral("code")).toString().toInt(&ok);
+    return ok ? n : 0;
+}
+
+TEstadoOperacionCashDro TCajonCashDro::leerOperacion(const QVariantMap& r)
+{
+    // "data" holds the operation as JSON text of its own.
+    TEstadoOperacionCashDro e;
+    QVariantMap d;
+    if (!leerRespuesta(r.value(QStringLiteral("data")).toString().toUtf8(), d))
+        return e;
+    const QVariantMap op = d.value(QStringLiteral("operation")).toMap();
+    e.cEstado = op.value(QStringLiteral("state")).toString().trimmed();
+    e.cTotal = op.value(QStringLiteral("total")).toString();
+    e.cIn = op.value(QStringLiteral("totalin")).toString();
+    e.cOut = op.value(QStringLiteral("totalout")).toString();
+    return e;
 }
 
 bool TCajonCashDro::leerCertificado(QString* cPinLeido, QString* cHuella)
@@ -420,15 +458,12 @@ void TCajonCashDro::env_TransConsulta(bool lWait)
         bool lFin = false;
         if (nLastError == 0 && codigo(r) == 1) {
             nFallos = 0;
-            const std::string cData = r.value(QStringLiteral("data")).toString().toStdString();
-            const nlohmann::json j = nlohmann::json::parse(cData, nullptr, false);
-            const QVariantMap op = j.is_discarded() ? QVariantMap()
-                                                    : aVariant(j).toMap().value(QStringLiteral("operation")).toMap();
-            const QString cEstado = op.value(QStringLiteral("state")).toString().trimmed();
+            const TEstadoOperacionCashDro op = leerOperacion(r);
+            const QString& cEstado = op.cEstado;
             if (cEstado == u"E" || cEstado == u"F") {
-                cobrarTotal = op.value(QStringLiteral("total")).toString();
-                cobrarIn = op.value(QStringLiteral("totalin")).toString();
-                cobrarOut = op.value(QStringLiteral("totalout")).toString();
+                cobrarTotal = op.cTotal;
+                cobrarIn = op.cIn;
+                cobrarOut = op.cOut;
                 refreshForm();
             }
             if (cEstado == u"F")

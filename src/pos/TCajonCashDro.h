@@ -52,6 +52,12 @@ public:
     virtual void cerrar() = 0;
 };
 
+// What a poll tells of an operation: its state ("E" running, "F" finished,
+// "I" interrupted) and the amounts in cents as the machine wrote them.
+struct TEstadoOperacionCashDro {
+    QString cEstado, cTotal, cIn, cOut;
+};
+
 class TCajonCashDro : public TCajonInteligente {
 public:
     // The machine's settings are read from the data folder's settings file
@@ -122,6 +128,13 @@ public:
     QString buildSentenciasWithParams(const QString& cTemplate, const QStringList& aParams) const;
     // One command; the decoded reply (empty on failure, nLastError 301).
     QVariantMap enviaWebServiceJSON(const QString& cUrl);
+    // A reply's body: a JSON object (nested at most a few levels); false and
+    // an empty map for anything else.
+    static bool leerRespuesta(const QByteArray& cJson, QVariantMap& r);
+    // The reply's "code" as a number (0 when it has none).
+    static int codigoRespuesta(const QVariantMap& r);
+    // The operation of a poll's reply (its "data"); empty when unreadable.
+    static TEstadoOperacionCashDro leerOperacion(const QVariantMap& r);
 
     // Reads the certificate the machine presents, without trusting it: its
     // pin for cPin and its SHA-256 fingerprint to show the user. False when

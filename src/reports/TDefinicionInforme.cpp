@@ -1,5 +1,6 @@
 #include "reports/TDefinicionInforme.h"
 
+#include "base/TCodec1252.h"
 #include "base/TIni.h"
 #include "reports/TLlabel.h"
 
@@ -7,8 +8,6 @@
 #include <QSaveFile>
 
 namespace {
-
-const QByteArray kBom("\xEF\xBB\xBF", 3);
 
 QString unaLinea(QString c)
 {
@@ -69,7 +68,9 @@ bool TDefinicionInforme::grabar(const QString& cFichero, QString* cError) const
     for (const auto& [cClave, cTexto] : CLAVES())
         ini.escribirTexto(TLlabel::SECCION, cClave, unaLinea(valor(cClave)));
     // Written as it was read: a UTF-8 layout keeps every character.
-    const QByteArray nuevo = bytes.startsWith(kBom) ? kBom + ini.toText().toUtf8() : ini.toBytes();
+    TCodificacion cod = TCodificacion::Windows1252;
+    DETEXTOFICHERO(bytes, &cod);
+    const QByteArray nuevo = ATEXTOFICHERO(ini.toText(), cod);
     QSaveFile s(cFichero);
     if (!s.open(QIODevice::WriteOnly) || s.write(nuevo) != nuevo.size() || !s.commit())
         return fallo();

@@ -279,10 +279,7 @@ QSizeF PAPELNOMBRADO(const QString& cNombre)
 
 QString TDisenoInforme::texto(const QByteArray& bytes)
 {
-    static const QByteArray kBom("\xEF\xBB\xBF", 3);
-    if (bytes.startsWith(kBom))
-        return QString::fromUtf8(bytes.mid(3));
-    return DE1252(bytes);
+    return DETEXTOFICHERO(bytes);
 }
 
 QRectF TDisenoInforme::rectEtiqueta(int n) const

@@ -72,7 +72,8 @@ struct TSumaInforme {
 
 class TDisenoInforme {
 public:
-    // The layout in the file's bytes (UTF-8 with BOM, else Windows-1252);
+    // The layout in the file's bytes (UTF-8 with or without a byte-order
+    // mark, else Windows-1252);
     // nullopt and a Spanish message naming the line on any fault.
     static std::optional<TDisenoInforme> leer(const QByteArray& bytes, QString* cError = nullptr);
     static std::optional<TDisenoInforme> leerFichero(const QString& cFichero, QString* cError = nullptr);

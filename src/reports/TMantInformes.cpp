@@ -21,9 +21,6 @@
 
 namespace {
 
-// Named apart from the other files' marks: the unity build joins them.
-const QByteArray kBomUtf8("\xEF\xBB\xBF", 3);
-
 QString entreComillas(const QString& c)
 {
     return u'\'' + c + u'\'';
@@ -293,12 +290,13 @@ bool TMantInformes::convertir(const QString& cFichero)
     QStringList aTablas;
     for (const TDefTabla& t : TCatalogo::todas())
         aTablas << t.cNombre;
-    const QString cNuevo = CONVERTIRTEXTO(TDisenoInforme::texto(bytes), aTablas);
+    TCodificacion cod = TCodificacion::Windows1252;
+    const QString cNuevo = CONVERTIRTEXTO(DETEXTOFICHERO(bytes, &cod), aTablas);
     WAITOFF();
     if (!MSGYESNO(MSG_CONVERTIDO + QStringLiteral("\r\n") + cFichero))
         return false;
     // Written in the encoding it was read in.
-    const QByteArray nuevo = bytes.startsWith(kBomUtf8) ? kBomUtf8 + cNuevo.toUtf8() : A1252(cNuevo);
+    const QByteArray nuevo = ATEXTOFICHERO(cNuevo, cod);
     QSaveFile s(cFichero);
     if (!s.open(QIODevice::WriteOnly) || s.write(nuevo) != nuevo.size() || !s.commit()) {
         MSGSTOP(QStringLiteral("No se puede grabar ") + cFichero, QStringLiteral("Error"));

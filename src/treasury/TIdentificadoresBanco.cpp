@@ -28,19 +28,17 @@ const QHash<QString, QString>& tablaBic()
 
 int resto97(const QString& c, bool bSaltarOtros)
 {
+    // Only ASCII digits and capital letters count: digits of other scripts
+    // (Arabic-Indic, full-width) are digits to Unicode, not to a bank.
     int n = 0;
     for (const QChar ch : c) {
-        QString d;
-        if (ch.isDigit())
-            d = ch;
-        else if (ch >= u'A' && ch <= u'Z')
-            d = QString::number(ch.unicode() - u'A' + 10);
-        else if (bSaltarOtros)
-            continue;
-        else
+        const char16_t u = ch.unicode();
+        if (u >= u'0' && u <= u'9')
+            n = (n * 10 + (u - u'0')) % 97;
+        else if (u >= u'A' && u <= u'Z')
+            n = (n * 100 + (u - u'A' + 10)) % 97;
+        else if (!bSaltarOtros)
             return -1;
-        for (const QChar x : d)
-            n = (n * 10 + x.digitValue()) % 97;
     }
     return n;
 }

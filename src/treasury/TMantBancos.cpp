@@ -34,7 +34,7 @@ bool TMantBancos::validCuenta(const QString& cCcc)
         return true;
     bool lDigitos = c.size() == 20;
     for (const QChar ch : c)
-        lDigitos = lDigitos && ch.isDigit();
+        lDigitos = lDigitos && ch.unicode() >= u'0' && ch.unicode() <= u'9';
     if (!lDigitos) {
         MSGALERT(MSG_ERRONEA, TITULO_ATENCION_BANCO);
         return false;

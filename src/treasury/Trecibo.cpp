@@ -69,7 +69,7 @@ bool todoDigitosCuenta(const QString& c)
     if (c.isEmpty())
         return false;
     for (const QChar ch : c)
-        if (!ch.isDigit())
+        if (ch.unicode() < u'0' || ch.unicode() > u'9')
             return false;
     return true;
 }
@@ -268,8 +268,8 @@ bool Trecibo::cuentaValida(const QString& cCuenta)
     const QString c = sinBlancosCuenta(cCuenta);
     if (c.size() == 20 && todoDigitosCuenta(c))
         return TPublic::DCbanco(c) == c.mid(8, 2);
-    if (c.size() < 15 || c.size() > 34 || !c.at(0).isLetter() || !c.at(1).isLetter() || !c.at(2).isDigit() ||
-        !c.at(3).isDigit())
+    const auto letra = [](QChar ch) { return ch.unicode() >= u'A' && ch.unicode() <= u'Z'; };
+    if (c.size() < 15 || c.size() > 34 || !letra(c.at(0)) || !letra(c.at(1)) || !todoDigitosCuenta(c.mid(2, 2)))
         return false;
     if (c.startsWith(QStringLiteral("ES")) && (c.size() != 24 || !todoDigitosCuenta(c.mid(4)) ||
                                                TPublic::DCbanco(c.mid(4)) != c.mid(12, 2)))

@@ -86,6 +86,15 @@ const CasoCif aCasos[] = {
      "AVISO:  [ 12345678é ]  CIF/NIF/NIE con caracteres no permitidos por hacienda. Se ha rectificado como: "
      "12345678\r\n"
      "ERROR:  [ 12345678 ] Longitud Incorrecta, deben ser 9 digitos en total\r\n"},
+    // digits of other scripts are not digits of a tax id: cleaned away
+    {"١٢٣٤٥٦٧٨Z", false, -1, "Z", true,
+     "AVISO:  [ ١٢٣٤٥٦٧٨Z ]  CIF/NIF/NIE con caracteres no permitidos por hacienda. Se ha rectificado como: "
+     "Z\r\n"
+     "ERROR:  [ Z ] Longitud Incorrecta, deben ser 9 digitos en total\r\n"},
+    {"１２３４５６７８Z", false, -1, "Z", true,
+     "AVISO:  [ １２３４５６７８Z ]  CIF/NIF/NIE con caracteres no permitidos por hacienda. Se ha rectificado como: "
+     "Z\r\n"
+     "ERROR:  [ Z ] Longitud Incorrecta, deben ser 9 digitos en total\r\n"},
     // a country prefix is not part of the id
     {"ESB12345674", false, -1, "ESB12345674", false,
      "ERROR:  [ ESB12345674 ] Longitud Incorrecta, deben ser 9 digitos en total\r\n"},

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -139,4 +140,70 @@ TEST(TCodec1252Test, LosCincoBytesIndefinidosSonSusCodigosDeControl)
     EXPECT_TRUE(BYTE1252(0x20AC, &x));
     EXPECT_EQ(x, 0x80);
     EXPECT_FALSE(BYTE1252(0x1F600, &x));
+}
+
+// Well-formed UTF-8 exactly as Python's strict decoder sees it, over sequences
+// built around the edges (overlong forms, surrogates, beyond U+10FFFF, cut
+// sequences) and random bytes.
+TEST(TCodec1252Test, Utf8BienFormadoComoPython)
+{
+    QList<QByteArray> aCasos{"", "abc", "C\xC3\xB3" "digo", "\xC0\xAF", "\xC1\xBF", "\xC2\x80", "\xDF\xBF",
+                             "\xE0\x9F\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xED\xA0\x80", "\xEF\xBF\xBF",
+                             "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80",
+                             "\xF5\x80\x80\x80", "\xFF", "\xC3", "\xE2\x82", "a\xE2\x82\xAC", "\xC3\xB3\x80"};
+    QRandomGenerator g(59);
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray b;
+        const int n = 1 + g.bounded(6);
+        for (int k = 0; k < n; ++k) {
+            // Mostly bytes that start or continue sequences.
+            const int r = g.bounded(10);
+            b += char(r < 2 ? g.bounded(0x80) : r < 6 ? 0x80 + g.bounded(0x40) : 0xC0 + g.bounded(0x40));
+        }
+        aCasos << b;
+    }
+    QStringList aHex;
+    for (const QByteArray& b : aCasos)
+        aHex << (b.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(b.toHex()));
+    const auto salida = correrPython(QStringLiteral(
+        "import sys\n"
+        "for h in sys.argv[1:]:\n"
+        "    b = b'' if h == '-' else bytes.fromhex(h)\n"
+        "    try:\n"
+        "        b.decode('utf-8'); print(1)\n"
+        "    except UnicodeDecodeError:\n"
+        "        print(0)\n"), aHex);
+    ASSERT_TRUE(salida.has_value());
+    const QList<QByteArray> aPython = salida->split('\n');
+    ASSERT_GE(aPython.size(), aCasos.size());
+    for (qsizetype i = 0; i < aCasos.size(); ++i)
+        EXPECT_EQ(ESUTF8(aCasos[i]), aPython[i] == "1") << aCasos[i].toHex().constData();
+}
+
+// A file's text: a byte-order mark or valid UTF-8 with some non-ASCII byte is
+// UTF-8 (as today's editors save it); anything else is Windows-1252, and the
+// text goes back to disk in the form it came in.
+TEST(TCodec1252Test, TextoDeFicheroUtf8OWindows1252)
+{
+    struct Caso {
+        QByteArray bytes;
+        QString cTexto;
+        TCodificacion cod;
+    };
+    const QList<Caso> aCasos{
+        {"TITULO=C\xC3\xB3" "digo \xE2\x82\xAC", QStringLiteral("TITULO=Código €"), TCodificacion::Utf8},
+        {"\xEF\xBB\xBFTITULO=C\xC3\xB3" "digo", QStringLiteral("TITULO=Código"), TCodificacion::Utf8Bom},
+        {"TITULO=C\xF3" "digo \x80", QStringLiteral("TITULO=Código €"), TCodificacion::Windows1252},
+        {"TITULO=Codigo", QStringLiteral("TITULO=Codigo"), TCodificacion::Windows1252},
+        // One byte that cannot be UTF-8 makes the whole file Windows-1252.
+        {"A=C\xC3\xB3" "digo\nB=Pe\xF1" "a", QStringLiteral("A=CÃ³digo\nB=Peña"), TCodificacion::Windows1252},
+        {"", QString(), TCodificacion::Windows1252},
+    };
+    for (const Caso& c : aCasos) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        TCodificacion cod = TCodificacion::Utf8Bom;
+        EXPECT_EQ(DETEXTOFICHERO(c.bytes, &cod), c.cTexto);
+        EXPECT_EQ(cod, c.cod);
+        EXPECT_EQ(ATEXTOFICHERO(c.cTexto, cod), c.bytes);
+    }
 }

@@ -352,6 +352,12 @@ TEST(TDecimalTest, AEnteroTruncaHaciaCero)
     for (const auto& c : casos)
         EXPECT_EQ(D(c.cValor).toLongLong(), c.nEsperado) << c.cValor;
     EXPECT_EQ(D("-42.7").toInt(), -42);
+    // Beyond an int it saturates like toLongLong (it once wrapped: 4294967298 gave 2).
+    EXPECT_EQ(D("4294967298").toInt(), INT_MAX);
+    EXPECT_EQ(D("2147483648").toInt(), INT_MAX);
+    EXPECT_EQ(D("2147483647").toInt(), INT_MAX);
+    EXPECT_EQ(D("-4294967298").toInt(), INT_MIN);
+    EXPECT_EQ(D("1e30").toInt(), INT_MAX);
 }
 
 TEST(TDecimalTest, DoubleIdaYVuelta)

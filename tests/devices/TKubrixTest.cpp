@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -258,6 +259,35 @@ TEST(Kubrix, ConfiguracionLeida)
         // No decimals in the reply: none adopted.
         EXPECT_TRUE(t.g.aDecimales.empty());
     }
+}
+
+// Figures beyond an int in the scale's files and configuration (a damaged
+// file, a garbled reply) are held at the int's end: no overflow, and no
+// decimals that wrap round into a small number the company would adopt.
+TEST(Kubrix, CifrasDesmesuradas)
+{
+    {
+        CarpetaDatos d;
+        GuionPrueba ui;
+        InstalacionKubrix k;
+        ESCRIBIR(k.dir.filePath("step.ini"), "[Steps]\r\nValue=99999999999\r\n");
+        KubrixFalso s;
+        s.cConfiguracion = QStringLiteral("[SERIAL NUMBER#1234]");
+        TKubrix b(QStringLiteral("127.0.0.1"), s.puerto(), k.cfg);
+        EXPECT_EQ(b.getStepPeso(), INT_MAX);
+        EXPECT_EQ(b.getMinPesoEnvasado(), INT_MAX);
+    }
+    Kubrix t;
+    t.ui.olvidar();
+    t.g.aDecimales.clear();
+    t.s.cConfiguracion = QStringLiteral("[STEPS#2000000kg][MIN.PACK.#100g][DECIMALS#4294967298][WE.DEC.#3]");
+    EXPECT_TRUE(t.b->getConfigVisor());
+    EXPECT_EQ(t.b->getStepPeso(), 2000000000);
+    EXPECT_EQ(t.b->f_getDecimalesMoneda(), 2); // as read when it was created
+    EXPECT_EQ(t.b->getDecimalesPeso(), 3);
+    EXPECT_EQ(t.ui.textos(), QStringList{QStringLiteral("¡ Zadivid Mal configurada !\nMínimo peso de envasado y nSteps x "
+                                                        "20 son distintos\nMin. Peso: 100 nSteps: 2000000000")});
+    EXPECT_TRUE(t.g.aDecimales.empty());
 }
 
 TEST(Kubrix, ConfiguracionIlegibleNoCambiaLosDecimales)

@@ -4,9 +4,11 @@
 #include "exchange/TDbf.h"
 
 #include "FicherosPrueba.h"
+#include "exchange/DbfCrudo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -511,4 +513,161 @@ TEST_F(DbfTest, PgdbfLeeLoMismo)
     EXPECT_EQ(aEscrita, (QStringList{ QStringLiteral("Peña €\t-1234.50\t2024-12-31\tdos\\r\\nlíneas"),
                             QStringLiteral("vacío\t\\N\t\\N\t") }));
     EXPECT_EQ(aEscrita, nuestro(r));
+}
+
+
+// A field whose declared length does not fit its type, or whose null bit lies
+// beyond _NullFlags, refuses the table with a message naming table and field;
+// no record is ever read from it (binary numbers once read 4 or 8 bytes
+// whatever the length, a varchar of length 0 its byte -1).
+TEST_F(DbfTest, CamposMalDeclaradosRechazanLaTabla)
+{
+    QList<CampoCrudo> nueveVarchar;
+    for (const char* n : { "V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9" })
+        nueveVarchar.append({ n, 'V', 3 });
+    nueveVarchar.append({ "_NullFlags", '0', 1, 0x05 });
+    struct Caso {
+        const char* nombre;
+        QList<CampoCrudo> campos;
+        QString cError;
+    };
+    const QList<Caso> casos{
+        { "entero", { { "CODIGO", 'C', 4 }, { "N", 'I', 1 } }, TDbf::MSG_CAMPO_LONGITUD.arg(QStringLiteral("entero.dbf"), QStringLiteral("N"), QStringLiteral("I")).arg(1) },
+        { "moneda", { { "PRECIO", 'Y', 4 } }, TDbf::MSG_CAMPO_LONGITUD.arg(QStringLiteral("moneda.dbf"), QStringLiteral("PRECIO"), QStringLiteral("Y")).arg(4) },
+        { "momento", { { "ALTA", 'T', 7 } }, TDbf::MSG_CAMPO_LONGITUD.arg(QStringLiteral("momento.dbf"), QStringLiteral("ALTA"), QStringLiteral("T")).arg(7) },
+        { "doble", { { "PESO", 'B', 2 } }, TDbf::MSG_CAMPO_LONGITUD.arg(QStringLiteral("doble.dbf"), QStringLiteral("PESO"), QStringLiteral("B")).arg(2) },
+        { "varcero", { { "NOTA", 'V', 0 }, { "_NullFlags", '0', 1, 0x05 } },
+            TDbf::MSG_CAMPO_LONGITUD.arg(QStringLiteral("varcero.dbf"), QStringLiteral("NOTA"), QStringLiteral("V")).arg(0) },
+        { "nulos", nueveVarchar, TDbf::MSG_CAMPO_NULO.arg(QStringLiteral("nulos.dbf"), QStringLiteral("V9")) },
+        // A nullable varchar takes two bits: E's second one is the ninth.
+        { "nulable", { { "A", 'C', 2, 0x02 }, { "B", 'V', 4, 0x02 }, { "C", 'V', 4, 0x02 }, { "D", 'V', 4, 0x02 },
+                         { "E", 'V', 4, 0x02 }, { "_NullFlags", '0', 1, 0x05 } },
+            TDbf::MSG_CAMPO_NULO.arg(QStringLiteral("nulable.dbf"), QStringLiteral("E")) },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString r = ruta(QString::fromLatin1(c.nombre) + QStringLiteral(".dbf"));
+        QFile f(r);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tablaCruda(c.campos, { QByteArray(" \x01\x02\x03\x04\x05\x06\x07\x08", 9) }));
+        f.close();
+        TDbf t;
+        EXPECT_FALSE(t.abrir(r));
+        EXPECT_EQ(t.error(), c.cError);
+        EXPECT_FALSE(t.ir(1));
+    }
+}
+
+// A varchar shorter than its field keeps its length in the last byte; a
+// length byte beyond the field gives the field's bytes, never the length
+// byte itself nor anything past the field.
+TEST_F(DbfTest, VarcharConSuLongitud)
+{
+    const QList<CampoCrudo> campos{ { "NOTA", 'V', 6 }, { "RESTO", 'C', 2 }, { "_NullFlags", '0', 1, 0x05 } };
+    const QString r = ruta(QStringLiteral("var.dbf"));
+    QFile f(r);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(tablaCruda(campos, { QByteArray(" abc\0\0\x03zz\x01", 10), QByteArray(" abcdef" "zz\x00", 10),
+                                   QByteArray(" abcde\xC8zz\x01", 10) }));
+    f.close();
+    TDbf t;
+    ASSERT_TRUE(t.abrir(r)) << t.error().toStdString();
+    ASSERT_TRUE(t.ir(1));
+    EXPECT_EQ(t.valor(0).toTexto(), QStringLiteral("abc"));
+    ASSERT_TRUE(t.ir(2));
+    EXPECT_EQ(t.valor(0).toTexto(), QStringLiteral("abcdef"));
+    ASSERT_TRUE(t.ir(3));
+    EXPECT_EQ(t.valor(0).toTexto(), QStringLiteral("abcde"));
+    EXPECT_EQ(t.valor(1).toTexto(), QStringLiteral("zz"));
+}
+
+// A memo file whose header names a next free block far past its end (or
+// inside the header) is damaged: a memo written to it is refused with a
+// message, instead of being written gigabytes out (a sparse file that the
+// next reading of the memo then walks for ever) or over the header.
+TEST_F(DbfTest, MemoConCabeceraDanadaNoSeEscribeLejos)
+{
+    TDbf::Campo c;
+    c.cNombre = QStringLiteral("C_NOTA");
+    c.cTipo = 'M';
+    c.nLongitud = 10;
+    for (const auto& [nVersion, cMemo] : { std::pair{ 0x03, "m3.dbt" }, std::pair{ 0x30, "m30.fpt" } }) {
+        SCOPED_TRACE(cMemo);
+        const QString r = ruta(QString::fromLatin1(cMemo).section(u'.', 0, 0) + QStringLiteral(".dbf"));
+        ASSERT_TRUE(TDbf::crear(r, static_cast<unsigned char>(nVersion), { c }));
+        const QString m = ruta(QString::fromLatin1(cMemo));
+        for (const quint32 nSiguiente : { 0x1A312020u, 0u }) {
+            QFile f(m);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            char cab[4];
+            for (int i = 0; i < 4; ++i) // little-endian in a .dbt, big-endian in a .fpt
+                cab[nVersion == 0x03 ? i : 3 - i] = char((nSiguiente >> (8 * i)) & 0xFF);
+            f.write(cab, 4);
+            f.close();
+            const qint64 nAntes = QFileInfo(m).size();
+            TDbf t;
+            ASSERT_TRUE(t.abrir(r, TDbf::Modo::Escritura)) << t.error().toStdString();
+            t.blanco();
+            EXPECT_FALSE(t.poner(0, TValor(QStringLiteral("hola"))));
+            EXPECT_TRUE(t.error().startsWith(QStringLiteral("Fichero de memos no válido: "))) << t.error().toStdString();
+            t.cerrar();
+            EXPECT_EQ(QFileInfo(m).size(), nAntes);
+        }
+    }
+}
+
+// A header that counts more records than the file holds (a damaged or
+// forged table) is read as the records there, also when appending: the new
+// record goes at the real end, never megabytes out into a sparse file that
+// a reading then walks record by record.
+TEST_F(DbfTest, CuentaDeLaCabeceraMayorQueElFichero)
+{
+    const QString r = ruta(QStringLiteral("cuenta.dbf"));
+    QByteArray b = tablaCruda({ { "NOMBRE", 'C', 10 } }, { " uno", " dos" });
+    const int nCab = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+    b[4] = char(0x02); // 4,259,842 records
+    b[5] = char(0x00);
+    b[6] = char(0x41);
+    b[7] = char(0x00);
+    {
+        QFile f(r);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    TDbf t;
+    ASSERT_TRUE(t.abrir(r, TDbf::Modo::Escritura)) << t.error().toStdString();
+    EXPECT_EQ(t.numRegistros(), 2);
+    t.blanco();
+    ASSERT_TRUE(t.poner(0, TValor(QStringLiteral("tres"))));
+    ASSERT_TRUE(t.anadir()) << t.error().toStdString();
+    EXPECT_EQ(t.numRegistros(), 3);
+    EXPECT_EQ(QFileInfo(r).size(), nCab + 3 * 11 + 1);
+    EXPECT_FALSE(t.ir(4));
+    ASSERT_TRUE(t.ir(3));
+    EXPECT_EQ(t.valor(0).toTexto(), QStringLiteral("tres"));
+    ASSERT_TRUE(t.ir(1));
+    EXPECT_EQ(t.valor(0).toTexto(), QStringLiteral("uno"));
+}
+
+// A logical field longer than one byte (older tables have them) is written
+// as its letter padded with blanks: the writer never copies more than it made.
+TEST_F(DbfTest, LogicoDeVariosBytes)
+{
+    const QString r = ruta(QStringLiteral("logico.dbf"));
+    {
+        QFile f(r);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tablaCruda({ { "OK", 'L', 3 }, { "RESTO", 'C', 2 } }, { " T  zz" }));
+    }
+    {
+        TDbf t;
+        ASSERT_TRUE(t.abrir(r, TDbf::Modo::Escritura)) << t.error().toStdString();
+        ASSERT_TRUE(t.ir(1));
+        EXPECT_TRUE(t.valor(0).toLogico());
+        ASSERT_TRUE(t.poner(0, TValor(false)));
+        ASSERT_TRUE(t.grabar());
+    }
+    const QByteArray b = LEERFICHERO(r);
+    const int nCab = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+    EXPECT_EQ(b.mid(nCab, 6), QByteArray(" F  zz"));
 }

@@ -5,10 +5,14 @@
 #include "exchange/TImportVantora.h"
 
 #include "accounting/ContaPrueba.h"
+#include "exchange/DbfCrudo.h"
 #include "exchange/TDbf.h"
+#include "base/TRutas.h"
 #include "support/GuionPrueba.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -118,4 +122,27 @@ TEST_F(ImportVantoraTest, FicheroVacioYClienteMalo)
     EXPECT_EQ(ctx.valor(QStringLiteral("SELECT count(*) FROM cliente")), cAntes);
     EXPECT_EQ(TImportVantora::ARRAYTEXTO({ QStringLiteral("a\"b"), QStringLiteral("c\\d"), QStringLiteral("O'B") }),
         QStringLiteral("{\"a\\\"b\",\"c\\\\d\",\"O'B\"}"));
+}
+
+// A table whose header declares a field its type cannot have is refused
+// with one message naming the table and the field; nothing is imported.
+TEST_F(ImportVantoraTest, TablaMalFormadaSeNombra)
+{
+    GuionPrueba ui;
+    // The customers' table as the company has it, whatever the case of its name.
+    const QString cRuta = BUSCARFICHERO(dir.path(), QStringLiteral("cliente.dbf"));
+    QFile f(cRuta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(tablaCruda({ { "C_CODIGOC", 'C', 6 }, { "C_RIESGO", 'I', 1 } }, { " C0001\x01" }));
+    f.close();
+    const QString cAntes = ctx.valor(QStringLiteral("SELECT count(*) FROM cliente"));
+    TImportVantora c(ctx.con());
+    c.cEmpresa = dir.path();
+    c.lClientes = true;
+    EXPECT_FALSE(c.importar(true));
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_TRUE(ui.vio(TDbf::MSG_CAMPO_LONGITUD.arg(QFileInfo(cRuta).fileName(), QStringLiteral("C_RIESGO"),
+                                                     QStringLiteral("I"))
+                           .arg(1)));
+    EXPECT_EQ(ctx.valor(QStringLiteral("SELECT count(*) FROM cliente")), cAntes);
 }

@@ -19,6 +19,7 @@ Scenario (JSON object, every key optional):
   pendientes            the code askPendingOperations answers (1)
   cancelar_con_finish   finishOperation makes the operation "F" with what went in
                         given back (type 2) or kept (type 1)
+  diagnostico_anidado   getDiagnosis answers a "data" of arrays nested this deep
 """
 import json
 import os
@@ -69,6 +70,9 @@ class Maquina(BaseHTTPRequestHandler):
         op = params.pop("operation", "")
         anota(op, params)
         if op == "getDiagnosis":
+            n = E.get("diagnostico_anidado")
+            if n:
+                return self.responde(b'{"code": 1, "data": ' + b"[" * n + b"]" * n + b"}")
             return self.responde({"code": 1, "data": ""})
         if params.get("name") != E.get("name", "u") or params.get("password") != E.get("password", "p"):
             return self.responde({"code": -1, "data": ""})

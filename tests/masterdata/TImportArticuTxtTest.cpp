@@ -61,6 +61,18 @@ TEST(ImportEurLinea, ColumnasCodigoCosteEIva)
         {lineaEur("Pan", "10", "doce"), false, "", DEC("0"), DEC("0"), "Línea 4: el precio de coste no es un número"},
         // A decimal point is not the file's decimal comma: reported, not read as 1250.
         {lineaEur("Pan", "10", "12.50"), false, "", DEC("0"), DEC("0"), "Línea 4: el precio de coste no es un número"},
+        // Only a plain amount with the decimal comma: no sign, exponent,
+        // misplaced thousands marks or digits of other scripts.
+        {lineaEur("Pan", "10", "-5,00"), false, "", DEC("0"), DEC("0"), "Línea 4: el precio de coste no es un número"},
+        {lineaEur("Pan", "10", "+5,00"), false, "", DEC("0"), DEC("0"), "Línea 4: el precio de coste no es un número"},
+        {lineaEur("Pan", "10", "1.2.3,4"), false, "", DEC("0"), DEC("0"), "Línea 4: el precio de coste no es un número"},
+        {lineaEur("Pan", "10", "12.34,5"), false, "", DEC("0"), DEC("0"), "Línea 4: el precio de coste no es un número"},
+        {lineaEur("Pan", "10", "1e3"), false, "", DEC("0"), DEC("0"), "Línea 4: el precio de coste no es un número"},
+        {lineaEur("Pan", "10", "1,5e3"), false, "", DEC("0"), DEC("0"), "Línea 4: el precio de coste no es un número"},
+        {lineaEur("Pan", "10", "1 000,5"), false, "", DEC("0"), DEC("0"), "Línea 4: el precio de coste no es un número"},
+        {lineaEur("Pan", "10", "٣,٥"), false, "", DEC("0"), DEC("0"), "Línea 4: el precio de coste no es un número"},
+        {lineaEur("Pan", "10", "1.234,567"), true, "10", DEC("1234.567"), DEC("21"), ""},
+        {lineaEur("Pan", "10", "12,"), true, "10", DEC("12"), DEC("21"), ""},
         {QString(lineaEur("Pan", "10", "1")).replace(70, 3, "A-B"), false, "", DEC("0"), DEC("0"),
          "Línea 4: el código del proveedor no es numérico"},
     };

@@ -172,6 +172,28 @@ TEST(TCajonCashDro, VentaConCambio)
     EXPECT_FALSE(c.enCurso());
 }
 
+// A reply nested without end (a host that is no cash machine, or a forged
+// one) is no reply: the machine counts as not connected, and the program
+// goes on (it once ran out of stack converting it).
+TEST(TCajonCashDro, RespuestaAnidadaSinFondo)
+{
+    GuionPrueba ui;
+    CarpetaDatosTPV datos;
+    CashDroFalso m(escenario({{"diagnostico_anidado", 1000000}}));
+    ASSERT_TRUE(m.ok());
+    TCajonCashDro c(QStringLiteral("7"));
+    m.prepara(c);
+    c.nRespuestaMs = 20000;
+    c.checkConectado();
+    EXPECT_EQ(c.nLastError, ERR_CASHDRO_TRANSPORTE);
+    EXPECT_FALSE(c.isConectado());
+    QVariantMap r;
+    EXPECT_TRUE(TCajonCashDro::leerRespuesta(R"({"code": 1, "data": [[["a"]]]})", r));
+    EXPECT_EQ(TCajonCashDro::codigoRespuesta(r), 1);
+    EXPECT_FALSE(TCajonCashDro::leerRespuesta("[1]", r));
+    EXPECT_TRUE(r.isEmpty());
+}
+
 // Busy three times, then started; busy for ever: five tries and its message.
 TEST(TCajonCashDro, MaquinaOcupada)
 {

@@ -6,6 +6,7 @@
 #include "GuionPrueba.h"
 #include "base/TCodec1252.h"
 #include "reports/TDefinicionInforme.h"
+#include "reports/TDisenoInforme.h"
 #include "reports/TInformeSQL.h"
 #include "reports/TMantInformes.h"
 #include "reports/forms/TFormInformes.h"
@@ -480,4 +481,42 @@ TEST(DisenosIniciales, VentasPorHorasSemanasYMeses)
             EXPECT_TRUE(t.contains(x)) << x.toStdString() << " en " << t.join(u'|').toStdString();
     }
     EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join(u'|').toStdString();
+}
+
+// A layout saved in UTF-8 without a byte-order mark, as today's editors save
+// it, reads as UTF-8 (never "CÃ³digo"): its layout texts, its definition and
+// its title; the definition editor and the converter write it back in the
+// same form, and a Windows-1252 layout stays Windows-1252.
+TEST(TMantInformes, DisenoEnUtf8SinMarca)
+{
+    QTemporaryDir dir;
+    const QString cTexto = QStringLiteral("[Informe]\nFormato=vantora-informe 1\nTipo=lista\n"
+                                          "[Banda Linea]\nAlto=5\nTexto=pos=0,0,40,5 valor=\"'Código'\"\n"
+                                          "[UserSection]\nTITULO=Artículos por código\nQUERY=SELECT 1\n");
+    for (const TCodificacion cod : {TCodificacion::Utf8, TCodificacion::Windows1252, TCodificacion::Utf8Bom}) {
+        SCOPED_TRACE(int(cod));
+        const QByteArray bytes = ATEXTOFICHERO(cTexto, cod);
+        EXPECT_EQ(TDisenoInforme::texto(bytes), cTexto);
+        QString cError;
+        EXPECT_TRUE(TDisenoInforme::leer(bytes, &cError).has_value()) << cError.toStdString();
+        EXPECT_EQ(TMantInformes::tituloDe(bytes), QStringLiteral("Artículos por código"));
+
+        const QString f = escribir(dir.filePath(QStringLiteral("d.lst")), bytes);
+        TDefinicionInforme def;
+        ASSERT_TRUE(def.leer(f));
+        EXPECT_EQ(def.valor(QStringLiteral("TITULO")), QStringLiteral("Artículos por código"));
+        def.setValor(QStringLiteral("TITULO"), QStringLiteral("Señales"));
+        ASSERT_TRUE(def.grabar(f));
+        TCodificacion codLeida = TCodificacion::Utf8Bom;
+        const QString cReleido = DETEXTOFICHERO(leer(f), &codLeida);
+        EXPECT_EQ(codLeida, cod);
+        EXPECT_TRUE(cReleido.contains(QStringLiteral("TITULO=Señales\r\n")));
+        EXPECT_TRUE(cReleido.contains(QStringLiteral("valor=\"'Código'\"")));
+    }
+    GuionPrueba ui;
+    const QString f = escribir(dir.filePath(QStringLiteral("v.lst")),
+                               QStringLiteral("[UserSection]\nTITULO=Año\nX=PUBLICAS.....R.Social\n").toUtf8());
+    ui.responder(true);
+    EXPECT_TRUE(TMantInformes::convertir(f));
+    EXPECT_EQ(leer(f), QStringLiteral("[UserSection]\nTITULO=Año\nX=OMEM_PUBLICAS.rsocial\n").toUtf8());
 }

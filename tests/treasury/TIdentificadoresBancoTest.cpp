@@ -5,6 +5,9 @@
 #include "base/TProcesoHijo.h"
 #include "shell/TPublic.h"
 #include "treasury/TIdentificadoresBanco.h"
+#include "treasury/TMantBancos.h"
+#include "treasury/Trecibo.h"
+#include "support/GuionPrueba.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -111,4 +114,34 @@ TEST(IdentificadoresBanco, CreditorIdentifierBicAndDates)
     EXPECT_EQ(ID_FILE("REM1").size(), 35);
     EXPECT_EQ(QLocale().name(), antes.name());
     TReloj::fijar(QDateTime());
+}
+
+// Digits of other scripts are digits to Unicode, not to a bank: an IBAN or
+// an account written in Arabic-Indic or full-width digits never passes, even
+// when the same digits in ASCII would.
+TEST(IdentificadoresBanco, SoloCifrasAscii)
+{
+    const auto escritura = [](const QString& c, char16_t cero) {
+        QString r;
+        for (const QChar ch : c)
+            r += ch.unicode() >= u'0' && ch.unicode() <= u'9' ? QChar(char16_t(cero + (ch.unicode() - u'0'))) : ch;
+        return r;
+    };
+    const QString cIban = QStringLiteral("ES9121000418450200051332");
+    const QString cCcc = QStringLiteral("21000418450200051332");
+    ASSERT_EQ(resto97(cIban.mid(4) + cIban.left(4), false), 1);
+    ASSERT_TRUE(Trecibo::cuentaValida(cIban));
+    GuionPrueba ui;
+    for (const char16_t cero : {u'\u0660', u'\u06F0', u'\uFF10', u'\u0966'}) {
+        SCOPED_TRACE(int(cero));
+        const QString cOtra = escritura(cIban, cero);
+        EXPECT_EQ(resto97(cOtra.mid(4) + cOtra.left(4), false), -1);
+        // Skipping what is not a digit or a letter leaves only the country.
+        EXPECT_EQ(resto97(cOtra.mid(4) + cOtra.left(4)), resto97(QStringLiteral("ES")));
+        EXPECT_FALSE(Trecibo::cuentaValida(cOtra));
+        EXPECT_FALSE(Trecibo::cuentaValida(escritura(cCcc, cero)));
+        ui.olvidar();
+        EXPECT_FALSE(TMantBancos::validCuenta(escritura(cCcc, cero)));
+        EXPECT_TRUE(ui.vio(TMantBancos::MSG_ERRONEA));
+    }
 }
