@@ -14,6 +14,12 @@ TDateEdit::TDateEdit(QWidget* oPadre) : TEdit(oPadre)
     setInputMask(QStringLiteral("00/00/0000; "));
 }
 
+TDateEdit::~TDateEdit()
+{
+    // The drop-down marks this edit when it ends: it ends while the edit is whole.
+    delete oDrop.data();
+}
+
 void TDateEdit::setFecha(const QDate& dFecha)
 {
     dUltima = dFecha;

@@ -14,6 +14,7 @@ class TDateEdit : public TEdit {
     Q_OBJECT
 public:
     explicit TDateEdit(QWidget* oPadre = nullptr);
+    ~TDateEdit() override;
 
     void setFecha(const QDate& dFecha); // null: empty date
     QDate fecha() const;                // null when empty or not a valid date

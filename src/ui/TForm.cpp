@@ -1,6 +1,7 @@
 #include "ui/TForm.h"
 
 #include "ui/TControl.h"
+#include "ui/TFinForm.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -16,6 +17,12 @@ TForm::TForm(QWidget* oParent, const QString& cTitulo, int nAncho, int nAlto)
         const double f = ESCALAAPLICACION() / 100.0;
         resize(int(nAncho * f), int(nAlto * f));
     }
+}
+
+TForm::~TForm()
+{
+    // QDialog's destructor hides the window: the focus leaves its field.
+    FINFORM(this);
 }
 
 void TForm::colocarControl(QWidget* oControl, const QRect& r, QWidget* oPadre)

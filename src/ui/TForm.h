@@ -18,6 +18,7 @@ class TForm : public QDialog {
     Q_OBJECT
 public:
     explicit TForm(QWidget* oParent = nullptr, const QString& cTitulo = QString(), int nAncho = 0, int nAlto = 0);
+    ~TForm() override;
 
     int nOrgWidth = 0;
     int nOrgHeight = 0;

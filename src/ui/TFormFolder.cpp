@@ -1,5 +1,7 @@
 #include "ui/TFormFolder.h"
 
+#include "ui/TFinForm.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -22,6 +24,7 @@ TFormFolder::TFormFolder(QTabWidget* oFolderPadre, const QString& cTitulo)
 
 TFormFolder::~TFormFolder()
 {
+    FINFORM(this);
     Free();
 }
 

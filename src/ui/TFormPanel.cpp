@@ -1,10 +1,17 @@
 #include "ui/TFormPanel.h"
 
+#include "ui/TFinForm.h"
+
 TFormPanel::TFormPanel(TfrmPadreFicha2* oPagina) : QWidget(oPagina), oPadre(oPagina), oPestFolder(oPagina)
 {
     hide();
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
+}
+
+TFormPanel::~TFormPanel()
+{
+    FINFORM(this);
 }
 
 void TFormPanel::New()

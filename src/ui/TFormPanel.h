@@ -14,6 +14,7 @@ class TFormPanel : public QWidget {
     Q_OBJECT
 public:
     explicit TFormPanel(TfrmPadreFicha2* oPagina);
+    ~TFormPanel() override;
 
     // Builds and shows the panel of class P on a page.
     template <class P, class... A>

@@ -1,5 +1,6 @@
 #include "ui/TFormTecladoExtend.h"
 
+#include "ui/TFinForm.h"
 #include "ui/TFuentes.h"
 #include "ui/TIconos.h"
 #include "ui/TTeclados.h"
@@ -20,6 +21,11 @@ QPoint POSICIONTECLADOABAJO(const QRect& rPantalla, const QRect& rCliente, const
 QPoint POSICIONTECLADOARRIBA(const QRect& rPantalla, const QRect& rCliente, const QSize& tamVentana, int nTop)
 {
     return QPoint(rCliente.left() + (rCliente.width() - tamVentana.width()) / 2, rPantalla.top() + nTop);
+}
+
+TFormTecladoExtend::~TFormTecladoExtend()
+{
+    FINFORM(this);
 }
 
 TFormTecladoExtend::TFormTecladoExtend(QWidget* oPadre) : QWidget(oPadre)

@@ -16,6 +16,7 @@ class TFormTecladoExtend : public QWidget {
     Q_OBJECT
 public:
     explicit TFormTecladoExtend(QWidget* oPadre = nullptr);
+    ~TFormTecladoExtend() override;
 
     int nLeftTeclado = 0;
     int nHeightTec = 300;

@@ -3,6 +3,8 @@
 #include "base/TInterfaz.h"
 #include "ui/TBarraLateral.h"
 #include "ui/TDatasetPagina.h"
+#include "ui/TFinForm.h"
+#include "ui/TFormPanel.h"
 #include "ui/TIconos.h"
 
 #include <QAbstractItemView>
@@ -20,6 +22,15 @@
 TfrmPadreFicha2::TfrmPadreFicha2(QTabWidget* oCarpeta, const QString& cPermisoMant)
     : TFormFolder(oCarpeta, QStringLiteral("Nuevo Proceso")), cPermiso(cPermisoMant.trimmed().toUpper())
 {
+}
+
+TfrmPadreFicha2::~TfrmPadreFicha2()
+{
+    FINFORM(this);
+    // The record panel points back into the page (its dataset, its hooks):
+    // it ends while the page is still whole.
+    oPanel = nullptr;
+    qDeleteAll(findChildren<TFormPanel*>(Qt::FindDirectChildrenOnly));
 }
 
 void TfrmPadreFicha2::CreateForm()

@@ -43,6 +43,7 @@ public:
     // cPermiso: the maintenance letter of the option being opened ("C" look
     // only, "M" no new records, "N" no modifying or deleting; "" all).
     explicit TfrmPadreFicha2(QTabWidget* oFolder, const QString& cPermiso = QString());
+    ~TfrmPadreFicha2() override;
 
     // State: exactly one of the three is true.
     bool lMenuInicio() const { return nEstado == Estado::MenuInicio; }

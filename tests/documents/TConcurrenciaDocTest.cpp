@@ -207,7 +207,8 @@ TEST(ConcurrenciaDocumentos, NumeroTomadoFueraDelBloqueoPasaAlSiguiente)
         std::thread confirma;
         if (lMientras) {
             const int nPid = f.p->oMySQL->getTerminal();
-            confirma = std::thread([&] {
+            // nPid by value: it ends with this block, before the thread is joined.
+            confirma = std::thread([&, nPid] {
                 QElapsedTimer t;
                 t.start();
                 while (bd.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND "

@@ -8,6 +8,7 @@
 #include "production/TLoteEntrada.h"
 #include "production/TTesmoraEtiqTabla.h"
 #include "production/forms/TFormLoteEntrada.h"
+#include "ui/AyudaUI.h"
 #include "ui/TDialogosPequenos.h"
 
 #include <QComboBox>
@@ -77,4 +78,44 @@ TEST(FormLoteEntrada, LoteEtiquetaYValoresPorDefecto)
     g.oLista->setCurrentRow(0);
     g.oBtnBorrar->click();
     EXPECT_EQ(g.oLista->count(), 1);
+}
+
+// A breed typed in "Nueva ETIQUETA" and never confirmed with Enter: however the
+// dialog is closed, the value is added as leaving the field adds it; a dialog
+// deleted without being closed saves nothing from its destructor.
+TEST(FormLoteEntrada, EtiquetaEscritaSinIntroAlCerrar)
+{
+    PREPARA_VENTAS(bd);
+    TMantEtiqDefecto m(ctx.con(), "RAZA");
+    const struct {
+        const char* cCaso;
+        const char* cValor;
+        std::function<void(TFormEtiqMantCerdoDefecto&)> cerrar;
+        bool lGuardada;
+    } aCasos[] = {
+        {"Salir", "BERKSHIRE", [](TFormEtiqMantCerdoDefecto& g) { CLIC(g.oBtnSalir); }, true},
+        {"Esc", "LARGE WHITE", [](TFormEtiqMantCerdoDefecto& g) { TECLA(g.oNuevo, Qt::Key_Escape); }, true},
+        {"cierre de la ventana", "MANGALICA", [](TFormEtiqMantCerdoDefecto& g) { g.close(); }, true},
+        {"borrada sin cerrar", "HAMPSHIRE", [](TFormEtiqMantCerdoDefecto&) {}, false},
+    };
+    for (const auto& c : aCasos) {
+        SCOPED_TRACE(c.cCaso);
+        {
+            TFormEtiqMantCerdoDefecto g(&m);
+            ACTIVAR(&g);
+            g.oNuevo->setFocus();
+            TECLEAR(g.oNuevo, QString::fromLatin1(c.cValor).toLower());
+            ASSERT_EQ(g.oNuevo->text(), QString::fromLatin1(c.cValor));
+            c.cerrar(g);
+            if (c.lGuardada) {
+                EXPECT_FALSE(g.isVisible());
+                // Added once, while the dialog was still whole.
+                EXPECT_TRUE(g.oNuevo->text().isEmpty());
+            }
+        }
+        EXPECT_EQ(m.lista().contains(QString::fromLatin1(c.cValor)), c.lGuardada);
+    }
+    // No "Ya existe" from adding the same value twice.
+    for (const TMensajeVisto& v : ui.vistos())
+        EXPECT_EQ(v.tipo, QStringLiteral("dialogo")) << v.texto.toStdString();
 }

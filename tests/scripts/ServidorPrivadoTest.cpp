@@ -6,10 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -142,4 +144,66 @@ TEST(ServidorPrivado, CarpetaDeDatosNoEscribible)
         EXPECT_FALSE(s.cOut.contains(QStringLiteral("privado en")));
     }
     QFile::setPermissions(cSoloLectura, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The password file that initdb reads when scripts/pg makes a cluster: private
+// (its folder 0700, the file 0600, both the cluster owner's) while initdb runs,
+// and gone afterwards, whether initdb worked or not. PostgreSQL's programs are
+// stand-ins that tell what initdb was given.
+TEST(ServidorPrivado, ClaveDeInitdbPrivadaYBorrada)
+{
+    QTemporaryDir dir;
+    // As root, initdb runs as the postgres user, who must reach the stand-ins
+    // and the cluster folder.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    const QString cBin = dir.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(cBin));
+    auto programa = [&](const char* cNombre, const QByteArray& cCuerpo) {
+        QFile f(cBin + u'/' + QLatin1String(cNombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + cCuerpo);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    };
+    // initdb: the file's path, the modes and owners of file and folder, the
+    // text; it fails for a cluster folder named "rota".
+    programa("initdb", "for a; do case $a in --pwfile=*) f=${a#--pwfile=};; esac; done\n"
+                       "d=$2\n"
+                       "echo \"fichero=$f\"\n"
+                       "stat -c 'modo-fichero=%a %U' \"$f\"\n"
+                       "stat -c 'modo-carpeta=%a %U' \"$(dirname \"$f\")\"\n"
+                       "echo \"texto=$(cat \"$f\")\"\n"
+                       "case $d in */rota/*) exit 1;; esac\n"
+                       "echo 15 > \"$d/PG_VERSION\"\n");
+    programa("pg_ctl", "case \" $* \" in *' status'*) exit 3;; esac\nexit 0\n");
+    programa("pg_isready", "exit 0\n");
+
+    const QString cDueno = ::geteuid() == 0 ? QStringLiteral("postgres") : QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    for (const char* cCaso : {"buena", "rota"}) {
+        SCOPED_TRACE(cCaso);
+        const QString cCluster = dir.filePath(QLatin1String(cCaso));
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("PGBIN"), cBin);
+        e.insert(QStringLiteral("VANTORA_DB_PASSWORD"), QStringLiteral("clave secreta"));
+        p.setProcessEnvironment(e);
+        p.start(script("pg"), {QStringLiteral("start"), cCluster, QStringLiteral("5999")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const bool lRota = QLatin1String(cCaso) == QLatin1String("rota");
+        EXPECT_EQ(p.exitCode(), lRota ? 1 : 0) << p.readAllStandardError().toStdString();
+
+        QFile fLog(cCluster + QStringLiteral("/initdb.log"));
+        ASSERT_TRUE(fLog.open(QIODevice::ReadOnly));
+        const QString cLog = QString::fromUtf8(fLog.readAll());
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("fichero=(.+)\n")).match(cLog);
+        ASSERT_TRUE(m.hasMatch()) << cLog.toStdString();
+        const QString cFichero = m.captured(1);
+        EXPECT_TRUE(cLog.contains(QStringLiteral("modo-fichero=600 ") + cDueno)) << cLog.toStdString();
+        EXPECT_TRUE(cLog.contains(QStringLiteral("modo-carpeta=700 ") + cDueno)) << cLog.toStdString();
+        EXPECT_TRUE(cLog.contains(QStringLiteral("texto=clave secreta\n"))) << cLog.toStdString();
+        EXPECT_FALSE(QFile::exists(cFichero));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(cFichero).path()));
+    }
 }

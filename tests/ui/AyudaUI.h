@@ -21,7 +21,9 @@ inline std::shared_ptr<bool> ALABRIRMODAL(std::function<void(QWidget*)> f, int n
                                           QPointer<QTimer>* pReloj = nullptr)
 {
     auto lHecho = std::make_shared<bool>(false);
-    auto* oReloj = new QTimer;
+    // Owned by the application: a watch still running when the program ends
+    // goes with it.
+    auto* oReloj = new QTimer(QCoreApplication::instance());
     auto oInicio = std::make_shared<QElapsedTimer>();
     oInicio->start();
     QPointer<QWidget> oPrevio = QApplication::activeModalWidget();

@@ -99,13 +99,6 @@ void TFormCierre::showEvent(QShowEvent* e)
     setFixedSize(size());
 }
 
-TFormCierre::~TFormCierre()
-{
-    // Hiding the dialog moves the focus out of the date: its year is not
-    // refreshed on an object that is going away.
-    disconnect(oFecha, nullptr, this, nullptr);
-}
-
 void TFormCierre::setPermiso(const QString& cPermiso)
 {
     const QString c = cPermiso.trimmed().toUpper();

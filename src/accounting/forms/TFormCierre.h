@@ -17,7 +17,6 @@ class TFormCierre : public TForm {
     Q_OBJECT
 public:
     TFormCierre(TPGconnection* oCon, const TDatosemp& oEmp, QWidget* oPadre = nullptr);
-    ~TFormCierre() override;
 
     std::unique_ptr<TContaCierre> oCierre;
     TDateEdit* oFecha = nullptr;

@@ -129,7 +129,6 @@ TFormContaPGC::TFormContaPGC(TPGconnection* oCon, const TDatosemp& oEmp, bool lB
 TFormContaPGC::~TFormContaPGC()
 {
     oBrw->removeEventFilter(this);
-    disconnect(oSwitch, nullptr, this, nullptr);
 }
 
 void TFormContaPGC::setPermiso(const QString& cPermiso)

@@ -9,6 +9,7 @@
 #include "shell/TPublic.h"
 #include "ui/TDateEdit.h"
 #include "ui/TDialogosPequenos.h"
+#include "ui/TFinForm.h"
 #include "ui/TMascara.h"
 
 #include <QBuffer>
@@ -87,6 +88,11 @@ const TCampoTienda kCamposTienda[] = {
 
 // ---------------------------------------------------------------- carriers
 
+TFormMantTransportes::~TFormMantTransportes()
+{
+    FINFORM(this);
+}
+
 TFormMantTransportes::TFormMantTransportes(QWidget* oParent) : QDialog(oParent)
 {
     setWindowTitle(QStringLiteral("Altas de tipos de transportes"));
@@ -110,6 +116,11 @@ TFormMantTransportes::TFormMantTransportes(QWidget* oParent) : QDialog(oParent)
 }
 
 // ---------------------------------------------------------------- banners
+
+TFormpatrocinadores::~TFormpatrocinadores()
+{
+    FINFORM(this);
+}
 
 TFormpatrocinadores::TFormpatrocinadores(TDatosTiendaWeb& oDatos, bool lTecnico, QWidget* oParent)
     : QDialog(oParent), oDatos_(oDatos)
@@ -421,6 +432,7 @@ TFormDatosEmpresa::TFormDatosEmpresa(TPublic* p, QWidget* oParent)
 
 TFormDatosEmpresa::~TFormDatosEmpresa()
 {
+    FINFORM(this);
     if (oProcesoDirectorio)
         TProceso::EndProceso(*p_->oMySQLconfigtienda, oProcesoDirectorio);
     if (oProcesoTienda)

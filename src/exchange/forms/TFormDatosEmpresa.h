@@ -28,6 +28,7 @@ class TFormMantTransportes : public QDialog {
     Q_OBJECT
 public:
     explicit TFormMantTransportes(QWidget* oParent = nullptr);
+    ~TFormMantTransportes() override;
     QLineEdit* oNombre = nullptr;
     QLineEdit* oPrecio = nullptr;
     QPushButton* oAceptar = nullptr;
@@ -38,6 +39,7 @@ class TFormpatrocinadores : public QDialog {
     Q_OBJECT
 public:
     TFormpatrocinadores(TDatosTiendaWeb& oDatos, bool lTecnico, QWidget* oParent = nullptr);
+    ~TFormpatrocinadores() override;
     QTableWidget* oBrw = nullptr;
     QPushButton* oMas = nullptr;
     QPushButton* oMenos = nullptr;

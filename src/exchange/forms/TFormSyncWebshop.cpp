@@ -3,6 +3,7 @@
 #include "base/TInterfaz.h"
 #include "db/TPGconnection.h"
 #include "shell/TPublic.h"
+#include "ui/TFinForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +35,11 @@ QString sinPrefijoEsquema(const QString& c)
 } // namespace
 
 // ---------------------------------------------------------------- pick list
+
+TFormScanMiniFamiliasExluir::~TFormScanMiniFamiliasExluir()
+{
+    FINFORM(this);
+}
 
 TFormScanMiniFamiliasExluir::TFormScanMiniFamiliasExluir(const QList<QPair<QString, QString>>& aFamilias,
                                                          QWidget* oParent)
@@ -186,7 +192,11 @@ TFormSyncWebshop::TFormSyncWebshop(TPGconnection* oLocal, TPGconnection* oTienda
     resize(620, 560);
 }
 
-TFormSyncWebshop::~TFormSyncWebshop() { oSync.saveIni(); }
+TFormSyncWebshop::~TFormSyncWebshop()
+{
+    FINFORM(this);
+    oSync.saveIni();
+}
 
 void TFormSyncWebshop::cambiaArticuloCompleto()
 {

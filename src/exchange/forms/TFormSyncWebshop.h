@@ -20,6 +20,7 @@ class TFormScanMiniFamiliasExluir : public QDialog {
     Q_OBJECT
 public:
     TFormScanMiniFamiliasExluir(const QList<QPair<QString, QString>>& aFamilias, QWidget* oParent = nullptr);
+    ~TFormScanMiniFamiliasExluir() override;
     QTableWidget* oBrw = nullptr;
     QPushButton* oAceptar = nullptr;
     void alternar(int nFila);

@@ -1,11 +1,18 @@
 #include "exchange/forms/TFormWebShopUsuPass.h"
 
+#include "ui/TFinForm.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+TFormWebShopUsuPass::~TFormWebShopUsuPass()
+{
+    FINFORM(this);
+}
 
 TFormWebShopUsuPass::TFormWebShopUsuPass(const QString& cTerminal, QWidget* oParent) : QDialog(oParent)
 {

@@ -10,6 +10,7 @@ class TFormWebShopUsuPass : public QDialog {
     Q_OBJECT
 public:
     explicit TFormWebShopUsuPass(const QString& cTerminal, QWidget* oParent = nullptr);
+    ~TFormWebShopUsuPass() override;
 
     QLineEdit* oUsuario = nullptr;
     QLineEdit* oClave = nullptr;

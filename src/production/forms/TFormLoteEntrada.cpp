@@ -270,6 +270,12 @@ void TFormEtiqMantCerdoDefecto::anadir()
     refrescar();
 }
 
+void TFormEtiqMantCerdoDefecto::done(int nResultado)
+{
+    anadir();
+    TForm::done(nResultado);
+}
+
 void TFormEtiqMantCerdoDefecto::borrar()
 {
     QListWidgetItem* i = oLista->currentItem();

@@ -76,6 +76,10 @@ public:
     void anadir();
     void borrar();
     void refrescar();
+
+    // A value left typed in the field when the dialog closes (by "Salir", Esc
+    // or the window's close) is added as leaving the field would add it.
+    void done(int nResultado) override;
 };
 
 // Registers the three dialogs with the Qt port.

@@ -32,7 +32,8 @@ TFormVistaPrevia::TFormVistaPrevia(QList<TPaginaInforme> aPaginas, const QString
     oBarra->addWidget(bSalir);
     oLayout->addLayout(oBarra);
 
-    auto* oPrinter = new QPrinter(QPrinter::HighResolution);
+    oPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter* oPrinter = oPrinter_.get();
     oPrinter->setFullPage(true);
     oPrinter->setOutputFormat(QPrinter::PdfFormat); // never sent to a real printer
     if (!aPaginas_.isEmpty())
@@ -58,6 +59,12 @@ TFormVistaPrevia::TFormVistaPrevia(QList<TPaginaInforme> aPaginas, const QString
     connect(bSalir, &QPushButton::clicked, this, &TForm::reject);
     oVista_->setZoomMode(QPrintPreviewWidget::FitToWidth);
     oVista_->updatePreview();
+}
+
+TFormVistaPrevia::~TFormVistaPrevia()
+{
+    disconnect(oVista_, nullptr, this, nullptr);
+    delete oVista_;
 }
 
 int TFormVistaPrevia::nPaginasVista() const

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <memory>
+
 class QPrintPreviewWidget;
 class QPrinter;
 
@@ -12,6 +14,7 @@ class TFormVistaPrevia : public TForm {
     Q_OBJECT
 public:
     TFormVistaPrevia(QList<TPaginaInforme> aPaginas, const QString& cTitulo, QWidget* oPadre = nullptr);
+    ~TFormVistaPrevia() override;
     int nPaginas() const { return int(aPaginas_.size()); }
     // Pages the preview shows.
     int nPaginasVista() const;
@@ -20,5 +23,8 @@ private:
     void pintar(QPrinter* oPrinter);
 
     QList<TPaginaInforme> aPaginas_;
+    // The preview draws on the printer without owning it: the printer is ours
+    // and outlives the preview.
+    std::unique_ptr<QPrinter> oPrinter_;
     QPrintPreviewWidget* oVista_ = nullptr;
 };

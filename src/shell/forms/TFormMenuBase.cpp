@@ -7,6 +7,7 @@
 #include "shell/TRunInicioVantora.h"
 #include "shell/forms/TImagenesMenu.h"
 #include "shell/forms/TTecladoPantalla.h"
+#include "ui/TFinForm.h"
 #include "ui/TFormFolder.h"
 #include "ui/TFuentes.h"
 
@@ -148,6 +149,7 @@ TFormMenuBase::TFormMenuBase(int nAnchoIndicador, const QString& cFuenteFolder, 
 
 TFormMenuBase::~TFormMenuBase()
 {
+    FINFORM(this);
     qApp->removeEventFilter(this);
     if (auto m = oModulos_.lock())
         m->bMenuBar = nullptr;

@@ -1,11 +1,17 @@
 #include "shell/forms/TFormMenuBasico.h"
 
 #include "shell/forms/TFormAcercaDeTesmora.h"
+#include "ui/TFinForm.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+TFormMenuBasico::~TFormMenuBasico()
+{
+    FINFORM(this);
+}
 
 TFormMenuBasico::TFormMenuBasico(const TEleccionVentana& e, QWidget* oParent) : QMainWindow(oParent)
 {

@@ -15,6 +15,7 @@ class TFormMenuBasico : public QMainWindow, public TVentanaPrincipal {
     Q_OBJECT
 public:
     explicit TFormMenuBasico(const TEleccionVentana& e, QWidget* oParent = nullptr);
+    ~TFormMenuBasico() override;
 
     bool tieneEtiquetaUsuario() const override { return oLabelNombreUsu != nullptr; }
     bool tieneEtiquetaEmpresa() const override { return oLabelEmpresaActual != nullptr; }
