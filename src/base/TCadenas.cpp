@@ -127,6 +127,40 @@ QString PADL(const QString& texto, int ancho, QChar relleno)
     return QString(ancho - cuenta, relleno) + texto;
 }
 
+QString LEFTCAR(const QString& texto, int n)
+{
+    if (n <= 0)
+        return QString();
+    int cuenta = 0;
+    const qsizetype corte = tras(texto, n, &cuenta);
+    return corte >= 0 ? texto.left(corte) : texto;
+}
+
+QString UNALINEA(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
+            const char32_t u = QChar::surrogateToUcs4(c, texto[i + 1]);
+            if (QChar::isNonCharacter(u))
+                r += u' ';
+            else
+                r += QStringView(texto).mid(i, 2);
+            ++i;
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if (c.isSurrogate() || c.isNonCharacter() || u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 ||
+            u == 0x2029)
+            r += u' ';
+        else
+            r += c;
+    }
+    return r;
+}
+
 QString STRZERO(long long n, int ancho)
 {
     if (ancho <= 0)

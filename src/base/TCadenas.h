@@ -46,6 +46,15 @@ QString STRTOKEN(const QString& texto, int n, const QString& separador = QString
 // longer. Fixed-width records are padded this way before encoding.
 QString PADR(const QString& texto, int ancho, QChar relleno = u' ');
 QString PADL(const QString& texto, int ancho, QChar relleno = u' ');
+// The first `n` characters of the text (not UTF-16 units: a character
+// outside the BMP is never cut in half); the whole text when shorter.
+QString LEFTCAR(const QString& texto, int n);
+// The text as one line of printable characters, for a field that must not
+// break a record or a document: every control character (tab and line
+// breaks included), line and paragraph separator, unpaired surrogate and
+// non-character becomes a blank.
+QString UNALINEA(const QString& texto);
+
 // A whole number in `ancho` positions with leading zeros ("-0042" for -42 in
 // 5); a number that does not fit gives `ancho` asterisks, never a cut number.
 QString STRZERO(long long n, int ancho);

@@ -62,6 +62,12 @@ QString numeroRecibida(const QString& n)
     return n.trimmed();
 }
 
+// The supplier's tax id as the agency writes it back.
+QString nifEnviado(const QString& cNif)
+{
+    return sii::idFiscal(cNif).enviado();
+}
+
 template <typename Fila, typename Campo>
 TDecimal suma(const QList<Fila>& a, Campo Fila::*m)
 {
@@ -87,8 +93,11 @@ void llenaPaquete(TPaqueteSII& p, QList<Fila>& a, bool lPruebas, Crea crea)
         auto r = crea(f);
         r->nFilaOrigen = i;
         r->create();
-        const bool lEscribe = r->puedeEscribirse();
-        f.error = lEscribe ? QString() : TMantPanelSIISQL::SIN_IVA_FILA;
+        const QString cMotivo = r->motivoNoDeclarable();
+        const bool lEscribe = cMotivo.isEmpty();
+        f.error = lEscribe ? QString()
+                  : cMotivo == sii::NO_TIENE_IVA ? TMantPanelSIISQL::SIN_IVA_FILA
+                                                  : cMotivo + QStringLiteral(": no se envía");
         if (lEscribe)
             ++n;
         p.add(std::move(r));
@@ -313,11 +322,16 @@ void TMantPanelSIISQL::muestraErrores(const TRespuestaSII& r)
 
 std::unique_ptr<TRespuestaSII> TMantPanelSIISQL::confirmaYEnvia(const QString& cTexto, const TPaqueteSII& p)
 {
+    // Without a holder the agency takes, nothing can go: said before asking.
+    if (p.nifTitular().isEmpty()) {
+        WAITOFF();
+        MSGSTOP(sii::NIF_TITULAR_NO_VALIDO.arg(p.cNifTitular), SII_TITULO_ERROR_ENVIO);
+        return nullptr;
+    }
     QString t = cTexto;
     const QStringList fuera = p.aRechazadas();
     if (!fuera.isEmpty())
-        t += QStringLiteral("No se envían (sin IVA):\r\n") + fuera.join(QStringLiteral("\r\n")) +
-             QStringLiteral("\r\n\r\n");
+        t += NO_SE_ENVIAN + QStringLiteral("\r\n") + fuera.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n");
     if (p.aEnviables().isEmpty()) {
         WAITOFF();
         MSGSTOP(t + NADA_QUE_ENVIAR, TITULO_CONFIRMA);
@@ -363,23 +377,27 @@ void TMantPanelSIISQL::enviaEmitidas()
                                   p);
     if (!r)
         return;
-    if (r->oCabecera.EstadoEnvio == QLatin1String("INCORRECTO")) {
+    if (r->oCabecera.EstadoEnvio == QLatin1String("INCORRECTO"))
         MSGSTOP(ERROR_TOTAL, SII_TITULO_ERROR_ENVIO);
-    } else {
-        // Every CSV of the reply in one transaction: all stored or none.
-        QStringList noEncontradas;
-        oCon_->BeginTrans();
-        for (const TRegRespuestaSII& x : r->aORegistro) {
-            if (!x.lOk || x.idCSV.isEmpty())
-                continue;
-            const QString num = x.nFra;
-            if (grabaCSV(oCon_, QStringLiteral("faccli"), QStringLiteral("SV"), num.left(2).trimmed(),
-                         TDecimal::val(num.mid(2, 6)), x.idCSV.trimmed()) == 0)
-                noEncontradas << QStringLiteral("NO ENCONTRADA: ") + num + QStringLiteral("\r\n") + x.idCSV;
-        }
-        oCon_->EndTrans();
-        if (!noEncontradas.isEmpty())
-            MSGSTOP(noEncontradas.join(QStringLiteral("\r\n")));
+    // Every invoice the agency holds as registered keeps its CSV, in one
+    // transaction: those accepted now, and those refused because the agency
+    // already held them (sent again they would be refused forever).
+    QStringList noEncontradas;
+    bool lGuardadas = false;
+    oCon_->BeginTrans();
+    for (const TRegRespuestaSII& x : r->aORegistro) {
+        if (!x.registrada() || x.idCSV.isEmpty())
+            continue;
+        const QString num = x.nFra;
+        lGuardadas = true;
+        if (grabaCSV(oCon_, QStringLiteral("faccli"), QStringLiteral("SV"), num.left(2).trimmed(),
+                     TDecimal::val(num.mid(2, 6)), x.idCSV.trimmed()) == 0)
+            noEncontradas << QStringLiteral("NO ENCONTRADA: ") + num + QStringLiteral("\r\n") + x.idCSV;
+    }
+    oCon_->EndTrans();
+    if (!noEncontradas.isEmpty())
+        MSGSTOP(noEncontradas.join(QStringLiteral("\r\n")));
+    if (lGuardadas) {
         const QList<TFilaEmitidaSII> antes = aEmitidas;
         seleccionaEmitidas();
         conservaErrores(aEmitidas, antes);
@@ -410,27 +428,28 @@ void TMantPanelSIISQL::enviaRecibidas()
                                   p);
     if (!r)
         return;
-    if (r->oCabecera.EstadoEnvio == QLatin1String("INCORRECTO")) {
+    if (r->oCabecera.EstadoEnvio == QLatin1String("INCORRECTO"))
         MSGSTOP(ERROR_TOTAL, SII_TITULO_ERROR_ENVIO);
-    } else {
-        // Each answer goes back to the invoice it was sent for: the supplier's
-        // number and tax id lead to the row, the row's own key to the table.
-        oCon_->BeginTrans();
-        QSet<int> hechas;
-        for (const TRegRespuestaSII& x : r->aORegistro) {
-            if (!x.lOk || x.idCSV.isEmpty())
+    // Each answer goes back to the invoice it was sent for: the supplier's
+    // number and tax id (as sent) lead to the row, the row's own key to the
+    // table. Duplicates of registered invoices keep their CSV too.
+    oCon_->BeginTrans();
+    QSet<int> hechas;
+    for (const TRegRespuestaSII& x : r->aORegistro) {
+        if (!x.registrada() || x.idCSV.isEmpty())
+            continue;
+        for (int i = 0; i < aRecibidas.size(); ++i) {
+            const TFilaRecibidaSII& f = aRecibidas[i];
+            if (hechas.contains(i) || f.estado || numeroRecibida(f.nfacpr) != x.nFra.trimmed() ||
+                nifEnviado(f.cifp) != x.nif.trimmed())
                 continue;
-            for (int i = 0; i < aRecibidas.size(); ++i) {
-                const TFilaRecibidaSII& f = aRecibidas[i];
-                if (hechas.contains(i) || f.estado || numeroRecibida(f.nfacpr) != x.nFra.trimmed() ||
-                    f.cifp != x.nif.trimmed())
-                    continue;
-                grabaCSV(oCon_, QStringLiteral("facpro"), f.tipodoc, f.seriefac, TDecimal(f.numfac), x.idCSV.trimmed());
-                hechas.insert(i);
-                break;
-            }
+            grabaCSV(oCon_, QStringLiteral("facpro"), f.tipodoc, f.seriefac, TDecimal(f.numfac), x.idCSV.trimmed());
+            hechas.insert(i);
+            break;
         }
-        oCon_->EndTrans();
+    }
+    oCon_->EndTrans();
+    if (!hechas.isEmpty()) {
         const QList<TFilaRecibidaSII> antes = aRecibidas;
         seleccionaRecibidas();
         conservaErrores(aRecibidas, antes);
@@ -502,9 +521,11 @@ void TMantPanelSIISQL::consultaEmitidas()
         MSGSTOP(SIN_DATOS, TITULO_SIN_DATOS);
         return;
     }
+    // An invoice the agency holds only as cancelled is not registered: its
+    // row gets no CSV, so copying clears its own and it goes out again.
     for (const TRegRespuestaSII& x : r->aORegistro)
         for (TFilaEmitidaSII& f : aEmitidas)
-            if (f.numeroSII() == x.nFra.trimmed()) {
+            if (!x.anulada() && f.numeroSII() == x.nFra.trimmed()) {
                 f.aeattotal = x.ConsultaImporteTotal;
                 f.aeatcsv = x.idCSV;
                 break;
@@ -528,6 +549,9 @@ void TMantPanelSIISQL::consultaRecibidas()
         const QDate& dReg = aRecibidas[i].freg;
         if (dReg.year() != dHasta.year() || dReg.month() != dHasta.month())
             continue;
+        // A number the agency cannot take was never sent: nothing to ask.
+        if (!sii::numeroValido(numeroRecibida(aRecibidas[i].nfacpr)))
+            continue;
         TPaqueteSII_ConsFrasRecibidas p(oConfig.cCif, oConfig.cRsocial, QString(), dHasta.year(), dHasta.month());
         p.lPruebas = lPruebas;
         p.consultaFra = numeroRecibida(aRecibidas[i].nfacpr);
@@ -542,7 +566,8 @@ void TMantPanelSIISQL::consultaRecibidas()
             continue;
         for (const TRegRespuestaSII& x : r->aORegistro) {
             for (TFilaRecibidaSII& f : aRecibidas)
-                if (numeroRecibida(f.nfacpr) == x.nFra.trimmed() && f.cifp == x.nif.trimmed()) {
+                if (!x.anulada() && numeroRecibida(f.nfacpr) == x.nFra.trimmed() &&
+                    nifEnviado(f.cifp) == x.nif.trimmed()) {
                     f.aeattotal = x.ConsultaImporteTotal;
                     f.aeatcsv = x.idCSV;
                     break;

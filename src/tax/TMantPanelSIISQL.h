@@ -7,9 +7,11 @@
 // An invoice counts as sent once its csv holds something; NULL and blanks
 // count as not sent. Open tables and accounts are never declared: only
 // issued invoices of kind "SV" are selected. Rows that cannot be declared
-// (no VAT line) are flagged and left out; the rest still go.
+// (no VAT line, a tax id, number or regime key the agency does not take)
+// are flagged, named in the confirmation and left out; the rest still go.
 #include "base/TDecimal.h"
 #include "documents/TImportesDoc.h"
+#include "tax/TPaqueteSII.h"
 #include "tax/TTransporteSII.h"
 
 #include <QDate>
@@ -129,12 +131,13 @@ public:
     inline static const QString ERROR_TOTAL = QStringLiteral("Error en el envío total, no se ha enviado ninguna factura");
     inline static const QString SIN_DATOS = QStringLiteral("No se han recibido datos de la AEAT en este período");
     inline static const QString TITULO_SIN_DATOS = QStringLiteral("Error consulta vacía");
-    inline static const QString NADA_QUE_ENVIAR = QStringLiteral("No hay nada pendiente de enviar");
+    inline static const QString NADA_QUE_ENVIAR = sii::SIN_REGISTROS;
     inline static const QString FIN_CONSULTA_RECIBIDAS =
         QStringLiteral("Fin transmisión Consulta de Facturas Recibidas");
     inline static const QString ERRORES_FICHERO = QStringLiteral("Errores.txt");
     inline static const QString TITULO_ERRORES = QStringLiteral("Errores del envío");
     inline static const QString SIN_IVA_FILA = QStringLiteral("Sin IVA: no se envía");
+    inline static const QString NO_SE_ENVIAN = QStringLiteral("No se envían:");
 
 private:
     bool periodoCorrecto() const;

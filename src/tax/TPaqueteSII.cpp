@@ -1,5 +1,8 @@
 #include "tax/TPaqueteSII.h"
 
+#include "base/TCadenas.h"
+
+#include <QRegularExpression>
 #include <QXmlStreamWriter>
 
 namespace sii {
@@ -31,6 +34,68 @@ bool primerSemestre2017(const QDate& d)
     return d >= QDate(2017, 1, 1) && d <= QDate(2017, 6, 30);
 }
 
+bool claveValida(const QString& cClave)
+{
+    static const QRegularExpression re(QStringLiteral("^(0[1-9]|1[0-7])$"));
+    return re.match(cClave).hasMatch();
+}
+
+bool numeroValido(const QString& cNumero)
+{
+    return !cNumero.trimmed().isEmpty() && LEFTCAR(cNumero, 60) == cNumero && UNALINEA(cNumero) == cNumero;
+}
+
+QString nombreSII(const QString& cNombre)
+{
+    return LEFTCAR(UNALINEA(cNombre).trimmed(), 120).trimmed();
+}
+
+TIdFiscalSII idFiscal(const QString& cTexto)
+{
+    // Country prefixes of EU VAT numbers and the country the agency's list
+    // gives them (Greece writes EL).
+    static const char* const aUE[][2] = {
+        {"AT", "AT"}, {"BE", "BE"}, {"BG", "BG"}, {"CY", "CY"}, {"CZ", "CZ"}, {"DE", "DE"}, {"DK", "DK"},
+        {"EE", "EE"}, {"EL", "GR"}, {"FI", "FI"}, {"FR", "FR"}, {"HR", "HR"}, {"HU", "HU"}, {"IE", "IE"},
+        {"IT", "IT"}, {"LT", "LT"}, {"LU", "LU"}, {"LV", "LV"}, {"MT", "MT"}, {"NL", "NL"}, {"PL", "PL"},
+        {"PT", "PT"}, {"RO", "RO"}, {"SE", "SE"}, {"SI", "SI"}, {"SK", "SK"},
+    };
+    static const QRegularExpression reNif(QStringLiteral("^([A-Z][0-9]{7}[A-Z]|[0-9]{8}[A-Z]|[A-Z][0-9]{8})$"));
+    TIdFiscalSII r;
+    r.cTexto = cTexto.trimmed();
+    QString c;
+    bool lOtros = false; // a character that is no letter, digit or separator
+    for (const QChar x : r.cTexto.toUpper()) {
+        if ((x >= u'A' && x <= u'Z') || (x >= u'0' && x <= u'9'))
+            c += x;
+        else if (!(x.isSpace() || x == u'-' || x == u'.' || x == u'/' || x == u'_'))
+            lOtros = true;
+    }
+    if (c.isEmpty() && !lOtros)
+        return r;
+    r.clase = TIdFiscalSII::NoValido;
+    if (lOtros)
+        return r;
+    if (c.size() == 11 && c.startsWith(QLatin1String("ES")))
+        c = c.mid(2);
+    if (reNif.match(c).hasMatch()) {
+        r.clase = TIdFiscalSII::Nif;
+        r.cNif = c;
+        return r;
+    }
+    if (c.size() < 4 || c.size() > 20)
+        return r;
+    for (const auto& [cPrefijo, cPais] : aUE)
+        if (c.startsWith(QLatin1String(cPrefijo))) {
+            r.clase = TIdFiscalSII::Otro;
+            r.cPais = QLatin1String(cPais);
+            r.cIdType = QStringLiteral("02");
+            r.cId = c;
+            break;
+        }
+    return r;
+}
+
 void abreSobreSOAP(QXmlStreamWriter& w, std::initializer_list<std::pair<QString, QString>> aNs)
 {
     w.setAutoFormatting(true);
@@ -47,8 +112,6 @@ void abreSobreSOAP(QXmlStreamWriter& w, std::initializer_list<std::pair<QString,
 } // namespace sii
 
 namespace {
-
-const TDecimal UN_CENTIMO = TDecimal::val(QStringLiteral("0.01"));
 
 void texto(QXmlStreamWriter& w, const QString& ns, const QString& nombre, const QString& valor)
 {
@@ -68,23 +131,49 @@ void periodo(QXmlStreamWriter& w, int nEjercicio, const QString& cPeriodo)
     w.writeEndElement();
 }
 
-void contraparte(QXmlStreamWriter& w, const QString& ns, const QString& cNombre, const QString& cNif)
+// A Spanish tax id as NIF, a foreign one as IDOtro.
+void identificacion(QXmlStreamWriter& w, const TIdFiscalSII& id)
 {
-    w.writeStartElement(ns, QStringLiteral("Contraparte"));
-    tx(w, QStringLiteral("NombreRazon"), cNombre);
-    tx(w, QStringLiteral("NIF"), cNif);
+    if (id.clase != TIdFiscalSII::Otro) {
+        tx(w, QStringLiteral("NIF"), id.cNif);
+        return;
+    }
+    w.writeStartElement(sii::NS_INFORMACION, QStringLiteral("IDOtro"));
+    tx(w, QStringLiteral("CodigoPais"), id.cPais);
+    tx(w, QStringLiteral("IDType"), id.cIdType);
+    tx(w, QStringLiteral("ID"), id.cId);
     w.writeEndElement();
 }
 
-void idFactura(QXmlStreamWriter& w, const QString& cNifEmisor, const QString& cNumero, const QString& cFecha)
+void contraparte(QXmlStreamWriter& w, const QString& ns, const QString& cNombre, const TIdFiscalSII& id)
+{
+    w.writeStartElement(ns, QStringLiteral("Contraparte"));
+    tx(w, QStringLiteral("NombreRazon"), sii::nombreSII(cNombre));
+    identificacion(w, id);
+    w.writeEndElement();
+}
+
+void idFactura(QXmlStreamWriter& w, const TIdFiscalSII& oEmisor, const QString& cNumero, const QString& cFecha)
 {
     w.writeStartElement(sii::NS_SUMINISTRO_LR, QStringLiteral("IDFactura"));
     w.writeStartElement(sii::NS_INFORMACION, QStringLiteral("IDEmisorFactura"));
-    tx(w, QStringLiteral("NIF"), cNifEmisor);
+    identificacion(w, oEmisor);
     w.writeEndElement();
     tx(w, QStringLiteral("NumSerieFacturaEmisor"), cNumero);
     tx(w, QStringLiteral("FechaExpedicionFacturaEmisor"), cFecha);
     w.writeEndElement();
+}
+
+// Why an invoice's number, dates or counterpart keep it out; empty if none.
+QString motivoFactura(const TFraEmitidaSII& f)
+{
+    if (!sii::numeroValido(f.cNumSerieFacturaEmisor))
+        return sii::NUMERO_NO_VALIDO;
+    if (f.dFechaExpedicionFacturaEmisor.isEmpty())
+        return sii::FECHA_NO_VALIDA;
+    if (f.oIdContrap.clase == TIdFiscalSII::NoValido)
+        return sii::NIF_NO_VALIDO.arg(f.oIdContrap.cTexto);
+    return {};
 }
 
 } // namespace
@@ -101,7 +190,8 @@ void TFraEmitidaSII::rellenaFactura(const QString& cNif, const QString& cNombre,
 {
     cNifContrap = cNif.trimmed();
     cNombreContrap = cNombre.trimmed();
-    cTipoFactura = cNifContrap.isEmpty() ? QStringLiteral("F2") : QStringLiteral("F1");
+    oIdContrap = sii::idFiscal(cNifContrap);
+    cTipoFactura = oIdContrap.clase == TIdFiscalSII::Vacio ? QStringLiteral("F2") : QStringLiteral("F1");
     cNumSerieFacturaEmisor = fra_numero;
     nEjercicio = dPeriodo.year();
     cPeriodo = sii::mesSII(dPeriodo.month());
@@ -115,28 +205,33 @@ void TFraEmitidaSII::create()
 
 QList<TLineaIVA> TFraEmitidaSII::lineasDeclarables() const
 {
+    // A base of one cent is a base: it is declared, as it is counted in
+    // the invoice's total.
     QList<TLineaIVA> l;
     for (const TLineaIVA& x : aIVA)
-        if (x.nBase.abs() > UN_CENTIMO)
+        if (!x.nBase.round(2).isZero())
             l.append(x);
     return l;
 }
 
-bool TFraEmitidaSII::puedeEscribirse() const
+QString TFraEmitidaSII::motivoNoDeclarable() const
 {
-    return !lineasDeclarables().isEmpty();
+    const QString m = motivoFactura(*this);
+    if (!m.isEmpty())
+        return m;
+    return lineasDeclarables().isEmpty() ? sii::NO_TIENE_IVA : QString();
 }
 
 QString TFraEmitidaSII::errorNoEscribible() const
 {
     return QStringLiteral("Error Factura Emitida: ") + cNumSerieFacturaEmisor + QStringLiteral("\r\n") +
-           sii::NO_TIENE_IVA;
+           motivoNoDeclarable();
 }
 
 TDecimal TFraEmitidaSII::getTotalFra() const
 {
     TDecimal t;
-    for (const TLineaIVA& x : aIVA)
+    for (const TLineaIVA& x : lineasDeclarables())
         t += x.nBase + x.nCuota + x.nCuotaRE;
     return t;
 }
@@ -147,14 +242,14 @@ void TFraEmitidaSII::toXML(QXmlStreamWriter& w) const
         sii::primerSemestre2017(fra_fecha) ? QStringLiteral("16") : ClaveRegimenEspecialOTrascendencia;
     w.writeStartElement(sii::NS_SUMINISTRO_LR, QStringLiteral("RegistroLRFacturasEmitidas"));
     periodo(w, nEjercicio, cPeriodo);
-    idFactura(w, oPaqueteSII->cNifTitular, cNumSerieFacturaEmisor, dFechaExpedicionFacturaEmisor);
+    idFactura(w, sii::idFiscal(oPaqueteSII->nifTitular()), cNumSerieFacturaEmisor, dFechaExpedicionFacturaEmisor);
     w.writeStartElement(sii::NS_SUMINISTRO_LR, QStringLiteral("FacturaExpedida"));
     tx(w, QStringLiteral("TipoFactura"), cTipoFactura);
     tx(w, QStringLiteral("ClaveRegimenEspecialOTrascendencia"), clave);
     tx(w, QStringLiteral("ImporteTotal"), sii::importeSII(getTotalFra()));
     tx(w, QStringLiteral("DescripcionOperacion"), sii::DESCRIPCION_VENTA);
     if (cTipoFactura == QLatin1String("F1"))
-        contraparte(w, sii::NS_INFORMACION, cNombreContrap, cNifContrap);
+        contraparte(w, sii::NS_INFORMACION, cNombreContrap, oIdContrap);
     w.writeStartElement(sii::NS_INFORMACION, QStringLiteral("TipoDesglose"));
     w.writeStartElement(sii::NS_INFORMACION, QStringLiteral("DesgloseFactura"));
     w.writeStartElement(sii::NS_INFORMACION, QStringLiteral("Sujeta"));
@@ -187,15 +282,28 @@ void TFraRecibidaSII::create()
     FechaRegContable = sii::fechaSII(fra_fregistro);
 }
 
-bool TFraRecibidaSII::puedeEscribirse() const
+QString TFraRecibidaSII::motivoNoDeclarable() const
 {
-    return ClaveRegimenEspecialOTrascendencia == QLatin1String("02") || !lineasDeclarables().isEmpty();
+    // The supplier identifies the invoice: without its tax id the agency
+    // cannot take it.
+    if (oIdContrap.clase == TIdFiscalSII::Vacio)
+        return sii::FALTA_NIF_PROVEEDOR;
+    QString m = motivoFactura(*this);
+    if (m.isEmpty() && FechaRegContable.isEmpty())
+        m = sii::FECHA_NO_VALIDA;
+    if (m.isEmpty() && !sii::claveValida(claveEscrita()))
+        m = sii::CLAVE_NO_VALIDA.arg(ClaveRegimenEspecialOTrascendencia);
+    if (!m.isEmpty())
+        return m;
+    return ClaveRegimenEspecialOTrascendencia == QLatin1String("02") || !lineasDeclarables().isEmpty()
+               ? QString()
+               : sii::NO_TIENE_IVA;
 }
 
 QString TFraRecibidaSII::errorNoEscribible() const
 {
     return QStringLiteral("Error Factura Recibida: ") + cNumSerieFacturaEmisor + QStringLiteral("\r\n") +
-           sii::NO_TIENE_IVA;
+           motivoNoDeclarable();
 }
 
 QString TFraRecibidaSII::claveEscrita() const
@@ -208,7 +316,7 @@ TDecimal TFraRecibidaSII::getTotalIVAFra() const
     if (ClaveRegimenEspecialOTrascendencia == QLatin1String("02"))
         return ImporteCompensacionREAGYP;
     TDecimal t;
-    for (const TLineaIVA& x : aIVA)
+    for (const TLineaIVA& x : lineasDeclarables())
         t += x.nCuota;
     return t;
 }
@@ -218,7 +326,7 @@ void TFraRecibidaSII::toXML(QXmlStreamWriter& w) const
     const bool lREAGYP = ClaveRegimenEspecialOTrascendencia == QLatin1String("02");
     w.writeStartElement(sii::NS_SUMINISTRO_LR, QStringLiteral("RegistroLRFacturasRecibidas"));
     periodo(w, nEjercicio, cPeriodo);
-    idFactura(w, cNifContrap, cNumSerieFacturaEmisor, dFechaExpedicionFacturaEmisor);
+    idFactura(w, oIdContrap, cNumSerieFacturaEmisor, dFechaExpedicionFacturaEmisor);
     w.writeStartElement(sii::NS_SUMINISTRO_LR, QStringLiteral("FacturaRecibida"));
     tx(w, QStringLiteral("TipoFactura"), cTipoFactura);
     tx(w, QStringLiteral("FechaOperacion"), dFechaExpedicionFacturaEmisor);
@@ -245,8 +353,7 @@ void TFraRecibidaSII::toXML(QXmlStreamWriter& w) const
     }
     w.writeEndElement(); // DesgloseIVA
     w.writeEndElement(); // DesgloseFactura
-    if (cTipoFactura == QLatin1String("F1"))
-        contraparte(w, sii::NS_INFORMACION, cNombreContrap, cNifContrap);
+    contraparte(w, sii::NS_INFORMACION, cNombreContrap, oIdContrap);
     tx(w, QStringLiteral("FechaRegContable"), FechaRegContable);
     tx(w, QStringLiteral("CuotaDeducible"), sii::importeSII(getTotalIVAFra()));
     w.writeEndElement(); // FacturaRecibida
@@ -257,15 +364,29 @@ void TCobroMetalicoSII::create()
 {
     cNifContrap = cliente_nif.trimmed();
     cNombreContrap = cliente_rsocial.trimmed();
+    oIdContrap = sii::idFiscal(cNifContrap);
     nEjercicio = nEjercicioCobro;
     cPeriodo = QStringLiteral("0A");
+}
+
+QString TCobroMetalicoSII::motivoNoDeclarable() const
+{
+    if (oIdContrap.clase == TIdFiscalSII::Nif || oIdContrap.clase == TIdFiscalSII::Otro)
+        return {};
+    return sii::NIF_NO_VALIDO.arg(oIdContrap.cTexto);
+}
+
+QString TCobroMetalicoSII::errorNoEscribible() const
+{
+    return QStringLiteral("Error Cobro en Metálico: ") + cNombreContrap + QStringLiteral("\r\n") +
+           motivoNoDeclarable();
 }
 
 void TCobroMetalicoSII::toXML(QXmlStreamWriter& w) const
 {
     w.writeStartElement(sii::NS_SUMINISTRO_LR, QStringLiteral("RegistroLRCobrosMetalico"));
     periodo(w, nEjercicioCobro, QStringLiteral("0A"));
-    contraparte(w, sii::NS_SUMINISTRO_LR, cNombreContrap, cNifContrap);
+    contraparte(w, sii::NS_SUMINISTRO_LR, cNombreContrap, oIdContrap);
     texto(w, sii::NS_SUMINISTRO_LR, QStringLiteral("ImporteTotal"), sii::importeSII(nTotalCobro));
     w.writeEndElement();
 }
@@ -286,16 +407,24 @@ TPaqueteSII::~TPaqueteSII() = default;
 
 void TPaqueteSII::add(std::unique_ptr<TFraEmitidaSII> oFra)
 {
-    for (const TLineaIVA& x : oFra->aIVA)
-        for (TCubetaIVA& c : aCubetas)
-            if (c.nTipo == x.nTipo.round(2)) {
-                c.nBase += x.nBase;
-                c.nCuota += x.nCuota;
-                c.nCuotaRE += x.nCuotaRE;
-                break;
-            }
     oFra->oPaqueteSII = this;
+    // The summary the user confirms sums what goes to the agency.
+    if (oFra->puedeEscribirse())
+        for (const TLineaIVA& x : oFra->lineasDeclarables())
+            for (TCubetaIVA& c : aCubetas)
+                if (c.nTipo == x.nTipo.round(2)) {
+                    c.nBase += x.nBase;
+                    c.nCuota += x.nCuota;
+                    c.nCuotaRE += x.nCuotaRE;
+                    break;
+                }
     aFras.push_back(std::move(oFra));
+}
+
+QString TPaqueteSII::nifTitular() const
+{
+    const TIdFiscalSII id = sii::idFiscal(cNifTitular);
+    return id.clase == TIdFiscalSII::Nif ? id.cNif : QString();
 }
 
 QStringList TPaqueteSII::aRechazadas() const
@@ -359,16 +488,29 @@ void TPaqueteSII::escribeCabecera(QXmlStreamWriter& w) const
     w.writeStartElement(sii::NS_INFORMACION, QStringLiteral("Cabecera"));
     tx(w, QStringLiteral("IDVersionSii"), sii::VERSION);
     w.writeStartElement(sii::NS_INFORMACION, QStringLiteral("Titular"));
-    tx(w, QStringLiteral("NombreRazon"), cNombreTitular);
-    tx(w, QStringLiteral("NIF"), cNifTitular);
+    tx(w, QStringLiteral("NombreRazon"), sii::nombreSII(cNombreTitular));
+    tx(w, QStringLiteral("NIF"), nifTitular());
     w.writeEndElement();
     if (!esConsulta())
         tx(w, QStringLiteral("TipoComunicacion"), QStringLiteral("A0"));
     w.writeEndElement();
 }
 
-QByteArray TPaqueteSII::toXML() const
+QByteArray TPaqueteSII::toXML(QString* cError) const
 {
+    // The holder goes in every request: without a tax id the agency takes,
+    // the whole request would be refused.
+    if (nifTitular().isEmpty()) {
+        if (cError)
+            *cError = sii::NIF_TITULAR_NO_VALIDO.arg(cNifTitular);
+        return {};
+    }
+    // The schemas want at least one record: an empty request is never sent.
+    if (!esConsulta() && aEnviables().isEmpty()) {
+        if (cError)
+            *cError = sii::SIN_REGISTROS;
+        return {};
+    }
     QByteArray salida;
     QXmlStreamWriter w(&salida);
     const QString nsCuerpo = esConsulta() ? sii::NS_CONSULTA_LR : sii::NS_SUMINISTRO_LR;
@@ -397,6 +539,14 @@ QByteArray TPaqueteSII::toXML() const
     w.writeEndElement(); // Body
     w.writeEndElement(); // Envelope
     w.writeEndDocument();
+    // A text the writer could not hold leaves a broken document: none goes.
+    if (w.hasError()) {
+        if (cError)
+            *cError = sii::PETICION_MAL;
+        return {};
+    }
+    if (cError)
+        cError->clear();
     return salida;
 }
 

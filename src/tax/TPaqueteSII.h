@@ -19,6 +19,21 @@ class QXmlStreamWriter;
 class TPaqueteSII;
 class TRespuestaSII;
 
+// A tax id as the agency takes it. A Spanish one is cleaned (the country
+// prefix "ES", separators and blanks go, letters upper-cased) and must then
+// have the schema's form of 9 characters; a VAT number of another EU country
+// goes as IDOtro with its country and the kind "02" (NIF-IVA). Anything else
+// cannot be declared.
+struct TIdFiscalSII {
+    enum Clase { Vacio, Nif, Otro, NoValido };
+    Clase clase = Vacio;
+    QString cNif;                // Nif
+    QString cPais, cIdType, cId; // Otro
+    QString cTexto;              // as stored, trimmed (for messages)
+    // The id the agency writes back in its replies.
+    QString enviado() const { return clase == Nif ? cNif : clase == Otro ? cId : QString(); }
+};
+
 namespace sii {
 // Namespaces of the agency's schemas and of the SOAP 1.1 envelope.
 inline const QString NS_SOAP = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
@@ -33,6 +48,16 @@ inline const QString NS_RESPUESTA_CONSULTA = NS_CARPETA + QStringLiteral("Respue
 inline const QString VERSION = QStringLiteral("1.1");
 inline const QString TITULO_ERROR_GRAVE = QStringLiteral("Error grave");
 inline const QString NO_TIENE_IVA = QStringLiteral("No tiene ningún IVA");
+// Why a record is left out of a request.
+inline const QString FALTA_NIF_PROVEEDOR = QStringLiteral("Falta el NIF del proveedor");
+inline const QString NIF_NO_VALIDO = QStringLiteral("NIF no válido para la AEAT: [%1]");
+inline const QString CLAVE_NO_VALIDA = QStringLiteral("Clave de régimen no válida: [%1]");
+inline const QString NUMERO_NO_VALIDO = QStringLiteral("Número de factura no válido");
+inline const QString FECHA_NO_VALIDA = QStringLiteral("Fecha de factura no válida");
+inline const QString NIF_TITULAR_NO_VALIDO =
+    QStringLiteral("El NIF del titular del certificado no es válido para la AEAT: [%1]");
+inline const QString PETICION_MAL = QStringLiteral("No se pudo escribir la petición a la AEAT");
+inline const QString SIN_REGISTROS = QStringLiteral("No hay nada pendiente de enviar");
 inline const QString DESCRIPCION_VENTA = QStringLiteral("Venta de mercaderias");
 inline const QString DESCRIPCION_ALQUILER = QStringLiteral("Alquiler sin retencion");
 inline const QString DESCRIPCION_COMPRA = QStringLiteral("Compras a proveedores");
@@ -48,6 +73,15 @@ QString importeSII(const TDecimal& n);
 QString claveDeReferencia(const QString& cRefer);
 // True for dates of the first half of 2017, sent with their own keys.
 bool primerSemestre2017(const QDate& d);
+// True for a regime key the agency's schemas allow ("01" to "17").
+bool claveValida(const QString& cClave);
+// An invoice number the agency takes: 1 to 60 characters, one line.
+bool numeroValido(const QString& cNumero);
+// A name as it is written: one line, at most 120 characters.
+QString nombreSII(const QString& cNombre);
+
+// The tax id as the agency takes it (see TIdFiscalSII).
+TIdFiscalSII idFiscal(const QString& cTexto);
 // Opens a SOAP request: the document, the envelope's namespace and the
 // others given (uri, prefix), the envelope, an empty header and the body.
 void abreSobreSOAP(QXmlStreamWriter& w, std::initializer_list<std::pair<QString, QString>> aNs);
@@ -67,12 +101,16 @@ public:
     void addIvaRec(const TDecimal& nTipo, const TDecimal& nBase, const TDecimal& nCuota,
                    const TDecimal& nTipoRE = TDecimal(), const TDecimal& nCuotaRE = TDecimal());
     virtual void create();
-    // The VAT lines that are written (base above 0.01 in absolute value).
+    // The VAT lines that are written: those whose base is not zero at the
+    // cent. The totals are the sums of these same lines.
     QList<TLineaIVA> lineasDeclarables() const;
-    // False (and nothing written) when the record has no line to declare.
-    virtual bool puedeEscribirse() const;
+    // Why the agency could not take the record (no VAT line, a tax id or a
+    // key it does not take...); empty when it can be declared.
+    virtual QString motivoNoDeclarable() const;
+    // False (and nothing written) when the record cannot be declared.
+    bool puedeEscribirse() const { return motivoNoDeclarable().isEmpty(); }
     virtual void toXML(QXmlStreamWriter& w) const;
-    // The message that says why the record cannot be written.
+    // The message that names the record and says why it is left out.
     virtual QString errorNoEscribible() const;
     TDecimal getTotalFra() const;
 
@@ -81,6 +119,7 @@ public:
     QString fra_numero;
     QDate fra_fecha;
     QString cNifContrap, cNombreContrap;
+    TIdFiscalSII oIdContrap; // the counterpart's tax id as the agency takes it
     QString cTipoFactura = QStringLiteral("F1");
     QString cNumSerieFacturaEmisor;
     int nEjercicio = 0;
@@ -101,7 +140,7 @@ class TFraRecibidaSII : public TFraEmitidaSII {
 public:
     using TFraEmitidaSII::TFraEmitidaSII;
     void create() override;
-    bool puedeEscribirse() const override;
+    QString motivoNoDeclarable() const override;
     void toXML(QXmlStreamWriter& w) const override;
     QString errorNoEscribible() const override;
     TDecimal getTotalIVAFra() const;
@@ -118,8 +157,9 @@ class TCobroMetalicoSII : public TFraEmitidaSII {
 public:
     using TFraEmitidaSII::TFraEmitidaSII;
     void create() override;
-    bool puedeEscribirse() const override { return true; }
+    QString motivoNoDeclarable() const override;
     void toXML(QXmlStreamWriter& w) const override;
+    QString errorNoEscribible() const override;
     int nEjercicioCobro = 0;
     TDecimal nTotalCobro;
 };
@@ -141,7 +181,7 @@ public:
     {
         return tipo_ == TipoPaqueteSII::ConsFrasEmitidas || tipo_ == TipoPaqueteSII::ConsFrasRecibidas;
     }
-    // Adds the record's VAT lines to the bucket of their rate and keeps it.
+    // Keeps the record; what it declares goes to the bucket of its rate.
     void add(std::unique_ptr<TFraEmitidaSII> oFra);
     int getNroFrasEnviar() const { return int(aFras.size()); }
     // Records left out of the request because they cannot be declared.
@@ -149,8 +189,13 @@ public:
     // Records that go into the request.
     QList<const TFraEmitidaSII*> aEnviables() const;
 
-    // The request; records that cannot be declared are left out.
-    QByteArray toXML() const;
+    // The request; records that cannot be declared are left out. Empty, with
+    // the reason in *cError, when no request can be written (the holder's tax
+    // id is not one the agency takes, no record can go, or the XML writer
+    // failed).
+    QByteArray toXML(QString* cError = nullptr) const;
+    // The holder's tax id as the agency takes it (empty when it takes none).
+    QString nifTitular() const;
     QString ivaToString() const;
     // The element that opens the request body of this kind.
     QString elementoCuerpo() const;
@@ -160,6 +205,8 @@ public:
     QString mensajeFin() const;
 
     std::vector<std::unique_ptr<TFraEmitidaSII>> aFras;
+    // Totals by rate of the records that go (lines of a rate no bucket
+    // has are written but not summed).
     QList<TCubetaIVA> aCubetas;
     bool lPruebas = true;
     bool lMsgFin = true;

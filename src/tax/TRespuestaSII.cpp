@@ -153,8 +153,12 @@ void TRespuestaSII::leeRegistros()
             r.nFra = valor(t);
         else if (esCobros() && n == QLatin1String("SII:NOMBRERAZON"))
             r.nombrerazon = valor(t);
-        else if (n == QLatin1String("SII:NIF"))
+        else if (n == QLatin1String("SII:NIF") || n == QLatin1String("SII:ID"))
             r.nif = valor(t);
+        else if (!esConsulta() && n == QLatin1String("SIIR:REGISTRODUPLICADO"))
+            r.lDuplicado = true;
+        else if (!esConsulta() && r.lDuplicado && n == QLatin1String("SII:ESTADOREGISTRO"))
+            r.EstadoDuplicado = t.toUpper();
         else if (!esConsulta() && n == QLatin1String("SIIR:CSV"))
             r.idCSV = valor(t);
         else if (esConsulta() && n == QLatin1String("SII:CSV"))

@@ -20,10 +20,24 @@ struct TCabRespuestaSII {
 
 struct TRegRespuestaSII {
     bool lOk = false;
+    // nif: the NIF, or the ID of a foreign id (IDOtro), the record carries.
     QString EstadoEnvio, nombrerazon, nFra, nif, idCSV, codError, descError;
     // Query kinds: the total the agency holds (issued: its own total;
     // received: bases plus deductible quota).
     TDecimal ConsultaImporteTotal;
+    // Registration kinds: the record was refused because the agency already
+    // holds it; its CSV is then that record's, and this its state.
+    bool lDuplicado = false;
+    QString EstadoDuplicado;
+
+    // The agency holds the invoice as registered: accepted now, or refused
+    // as a duplicate of a record it holds (and has not cancelled).
+    bool registrada() const
+    {
+        return lOk || (lDuplicado && !idCSV.isEmpty() && EstadoDuplicado != QLatin1String("ANULADA"));
+    }
+    // Queries: the agency holds the invoice only as cancelled.
+    bool anulada() const { return EstadoEnvio == QLatin1String("ANULADA"); }
 };
 
 struct TErrorRespuestaSII {

@@ -188,7 +188,15 @@ QString ENDPOINTSII(const TConfigSII& c, const TPaqueteSII& p)
 
 std::unique_ptr<TRespuestaSII> ENVIAPAQUETESII(TTransporteSII& t, const TConfigSII& c, const TPaqueteSII& p)
 {
-    const TResultadoEnvioSII r = t.enviar(ENDPOINTSII(c, p), p.toXML());
+    // A request that cannot be written is not sent: the agency would refuse
+    // it whole.
+    QString cError;
+    const QByteArray peticion = p.toXML(&cError);
+    if (!cError.isEmpty()) {
+        MSGSTOP(cError, SII_TITULO_ERROR_ENVIO);
+        return nullptr;
+    }
+    const TResultadoEnvioSII r = t.enviar(ENDPOINTSII(c, p), peticion);
     if (!r.lRecibido) {
         MSGSTOP(SII_NO_RECIBIDO + QStringLiteral("\r\n") + r.cError, SII_IMPOSIBLE_SEGUIR);
         return nullptr;

@@ -77,7 +77,9 @@ class TRespuestaSII;
 
 // The address a package goes to in its environment.
 QString ENDPOINTSII(const TConfigSII& c, const TPaqueteSII& p);
-// Sends the package and reads the reply. Nothing received: the stop message
+// Sends the package and reads the reply. A request that cannot be written
+// (the holder's tax id is not one the agency takes): its reason shown,
+// nothing sent, and null. Nothing received: the stop message
 // "No se ha recibido el fichero respuesta:" with the reason, and null. A reply
 // that does not answer the request: its error shown, and the reply returned
 // (its esValida() false) so that the caller stores nothing. Otherwise the

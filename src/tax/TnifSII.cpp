@@ -1,5 +1,6 @@
 #include "tax/TnifSII.h"
 
+#include "base/TCadenas.h"
 #include "base/TInterfaz.h"
 #include "tax/TPaqueteSII.h"
 #include "tax/TRespuestaSII.h"
@@ -13,8 +14,10 @@ QByteArray TnifSII::toXML() const
     sii::abreSobreSOAP(w, {{NS_VNIF, QStringLiteral("vnif")}});
     w.writeStartElement(NS_VNIF, QStringLiteral("VNifV1Ent"));
     w.writeStartElement(NS_VNIF, QStringLiteral("Contribuyente"));
-    w.writeTextElement(NS_VNIF, QStringLiteral("Nif"), cNif);
-    w.writeTextElement(NS_VNIF, QStringLiteral("Nombre"), cRsocial);
+    // What was typed goes as one line: a control character would break the
+    // document.
+    w.writeTextElement(NS_VNIF, QStringLiteral("Nif"), UNALINEA(cNif).trimmed());
+    w.writeTextElement(NS_VNIF, QStringLiteral("Nombre"), UNALINEA(cRsocial).trimmed());
     w.writeEndElement();
     w.writeEndElement();
     w.writeEndElement();

@@ -70,11 +70,18 @@ QString GETBIC(const QString& cEntidad)
 
 QString ID_FILE(const QString& cReferencia)
 {
+    // The bank refuses a file whose identification it has seen, and the same
+    // remittance may be written several times within one second: the five
+    // digits after the time are the milliseconds and a count of the
+    // identifications already given in that same millisecond.
+    static QDateTime tUltima;
+    static int nRepetidas = 0;
     const QDateTime t = TReloj::ahora();
-    const int nSegundos = t.time().msecsSinceStartOfDay() / 1000;
+    nRepetidas = t == tUltima ? nRepetidas + 1 : 0;
+    tUltima = t;
+    const int nUnico = t.time().msec() * 100 + nRepetidas % 100;
     return (QStringLiteral("PRE") + t.date().toString(QStringLiteral("yyyyMMdd")) +
-            t.time().toString(QStringLiteral("hhmmss")) + QString::number(nSegundos).rightJustified(5, u'0') +
-            cReferencia)
+            t.time().toString(QStringLiteral("hhmmss")) + QString::number(nUnico).rightJustified(5, u'0') + cReferencia)
         .leftJustified(35, u' ');
 }
 

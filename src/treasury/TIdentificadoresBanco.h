@@ -21,8 +21,9 @@ QString ID_NAME(const QString& cPais, const QString& cSufijo, const QString& cNi
 // The BIC (11 characters) of a 4-digit Spanish bank code; empty (no BIC)
 // for a code the table does not hold.
 QString GETBIC(const QString& cEntidad);
-// "PRE" + yyyymmdd + hhmmss + seconds since midnight in 5 digits + the
-// reference, padded to 35.
+// "PRE" + yyyymmdd + hhmmss + 5 digits that tell apart identifications of
+// the same second (milliseconds and a count) + the reference, padded to 35:
+// no two calls of one program give the same identification.
 QString ID_FILE(const QString& cReferencia);
 // The date (today when null) as yyyymmdd and yyyy-mm-dd; the time as hhmmss.
 QString FDATE(const QDate& d = QDate());

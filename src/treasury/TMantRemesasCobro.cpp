@@ -763,14 +763,17 @@ bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
     const qsizetype nCuentas = aMal.size();
     if (!Trecibo::cuentaValida(r.cPrencuen) || Trecibo::entidadDe(r.cPrencuen).isEmpty())
         aMal.prepend(QStringLiteral("Presentador ") + r.cPrenom + QStringLiteral(": [") + r.cPrencuen + u']');
-    // The banks refuse a file without the names and the presenter's NIF.
+    // The banks refuse a file without the names and the presenter's NIF. A
+    // name counts by what the files can hold of it (no character the bank
+    // admits: no name).
+    auto sinNombre = [](const QString& c) { return Trecibo::textoPermitido(c, true).isEmpty(); };
     QStringList aFaltan;
-    if (r.cPrenom.trimmed().isEmpty())
+    if (sinNombre(r.cPrenom))
         aFaltan << QStringLiteral("Presentador: falta el nombre");
     if (r.cPrenif.trimmed().isEmpty())
         aFaltan << QStringLiteral("Presentador: falta el NIF");
     for (const TReciboRemesa& x : a)
-        if (x.rsocialc.trimmed().isEmpty())
+        if (sinNombre(x.rsocialc))
             aFaltan << x.codigoc + QStringLiteral(": falta el nombre");
     if (!aMal.isEmpty() || !aFaltan.isEmpty()) {
         const bool lSoloCuentas = aFaltan.isEmpty() && aMal.size() == nCuentas;

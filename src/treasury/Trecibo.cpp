@@ -1,5 +1,6 @@
 #include "treasury/Trecibo.h"
 
+#include "base/TCadenas.h"
 #include "base/TCodec1252.h"
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
@@ -10,6 +11,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamWriter>
+
+#include <utility>
 
 namespace {
 
@@ -27,6 +30,38 @@ QString sinBlancosCuenta(const QString& c)
         if (!ch.isSpace())
             r += ch.toUpper();
     return r;
+}
+
+// The SEPA basic Latin character set.
+bool basicoSepa(char32_t u)
+{
+    static const QString cSignos = QStringLiteral("/-?:().,'+ ");
+    return (u >= U'a' && u <= U'z') || (u >= U'A' && u <= U'Z') || (u >= U'0' && u <= U'9') ||
+           (u < 0x80 && cSignos.contains(QChar(char16_t(u))));
+}
+
+bool permitidoBanco(char32_t u, bool lXml)
+{
+    if (basicoSepa(u))
+        return true;
+    return lXml ? (u == U'&' || u == U'"' || u == U'<' || u == U'>')
+                : (u == U'Ñ' || u == U'ñ' || u == U'Ç' || u == U'ç');
+}
+
+// Plain forms of letters and signs that no decomposition reduces.
+const char* sustitutoBanco(char32_t u)
+{
+    static const std::pair<char32_t, const char*> aSustitutos[] = {
+        {U'ß', "ss"}, {U'Æ', "AE"}, {U'æ', "ae"}, {U'Œ', "OE"}, {U'œ', "oe"}, {U'Ø', "O"},  {U'ø', "o"},
+        {U'Ł', "L"},  {U'ł', "l"},  {U'Đ', "D"},  {U'đ', "d"},  {U'Þ', "TH"}, {U'þ', "th"}, {U'‘', "'"},
+        {U'’', "'"},  {U'‚', "'"},  {U'´', "'"},  {U'`', "'"},  {U'“', "'"},  {U'”', "'"},  {U'„', "'"},
+        {U'«', "'"},  {U'»', "'"},  {U'–', "-"},  {U'—', "-"},  {U'‐', "-"},  {U'‑', "-"},  {U'€', "EUR"},
+        {U'…', "..."},
+    };
+    for (const auto& [c, t] : aSustitutos)
+        if (c == u)
+            return t;
+    return nullptr;
 }
 
 bool todoDigitosCuenta(const QString& c)
@@ -61,9 +96,50 @@ bool Trecibo::New(int n)
     return true;
 }
 
+QString Trecibo::textoPermitido(const QString& c, bool lXml)
+{
+    QString r;
+    r.reserve(c.size());
+    for (const char32_t u : c.toUcs4()) {
+        if (u == U'ª' || u == U'º')
+            continue;
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029 || QChar::isSpace(u)) {
+            r += u' ';
+            continue;
+        }
+        if (permitidoBanco(u, lXml)) {
+            r += QChar(char16_t(u));
+            continue;
+        }
+        if (const char* t = sustitutoBanco(u)) {
+            r += QLatin1String(t);
+            continue;
+        }
+        // A letter with accents (or a compatibility form such as a ligature)
+        // becomes its plain letters.
+        const QString d = QString::fromUcs4(&u, 1).normalized(QString::NormalizationForm_KD);
+        QString cLlano;
+        bool lLlano = true;
+        for (const QChar x : d) {
+            if (x.isMark())
+                continue;
+            if (!permitidoBanco(x.unicode(), lXml)) {
+                lLlano = false;
+                break;
+            }
+            cLlano += x;
+        }
+        if (lLlano && !cLlano.isEmpty())
+            r += cLlano;
+        else if (u < 0x80)
+            r += u' '; // a sign of the keyboard outside the set
+    }
+    return r.simplified();
+}
+
 QByteArray Trecibo::campo(const QString& c, int nAncho)
 {
-    QByteArray b = A1252(c);
+    QByteArray b = A1252(textoPermitido(c, false));
     if (b.size() > nAncho)
         b.truncate(nAncho);
     return b + blancosRecibo(nAncho - int(b.size()));
@@ -295,21 +371,29 @@ TSepaXML::~TSepaXML() = default;
 
 QString TSepaXML::GETTEXTOPERMITIDO(const QString& c, int nMaximo)
 {
-    static const QString cDe = QStringLiteral("áéíóúÁÉÍÓÚñÑ");
-    static const QString cA = QStringLiteral("aeiouAEIOUnN");
-    QString r;
-    for (const QChar ch : c) {
-        if (ch == u'ª' || ch == u'º')
-            continue;
-        const qsizetype i = cDe.indexOf(ch);
-        if (i >= 0)
-            r += cA.at(i);
-        else if (ch.category() == QChar::Other_Control)
-            r += u' ';
-        else
-            r += ch;
+    return LEFTCAR(textoPermitido(c, true), nMaximo).trimmed();
+}
+
+void TSepaXML::compruebaEscritor(const QString& cMsg)
+{
+    if (w_ && w_->hasError() && cError.isEmpty())
+        cError = cMsg;
+}
+
+void TSepaXML::agente(const QString& cElemento, const QString& cEntidad)
+{
+    w_->writeStartElement(cElemento);
+    w_->writeStartElement(QStringLiteral("FinInstnId"));
+    const QString cBic = GETBIC(cEntidad);
+    if (!cBic.isEmpty()) {
+        texto(QStringLiteral("BIC"), cBic);
+    } else {
+        w_->writeStartElement(QStringLiteral("Othr"));
+        texto(QStringLiteral("Id"), SIN_BIC);
+        w_->writeEndElement();
     }
-    return r.trimmed().left(nMaximo);
+    w_->writeEndElement(); // FinInstnId
+    w_->writeEndElement();
 }
 
 void TSepaXML::texto(const QString& cElemento, const QString& cValor)
@@ -345,6 +429,9 @@ void TSepaXML::Cab1()
     const QString cNumero = QString::number(nRecibosPrevisto);
     const QString cId = idAcreedor().trimmed();
     const QString cNombre = GETTEXTOPERMITIDO(cRSocial, 70);
+    // The bank needs the creditor's name: one of no allowed character is none.
+    if (cNombre.isEmpty() && cError.isEmpty())
+        cError = MSG_XML_SIN_NOMBRE.arg(QStringLiteral("del presentador"));
 
     w_->writeStartElement(QStringLiteral("GrpHdr"));
     texto(QStringLiteral("MsgId"), cMsgId);
@@ -384,20 +471,7 @@ void TSepaXML::Cab1()
     texto(QStringLiteral("Nm"), cNombre);
     w_->writeEndElement();
     cuentaIban(QStringLiteral("CdtrAcct"), cCCord);
-    w_->writeStartElement(QStringLiteral("CdtrAgt"));
-    w_->writeStartElement(QStringLiteral("FinInstnId"));
-    // A bank code the table does not know: the standard "not provided",
-    // never a blank BIC, which the bank would refuse.
-    const QString cBic = GETBIC(cEntidadr.isEmpty() ? entidadDe(cCCord) : cEntidadr);
-    if (!cBic.isEmpty()) {
-        texto(QStringLiteral("BIC"), cBic);
-    } else {
-        w_->writeStartElement(QStringLiteral("Othr"));
-        texto(QStringLiteral("Id"), SIN_BIC);
-        w_->writeEndElement();
-    }
-    w_->writeEndElement(); // FinInstnId
-    w_->writeEndElement(); // CdtrAgt
+    agente(QStringLiteral("CdtrAgt"), cEntidadr.isEmpty() ? entidadDe(cCCord) : cEntidadr);
     texto(QStringLiteral("ChrgBr"), QStringLiteral("SLEV"));
     w_->writeStartElement(QStringLiteral("CdtrSchmeId"));
     w_->writeStartElement(QStringLiteral("Id"));
@@ -411,6 +485,7 @@ void TSepaXML::Cab1()
     w_->writeEndElement(); // PrvtId
     w_->writeEndElement(); // Id
     w_->writeEndElement(); // CdtrSchmeId
+    compruebaEscritor(MSG_XML_CABECERA);
 }
 
 void TSepaXML::IndObl(const QString& cCodigo, const QString& cNombre, const QString& cCuenta, const TDecimal& nImporte,
@@ -421,6 +496,13 @@ void TSepaXML::IndObl(const QString& cCodigo, const QString& cNombre, const QStr
     if (nImporte.round(2) < TDecimal(0) && cError.isEmpty())
         cError = MSG_NO_CABE.arg(nImporte.round(2).toString(2));
     const QString cRef = referenciaRecibo();
+    // The debtor's name and the mandate are required: texts of no allowed
+    // character leave the receipt without them.
+    const QString cNm = GETTEXTOPERMITIDO(cNombre, 70);
+    const QString cMndtId = GETTEXTOPERMITIDO(cMandato.isEmpty() ? cCodigo : cMandato, 35);
+    if ((cNm.isEmpty() || cMndtId.isEmpty()) && cError.isEmpty())
+        cError = MSG_XML_SIN_NOMBRE.arg(QStringLiteral("del recibo de ") + cCodigo);
+    const QString cUstrd = GETTEXTOPERMITIDO(cObserva, 140);
     w_->writeStartElement(QStringLiteral("DrctDbtTxInf"));
     w_->writeStartElement(QStringLiteral("PmtId"));
     texto(QStringLiteral("EndToEndId"), cRef);
@@ -432,32 +514,39 @@ void TSepaXML::IndObl(const QString& cCodigo, const QString& cNombre, const QStr
     w_->writeStartElement(QStringLiteral("DrctDbtTx"));
     w_->writeStartElement(QStringLiteral("MndtRltdInf"));
     // One mandate per customer, the same in every remittance.
-    texto(QStringLiteral("MndtId"), GETTEXTOPERMITIDO(cMandato.isEmpty() ? cCodigo : cMandato, 35));
+    texto(QStringLiteral("MndtId"), cMndtId);
     texto(QStringLiteral("DtOfSgntr"), SDATE(fMandato.isValid() ? fMandato : fVto));
     w_->writeEndElement();
     w_->writeEndElement();
-    w_->writeStartElement(QStringLiteral("DbtrAgt"));
-    w_->writeEmptyElement(QStringLiteral("FinInstnId"));
-    w_->writeEndElement();
+    agente(QStringLiteral("DbtrAgt"), entidadDe(cCuenta));
     w_->writeStartElement(QStringLiteral("Dbtr"));
-    texto(QStringLiteral("Nm"), GETTEXTOPERMITIDO(cNombre, 70));
+    texto(QStringLiteral("Nm"), cNm);
     w_->writeEndElement();
     cuentaIban(QStringLiteral("DbtrAcct"), cCuenta);
-    w_->writeStartElement(QStringLiteral("RmtInf"));
-    texto(QStringLiteral("Ustrd"), GETTEXTOPERMITIDO(cObserva, 140));
-    w_->writeEndElement();
+    // The remittance information is optional; an empty one is not written.
+    if (!cUstrd.isEmpty()) {
+        w_->writeStartElement(QStringLiteral("RmtInf"));
+        texto(QStringLiteral("Ustrd"), cUstrd);
+        w_->writeEndElement();
+    }
     w_->writeEndElement(); // DrctDbtTxInf
+    compruebaEscritor(MSG_XML_RECIBO.arg(cCodigo));
     contarRecibo(nImporte);
 }
 
 void TSepaXML::TGeneral()
 {
-    if (!w_)
+    if (!w_) {
+        // No header was written: there is no message to close.
+        if (cError.isEmpty())
+            cError = MSG_XML_CABECERA;
         return;
+    }
     w_->writeEndElement(); // PmtInf
     w_->writeEndElement(); // CstmrDrctDbtInitn
     w_->writeEndElement(); // Document
     w_->writeEndDocument();
+    compruebaEscritor(MSG_XML_CABECERA);
 }
 
 QByteArray TSepaXML::contenido() const

@@ -67,8 +67,17 @@ public:
     // The amount rounded to 2 decimals, in cents, with leading zeros to
     // nAncho digits; empty when it does not fit (or is negative).
     static QByteArray centimos(const TDecimal& n, int nAncho);
-    // A text in Windows-1252, cut or blank-padded to nAncho bytes.
+    // A text reduced to what the flat files allow, in Windows-1252, cut or
+    // blank-padded to nAncho bytes.
     static QByteArray campo(const QString& c, int nAncho);
+    // A text reduced to the characters the bank files allow: the SEPA basic
+    // Latin set (a-z A-Z 0-9 / - ? : ( ) . , ' + and the blank) with the
+    // Spanish banks' additions Ñ ñ Ç ç in the flat files; the XML reduces
+    // those too and keeps & " < > (its writer escapes them). Other letters
+    // lose their accents, "ª" and "º" go, control characters (tabs and line
+    // breaks too) become blanks, what has no plain form is left out; runs of
+    // blanks become one and the ends are trimmed.
+    static QString textoPermitido(const QString& c, bool lXml);
     // A bank account is right when it is a 20-digit account number with its
     // control digits or an IBAN (blanks ignored) with its check digits.
     static bool cuentaValida(const QString& cCuenta);
@@ -83,6 +92,12 @@ public:
     inline static const QString MSG_CANCELADO = QStringLiteral("Cancelado por el usuario la grabación de la Remesa");
     inline static const QString MSG_NO_CABE = QStringLiteral("El importe %1 no cabe en el fichero de la remesa");
     inline static const QString MSG_NO_GRABA = QStringLiteral("No se pudo grabar el fichero %1");
+    inline static const QString MSG_XML_CABECERA =
+        QStringLiteral("No se pudo escribir la cabecera del fichero XML de la remesa");
+    inline static const QString MSG_XML_SIN_NOMBRE =
+        QStringLiteral("Falta el nombre %1 (no tiene ningún carácter que admita el banco)");
+    inline static const QString MSG_XML_RECIBO =
+        QStringLiteral("No se pudo escribir el recibo de %1 en el fichero XML de la remesa");
 
 protected:
     virtual QString tituloGuardar() const { return TITULO_GUARDAR; }
@@ -151,9 +166,8 @@ public:
     void TGeneral() override;
     QByteArray contenido() const override;
 
-    // Accents and "ñ" reduced to plain letters, "ª" and "º" removed, control
-    // characters turned into blanks, and cut to nMaximo characters. The XML
-    // writer escapes what is left.
+    // The text reduced for the XML (textoPermitido) and cut to nMaximo
+    // characters. The XML writer escapes what is left.
     static QString GETTEXTOPERMITIDO(const QString& c, int nMaximo);
 
     inline static const QString TITULO_GUARDAR_XML = QStringLiteral("Guardar Recibos SEPA XML en disco");
@@ -170,6 +184,11 @@ private:
     void texto(const QString& cElemento, const QString& cValor);
     // <cElemento><Id><IBAN>the account's IBAN</IBAN></Id></cElemento>
     void cuentaIban(const QString& cElemento, const QString& cCuenta);
+    // <cElemento><FinInstnId> with the BIC of the bank code, or "not
+    // provided" when the table does not know it (never a blank BIC).
+    void agente(const QString& cElemento, const QString& cEntidad);
+    // A writer error (a text it could not write) fails the file with cMsg.
+    void compruebaEscritor(const QString& cMsg);
     QByteArray xml_;
     std::unique_ptr<QXmlStreamWriter> w_;
 };

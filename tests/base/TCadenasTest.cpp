@@ -258,3 +258,27 @@ TEST(TCadenasTest, StrzeroComoPrintfYAsteriscosSiNoCabe)
     }
     EXPECT_EQ(STRZERO(5, 0), QString());
 }
+
+// A cut by characters never leaves half of one; one line of text has no
+// control character, line break, separator or half character left.
+TEST(TCadenasTest, CorteACaracteresYUnaLinea)
+{
+    const QString emoji = QString::fromUtf8("😀");
+    EXPECT_EQ(LEFTCAR(QStringLiteral("ab") + emoji + QStringLiteral("c"), 3), QStringLiteral("ab") + emoji);
+    EXPECT_EQ(LEFTCAR(QStringLiteral("ab") + emoji, 2), QStringLiteral("ab"));
+    EXPECT_EQ(LEFTCAR(QStringLiteral("abc"), 10), QStringLiteral("abc"));
+    EXPECT_EQ(LEFTCAR(QStringLiteral("abc"), 0), QString());
+    struct Caso {
+        QString texto, linea;
+    };
+    const QList<Caso> casos{
+        {QStringLiteral("a\r\nb\tc"), QStringLiteral("a  b c")},
+        {QStringLiteral("a\x01\x7f") + QChar(0x85) + u'b', QStringLiteral("a   b")},
+        {QStringLiteral("a") + QChar(0x2028) + QChar(0x2029) + u'b', QStringLiteral("a  b")},
+        {QStringLiteral("a") + QChar(0xD800) + u'b' + QChar(0xDC00), QStringLiteral("a b ")},
+        {QStringLiteral("a") + QChar(0xFFFE) + u'b', QStringLiteral("a b")},
+        {QString::fromUtf8("Peña «x» €") + emoji, QString::fromUtf8("Peña «x» €") + emoji},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(UNALINEA(c.texto), c.linea) << c.texto.toStdString();
+}

@@ -167,9 +167,20 @@ TEST(TRecodificaDoc, NumeroTomadoPorOtroSeSalta)
     PGconn* otro = bd.conectar();
     ASSERT_EQ(PQstatus(otro), CONNECTION_OK);
     PQclear(PQexec(otro, "BEGIN; INSERT INTO empresa_empresa.faccli (tipodoc, seriefac, numfac) VALUES ('SV', '26', 42)"));
-    // Committed while the charge waits on that number.
-    std::thread t([otro] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Committed once the charge is waiting on that number (seen from a third
+    // session, so a slow machine cannot commit before the charge looks).
+    PGconn* vigia = bd.conectar();
+    ASSERT_EQ(PQstatus(vigia), CONNECTION_OK);
+    std::thread t([otro, vigia] {
+        for (int i = 0; i < 3000; ++i) {
+            PGresult* r = PQexec(vigia, "SELECT count(*) FROM pg_stat_activity"
+                                        " WHERE wait_event_type = 'Lock' AND datname = current_database()");
+            const bool espera = PQresultStatus(r) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(r, 0, 0)) != "0";
+            PQclear(r);
+            if (espera)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         PQclear(PQexec(otro, "COMMIT"));
     });
     Conexion k(bd);
@@ -179,6 +190,7 @@ TEST(TRecodificaDoc, NumeroTomadoPorOtroSeSalta)
     const auto res = r.numerar({"TA", "", 5}, "SV", "26", &n);
     t.join();
     PQfinish(otro);
+    PQfinish(vigia);
     ASSERT_EQ(res, TNumerador::TResultado::Asignado);
     EXPECT_EQ(n, 43);
     // Log.txt lines start with their date and time.

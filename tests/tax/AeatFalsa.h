@@ -2,7 +2,9 @@
 // The tax agency of the tests: tests/fakes/aeat_falsa.py on loopback, HTTPS
 // with certificates made now with openssl (an authority, the server's for
 // 127.0.0.1 and the company's client certificate with a key under a
-// password), a scenario of its replies and the log of every request.
+// password), a scenario of its replies and the log of every request and
+// reply, which the tests check against the agency's schemas (tests/tax/xsd).
+#include "ValidaSII.h"
 #include "tax/TTransporteSII.h"
 
 #include <QDir>
@@ -27,7 +29,8 @@ public:
         for (const char* f : {"ca.pem", "srv.pem", "srv.key", "cli.pem", "cli.key"})
             QFile::copy(claves.filePath(QString::fromLatin1(f)), dir_.filePath(QString::fromLatin1(f)));
         escenario(oEscenario);
-        p_.start(QStringLiteral("python3"),
+        // Debian's own interpreter, which starts at once.
+        p_.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral(VANTORA_TESTS_DIR "/fakes/aeat_falsa.py"), dir_.filePath("srv.pem"),
                   dir_.filePath("srv.key"), dir_.filePath("ca.pem"), dir_.filePath("escenario.json"),
                   dir_.filePath("log.jsonl")});
@@ -81,6 +84,35 @@ public:
                 if (!b.trimmed().isEmpty())
                     l << QJsonDocument::fromJson(b).object();
         return l;
+    }
+
+    // The agency's schemas on every SII request this agency got and on its
+    // replies: "petición n ruta: error" or "respuesta n ...", empty when all
+    // validate. (The census service has no schema at hand.)
+    QStringList fueraDeEsquema() const
+    {
+        QList<QByteArray> aXml;
+        QStringList aQue;
+        const QList<QJsonObject> l = peticiones();
+        for (int i = 0; i < l.size(); ++i) {
+            const QString cRuta = l[i].value("ruta").toString();
+            if (!cRuta.startsWith(QLatin1String("/wlpl/SSII-FACT/")))
+                continue;
+            aXml << l[i].value("cuerpo").toString().toUtf8();
+            aQue << QStringLiteral("petición %1 %2").arg(i + 1).arg(cRuta);
+            if (!l[i].value("respuesta").toString().isEmpty()) {
+                aXml << l[i].value("respuesta").toString().toUtf8();
+                aQue << QStringLiteral("respuesta %1 %2").arg(i + 1).arg(cRuta);
+            }
+        }
+        QStringList aFallos;
+        if (aXml.isEmpty())
+            return aFallos;
+        const QStringList e = VALIDASII(aXml);
+        for (int i = 0; i < e.size(); ++i)
+            if (!e[i].isEmpty())
+                aFallos << aQue.value(i) + QStringLiteral(": ") + e[i];
+        return aFallos;
     }
 
     int nPuerto = 0;

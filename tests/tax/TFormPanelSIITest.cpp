@@ -181,7 +181,7 @@ TEST(FormPanelSII, SeleccionEnvioNifYPantalla)
     c.sql("INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, cifc, rsocialc, tfaccl, base1, iva1) VALUES "
           "('SV', '26', 1, '2026-03-02', '12345678Z', 'Cliente Uno', 121, 100, 21),"
           "('SV', '26', 2, '2026-03-03', '', 'Contado (ticket)', 0, 0, 21),"
-          "('SV', '26', 3, '2026-03-04', 'B2', 'Bar «Pepe»', 110, 100, 10)");
+          "('SV', '26', 3, '2026-03-04', 'B20000002', 'Bar «Pepe»', 110, 100, 10)");
     VentanaSII v(c.p, QStringLiteral("REDARURIZU"));
     TFormPanelSIIsql* f = v.abrir();
     ASSERT_NE(f, nullptr);
@@ -232,6 +232,7 @@ TEST(FormPanelSII, SeleccionEnvioNifYPantalla)
     EXPECT_FALSE(f->oMant.lPruebas);
     EXPECT_TRUE(ui.vio(QStringLiteral("En modo Real, todo lo que envíe")));
     EXPECT_TRUE(ui.sinRespuestasPendientes());
+    EXPECT_EQ(aeat.fueraDeEsquema(), QStringList());
 }
 
 namespace {
@@ -266,11 +267,11 @@ TEST(FormPanelSII, RejillasOrdenYConsultaSinDatos)
     GuionPrueba ui;
     AeatFalsa aeat({{"cola", QJsonArray{"condatos", "sindatos"}},
                     {"consulta", QJsonArray{QJsonObject{
-                                     {"num", "26000001"}, {"nif", "B2"}, {"total", "121.00"}, {"csv", "AEAT-1"}}}}});
+                                     {"num", "26000001"}, {"nif", "B20000002"}, {"total", "121.00"}, {"csv", "AEAT-1"}}}}});
     ASSERT_TRUE(aeat.ok());
     aeat.prepara(c.dir.path() + "/Certificados");
     c.sql("INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, cifc, rsocialc, tfaccl, base1, iva1) VALUES "
-          "('SV', '26', 1, '2026-03-07', 'B2', 'Zeta Carnes', 121, 100, 21),"
+          "('SV', '26', 1, '2026-03-07', 'B20000002', 'Zeta Carnes', 121, 100, 21),"
           "('SV', '26', 2, '2026-03-07', '', 'Contado', 0, 0, 21),"
           "('SV', '26', 3, '2026-03-07', '12345678Z', 'Alfa Bar', 110, 100, 10);"
           "INSERT INTO facpro (tipodoc, seriefac, numfac, freg, ffacpr, nfacpr, cifp, rsocialp, tfacpro, base1, iva1, "
@@ -307,6 +308,7 @@ TEST(FormPanelSII, RejillasOrdenYConsultaSinDatos)
     }
     EXPECT_TRUE(f->oPieEmitidas->text().contains(QStringLiteral("AEAT Total: 0.00€"))) << f->oPieEmitidas->text().toStdString();
     EXPECT_EQ(aeat.peticiones().size(), 2);
+    EXPECT_EQ(aeat.fueraDeEsquema(), QStringList());
 
     // Ordered by name, then the other way round.
     const int nNombre = b->nColumnaPorCargo(QStringLiteral("rsocialc"));

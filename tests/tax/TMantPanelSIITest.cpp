@@ -33,7 +33,12 @@ protected:
         panel->dHasta = QDate(2026, 3, 31);
         panel->cSerie = QString();
     }
-    void TearDown() override { qputenv("VANTORA_HOME", antes); }
+    void TearDown() override
+    {
+        qputenv("VANTORA_HOME", antes);
+        // Every request the panel made passed the agency's schemas.
+        EXPECT_EQ(aeat.fueraDeEsquema(), QStringList());
+    }
 
     bool sql(const QString& c)
     {
@@ -46,7 +51,8 @@ protected:
     // "numfac:csv" of each invoice of the table, in number order.
     QString csvPorNumero(const QString& cTabla)
     {
-        return valor("SELECT string_agg(numfac::text || ':' || csv, ',' ORDER BY numfac) FROM " + cTabla);
+        return valor("SELECT string_agg(numfac::text || ':' || coalesce(csv, ''), ',' ORDER BY numfac) FROM " +
+                     cTabla);
     }
     int enviadas() { return valor("SELECT count(*) FROM faccli WHERE trim(coalesce(csv, '')) <> ''").toInt(); }
 
@@ -55,10 +61,11 @@ protected:
     {
         QStringList v;
         for (int i = desde; i < desde + n; ++i)
-            v << QStringLiteral("('SV', '%1', %2, '2026-03-%3', 'B%2', 'Cliente %2', 121, 100, 21, 0, 0)")
+            v << QStringLiteral("('SV', '%1', %2, '2026-03-%3', 'B%4', 'Cliente %2', 121, 100, 21, 0, 0)")
                      .arg(serie)
                      .arg(i)
-                     .arg(1 + i % 28, 2, 10, QChar(u'0'));
+                     .arg(1 + i % 28, 2, 10, QChar(u'0'))
+                     .arg(i, 8, 10, QChar(u'0'));
         sql("INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, cifc, rsocialc, tfaccl, base1, iva1, re1, tptsre) "
             "VALUES " +
             v.join(','));
@@ -236,7 +243,7 @@ TEST_F(PanelSII, ConsultaYCopiaDelCsv)
 
     aeat.escenario({{"cola", QJsonArray{"fault", "condatos"}},
                     {"consulta", QJsonArray{QJsonObject{
-                                     {"num", "A 000001"}, {"nif", "B1"}, {"total", "121.00"}, {"csv", "AEAT-1"}}}}});
+                                     {"num", "A 000001"}, {"nif", "B00000001"}, {"total", "121.00"}, {"csv", "AEAT-1"}}}}});
     panel->consultaEmitidas();
     EXPECT_FALSE(panel->puedeCopiarEmitidas());
     panel->copiaCSVEmitidas();
@@ -347,4 +354,156 @@ TEST_F(PanelSII, AjustesDeCertificado)
     p.leeConfig();
     EXPECT_TRUE(ui.vio(TMantPanelSIISQL::CONFIG_VACIA));
     EXPECT_EQ(ui.vistos().size(), 1u);
+}
+
+// An invoice the agency refuses as a duplicate of one it holds keeps that
+// record's CSV, so it is not sent again and refused again; one it holds
+// only as cancelled stays pending. Also when every record of a send is a
+// duplicate (the send is "Incorrecto"), and for received invoices, whose
+// supplier's tax id was stored with its country prefix.
+TEST_F(PanelSII, DuplicadasGuardanElCsvQueTieneLaAgencia)
+{
+    emitidas(3);
+    aeat.escenario({{"defecto", "correcto"},
+                    {"csv", "CSV-NUEVO"},
+                    {"duplicados", QJsonObject{{"A 000002", QJsonObject{{"csv", "CSV-VIEJO"}, {"estado", "Correcta"}}},
+                                               {"A 000003", QJsonObject{{"csv", "CSV-BAJA"}, {"estado", "Anulada"}}}}}});
+    ASSERT_TRUE(panel->seleccionaEmitidas());
+    ui.responder(true);
+    panel->enviaEmitidas();
+    EXPECT_EQ(csvPorNumero("faccli"), QStringLiteral("1:CSV-NUEVO,2:CSV-VIEJO,3:"));
+    EXPECT_TRUE(ui.vio(QStringLiteral("Nº Fra: A 000002")));
+    // The second send takes only the one still pending; the agency now holds
+    // it (accepted with errors) and refuses it as a duplicate: kept too.
+    aeat.escenario({{"defecto", "correcto"},
+                    {"duplicados",
+                     QJsonObject{{"A 000003", QJsonObject{{"csv", "CSV-OTRO"}, {"estado", "AceptadaConErrores"}}}}}});
+    ui.olvidar();
+    ui.responder(true);
+    panel->enviaEmitidas();
+    EXPECT_TRUE(ui.vio(TMantPanelSIISQL::ERROR_TOTAL));
+    EXPECT_EQ(csvPorNumero("faccli"), QStringLiteral("1:CSV-NUEVO,2:CSV-VIEJO,3:CSV-OTRO"));
+    EXPECT_EQ(numerosEnviados(), (QList<QStringList>{{"A 000001", "A 000002", "A 000003"}, {"A 000003"}}));
+    ui.olvidar();
+    panel->enviaEmitidas();
+    EXPECT_TRUE(ui.vio(TMantPanelSIISQL::NADA_QUE_ENVIAR));
+    EXPECT_EQ(aeat.peticiones().size(), 2);
+
+    sql("INSERT INTO facpro (tipodoc, seriefac, numfac, freg, ffacpr, nfacpr, cifp, rsocialp, tfacpro, base1, iva1) "
+        "VALUES ('EC', 'A', 1, '2026-03-04', '2026-03-01', 'F-9', 'ES-B11111111', 'Uno', 121, 100, 21)");
+    aeat.escenario({{"defecto", "correcto"},
+                    {"duplicados", QJsonObject{{"F-9", QJsonObject{{"csv", "CSV-R"}, {"estado", "Correcta"}}}}}});
+    ASSERT_TRUE(panel->seleccionaRecibidas());
+    ui.responder(true);
+    panel->enviaRecibidas();
+    EXPECT_EQ(csvPorNumero("facpro"), QStringLiteral("1:CSV-R"));
+    const QByteArray x = aeat.peticiones().last().value("cuerpo").toString().toUtf8();
+    EXPECT_EQ(VALORESXML(x, "sii:IDEmisorFactura/sii:NIF"), QStringList{"B11111111"});
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// An invoice the agency holds only as cancelled ("Anulada") has no live
+// record there: a query gives its row no CSV, so copying clears the one
+// stored and the next send declares it again. Issued and received alike.
+TEST_F(PanelSII, AnuladaSeVuelveADeclarar)
+{
+    emitidas(2);
+    sql("UPDATE faccli SET ffaccl = '2026-03-07', csv = 'PROPIO';"
+        "INSERT INTO facpro (tipodoc, seriefac, numfac, freg, ffacpr, nfacpr, cifp, rsocialp, tfacpro, base1, iva1, "
+        "csv) VALUES ('EC', 'A', 1, '2026-03-07', '2026-03-01', 'R-1', 'B11111111', 'Uno', 121, 100, 21, 'PROPIO')");
+    panel->dDesde = panel->dHasta = QDate(2026, 3, 7);
+    aeat.escenario({{"defecto", "condatos"},
+                    {"consulta",
+                     QJsonArray{QJsonObject{{"num", "A 000001"}, {"nif", "B00000001"}, {"total", "121.00"},
+                                            {"csv", "AEAT-1"}},
+                                QJsonObject{{"num", "A 000002"}, {"nif", "B00000002"}, {"total", "121.00"},
+                                            {"csv", "AEAT-2"}, {"estado", "Anulada"}}}}});
+    ASSERT_TRUE(panel->seleccionaEmitidas());
+    panel->consultaEmitidas();
+    ASSERT_TRUE(panel->puedeCopiarEmitidas());
+    EXPECT_EQ(panel->aEmitidas[0].aeatcsv, QStringLiteral("AEAT-1"));
+    EXPECT_EQ(panel->aEmitidas[1].aeatcsv, QString());
+    panel->copiaCSVEmitidas();
+    EXPECT_EQ(csvPorNumero("faccli"), QStringLiteral("1:AEAT-1,2:"));
+    aeat.escenario({{"defecto", "condatos"},
+                    {"consulta", QJsonArray{QJsonObject{{"num", "R-1"}, {"nif", "B11111111"}, {"base", "100.00"},
+                                                        {"cuota", "21.00"}, {"csv", "AEAT-R1"},
+                                                        {"estado", "Anulada"}}}}});
+    ASSERT_TRUE(panel->seleccionaRecibidas());
+    panel->consultaRecibidas();
+    ASSERT_TRUE(panel->puedeCopiarRecibidas());
+    panel->copiaCSVRecibidas();
+    EXPECT_EQ(valor("SELECT '[' || csv || ']' FROM facpro"), QStringLiteral("[]"));
+
+    aeat.escenario({{"defecto", "correcto"}, {"csv", "CSV-NUEVO"}});
+    ui.responder(true);
+    panel->enviaEmitidas();
+    EXPECT_EQ(csvPorNumero("faccli"), QStringLiteral("1:AEAT-1,2:CSV-NUEVO"));
+    EXPECT_EQ(numerosEnviados().last(), QStringList{"A 000002"});
+    ui.responder(true);
+    panel->enviaRecibidas();
+    EXPECT_EQ(csvPorNumero("facpro"), QStringLiteral("1:CSV-NUEVO"));
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// Tax ids as they are stored: Spanish ones with their country prefix or
+// separators go cleaned, an EU VAT number as IDOtro; an invoice that
+// cannot be declared (a tax id the agency does not take, a received invoice
+// without the supplier's, a regime key the schemas do not have) is named in
+// the confirmation and left out, and the rest of the request is accepted.
+TEST_F(PanelSII, NifsQueLaAgenciaNoAdmite)
+{
+    sql("INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, cifc, rsocialc, tfaccl, base1, iva1) VALUES "
+        "('SV', 'A', 1, '2026-03-02', 'ESA58818501', E'Uno\\nS.A.', 121, 100, 21),"
+        "('SV', 'A', 2, '2026-03-02', 'B-12345678', 'Dos', 121, 100, 21),"
+        "('SV', 'A', 3, '2026-03-02', 'DE123456789', 'Drei GmbH', 121, 100, 21),"
+        "('SV', 'A', 4, '2026-03-02', '123', 'Cuatro', 121, 100, 21),"
+        "('SV', 'A', 5, '2026-03-02', '', 'Contado', 121, 100, 21);"
+        "INSERT INTO facpro (tipodoc, seriefac, numfac, freg, ffacpr, nfacpr, cifp, rsocialp, tfacpro, base1, iva1, "
+        "refer) VALUES "
+        "('EC', 'A', 1, '2026-03-04', '2026-03-01', 'P-1', 'es-b11111111', 'Uno', 121, 100, 21, ''),"
+        "('EC', 'A', 2, '2026-03-04', '2026-03-01', 'P-2', '', 'Sin NIF', 121, 100, 21, ''),"
+        "('EC', 'A', 3, '2026-03-04', '2026-03-01', 'P-3', 'B33333333', 'Clave rara', 121, 100, 21, 'SII-XX'),"
+        "('EC', 'A', 4, '2026-03-04', '2026-03-01', 'P-4', 'PT123456789', 'Quatro Lda', 121, 100, 21, '')");
+    aeat.escenario({{"defecto", "correcto"}, {"csv", "CSV-OK"}});
+    ASSERT_TRUE(panel->seleccionaEmitidas());
+    ui.responder(true);
+    panel->enviaEmitidas();
+    ASSERT_EQ(ui.vistos().size(), 2u) << ui.textos().join('|').toStdString(); // the confirmation and the end
+    EXPECT_TRUE(ui.vistos()[0].texto.contains(TMantPanelSIISQL::NO_SE_ENVIAN + QStringLiteral("\r\n") +
+                                             QStringLiteral("Error Factura Emitida: A 000004\r\n") +
+                                             sii::NIF_NO_VALIDO.arg("123")));
+    EXPECT_EQ(csvPorNumero("faccli"), QStringLiteral("1:CSV-OK,2:CSV-OK,3:CSV-OK,4:,5:CSV-OK"));
+    const QByteArray x = aeat.peticiones().last().value("cuerpo").toString().toUtf8();
+    EXPECT_EQ(VALORESXML(x, "sii:Contraparte/sii:NIF"), (QStringList{"A58818501", "B12345678"}));
+    EXPECT_EQ(VALORESXML(x, "sii:Contraparte/sii:IDOtro/sii:ID"), QStringList{"DE123456789"});
+    EXPECT_EQ(VALORESXML(x, "sii:Contraparte/sii:NombreRazon").value(0), QStringLiteral("Uno S.A."));
+    EXPECT_EQ(panel->aEmitidas[3].error, sii::NIF_NO_VALIDO.arg("123") + QStringLiteral(": no se envía"));
+
+    ASSERT_TRUE(panel->seleccionaRecibidas());
+    ui.olvidar();
+    ui.responder(true);
+    panel->enviaRecibidas();
+    const QString cConfirma = ui.vistos().at(0).texto;
+    EXPECT_TRUE(cConfirma.contains(QStringLiteral("Error Factura Recibida: P-2\r\n") + sii::FALTA_NIF_PROVEEDOR));
+    EXPECT_TRUE(cConfirma.contains(QStringLiteral("Error Factura Recibida: P-3\r\n") + sii::CLAVE_NO_VALIDA.arg("XX")));
+    EXPECT_EQ(csvPorNumero("facpro"), QStringLiteral("1:CSV-OK,2:,3:,4:CSV-OK"));
+    const QByteArray y = aeat.peticiones().last().value("cuerpo").toString().toUtf8();
+    EXPECT_EQ(VALORESXML(y, "sii:NumSerieFacturaEmisor"), (QStringList{"P-1", "P-4"}));
+    EXPECT_EQ(VALORESXML(y, "sii:IDEmisorFactura/sii:IDOtro/sii:CodigoPais"), QStringList{"PT"});
+
+    // A holder's tax id the agency does not take: said once, nothing sent.
+    panel->oConfig.cCif = QStringLiteral("B-1");
+    const qsizetype nAntes = aeat.peticiones().size();
+    sql("UPDATE faccli SET csv = ''");
+    ASSERT_TRUE(panel->seleccionaEmitidas());
+    ui.olvidar();
+    panel->enviaEmitidas();
+    EXPECT_EQ(ui.textos(), QStringList{sii::NIF_TITULAR_NO_VALIDO.arg("B-1")});
+    panel->dDesde = panel->dHasta;
+    ui.olvidar();
+    panel->consultaEmitidas();
+    EXPECT_EQ(ui.textos(), QStringList{sii::NIF_TITULAR_NO_VALIDO.arg("B-1")});
+    EXPECT_EQ(aeat.peticiones().size(), nAntes);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
 }

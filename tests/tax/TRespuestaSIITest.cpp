@@ -156,12 +156,14 @@ protected:
         ASSERT_TRUE(aeat.ok()) << "la AEAT falsa no arrancó";
         oConfig = aeat.prepara(dir.path() + "/Certificados");
     }
+    // Every request sent and every reply of the fake passed the schemas.
+    void TearDown() override { EXPECT_EQ(aeat.fueraDeEsquema(), QStringList()); }
     std::unique_ptr<TPaqueteSII> paquete(int n)
     {
         auto p = std::make_unique<TPaqueteSII_AltaFrasEmitidas>(oConfig.cCif, oConfig.cRsocial);
         for (int i = 1; i <= n; ++i) {
             auto r = std::make_unique<TFraEmitidaSII>(nullptr);
-            r->cliente_nif = QStringLiteral("B%1").arg(i);
+            r->cliente_nif = QStringLiteral("B%1").arg(i, 8, 10, QChar(u'0'));
             r->cliente_rsocial = QStringLiteral("Cliente %1").arg(i);
             r->fra_numero = QStringLiteral("A %1").arg(i, 6, 10, QChar(u'0'));
             r->fra_fecha = QDate(2026, 3, 2);
@@ -188,7 +190,8 @@ TEST_F(TransporteSII, EscenariosDeRespuesta)
         int nErrores;
         const char* mensaje;
     } esperados[] = {
-        {"CORRECTO", 3, 1, "Fin transmisión Alta de Facturas Emitidas"},
+        // One record accepted with errors: the send is partly correct.
+        {"PARCIALMENTECORRECTO", 3, 1, "Fin transmisión Alta de Facturas Emitidas"},
         {"PARCIALMENTECORRECTO", 2, 2, "Fin transmisión Alta de Facturas Emitidas"},
         {"INCORRECTO", 0, 3, "Fin transmisión Alta de Facturas Emitidas"},
         {"", 0, 0, "La AEAT ha devuelto un error:\r\nError en la estructura del mensaje"},

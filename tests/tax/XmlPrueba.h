@@ -1,7 +1,9 @@
 #pragma once
 // Reading a request back as the agency would: every element with its path,
 // each step written with the prefix of its namespace ("soapenv", "siiLR",
-// "sii", "vnif"), whatever prefix the writer chose; and xmllint's verdict.
+// "sii", "vnif"), whatever prefix the writer chose; xmllint's verdict on its
+// form, and the agency's schemas' verdict on its content.
+#include "ValidaSII.h"
 #include "tax/TPaqueteSII.h"
 #include "tax/TnifSII.h"
 

@@ -6,6 +6,7 @@
 // creditor identifier inside the files checked by python-stdnum. The flat
 // layouts have no public schema: their positions are checked against our own
 // record layouts only.
+#include "FicherosBancoPrueba.h"
 #include "base/TCodec1252.h"
 #include "base/TFechas.h"
 #include "base/TProcesoHijo.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -112,18 +114,6 @@ QString grabarRemesa(const QTemporaryDir& d, const QString& cNombre, const QByte
     return f;
 }
 
-// xmllint against the public schema: empty when valid, else what it said.
-QString xmllintRemesa(const QString& cFichero, bool* lHay)
-{
-    TProcesoHijo p(QStringLiteral("/usr/bin/xmllint"),
-                   {QStringLiteral("--noout"), QStringLiteral("--schema"), rutaDatosRemesa(QStringLiteral("pain.008.001.02.xsd")),
-                    cFichero});
-    *lHay = QFile::exists(QStringLiteral("/usr/bin/xmllint"));
-    if (!p.ejecutar())
-        return QStringLiteral("no se pudo ejecutar xmllint");
-    return p.nCodigo == 0 ? QString() : QString::fromUtf8(p.cSalida + p.cErrores);
-}
-
 // python-stdnum over the identifiers of the files: "OK n" when all pass.
 QString stdnumFicheros(const QStringList& aFicheros, bool* lHay)
 {
@@ -135,6 +125,14 @@ QString stdnumFicheros(const QStringList& aFicheros, bool* lHay)
     return QString::fromUtf8(p.cSalida + p.cErrores).trimmed();
 }
 
+// The file identification with its five digits of the instant (which tell
+// files of the same second apart) as "#####", so golden files compare.
+QByteArray sinInstante(QByteArray b)
+{
+    static const QRegularExpression re(QStringLiteral("(PRE[0-9]{14})[0-9]{5}(REMESA)"));
+    return QString::fromLatin1(b).replace(re, QStringLiteral("\\1#####\\2")).toLatin1();
+}
+
 // Compares with the golden file; VANTORA_GRABAR_DORADOS=1 writes it instead.
 void doradoRemesa(const QString& cNombre, const QByteArray& b)
 {
@@ -142,12 +140,12 @@ void doradoRemesa(const QString& cNombre, const QByteArray& b)
     if (qEnvironmentVariableIsSet("VANTORA_GRABAR_DORADOS")) {
         QFile x(f);
         ASSERT_TRUE(x.open(QIODevice::WriteOnly));
-        x.write(b);
+        x.write(sinInstante(b));
         return;
     }
     QFile x(f);
     ASSERT_TRUE(x.open(QIODevice::ReadOnly)) << f.toStdString();
-    EXPECT_EQ(x.readAll(), b) << cNombre.toStdString();
+    EXPECT_EQ(x.readAll(), sinInstante(b)) << cNombre.toStdString();
 }
 
 } // namespace
@@ -246,7 +244,6 @@ TEST(FicherosRemesa, Cuaderno1914FieldsAtTheirPositions)
 TEST(FicherosRemesa, XmlValidatesAgainstTheSchema)
 {
     RelojRemesa oReloj;
-    QTemporaryDir d;
     QList<ReciboPrueba> a50;
     for (int i = 0; i < 50; ++i) {
         ReciboPrueba r = reciboUno(QStringLiteral("Cliente %1 & Cía").arg(i));
@@ -258,15 +255,14 @@ TEST(FicherosRemesa, XmlValidatesAgainstTheSchema)
     for (int nTipo : {3, 4})
         for (const auto& a : {QList<ReciboPrueba>{reciboUno()}, a50}) {
             const QByteArray b = escribirRemesa(nTipo, a);
-            const QString f = grabarRemesa(d, QStringLiteral("r%1_%2.xml").arg(nTipo).arg(a.size()), b);
-            const QString e = xmllintRemesa(f, &lHay);
+            const QString e = FALLOSXMLREMESA(b, &lHay);
             if (!lHay)
                 GTEST_SKIP() << "xmllint no está instalado";
             EXPECT_TRUE(e.isEmpty()) << e.toStdString();
             EXPECT_TRUE(b.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
             EXPECT_TRUE(b.contains(QStringLiteral("<NbOfTxs>%1</NbOfTxs>").arg(a.size()).toLatin1()));
         }
-    QByteArray c = escribirRemesa(3, a50), b2b = escribirRemesa(4, a50);
+    QByteArray c = sinInstante(escribirRemesa(3, a50)), b2b = sinInstante(escribirRemesa(4, a50));
     EXPECT_NE(c, b2b);
     EXPECT_EQ(c.replace("<Cd>CORE</Cd>", "<Cd>B2B</Cd>"), b2b);
     // The sum of 50 amounts ending in .005, each rounded before adding.
@@ -278,14 +274,13 @@ TEST(FicherosRemesa, XmlValidatesAgainstTheSchema)
 TEST(FicherosRemesa, XmlEscapesEveryText)
 {
     RelojRemesa oReloj;
-    QTemporaryDir d;
     ReciboPrueba r = reciboUno(QString::fromUtf8("Peña & Hijos & Cía <x>"));
     r.cObserva = QStringLiteral("Fra. \"A\"/7 & 'B'");
     const QByteArray b = escribirRemesa(3, {r});
     EXPECT_TRUE(b.contains("<Nm>Pena &amp; Hijos &amp; Cia &lt;x&gt;</Nm>")) << b.toStdString();
     EXPECT_FALSE(b.contains("&amp;amp;"));
     bool lHay = true;
-    const QString e = xmllintRemesa(grabarRemesa(d, QStringLiteral("esc.xml"), b), &lHay);
+    const QString e = FALLOSXMLREMESA(b, &lHay);
     if (!lHay)
         GTEST_SKIP() << "xmllint no está instalado";
     EXPECT_TRUE(e.isEmpty()) << e.toStdString();
@@ -297,7 +292,6 @@ TEST(FicherosRemesa, XmlEscapesEveryText)
 TEST(FicherosRemesa, UnknownBankCodeNeverWritesABlankBic)
 {
     RelojRemesa oReloj;
-    QTemporaryDir d;
     ReciboPrueba r = reciboUno();
     r.cCuenta = QStringLiteral("99990001450000000001");
     const QString cPresentador = QStringLiteral("99990001450000000001");
@@ -305,7 +299,7 @@ TEST(FicherosRemesa, UnknownBankCodeNeverWritesABlankBic)
     EXPECT_TRUE(x.contains("<Id>NOTPROVIDED</Id>")) << x.toStdString();
     EXPECT_FALSE(x.contains("<BIC>"));
     bool lHay = true;
-    const QString e = xmllintRemesa(grabarRemesa(d, QStringLiteral("sinbic.xml"), x), &lHay);
+    const QString e = FALLOSXMLREMESA(x, &lHay);
     if (lHay) {
         EXPECT_TRUE(e.isEmpty()) << e.toStdString();
     }
@@ -318,7 +312,6 @@ TEST(FicherosRemesa, UnknownBankCodeNeverWritesABlankBic)
 TEST(FicherosRemesa, LargeAndNegativeAmounts)
 {
     RelojRemesa oReloj;
-    QTemporaryDir d;
     ReciboPrueba r = reciboUno();
     r.nImporte = TDecimal::val(QStringLiteral("123456789.125"));
     bool lOk = false;
@@ -328,7 +321,7 @@ TEST(FicherosRemesa, LargeAndNegativeAmounts)
     EXPECT_TRUE(x.contains("<InstdAmt Ccy=\"EUR\">123456789.13</InstdAmt>"));
     EXPECT_TRUE(x.contains("<CtrlSum>123456789.13</CtrlSum>"));
     bool lHay = true;
-    const QString e = xmllintRemesa(grabarRemesa(d, QStringLiteral("grande.xml"), x), &lHay);
+    const QString e = FALLOSXMLREMESA(x, &lHay);
     if (lHay) {
         EXPECT_TRUE(e.isEmpty()) << e.toStdString();
     }
@@ -350,12 +343,14 @@ TEST(FicherosRemesa, LargeAndNegativeAmounts)
 
 // Random remittances: the totals of every format equal the sum of the
 // rounded amounts, the counts follow the number of receipts, and every
-// record keeps its length whatever the names hold.
+// record keeps its length and the allowed characters whatever the names hold
+// (line breaks, tabs, emoji and halves of them among them); every fifth XML
+// goes through the schema.
 TEST(FicherosRemesa, TotalsAndCountsOverRandomRemittances)
 {
     RelojRemesa oReloj;
     QRandomGenerator g(13105);
-    const QString cLetras = QString::fromUtf8("abcñÑáé&<>'\" xyzºª€");
+    const QString cLetras = QString::fromUtf8("abcñÑáé&<>'\" xyzºª€\t\r\n😀çÇ_@");
     for (int nCaso = 0; nCaso < 30; ++nCaso) {
         const int n = 1 + g.bounded(60);
         QList<ReciboPrueba> a;
@@ -374,8 +369,7 @@ TEST(FicherosRemesa, TotalsAndCountsOverRandomRemittances)
         const QString cCent = (nSuma * TDecimal(100)).toString(0);
         const QList<QByteArray> c19 = registrosRemesa(escribirRemesa(1, a));
         ASSERT_EQ(c19.size(), 4 + 2 * n);
-        for (const QByteArray& r : c19)
-            EXPECT_EQ(r.endsWith('\r') ? r.size() - 1 : r.size(), 162);
+        EXPECT_EQ(FALLOSFICHEROPLANO(escribirRemesa(1, a), 162), QStringList());
         EXPECT_EQ(posRemesa(c19.at(c19.size() - 2), 89, 98), cCent.rightJustified(10, u'0'));
         EXPECT_EQ(posRemesa(c19.at(c19.size() - 2), 115, 124).toInt(), 2 + 2 * n);
         EXPECT_EQ(posRemesa(c19.last(), 89, 98), cCent.rightJustified(10, u'0'));
@@ -384,8 +378,7 @@ TEST(FicherosRemesa, TotalsAndCountsOverRandomRemittances)
 
         const QList<QByteArray> s = registrosRemesa(escribirRemesa(2, a));
         ASSERT_EQ(s.size(), n + 5);
-        for (const QByteArray& r : s)
-            EXPECT_EQ(r.endsWith('\r') ? r.size() - 1 : r.size(), 600);
+        EXPECT_EQ(FALLOSFICHEROPLANO(escribirRemesa(2, a), 600), QStringList());
         TDecimal nSuma03;
         for (int i = 2; i < 2 + n; ++i)
             nSuma03 += TDecimal::val(posRemesa(s.at(i), 89, 99)) / TDecimal(100);
@@ -396,7 +389,11 @@ TEST(FicherosRemesa, TotalsAndCountsOverRandomRemittances)
         EXPECT_EQ(posRemesa(s.last(), 3, 19), cCent.rightJustified(17, u'0'));
         EXPECT_EQ(posRemesa(s.last(), 28, 37).toInt(), n + 5);
 
-        const QString x = QString::fromUtf8(escribirRemesa(3, a));
+        const QByteArray bXml = escribirRemesa(3, a);
+        if (nCaso % 5 == 0) {
+            EXPECT_EQ(FALLOSXMLREMESA(bXml), QString());
+        }
+        const QString x = QString::fromUtf8(bXml);
         const QString cSuma = nSuma.toString(2);
         EXPECT_EQ(x.count(QStringLiteral("<CtrlSum>") + cSuma + QStringLiteral("</CtrlSum>")), 2);
         EXPECT_EQ(x.count(QStringLiteral("<NbOfTxs>%1</NbOfTxs>").arg(n)), 2);
@@ -453,4 +450,209 @@ TEST(FicherosRemesa, AccountValidation)
         EXPECT_EQ(Trecibo::cuentaValida(QString::fromLatin1(c.cCuenta)), c.lValida) << c.cCuenta;
     EXPECT_EQ(Trecibo::ibanDe(kCuentaCliente), QStringLiteral("ES9121000418450200051332"));
     EXPECT_EQ(Trecibo::entidadDe(QStringLiteral("ES9121000418450200051332")), QStringLiteral("2100"));
+}
+
+// What the bank files may hold: the SEPA basic Latin set, with Ñ ñ Ç ç in the
+// flat files; accents reduced, control characters and line breaks blanks,
+// what has no plain form left out.
+TEST(FicherosRemesa, CharactersTheBankAllows)
+{
+    struct Caso {
+        QString cTexto, cPlano, cXml;
+    };
+    const QList<Caso> aCasos{
+        {QString::fromUtf8("Peña\r\nHijos,\tS.L."), QString::fromUtf8("Peña Hijos, S.L."), "Pena Hijos, S.L."},
+        {QString::fromUtf8("Ærø Ünïcödé Çà ß ﬁn"), QString::fromUtf8("AEro Unicode Ça ss fin"), "AEro Unicode Ca ss fin"},
+        {QString::fromUtf8("Ruiz & Hijos <x> \"y\" 'z'"), "Ruiz Hijos x y 'z'", "Ruiz & Hijos <x> \"y\" 'z'"},
+        {QString::fromUtf8("Nº 1, 2ª planta"), "N 1, 2 planta", "N 1, 2 planta"},
+        {QString::fromUtf8("Café 😀 Bar"), "Cafe Bar", "Cafe Bar"},
+        {QString::fromUtf8("“Cita” — 10 € …"), "'Cita' - 10 EUR ...", "'Cita' - 10 EUR ..."},
+        {QStringLiteral("a\x01\x7f") + QChar(0x2028) + QChar(0x00A0) + QChar(0xD800) + "b", "a b", "a b"},
+        {QStringLiteral("x@y_z#1;2=3*4"), "x y z 1 2 3 4", "x y z 1 2 3 4"},
+    };
+    for (const Caso& c : aCasos) {
+        EXPECT_EQ(Trecibo::textoPermitido(c.cTexto, false), c.cPlano) << c.cTexto.toStdString();
+        EXPECT_EQ(Trecibo::textoPermitido(c.cTexto, true), c.cXml) << c.cTexto.toStdString();
+    }
+    // Cut by characters: an emoji at the cut point is gone, never halved.
+    const QString cLargo = QString(69, u'a') + QString::fromUtf8("😀b");
+    EXPECT_EQ(TSepaXML::GETTEXTOPERMITIDO(cLargo, 70), QString(69, u'a') + u'b');
+    EXPECT_EQ(Trecibo::campo(QString(39, u'a') + QString::fromUtf8("😀ñ"), 40), QByteArray(39, 'a') + "\xf1");
+}
+
+// Hostile customer data (line breaks, tabs, emoji at the cut points, control
+// characters, very long names, accents and symbols) in names, addresses and
+// remarks: every file is still sound. The flat files keep one record per
+// line, each its length and only allowed bytes; the XML validates against
+// the schema with every text in the character set.
+TEST(FicherosRemesa, HostileTextsKeepEveryFileSound)
+{
+    RelojRemesa oReloj;
+    const QStringList aTextos{
+        QString::fromUtf8("Peña\r\nHijos, S.L."),
+        QStringLiteral("Tab\tSeparado\tpor\ttabuladores"),
+        QStringLiteral("Linea\nrota\rdos veces"),
+        QString(69, u'a') + QString::fromUtf8("😀b"),
+        QString(39, u'b') + QString::fromUtf8("😀c"),
+        QString(139, u'c') + QString::fromUtf8("😀d"),
+        QString::fromUtf8("Ñandú ").repeated(90),
+        QString::fromUtf8("Ærøskøbing Ünïcödé Çà ß ﬁ"),
+        QStringLiteral("\x01\x02\x7f control"),
+        QStringLiteral("roto ") + QChar(0xD800) + QStringLiteral(" y ") + QChar(0xDC00),
+        QStringLiteral("sep") + QChar(0x2028) + QStringLiteral("linea") + QChar(0x2029),
+        QString::fromUtf8("& < > \" ' ª º € “”"),
+        QString::fromUtf8("😀 Bar 😀"),
+    };
+    QList<ReciboPrueba> a;
+    for (int i = 0; i < aTextos.size(); ++i) {
+        ReciboPrueba r = reciboUno(aTextos.at(i));
+        r.cCodigo = QStringLiteral("C%1").arg(i);
+        r.cDireccion = aTextos.at((i + 1) % aTextos.size());
+        r.cPoblacion = aTextos.at((i + 2) % aTextos.size());
+        r.cObserva = aTextos.at((i + 3) % aTextos.size());
+        a << r;
+    }
+    // A remark of no allowed character: the XML leaves the optional
+    // remittance information out.
+    a[1].cObserva = QString::fromUtf8("😀😀");
+    const int n = int(a.size());
+    struct Formato {
+        int nTipo, nLargo, nRegistros;
+    };
+    for (const Formato& f : {Formato{1, 162, 4 + 2 * n}, Formato{2, 600, n + 5}}) {
+        SCOPED_TRACE(f.nTipo);
+        bool lOk = false;
+        QString cError;
+        const QByteArray b = escribirRemesa(f.nTipo, a, &lOk, &cError);
+        ASSERT_TRUE(lOk) << cError.toStdString();
+        EXPECT_EQ(FALLOSFICHEROPLANO(b, f.nLargo), QStringList());
+        EXPECT_EQ(int(b.count("\r\n")) + 1, f.nRegistros);
+    }
+    // The name of the first receipt, whole and on its line.
+    const QList<QByteArray> c19 = registrosRemesa(escribirRemesa(1, a));
+    EXPECT_EQ(posRemesa(c19.at(2), 29, 68), QString::fromUtf8("Peña Hijos, S.L.").leftJustified(40));
+    for (int nTipo : {3, 4}) {
+        SCOPED_TRACE(nTipo);
+        bool lOk = false;
+        QString cError;
+        const QByteArray b = escribirRemesa(nTipo, a, &lOk, &cError);
+        ASSERT_TRUE(lOk) << cError.toStdString();
+        EXPECT_EQ(FALLOSXMLREMESA(b), QString());
+        EXPECT_EQ(b.count("<DrctDbtTxInf>"), n);
+        EXPECT_TRUE(b.contains("<Nm>Pena Hijos, S.L.</Nm>"));
+        EXPECT_TRUE(b.contains("<Nm>" + QByteArray(69, 'a') + "b</Nm>"));
+    }
+}
+
+// A text the XML writer cannot write fails the file, with a message naming
+// the receipt, and leaves no file: neither a new one nor a changed old one.
+TEST(FicherosRemesa, XmlWriterErrorFailsTheFileAndLeavesNone)
+{
+    RelojRemesa oReloj;
+    QTemporaryDir d;
+    const QString cNuevo = d.filePath(QStringLiteral("nuevo.xml"));
+    const QString cViejo = d.filePath(QStringLiteral("viejo.xml"));
+    QFile v(cViejo);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("ANTERIOR");
+    v.close();
+    for (const QString& f : {cNuevo, cViejo}) {
+        SCOPED_TRACE(f.toStdString());
+        TSepaXML w(1);
+        w.cFilecli = f;
+        w.nRemesa = 1;
+        w.cIdent = QStringLiteral("B12345678");
+        w.cSufijo = QStringLiteral("000");
+        w.cRSocial = QStringLiteral("Carnes Vantora S.L.");
+        w.cCCord = kCuentaPresentador;
+        w.nTotalPrevisto = TDecimal(1);
+        w.nRecibosPrevisto = 1;
+        w.Cab1();
+        // An account that holds half a character: the writer cannot write it.
+        w.IndObl(QStringLiteral("C7"), QStringLiteral("Cliente"), QStringLiteral("ES91") + QChar(0xD800),
+                 TDecimal(1), QStringLiteral("Fra. A/1"), QDate(2026, 4, 1));
+        EXPECT_FALSE(w.End());
+        EXPECT_EQ(w.cError, Trecibo::MSG_XML_RECIBO.arg(QStringLiteral("C7")));
+    }
+    EXPECT_FALSE(QFile::exists(cNuevo));
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), QByteArray("ANTERIOR"));
+    // Nor is a message without its header taken for a file.
+    TSepaXML w(1);
+    w.cFilecli = cNuevo;
+    EXPECT_FALSE(w.End());
+    EXPECT_EQ(w.cError, Trecibo::MSG_XML_CABECERA);
+    EXPECT_FALSE(QFile::exists(cNuevo));
+    // A name of no character the bank admits is no name: the file fails.
+    bool lOk = true;
+    QString cError;
+    escribirRemesa(3, {reciboUno(QString::fromUtf8("😀😀😀"))}, &lOk, &cError);
+    EXPECT_FALSE(lOk);
+    EXPECT_EQ(cError, Trecibo::MSG_XML_SIN_NOMBRE.arg(QStringLiteral("del recibo de C1")));
+}
+
+// Three files of one remittance made in a row, within one second and even at
+// one fixed instant, carry three different message identifications; so do
+// the file identifications of the 19-14 files.
+TEST(FicherosRemesa, FilesMadeInARowHaveTheirOwnIdentification)
+{
+    for (const bool lFijo : {true, false}) {
+        SCOPED_TRACE(lFijo ? "reloj fijo" : "reloj real");
+        std::unique_ptr<RelojRemesa> oReloj;
+        if (lFijo)
+            oReloj = std::make_unique<RelojRemesa>();
+        QSet<QString> aMsgId, aIdFichero;
+        const QRegularExpression re(QStringLiteral("<MsgId>([^<]*)</MsgId>"));
+        for (int i = 0; i < 3; ++i) {
+            const QString x = QString::fromUtf8(escribirRemesa(3, {reciboUno()}));
+            const QString cId = re.match(x).captured(1);
+            EXPECT_EQ(cId.size(), 35) << cId.toStdString();
+            EXPECT_TRUE(x.contains(QStringLiteral("<PmtInfId>") + cId + QStringLiteral("</PmtInfId>")));
+            aMsgId << cId;
+            aIdFichero << posRemesa(registrosRemesa(escribirRemesa(2, {reciboUno()})).at(0), 124, 158);
+        }
+        EXPECT_EQ(aMsgId.size(), 3);
+        EXPECT_EQ(aIdFichero.size(), 3);
+    }
+}
+
+// Every transaction names the debtor's bank: the BIC of its Spanish bank
+// code, or "NOTPROVIDED" for a code the table does not know or a foreign
+// account; never an empty agent.
+TEST(FicherosRemesa, DebtorAgentInEveryTransaction)
+{
+    RelojRemesa oReloj;
+    struct Caso {
+        QString cCuenta, cAgente;
+    };
+    const QList<Caso> aCasos{
+        {kCuentaCliente, QStringLiteral("BIC:CAIXESBBXXX")},
+        {QStringLiteral("ES91 2100 0418 4502 0005 1332"), QStringLiteral("BIC:CAIXESBBXXX")},
+        {QStringLiteral("00491800161234567890"), QStringLiteral("BIC:BSCHESMMXXX")},
+        {QStringLiteral("99990001450000000001"), QStringLiteral("Othr:NOTPROVIDED")},
+        {QStringLiteral("DE89370400440532013000"), QStringLiteral("Othr:NOTPROVIDED")},
+    };
+    QList<ReciboPrueba> a;
+    for (const Caso& c : aCasos) {
+        ReciboPrueba r = reciboUno();
+        r.cCodigo = QStringLiteral("C%1").arg(a.size());
+        r.cCuenta = c.cCuenta;
+        a << r;
+    }
+    const QByteArray b = escribirRemesa(3, a);
+    EXPECT_EQ(FALLOSXMLREMESA(b), QString());
+    // "BIC:x" or "Othr:x" of each transaction's agent, in order; an agent of
+    // any other shape (an empty one) is not matched and the lists differ.
+    QStringList aAgentes;
+    const QRegularExpression re(QStringLiteral("<DbtrAgt>\\s*<FinInstnId>\\s*(?:<BIC>([^<]*)</BIC>|<Othr>\\s*<Id>([^<]*)"
+                                               "</Id>\\s*</Othr>)\\s*</FinInstnId>\\s*</DbtrAgt>"));
+    for (auto it = re.globalMatch(QString::fromUtf8(b)); it.hasNext();) {
+        const auto m = it.next();
+        aAgentes << (m.captured(1).isEmpty() ? QStringLiteral("Othr:") + m.captured(2) : QStringLiteral("BIC:") + m.captured(1));
+    }
+    EXPECT_EQ(b.count("<DbtrAgt>"), aCasos.size());
+    QStringList aEsperados;
+    for (const Caso& c : aCasos)
+        aEsperados << c.cAgente;
+    EXPECT_EQ(aAgentes, aEsperados);
 }

@@ -96,14 +96,18 @@ TEST(IdentificadoresBanco, CreditorIdentifierBicAndDates)
     EXPECT_EQ(GETBIC("0001"), QString());
     EXPECT_EQ(GETBIC(""), QString());
 
-    TReloj::fijar(QDateTime(QDate(2026, 3, 9), QTime(8, 5, 7)));
+    TReloj::fijar(QDateTime(QDate(2026, 3, 9), QTime(8, 5, 6)));
+    ID_FILE("X"); // another instant: the count of the next one starts again
+    TReloj::fijar(QDateTime(QDate(2026, 3, 9), QTime(8, 5, 7, 250)));
     const QLocale antes;
     EXPECT_EQ(FDATE(), "20260309");
     EXPECT_EQ(SDATE(), "2026-03-09");
     EXPECT_EQ(FDATE(QDate(2025, 12, 31)), "20251231");
     EXPECT_EQ(SDATE(QDate(2025, 1, 2)), "2025-01-02");
     EXPECT_EQ(CTIME(), "080507");
-    EXPECT_EQ(ID_FILE("REM1"), QStringLiteral("PRE20260309080507") + "29107" + QStringLiteral("REM1").leftJustified(13));
+    // Identifications of one instant still differ: milliseconds and a count.
+    EXPECT_EQ(ID_FILE("REM1"), QStringLiteral("PRE20260309080507") + "25000" + QStringLiteral("REM1").leftJustified(13));
+    EXPECT_EQ(ID_FILE("REM1"), QStringLiteral("PRE20260309080507") + "25001" + QStringLiteral("REM1").leftJustified(13));
     EXPECT_EQ(ID_FILE("REM1").size(), 35);
     EXPECT_EQ(QLocale().name(), antes.name());
     TReloj::fijar(QDateTime());

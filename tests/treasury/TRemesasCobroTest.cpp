@@ -7,9 +7,11 @@
 // the receipts, the due selection, and the bank file written to the path the
 // test chooses, refused when an account is wrong; the mandates' signature
 // dates, kept by the SEPA files only and never later than the file.
+#include "FicherosBancoPrueba.h"
 #include "TesoreriaPrueba.h"
 
 #include "accounting/TContabilidad.h"
+#include "base/TCodec1252.h"
 #include "shell/TPublic.h"
 #include "treasury/TMantRemesasCobro.h"
 #include "treasury/Trecibo.h"
@@ -651,6 +653,47 @@ TEST_F(RemesasCobro, BankFilesFromARemittance)
     ui.olvidar();
     EXPECT_FALSE(m.generaRemesa(vacia, 3, false));
     EXPECT_EQ(ui.textos(), QStringList{TMantRemesasCobro::MSG_SIN_RECIBOS});
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// A customer's name and address with line breaks, tabs, emoji and accents
+// still give sound files: the flat ones keep every record whole on its line,
+// the XML validates against the schema. A name with no character the bank
+// admits is a missing name, listed before anything is asked.
+TEST_F(RemesasCobro, HostileCustomerDataMakesSoundFiles)
+{
+    TRemesa r = remesaPrueba(m, "L", "R");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 1, 1), vtoRemesa("A", 2, 1)}));
+    ASSERT_TRUE(c.sql(QString::fromUtf8("UPDATE cliente SET rsocialc = E'Peña\\r\\nHijos\\t😀 S.L.', "
+                                        "direccic = E'Calle\\nMayor 1\\t2º', poblacic = E'Mad\\rrid' "
+                                        "WHERE codigoc = 'C1';")));
+    QTemporaryDir d;
+    struct Caso {
+        int nTipo, nLargo;
+    };
+    for (const Caso& k : {Caso{1, 162}, Caso{2, 600}, Caso{3, 0}}) {
+        SCOPED_TRACE(k.nTipo);
+        const QString f = d.filePath(QStringLiteral("remesa%1").arg(k.nTipo));
+        ui.olvidar();
+        ui.responderFichero(f);
+        ASSERT_TRUE(m.generaRemesa(r, k.nTipo, false)) << ui.textos().join('|').toStdString();
+        QFile x(f);
+        ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+        const QByteArray b = x.readAll();
+        if (k.nLargo) {
+            EXPECT_EQ(FALLOSFICHEROPLANO(b, k.nLargo), QStringList());
+            EXPECT_EQ(b.count("\r\n") + 1, k.nTipo == 1 ? 4 + 2 * 2 : 2 + 5);
+            EXPECT_TRUE(b.contains(A1252(QString::fromUtf8("Peña Hijos S.L."))));
+        } else {
+            EXPECT_EQ(FALLOSXMLREMESA(b), QString());
+            EXPECT_TRUE(b.contains("<Nm>Pena Hijos S.L.</Nm>"));
+        }
+    }
+    ASSERT_TRUE(c.sql(QString::fromUtf8("UPDATE cliente SET rsocialc = '😀😀' WHERE codigoc = 'C2';")));
+    ui.olvidar();
+    EXPECT_FALSE(m.generaRemesa(r, 3, false));
+    ASSERT_EQ(ui.textos().size(), 1);
+    EXPECT_TRUE(ui.textos().front().contains("C2: falta el nombre"));
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 
