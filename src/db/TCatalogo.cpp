@@ -71,7 +71,7 @@ struct Catalogo {
             }
         }
         aConfig = conjunto({"informes", "usuario", "grupos", "empresa", "accesos", "CONFITPV", "mantdestinos",
-                            "configlineas"});
+                            "envrecsecuencias", "configlineas"});
         aEmpresa = conjunto({"CUENTAS",      "ASIENTO",     "APUNTE",      "XBALANCE",
                              "XEXPLOTA",     "datosemp",    "articu",      "cbarras",
                              "codigop",      "posarttpv",   "cliente",     "contactosc",
@@ -87,7 +87,7 @@ struct Catalogo {
                              "banco",        "HOBRA",       "ESCANDA",     "LINESC",
                              "ESCANDASUST",  "LINMOVSTOCK", "paciente",    "compania",
                              "profesional",  "tratamiento", "diagnostico", "cita",
-                             "tareas",       "tareasetiq",  "envrecsellos"});
+                             "tareas",       "tareasetiq",  "envrecsellos", "envrecaplicados"});
         aWebshop = conjunto({"datosemp", "articu", "cliente", "contactosc", "familias", "ldtofam", "fotos", "textos",
                              "pedido", "publicidad", "vende", "autorizados", "nifautorizados", "huellas",
                              "transportes"});

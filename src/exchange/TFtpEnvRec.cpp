@@ -10,6 +10,9 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace {
 
 struct TransferenciaEnvRec {
@@ -315,19 +318,44 @@ qint64 COPYFTPTODISK(TFtpEnvRec& oFtp, const QString& cRemoto, const QString& cL
     return oFtp.bajar(cRemoto, cLocal, oProgreso);
 }
 
+namespace {
+
+// cDesde under the name cHasta, failing when cHasta exists: a hard link is
+// refused atomically by the system when the name is taken; where the file
+// system has no links, the rename checks first.
+bool ENLAZARSINREEMPLAZAR(const QString& cDesde, const QString& cHasta)
+{
+    const QByteArray a = QFile::encodeName(cDesde);
+    const QByteArray b = QFile::encodeName(cHasta);
+    if (::link(a.constData(), b.constData()) == 0) {
+        if (::unlink(a.constData()) == 0)
+            return true;
+        QFile::remove(cHasta); // the file stays where it was
+        return false;
+    }
+    if (errno == EEXIST)
+        return false;
+    return QFile::rename(cDesde, cHasta); // refuses an existing target
+}
+
+} // namespace
+
 bool MOVEFILE(const QString& cDesde, const QString& cHasta)
 {
     if (QFileInfo(cDesde).absoluteFilePath() == QFileInfo(cHasta).absoluteFilePath())
         return QFile::exists(cDesde);
-    QFile::remove(cHasta);
-    if (QFile::rename(cDesde, cHasta))
+    if (!QFile::exists(cDesde) || QFile::exists(cHasta))
+        return false;
+    if (ENLAZARSINREEMPLAZAR(cDesde, cHasta))
         return true;
-    // Another file system: copy under a temporary name beside the target, then rename.
+    if (QFile::exists(cHasta))
+        return false;
+    // Another file system: copy under a temporary name beside the target, then give it its name.
     const QString cTmp = cHasta + QStringLiteral(".tmpcopia");
     QFile::remove(cTmp);
     if (!QFile::copy(cDesde, cTmp))
         return false;
-    if (!QFile::rename(cTmp, cHasta)) {
+    if (!ENLAZARSINREEMPLAZAR(cTmp, cHasta)) {
         QFile::remove(cTmp);
         return false;
     }

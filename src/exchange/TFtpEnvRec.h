@@ -80,7 +80,8 @@ qint64 COPYDISKTOFTP(TFtpEnvRec& oFtp, const QString& cLocal, const QString& cRe
 qint64 COPYFTPTODISK(TFtpEnvRec& oFtp, const QString& cRemoto, const QString& cLocal,
                      const TProgresoEnvRec& oProgreso = {});
 // Moves a file, copying and removing it when the two folders lie on
-// different file systems. An existing target is replaced.
+// different file systems. An existing target is never replaced (false), as
+// packages of the same name from two tills must not overwrite each other.
 bool MOVEFILE(const QString& cDesde, const QString& cHasta);
 // 1234567 as "1,234,567".
 QString MILESENVREC(qint64 n);

@@ -1,12 +1,16 @@
 #include "exchange/TPaqueteEnvRec.h"
 
+#include "base/TCodec1252.h"
 #include "base/TZip.h"
+#include "db/TCopyTabla.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -28,6 +32,26 @@ void ponerErrorEnvRec(QString* c, const QString& t)
 {
     if (c)
         *c = t;
+}
+
+// A terminal's identity as a header carries it: printable ASCII.
+bool terminalValidoEnvRec(const QString& c)
+{
+    if (c.isEmpty() || c.size() > TPaqueteEnvRec::NMAX_TERMINAL)
+        return false;
+    return std::all_of(c.begin(), c.end(), [](QChar x) { return x.unicode() >= 0x20 && x.unicode() < 0x7F; });
+}
+
+// The header is tiny: anything larger is not one.
+constexpr qint64 NMAX_BYTES_CABECERA = 4096;
+
+bool leerPequenoEnvRec(const QString& cFichero, QByteArray& b)
+{
+    QFile f(cFichero);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > NMAX_BYTES_CABECERA)
+        return false;
+    b = f.readAll();
+    return true;
 }
 
 } // namespace
@@ -213,5 +237,66 @@ bool TPaqueteEnvRec::abrir(const QString& cZip, const QString& cCarpeta, const Q
         nDif |= static_cast<unsigned char>(cLeida.at(i) ^ cCalculada.at(i));
     if (!lIgual || nDif != 0)
         return rehusar(MSG_FIRMA_MAL + cNombre);
+    return true;
+}
+
+bool TPaqueteEnvRec::escribirCabecera(const QString& cCarpeta, const TCabeceraEnvio& c, QString* cError)
+{
+    const QString cId = c.cIdTerminal.trimmed();
+    if (!terminalValidoEnvRec(cId) || c.nSecuencia < 1 || c.nSecuencia > NMAX_SECUENCIA) {
+        ponerErrorEnvRec(cError, MSG_CABECERA_MAL + cId + u' ' + QString::number(c.nSecuencia));
+        return false;
+    }
+    const nlohmann::json aFilas = nlohmann::json::array({nlohmann::json::array({cId.toStdString(), c.nSecuencia})});
+    const nlohmann::json aEstructura = nlohmann::json::array(
+        {nlohmann::json::array({"idterminal", "C", NMAX_TERMINAL, 0}), nlohmann::json::array({"secuencia", "N", 15, 0})});
+    const QDir d(cCarpeta);
+    for (const auto& [cNombre, j] : {std::pair{ficheroDatos(TABLA_CABECERA), aFilas},
+                                     std::pair{ficheroEstructura(TABLA_CABECERA), aEstructura}}) {
+        QFile f(d.filePath(cNombre));
+        const QByteArray b = A1252(QString::fromStdString(j.dump()));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(b) != b.size()) {
+            ponerErrorEnvRec(cError, QStringLiteral("No se puede escribir ") + f.fileName());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TPaqueteEnvRec::leerCabecera(const QString& cCarpeta, TCabeceraEnvio& c, QString* cError)
+{
+    c = TCabeceraEnvio();
+    const QDir d(cCarpeta);
+    const QString cDatos = d.filePath(ficheroDatos(TABLA_CABECERA));
+    const QString cEstructura = d.filePath(ficheroEstructura(TABLA_CABECERA));
+    const bool lDatos = QFile::exists(cDatos);
+    if (!lDatos && !QFile::exists(cEstructura))
+        return true;
+    const auto mal = [&](const QString& cMotivo) {
+        ponerErrorEnvRec(cError, MSG_CABECERA_MAL + cMotivo);
+        return false;
+    };
+    QList<TCampoSQL> aCampos;
+    QByteArray b;
+    if (!lDatos || !TCopyTabla::leerEstructura(cEstructura, aCampos) || !leerPequenoEnvRec(cDatos, b))
+        return mal(QStringLiteral("falta su estructura o sus datos"));
+    const int nId = TCopyTabla::posicion(aCampos, QStringLiteral("idterminal"));
+    const int nSec = TCopyTabla::posicion(aCampos, QStringLiteral("secuencia"));
+    const nlohmann::json j = nlohmann::json::parse(DE1252(b).toStdString(), nullptr, false);
+    if (nId < 0 || nSec < 0 || !j.is_array() || j.size() != 1 || !j[0].is_array() ||
+        j[0].size() != static_cast<size_t>(aCampos.size()))
+        return mal(QStringLiteral("no tiene una fila con el terminal y el número"));
+    const nlohmann::json& jId = j[0][static_cast<size_t>(nId)];
+    const nlohmann::json& jSec = j[0][static_cast<size_t>(nSec)];
+    if (!jId.is_string() || !jSec.is_number_integer())
+        return mal(QStringLiteral("el terminal o el número no son de su tipo"));
+    c.cIdTerminal = QString::fromStdString(jId.get<std::string>()).trimmed();
+    c.nSecuencia = jSec.get<qint64>();
+    if (!terminalValidoEnvRec(c.cIdTerminal) || c.nSecuencia < 1 || c.nSecuencia > NMAX_SECUENCIA) {
+        const QString cLeido = c.cIdTerminal.left(NMAX_TERMINAL) + u' ' + QString::number(c.nSecuencia);
+        c = TCabeceraEnvio();
+        return mal(cLeido);
+    }
+    c.lPresente = true;
     return true;
 }

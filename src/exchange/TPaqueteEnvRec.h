@@ -13,6 +13,14 @@
 // "\n", then every other entry in order of name, each as its name, "\n", its
 // size in decimal, "\n", its bytes. The file name is signed so that a package
 // renamed (another stamp, another destination or origin) is refused.
+//
+// A package also says which terminal made it and its number among that
+// terminal's packages to the destination: a one-row dump "envRec_cabecera"
+// (columns idterminal, secuencia), signed with the rest. The receiver judges
+// order and repetition by them, never by the stamp (a till's clock). It is
+// shaped as a table's dump so that receivers of earlier versions and other
+// programs pass it over like any table they do not take; packages without it
+// (older senders) are judged by the stamp of their name.
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -23,6 +31,12 @@ struct TNombrePaquete {
     QString cDestino;
     QString cSello; // 14 digits: yyyymmddhhmmss
     bool lValido = false;
+};
+
+struct TCabeceraEnvio {
+    QString cIdTerminal;   // the sending terminal's identity
+    qint64 nSecuencia = 0; // its number among its packages to this destination, from 1
+    bool lPresente = false; // false: a package without one
 };
 
 class TPaqueteEnvRec {
@@ -62,6 +76,16 @@ public:
         return PREFIJO_DUMP + cTabla.toLower() + u'.' + EXT_STR;
     }
 
+    // The header's dump pair written into cCarpeta (before the package is
+    // built from that folder's dumps). False with the reason.
+    static bool escribirCabecera(const QString& cCarpeta, const TCabeceraEnvio& c, QString* cError = nullptr);
+    // The header of a package extracted into cCarpeta: lPresente false when
+    // it has none; false (with the reason) when it has one that is not right.
+    static bool leerCabecera(const QString& cCarpeta, TCabeceraEnvio& c, QString* cError = nullptr);
+    inline static const QString TABLA_CABECERA = QStringLiteral("cabecera");
+    static constexpr int NMAX_TERMINAL = 30;
+    static constexpr qint64 NMAX_SECUENCIA = 999999999999999LL; // 15 digits
+
     // The signature of the package named cPaquete (a plain file name) holding
     // the files of cCarpeta named in aNombres (plain names). Empty when one
     // cannot be read.
@@ -83,6 +107,8 @@ public:
         QStringLiteral("La firma del envío no es correcta (clave distinta o fichero alterado): no se recibe ");
     inline static const QString MSG_SIN_CLAVE = QStringLiteral("No hay clave de firma para la ubicación ");
     inline static const QString MSG_ENTRADA = QStringLiteral("El envío contiene un fichero no admitido: ");
+    inline static const QString MSG_CABECERA_MAL =
+        QStringLiteral("La cabecera del envío (terminal que lo hizo y su número) no es correcta: ");
     inline static const QString MSG_NOMBRE_VACIO = QStringLiteral("Debe introducir un nombre para esta ubicación");
     inline static const QString MSG_NOMBRE_MAL = QStringLiteral(
         "Debe introducir un nombre máximo de 20 caracteres que sólo contenga los siguientes caracteres:\r\n\r\n"

@@ -1,8 +1,10 @@
 #include "exchange/TenviarTPVtoCENTRAL.h"
 
+#include "base/TFechas.h"
 #include "base/TInterfaz.h"
 #include "db/TCopyTabla.h"
 #include "db/TPGconnection.h"
+#include "db/TQuery.h"
 #include "exchange/TPaqueteEnvRec.h"
 
 #include <QDateTime>
@@ -89,14 +91,44 @@ bool TenviarTPVtoCENTRAL::creaFilesEnviaTickets(const QDate& dDesde, const QDate
     return enviar(QStringLiteral("cierrac"), condicionCierres(dDesde, dHasta));
 }
 
+qint64 TenviarTPVtoCENTRAL::siguienteSecuencia(const QString& cDestino)
+{
+    if (!oConConfig) {
+        cError = MSG_SIN_NUMERO + cDestino;
+        return 0;
+    }
+    // One statement: two sends of this terminal never get the same number.
+    TQuery q(oConConfig);
+    if (!q.Query(QStringLiteral("INSERT INTO envrecsecuencias (nidpc, destino, secuencia) VALUES ($1, $2, 1) "
+                                "ON CONFLICT (nidpc, destino) DO UPDATE SET secuencia = envrecsecuencias.secuencia + 1 "
+                                "RETURNING secuencia"),
+                 {TValor(cIdTerminal.trimmed()), TValor(cDestino.trimmed())}) ||
+        q.nRows() != 1) {
+        cError = MSG_SIN_NUMERO + cDestino + QStringLiteral(": ") + q.cError();
+        return 0;
+    }
+    return q.valor(0, 0).toDecimal().toLongLong();
+}
+
 bool TenviarTPVtoCENTRAL::creaZipEnvia()
 {
-    envioTimeStamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    QDateTime dSello = TReloj::ahora();
+    const auto nombreOcupado = [&](const QDateTime& t) {
+        const QString st = t.toString(QStringLiteral("yyyyMMddhhmmss"));
+        return std::any_of(ubicaDestino.begin(), ubicaDestino.end(), [&](const QString& cDestino) {
+            return QFile::exists(cPath + TPaqueteEnvRec::nombrePaquete(ubicaOrigen, cDestino, st));
+        });
+    };
+    for (int i = 0; i < 60 && nombreOcupado(dSello); ++i)
+        dSello = dSello.addSecs(1);
+    envioTimeStamp = dSello.toString(QStringLiteral("yyyyMMddhhmmss"));
     envioCnameTemp.clear();
     aPaquetes.clear();
     QDir d(cPathTemp);
     const QStringList aDumps =
         d.entryList({QStringLiteral("*.") + cExtDATA, QStringLiteral("*.") + cExtSTR}, QDir::Files, QDir::Name);
+    const QStringList aCabecera = {TPaqueteEnvRec::ficheroDatos(TPaqueteEnvRec::TABLA_CABECERA),
+                                   TPaqueteEnvRec::ficheroEstructura(TPaqueteEnvRec::TABLA_CABECERA)};
     bool lOk = true;
     lHayDatos = !aDumps.isEmpty();
     if (lHayDatos)
@@ -107,15 +139,20 @@ bool TenviarTPVtoCENTRAL::creaZipEnvia()
                 MSGSTOP(TPaqueteEnvRec::MSG_SIN_CLAVE + cDestino, TITULO_ATENCION);
                 continue;
             }
+            TCabeceraEnvio oCabecera;
+            oCabecera.cIdTerminal = cIdTerminal;
+            oCabecera.nSecuencia = siguienteSecuencia(cDestino);
             QString cErr;
-            if (!TPaqueteEnvRec::crear(cPaquete, cPathTemp, aDumps, cClave, &cErr)) {
-                cError = cErr;
+            if (oCabecera.nSecuencia <= 0 || !TPaqueteEnvRec::escribirCabecera(cPathTemp, oCabecera, &cErr) ||
+                !TPaqueteEnvRec::crear(cPaquete, cPathTemp, aDumps + aCabecera, cClave, &cErr)) {
+                if (!cErr.isEmpty())
+                    cError = cErr;
                 lOk = false;
                 break;
             }
             aPaquetes << cPaquete;
         }
-    for (const QString& f : aDumps)
+    for (const QString& f : aDumps + aCabecera)
         d.remove(f);
     if (!aPaquetes.isEmpty())
         envioCnameTemp = aPaquetes.first();
@@ -135,10 +172,13 @@ QStringList TenviarTPVtoCENTRAL::copyZipToDiskMultiUbica(const QString& cCarpeta
     // away never leaves another without its copy.
     for (const QString& p : std::as_const(aPaquetes)) {
         const QString cNombre = QFileInfo(p).fileName();
+        // Never over another package: a till of the same name may have left
+        // one of that name an instant ago.
         if (MOVEFILE(p, c + cNombre))
             aDejados << cNombre;
         else
-            MSGSTOP(QStringLiteral("No se ha podido dejar el envío en la carpeta ") + c + u'\n' + cNombre,
+            MSGSTOP(QStringLiteral("No se ha podido dejar el envío en la carpeta ") + c + u'\n' + cNombre +
+                        (QFile::exists(c + cNombre) ? QStringLiteral("\r\n") + MSG_YA_EXISTE : QString()),
                     TITULO_ATENCION);
     }
     aPaquetes.clear();
@@ -173,6 +213,13 @@ bool TenviarTPVtoCENTRAL::copyZipToFtpMultiUbica()
             // Each file's bytes go on the transfer bar, not on the bar of the
             // group dumped last.
             oMeterFtp.texto(QStringLiteral("Enviando a: ") + n.cDestino);
+            // Never over another till's package of the same name.
+            if (oFtp->tamano(QFileInfo(p).fileName()) >= 0) {
+                MSGSTOP(QStringLiteral("No se ha podido enviar a ") + n.cDestino + QStringLiteral(":\r\n") + MSG_YA_EXISTE,
+                        TITULO_RESULTADO);
+                lOk = false;
+                continue;
+            }
             const qint64 nBytes = COPYDISKTOFTP(*oFtp, p, QFileInfo(p).fileName(), oMeterFtp);
             if (nBytes < 0) {
                 MSGSTOP(QStringLiteral("No se ha podido enviar a ") + n.cDestino + QStringLiteral(":\r\n") +

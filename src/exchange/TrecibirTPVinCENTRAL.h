@@ -8,10 +8,21 @@
 // of the exchange folder, with a text file of its error beside it (when it
 // cannot be kept aside it stays in the folder or on the server).
 //
-// The stamp of the last package applied from each origin is kept in the
-// company (table envrecsellos, written in the apply's transaction): a
-// package from that origin whose stamp is not newer is refused, so an old
-// package delivered again never rolls the masters back.
+// Order and repetition are judged per sending terminal: every package
+// applied is noted in the company (table envrecaplicados, in the apply's
+// transaction) with the terminal and the number its header gives. A package
+// already noted is not applied again: it is passed over with a line in the
+// log and erased like an applied one. One older than another already applied
+// from the same terminal is applied when it never was, except for what a
+// newer package of that terminal brought already and would go back: the
+// masters (articles, customers) it replaced and the tickets here. Each apply first takes a lock per
+// sending terminal, so that two receives of one folder never apply the same
+// package twice and each says what happened to it.
+//
+// A package without a header (an older sender) is judged as before, by the
+// stamp of its name: it is refused when it is not newer than the last one
+// applied from the same location name (table envrecsellos; only such
+// packages count there).
 //
 // A ticket already declared to the tax agency here is kept as it is: its
 // rows in the package are skipped, the rest of the package applied, and
@@ -20,6 +31,11 @@
 // A package that could not be applied because another session held a table
 // too long, or because the connection was lost, is not refused: it stays
 // where it was (with the ones after it) for the next receive.
+//
+// What a receive did beyond applying (packages kept aside and why, passed
+// over, taken by another receive, tickets kept) is told in one message at
+// its end, and written to the log.
+#include "exchange/TPaqueteEnvRec.h"
 #include "exchange/TPadreEnviaRecibe.h"
 
 #include <QList>
@@ -43,6 +59,9 @@ public:
     std::function<void(TGrupo)> bGrupo;
     // How long the receive waits for a table another session holds.
     int nMsEsperaBloqueo = 30000;
+    // How long it waits for another receive applying packages of the same
+    // sending terminal (it then learns whether that one applied them).
+    int nMsEsperaOtraRecepcion = 300000;
 
     // The packages for this location in the folder (default: the exchange
     // folder), oldest stamp first, after the review: names.
@@ -76,13 +95,27 @@ public:
     // After a failed aplicarPaquete: the failure passes (a table held too
     // long, the connection lost), so the package is to be tried again later.
     bool lReintentar = false;
+    // After aplicarPaquete: the header of the package (lPresente false when
+    // it had none).
+    TCabeceraEnvio oCabecera;
+    // After aplicarPaquete: the package had already been applied here
+    // (nothing done, no error), by the terminal cPrevioReceptor at
+    // cPrevioMomento (server time, yyyymmddhhmmss and the microseconds).
+    bool lYaAplicado = false;
+    QString cPrevioReceptor;
+    QString cPrevioMomento;
+    // After aplicarPaquete: what of an older package was not applied because
+    // a newer package of its terminal had brought it already.
+    QStringList aGruposOmitidos;
 
     // Applies one package (a path) with the chosen groups in one
     // transaction. True when committed.
     bool aplicarPaquete(const QString& cPaquete);
     // Receives the packages of a list made by getFilesDisk (lFtp false) or
-    // downloadZipFromFtp: applies each, then erases it from where it came;
-    // a failed one is kept aside and its error shown. The number applied.
+    // downloadZipFromFtp: applies each, then erases it from where it came
+    // (one applied before, here or by another receive, too); a failed one
+    // is kept aside. One message at the end says what was not simply
+    // applied. The number applied.
     int recibirTodos(const QStringList& aNombres, bool lFtp);
     // Erases the dump files of the temporary folder.
     void clearFinInsertFile();
@@ -116,6 +149,23 @@ public:
     inline static const QString MSG_TICKETS_CONSERVADOS = QStringLiteral(
         "Envío %1: estos tickets ya estaban declarados a la AEAT y se han conservado sin cambios (no se han "
         "recibido sus datos):\r\n%2");
+    inline static const QString MSG_YA_APLICADO =
+        QStringLiteral("El envío %1 ya se había recibido %2: no se vuelve a aplicar.");
+    inline static const QString MSG_APLICADO_POR_OTRA =
+        QStringLiteral("El envío %1 lo ha recibido a la vez otra recepción %2: no se aplica dos veces.");
+    inline static const QString MSG_RECOGIDO_POR_OTRA =
+        QStringLiteral("El envío %1 ya no está en la carpeta: lo ha recogido otra recepción.");
+    inline static const QString MSG_APARTADO_POR_OTRA =
+        QStringLiteral("El envío %1 no se ha podido recibir y otra recepción ya lo ha guardado en %2\r\n\r\n%3");
+    inline static const QString MSG_GRUPOS_OMITIDOS = QStringLiteral(
+        "El envío %1 es anterior a otro ya recibido del mismo terminal: se ha recibido, salvo %2, que ya "
+        "llegaron más nuevos.");
+    inline static const QString MSG_SECUENCIA_USADA = QStringLiteral(
+        "El envío %1 lleva el número %2 del terminal %3, que ya se recibió con el envío %4: no se aplica. "
+        "El terminal ha perdido su numeración de envíos o hay dos terminales con la misma identidad.");
+    inline static const QString MSG_OTRA_RECEPCION =
+        QStringLiteral("Otra recepción está aplicando envíos del mismo terminal y no ha terminado a tiempo.");
+    inline static const QString MSG_Y_MAS = QStringLiteral("... y %1 más (ver el registro)");
     inline static const QString TITULO_DECIDA = QStringLiteral("Decida qué hacer");
 
 private:
@@ -130,6 +180,31 @@ private:
     // Checks that the package is newer than the last one applied from its
     // origin and records its stamp (in the open transaction).
     bool anotarSello(const QString& cPaquete);
-    // "series|number" of the declared tickets whose rows recibir skips.
+    // In the open transaction: waits for any other receive of the same
+    // sending terminal, then judges the package (lYaAplicado, the groups to
+    // pass over, or refused with cError).
+    bool juzgar(const TNombrePaquete& n, bool& lOmitirArticulos, bool& lOmitirClientes);
+    // Notes the package as applied with the groups it replaced.
+    bool anotarAplicado(const TNombrePaquete& n, const QString& cGrupos);
+    // " (terminal X, dd/mm/yyyy hh:mm:ss)" of the earlier apply.
+    QString textoPrevio() const;
+    // Server time as yyyymmddhhmmss and the microseconds; empty when it
+    // cannot be read.
+    QString momentoServidor();
+    // What a receive tells at its end (see recibirTodos).
+    void informar(const QString& cLinea, bool lFallo);
+    void mostrarInforme();
+    QStringList aInforme_;
+    bool lInformeFallo_ = false;
+    // When the list being received was made: an apply noted after it was
+    // made by another receive at the same time.
+    QString cMomentoLista_;
+    // Removes from aTickets those here already (after a newer package of
+    // the same terminal brought tickets), whose rows recibir then skips.
+    bool conservarPosteriores(QList<QPair<QString, qint64>>& aTickets);
+    bool lConservarTickets_ = false;
+    int nTicketsPosteriores_ = 0;
+    // "series|number" of the tickets whose rows recibir skips (declared, or
+    // kept as a newer package left them).
     QSet<QString> aSaltar_;
 };

@@ -20,7 +20,7 @@ struct Cuenta {
 };
 const Cuenta CUENTAS[] = {
     {"empresa", 2, 0}, {"usuario", 7, 1}, {"grupos", 2, 1}, {"accesos", 6, 0}, {"informes", 5, 0},
-    {"CONFITPV", 96, 0}, {"mantdestinos", 6, 1}, {"configlineas", 2, 1}, {"datosemp", 107, 0},
+    {"CONFITPV", 96, 0}, {"mantdestinos", 6, 1}, {"envrecsecuencias", 3, 1}, {"configlineas", 2, 1}, {"datosemp", 107, 0},
     {"banco", 6, 1}, {"series", 4, 1}, {"vende", 8, 0}, {"lvende", 6, 0}, {"almacenes", 3, 1},
     {"almacen", 3, 0}, {"movalmacenes", 5, 1}, {"ubica", 12, 0}, {"ubiserie", 2, 0}, {"ubiusu", 2, 0},
     {"ubivende", 2, 0}, {"cliente", 56, 1}, {"contactosc", 8, 0}, {"HOBRA", 13, 1}, {"provee", 31, 1},
@@ -34,7 +34,7 @@ const Cuenta CUENTAS[] = {
     {"LINMOVSTOCK", 23, 5}, {"etiqtesmora", 16, 1}, {"etiqtesmoradefecto", 2, 2}, {"CUENTAS", 2, 1},
     {"ASIENTO", 8, 2}, {"APUNTE", 12, 1}, {"XBALANCE", 7, 1}, {"XEXPLOTA", 9, 1}, {"paciente", 16, 1},
     {"compania", 15, 1}, {"profesional", 13, 1}, {"tratamiento", 5, 1}, {"diagnostico", 12, 1},
-    {"cita", 23, 2}, {"tareas", 14, 0}, {"tareasetiq", 1, 0}, {"envrecsellos", 2, 1}, {"pedido", 15, 0}, {"publicidad", 1, 0},
+    {"cita", 23, 2}, {"tareas", 14, 0}, {"tareasetiq", 1, 0}, {"envrecsellos", 2, 1}, {"envrecaplicados", 8, 2}, {"pedido", 15, 0}, {"publicidad", 1, 0},
     {"transportes", 2, 1}, {"autorizados", 2, 1}, {"nifautorizados", 4, 1}, {"huellas", 5, 2},
 };
 
@@ -52,7 +52,7 @@ TEST(Catalogo, CadaTablaTieneSusCamposEIndices)
         EXPECT_EQ(t->aIndices.size(), c.nIndices);
         nCampos += c.nCampos;
     }
-    EXPECT_EQ(nCampos, 1524);
+    EXPECT_EQ(nCampos, 1535);
 }
 
 TEST(Catalogo, ConjuntosEnOrdenDeCreacion)
@@ -65,12 +65,12 @@ TEST(Catalogo, ConjuntosEnOrdenDeCreacion)
     };
     EXPECT_EQ(nombres(TCatalogo::tablasConfiguracion()),
               QStringList({"informes", "usuario", "grupos", "empresa", "accesos", "CONFITPV", "mantdestinos",
-                           "configlineas"}));
+                           "envrecsecuencias", "configlineas"}));
     const QStringList empresa = nombres(TCatalogo::tablasEmpresa());
-    ASSERT_EQ(empresa.size(), 63);
+    ASSERT_EQ(empresa.size(), 64);
     EXPECT_EQ(empresa.first(), "CUENTAS");
     EXPECT_EQ(empresa.indexOf("lineasdoc") + 1, empresa.indexOf("lineasdocfabricatemp"));
-    EXPECT_EQ(empresa.last(), "envrecsellos");
+    EXPECT_EQ(empresa.last(), "envrecaplicados");
     const QStringList tienda = nombres(TCatalogo::tablasWebshop());
     ASSERT_EQ(tienda.size(), 15);
     EXPECT_EQ(tienda.mid(8, 2), QStringList({"pedido", "publicidad"}));

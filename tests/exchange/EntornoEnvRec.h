@@ -23,6 +23,16 @@
 
 inline const QString CLAVE_PRUEBA = QStringLiteral("clave compartida de pruebas");
 
+// The message boxes shown (not the dialogs or wait windows).
+inline QStringList AVISOS(const GuionPrueba& ui)
+{
+    QStringList a;
+    for (const TMensajeVisto& v : ui.vistos())
+        if (v.tipo == u"info" || v.tipo == u"stop" || v.tipo == u"alerta")
+            a << v.texto;
+    return a;
+}
+
 class EntornoEnvRec {
 public:
     EntornoEnvRec()

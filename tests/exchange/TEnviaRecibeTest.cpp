@@ -25,16 +25,6 @@ QJsonArray AJ(std::initializer_list<QJsonValue> l)
     return QJsonArray(l);
 }
 
-// The message boxes shown (not the dialogs or wait windows).
-QStringList AVISOS(const GuionPrueba& ui)
-{
-    QStringList a;
-    for (const TMensajeVisto& v : ui.vistos())
-        if (v.tipo == u"info" || v.tipo == u"stop" || v.tipo == u"alerta")
-            a << v.texto;
-    return a;
-}
-
 // Articles, customers, two tickets of series "1"/"12" with their lines and
 // a close, as a shop would send them.
 QJsonObject RECETATIENDA(const QString& cClave = CLAVE_PRUEBA)
@@ -280,9 +270,10 @@ TEST(TrecibirTPVinCENTRAL, TicketDeclaradoSeConservaYElRestoSeAplica)
     }
 }
 
-// An old package delivered again (the same, or one older than the last
-// applied from its origin) would roll the masters back: it is refused and
-// kept aside. Each origin has its own last stamp.
+// Packages of older senders (no header) are judged by the stamp of their
+// name: one older than the last applied from its origin would roll the
+// masters back, so it is refused and kept aside; one of a name already
+// applied is passed over as a repetition. Each origin has its own last stamp.
 TEST(TrecibirTPVinCENTRAL, PaqueteNoPosteriorSeRechaza)
 {
     GuionPrueba ui;
@@ -312,23 +303,28 @@ TEST(TrecibirTPVinCENTRAL, PaqueteNoPosteriorSeRechaza)
         const char* cNombre;
         const char* cDescripcion;
         bool lAplicado;
+        bool lApartado;
         const char* cQueda;
+        const char* cMensaje; // "" none
     } casos[] = {
-        {"TIENDA1-CENTRAL-20260301210000.pkzer", "marzo otra vez", false, "marzo"},
-        {"TIENDA1-CENTRAL-20260201210000.pkzer", "febrero", false, "marzo"},
+        {"TIENDA1-CENTRAL-20260301210000.pkzer", "marzo otra vez", false, false, "marzo",
+         "TIENDA1-CENTRAL-20260301210000.pkzer ya se había recibido"},
+        {"TIENDA1-CENTRAL-20260201210000.pkzer", "febrero", false, true, "marzo",
+         "no es posterior al último recibido de TIENDA1 (01/03/2026 21:00:00)"},
         // Another origin's stamps are its own.
-        {"TIENDA2-CENTRAL-20260101210000.pkzer", "enero de la otra", true, "enero de la otra"},
-        {"TIENDA1-CENTRAL-20260301210001.pkzer", "un segundo después", true, "un segundo después"},
+        {"TIENDA2-CENTRAL-20260101210000.pkzer", "enero de la otra", true, false, "enero de la otra", ""},
+        {"TIENDA1-CENTRAL-20260301210001.pkzer", "un segundo después", true, false, "un segundo después", ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cNombre);
         const auto [nAplicados, lApartado] = recibir(c.cNombre, c.cDescripcion);
         EXPECT_EQ(nAplicados, c.lAplicado ? 1 : 0);
-        EXPECT_EQ(lApartado, !c.lAplicado);
+        EXPECT_EQ(lApartado, c.lApartado);
         EXPECT_EQ(S(e.texto("SELECT string_agg(trim(descart), ',') FROM articu")), c.cQueda);
-        if (!c.lAplicado) {
-            EXPECT_EQ(ui.textos().filter("no es posterior al último recibido de TIENDA1 (01/03/2026 21:00:00)").size(), 1)
-                << S(ui.textos().join('|'));
+        const QStringList aAvisos = AVISOS(ui);
+        EXPECT_EQ(aAvisos.size(), *c.cMensaje ? 1 : 0) << S(aAvisos.join('|'));
+        if (*c.cMensaje) {
+            EXPECT_EQ(aAvisos.filter(QString::fromUtf8(c.cMensaje)).size(), 1) << S(aAvisos.join('|'));
         }
     }
     EXPECT_EQ(S(e.texto("SELECT string_agg(trim(origen) || '=' || trim(sello), ',' ORDER BY origen) FROM envrecsellos")),
@@ -664,8 +660,9 @@ TEST(TenviarTPVtoCENTRAL, TresDestinosPorDisco)
     for (const TEntradaZip& z : aEntradas)
         aNombres << z.cNombre;
     aNombres.sort();
-    EXPECT_EQ(aNombres, QStringList({"envRec_articu.zorvDAT", "envRec_articu.zorvSTR", "envRec_cliente.zorvDAT",
-                                     "envRec_cliente.zorvSTR", "envRec_firma.zorvSIG"}));
+    EXPECT_EQ(aNombres, QStringList({"envRec_articu.zorvDAT", "envRec_articu.zorvSTR", "envRec_cabecera.zorvDAT",
+                                     "envRec_cabecera.zorvSTR", "envRec_cliente.zorvDAT", "envRec_cliente.zorvSTR",
+                                     "envRec_firma.zorvSIG"}));
 
     ASSERT_TRUE(e.sql("DELETE FROM articu; DELETE FROM cliente"));
     auto r = e.hacer<TrecibirTPVinCENTRAL>("T-DOS");

@@ -72,6 +72,16 @@ const TIndiceDef aMantdestinosIdx[] = {
     {"index_mantdestinos", "nombreubica", false},
 };
 
+// The number of the last exchange package each terminal made for each
+// destination: the receiver judges order and repetition by it, not by the
+// terminal's clock.
+const TCampoDef aEnvrecsecuencias[] = {
+    C("nidpc", 30), C("destino", 20), N("secuencia", 15),
+};
+const TIndiceDef aEnvrecsecuenciasIdx[] = {
+    {"index_envrecsecuencias", "nidpc,destino", true},
+};
+
 // Per-screen settings as JSON text (bound controls and the lines grid).
 const TCampoDef aConfiglineas[] = {
     C("namepant", 30), C("valuespant", 4096),
@@ -88,6 +98,7 @@ const TTablaDef aTablas[] = {
     {"informes", aInformes, {}},
     {"CONFITPV", aConfitpv, {}},
     {"mantdestinos", aMantdestinos, aMantdestinosIdx},
+    {"envrecsecuencias", aEnvrecsecuencias, aEnvrecsecuenciasIdx},
     {"configlineas", aConfiglineas, aConfiglineasIdx},
 };
 

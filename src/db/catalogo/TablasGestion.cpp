@@ -250,6 +250,22 @@ const TIndiceDef aEnvrecsellosIdx[] = {
     {"index_envrecsellos_origen", "origen", true},
 };
 
+// Every exchange package applied here: the terminal that made it and its
+// number (empty terminal, and the stamp as the number, for packages that do
+// not say), the location names and stamp of its file name, the groups it
+// replaced (A articles, C customers, T tickets and closes), and which
+// terminal applied it and when (server time, yyyymmddhhmmss and the
+// microseconds). A package
+// already here is not applied again.
+const TCampoDef aEnvrecaplicados[] = {
+    C("idterminal", 30), C("origen", 20), C("destino", 20), N("secuencia", 15), C("sello", 14),
+    C("grupos", 3), C("receptor", 30), C("faplicado", 20),
+};
+const TIndiceDef aEnvrecaplicadosIdx[] = {
+    {"index_envrecaplicados", "idterminal,destino,secuencia,origen", true},
+    {"index_envrecaplicados_paquete", "origen,destino,sello", false},
+};
+
 const TTablaDef aTablas[] = {
     {"vencimientos", aVencimientos, aVencimientosIdx},
     {"histcobpag", aHistcobpag, aHistcobpagIdx},
@@ -273,6 +289,7 @@ const TTablaDef aTablas[] = {
     {"tareas", aTareas, {}},
     {"tareasetiq", aTareasetiq, {}},
     {"envrecsellos", aEnvrecsellos, aEnvrecsellosIdx},
+    {"envrecaplicados", aEnvrecaplicados, aEnvrecaplicadosIdx},
 };
 
 } // namespace
