@@ -4,11 +4,14 @@
 //   cobro10         ours (TMantRestauracion::ClickBtnCobros: the table's save
 //                   with its due date and payment row, the allocator's number
 //                   and the move, in one transaction) beside a baseline of
-//                   plain libpq statements writing the same rows in one
+//                   plain libpq statements writing the same rows, every
+//                   column as the program's ticket has it, in one
 //                   transaction (the same table locks, the series' advisory
 //                   lock, highest + 1, the header, the 10 lines in one
-//                   statement, the due date and the payment row,
-//                   then the key of the four tables): milliseconds per charge;
+//                   statement, the due date and the payment row, the key of
+//                   the four tables, then the ticket read back in one
+//                   statement): milliseconds per charge, and the statements
+//                   of one charge of each;
 //   terminales_N    N terminals (child processes) charging at the same time,
 //                   half on tables and half in quick sale: tickets per second
 //                   of all of them, and the charges that failed.
@@ -33,6 +36,7 @@
 #include <cstdio>
 #include <libpq-fe.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -127,8 +131,115 @@ bool ejecutar(PGconn* h, const QByteArray& cSql, const std::vector<QByteArray>& 
     return lOk;
 }
 
-// The same rows by plain statements: table 50 (its header and lines
-// written before, untimed) charged into series 26.
+// Rows of a table as they stand (every column but the id): the names and,
+// per row, each value in text form or null.
+struct Filas {
+    std::vector<QByteArray> aCols;
+    std::vector<std::vector<std::optional<QByteArray>>> aValores;
+};
+
+Filas leerFilas(PGconn* h, const QByteArray& cSql)
+{
+    Filas f;
+    PGresult* r = PQexec(h, cSql.constData());
+    if (PQresultStatus(r) == PGRES_TUPLES_OK) {
+        std::vector<int> aUsadas;
+        for (int c = 0; c < PQnfields(r); ++c)
+            if (QByteArray(PQfname(r, c)) != "id") {
+                f.aCols.emplace_back(PQfname(r, c));
+                aUsadas.push_back(c);
+            }
+        for (int i = 0; i < PQntuples(r); ++i) {
+            std::vector<std::optional<QByteArray>> v;
+            for (int c : aUsadas)
+                v.push_back(PQgetisnull(r, i, c) ? std::nullopt : std::optional<QByteArray>(PQgetvalue(r, i, c)));
+            f.aValores.push_back(std::move(v));
+        }
+    } else {
+        std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
+    }
+    PQclear(r);
+    return f;
+}
+
+// What the program's charge wrote, the baseline writes again: every column
+// of the ticket's header, lines, due and payment rows, as the program left
+// them (read once, after a counted charge of ours).
+struct Ticket {
+    Filas cab, lineas, vtos, cobros;
+    bool ok() const { return cab.aValores.size() == 1 && !lineas.aValores.empty() && !vtos.aValores.empty(); }
+} ticket;
+
+void leerTicket(PGconn* h)
+{
+    const QByteArray n = [&] {
+        PGresult* r = PQexec(h, "SELECT max(numfac) FROM faccli WHERE tipodoc = 'SV' AND seriefac = '26'");
+        QByteArray v = PQresultStatus(r) == PGRES_TUPLES_OK ? PQgetvalue(r, 0, 0) : "";
+        PQclear(r);
+        return v;
+    }();
+    const QByteArray k = " WHERE tipodoc = 'SV' AND seriefac = '26' AND numfac = " + n + " ORDER BY id";
+    ticket.cab = leerFilas(h, "SELECT * FROM faccli" + k);
+    ticket.lineas = leerFilas(h, "SELECT * FROM lineasdoc" + k);
+    ticket.vtos = leerFilas(h, "SELECT * FROM vencimientos" + k);
+    ticket.cobros = leerFilas(h, "SELECT * FROM histcobpag" + k);
+}
+
+// The values of rows for a statement, with the key columns given (the
+// table's own key while it is open, or the ticket's).
+void valores(const Filas& f, size_t i, const QByteArray& cTipo, const QByteArray& cSerie, const QByteArray& cNumero,
+             std::vector<std::optional<QByteArray>>& a)
+{
+    for (size_t c = 0; c < f.aCols.size(); ++c) {
+        const QByteArray& n = f.aCols[c];
+        a.push_back(n == "tipodoc" ? std::optional(cTipo)
+                    : n == "seriefac" ? std::optional(cSerie)
+                    : n == "numfac" ? std::optional(cNumero)
+                                    : f.aValores[i][c]);
+    }
+}
+
+bool ejecutarFilas(PGconn* h, const QByteArray& cSql, const std::vector<std::optional<QByteArray>>& a)
+{
+    std::vector<const char*> p;
+    for (const auto& v : a)
+        p.push_back(v ? v->constData() : nullptr);
+    PGresult* r = PQexecParams(h, cSql.constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
+    const ExecStatusType st = PQresultStatus(r);
+    const bool lOk = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+    if (!lOk)
+        std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
+    PQclear(r);
+    return lOk;
+}
+
+// One multi-row INSERT of rows f under the key given.
+bool insertar(PGconn* h, const QByteArray& cTabla, const Filas& f, const QByteArray& cTipo, const QByteArray& cSerie,
+              const QByteArray& cNumero)
+{
+    if (f.aValores.empty())
+        return true;
+    QByteArray cSql = "INSERT INTO " + cTabla + " (" + f.aCols[0];
+    for (size_t c = 1; c < f.aCols.size(); ++c)
+        cSql += ", " + f.aCols[c];
+    cSql += ") VALUES ";
+    std::vector<std::optional<QByteArray>> a;
+    for (size_t i = 0; i < f.aValores.size(); ++i) {
+        cSql += i ? ",(" : "(";
+        for (size_t c = 0; c < f.aCols.size(); ++c)
+            cSql += (c ? ",$" : "$") + QByteArray::number(qsizetype(a.size() + c + 1));
+        cSql += ")";
+        valores(f, i, cTipo, cSerie, cNumero, a);
+    }
+    return ejecutarFilas(h, cSql, a);
+}
+
+// The same charge by plain statements: table 50 (its header and lines
+// written before, untimed, with every column the program's ticket has)
+// charged into series 26: the same table locks, the series' advisory lock,
+// highest + 1, every column of the header written, the 10 lines in one
+// statement, the due date and the payment row, the key of the four tables,
+// and the ticket read back (header and lines) in one statement.
 bool cobroLibpq(PGconn* h)
 {
     bool lOk = ejecutar(h, "BEGIN");
@@ -140,38 +251,34 @@ bool cobroLibpq(PGconn* h)
     lOk = lOk && ejecutar(h, "SELECT coalesce(max(numfac), 0) + 1 FROM faccli WHERE tipodoc='SV' AND seriefac='26' "
                              "AND numfac BETWEEN 1 AND 999998",
                           {}, &n);
-    lOk = lOk && ejecutar(h, "UPDATE faccli SET ffaccl=current_date, hora='10:00', fpago='1', numcuenta=50, cobrado=tfaccl "
-                             "WHERE tipodoc='TA' AND seriefac='' AND numfac=50");
+    // Every column of the header.
+    QByteArray cSet;
+    std::vector<std::optional<QByteArray>> a;
+    valores(ticket.cab, 0, "TA", "", "50", a);
+    for (size_t c = 0; c < ticket.cab.aCols.size(); ++c)
+        cSet += (c ? ", " : "") + ticket.cab.aCols[c] + "=$" + QByteArray::number(qsizetype(c + 1));
+    lOk = lOk && ejecutarFilas(h, "UPDATE faccli SET " + cSet + " WHERE tipodoc='TA' AND seriefac='' AND numfac=50", a);
     lOk = lOk && ejecutar(h, "DELETE FROM lineasdoc WHERE tipodoc='TA' AND seriefac='' AND numfac=50");
-    // The 10 lines in one statement, as arrays.
-    QByteArray cCodigos = "{", cCantidades = "{", cLineas = "{";
-    for (int i = 0; i < kLineas; ++i) {
-        const char* cComa = i ? "," : "";
-        cCodigos += cComa + QByteArray(i % 2 ? "A3" : "A2");
-        cCantidades += cComa + QByteArray::number(i % 4 + 1);
-        cLineas += cComa + QByteArray::number(i + 1);
-    }
-    lOk = lOk && ejecutar(h, "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, codart, concepto, cantidad, precioii, iva, "
-                             "tlineaii, lineafra, alm) SELECT 'TA', '', 50, c, 'Artículo', n, 1.04, 4, n * 1.04, l, '01' "
-                             "FROM unnest($1::text[], $2::numeric[], $3::int[]) AS u(c, n, l)",
-                          {cCodigos + '}', cCantidades + '}', cLineas + '}'});
-    lOk = lOk && ejecutar(h, "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, "
-                             "tipocobr, ccaja, sitvto) VALUES ('TA', '', 50, 1, current_date, 10, 10, 0, 'E', '570000000', 'L')");
-    lOk = lOk && ejecutar(h, "INSERT INTO histcobpag (tipodoc, seriefac, numfac, document, nvto, ptsvto, ptscobra, "
-                             "fechacob, ccaja, observa) VALUES ('TA', '', 50, '', 1, 10, 10, current_date, '570000000', "
-                             "'Efectivo')");
+    lOk = lOk && insertar(h, "lineasdoc", ticket.lineas, "TA", "", "50");
+    lOk = lOk && insertar(h, "vencimientos", ticket.vtos, "TA", "", "50");
+    lOk = lOk && insertar(h, "histcobpag", ticket.cobros, "TA", "", "50");
     for (const char* t : {"faccli", "lineasdoc", "vencimientos", "histcobpag"})
         lOk = lOk && ejecutar(h, QByteArray("UPDATE ") + t + " SET tipodoc='SV', seriefac='26', numfac=$1" +
-                                     (QByteArray(t) == "histcobpag" ? ", document='26'" : "") +
                                      " WHERE tipodoc='TA' AND seriefac='' AND numfac=50",
                               {n});
+    // The ticket read back, header and lines, in one statement.
+    lOk = lOk && ejecutar(h, "SELECT f.*, l.* FROM faccli f LEFT JOIN lineasdoc l ON (l.tipodoc = f.tipodoc AND "
+                             "l.seriefac = f.seriefac AND l.numfac = f.numfac) WHERE f.tipodoc = 'SV' AND f.seriefac = "
+                             "'26' AND f.numfac = $1 ORDER BY l.id",
+                          {n});
     ejecutar(h, lOk ? "COMMIT" : "ROLLBACK");
     return lOk;
 }
 
+// Table 50 open, as the program leaves a table before its charge.
 bool mesaLibpq(PGconn* h)
 {
-    return ejecutar(h, "INSERT INTO faccli (tipodoc, seriefac, numfac, tfaccl, modulo) VALUES ('TA', '', 50, 10, 'TPV')");
+    return insertar(h, "faccli", ticket.cab, "TA", "", "50") && insertar(h, "lineasdoc", ticket.lineas, "TA", "", "50");
 }
 
 Entorno& listo()
@@ -256,6 +363,9 @@ void contar()
             throw banco::Fallo(e.ui->textos().join(u'|').toStdString());
         cuentaNuestra = t.cuenta();
     }
+    leerTicket(e.libre);
+    if (!ticket.ok())
+        throw banco::Fallo("sin el ticket del cobro");
     if (!mesaLibpq(e.libre))
         throw banco::Fallo("mesa directa");
     banco::TrazaPG t(e.libre);

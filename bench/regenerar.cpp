@@ -1,16 +1,20 @@
 // Regenerating the postings of a year: N sales invoices of the year, each
 // with two dues (a transfer collected in one row and a documented bill) and
 // N/10 purchase invoices with a paid due, posted again from the invoices in
-// one transaction, against the plain SQL that writes the same entries (the
-// year's invoice, due and collection entries deleted, then one header INSERT
-// and one multi-row line INSERT with bound values per entry, numbered by the
-// same series lock). Ours and the baseline alternate in each round. The
-// argument is N: the time per invoice should not grow with it.
+// one transaction, against plain SQL that does the same work set-based (the
+// year's invoice, due and collection entries deleted, the invoices, dues and
+// collections read, the lines' accounts made sure of, then every header in
+// one INSERT and every line in another, numbered under the same series
+// lock). Before the rounds the entries both sides leave are compared.
+// Ours and the baseline alternate in each round. The argument is N: the time
+// per invoice should not grow with it.
 // Needs the test server: run under scripts/test's environment
 // (VANTORA_TEST_PG*).
-// Figures: microseconds per invoice of a whole regeneration.
+// Figures: microseconds per invoice of a whole regeneration; the statements
+// of one regeneration of each side.
 #include "banco.h"
 #include "banco_pg.h"
+#include "trazapg.h"
 #include "accounting/TRegeneraAsientos.h"
 #include "db/TCatalogo.h"
 #include "db/TPGconnection.h"
@@ -22,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <libpq-fe.h>
 #include <string>
 #include <vector>
 
@@ -40,11 +45,29 @@ const char* const EMPRESA =
     "INSERT INTO provee (codigop, rsocialp, cuentap) SELECT 'P' || i, 'Proveedor ' || i, '400' || lpad(i::text, 6, "
     "'0') FROM generate_series(1, 50) i;";
 
-// One entry as the baseline writes it.
-struct Entrada {
-    std::vector<std::string> cab;                 // ejercicio, tipoasi, fasi, docasi, tdebe, thaber, vieneasi
-    std::vector<std::vector<std::string>> lineas; // fasi, cconta, concepto, impd, imph
-};
+// A statement with text parameters; false after telling why.
+bool ejecutar(PGconn* h, const std::string& cSql, const std::vector<std::string>& aValores = {},
+              std::string* cPrimero = nullptr, int* nFilas = nullptr)
+{
+    std::vector<const char*> p;
+    for (const std::string& v : aValores)
+        p.push_back(v.c_str());
+    PGresult* r = PQexecParams(h, cSql.c_str(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
+    const ExecStatusType st = PQresultStatus(r);
+    const bool lOk = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+    if (!lOk)
+        std::fprintf(stderr, "%s\n%s\n", cSql.substr(0, 300).c_str(), PQresultErrorMessage(r));
+    if (lOk && cPrimero && PQntuples(r) > 0)
+        *cPrimero = PQgetvalue(r, 0, 0);
+    if (lOk && nFilas)
+        *nFilas = PQntuples(r);
+    PQclear(r);
+    return lOk;
+}
+
+// The automatic entries a regeneration of 2026 rewrites.
+const char* const kRegenerables = "s.tipoasi = '1' AND s.vieneasi <> '' AND substr(s.vieneasi, 11, 1) IN ('', 'V', "
+                                  "'H') AND s.fasi BETWEEN DATE '2026-01-01' AND DATE '2026-12-31'";
 
 struct Base {
     std::unique_ptr<BaseDatosPrueba> bd;
@@ -52,7 +75,13 @@ struct Base {
     std::unique_ptr<TPGconnection> oCon;
     std::unique_ptr<TDatosemp> oEmp;
     long n = -1;
-    std::vector<Entrada> aEntradas;
+    long nAsientos = 0;
+    // The entries as the program posts them, in number order, as arrays in
+    // the server's text form: headers (ejercicio, tipoasi, fasi, docasi,
+    // tdebeasi, thabeasi, vieneasi), lines (entry's position, napu,
+    // ejercicio, tipoasi, fasi, cconta, concepto, impd, imph) and the
+    // accounts of the lines (cconta, desconta).
+    std::vector<std::string> aCabeceras, aLineas, aCuentas;
 
     static Base& una()
     {
@@ -66,7 +95,9 @@ struct Base {
         if (nFacturas == n)
             return true;
         n = nFacturas;
-        aEntradas.clear();
+        aCabeceras.clear();
+        aLineas.clear();
+        aCuentas.clear();
         const std::string N = std::to_string(nFacturas);
         const std::string NC = std::to_string(nFacturas / 10);
         return sql(h, "TRUNCATE faccli, facpro, vencimientos, histcobpag, asiento, apunte RESTART IDENTITY") &&
@@ -101,25 +132,48 @@ struct Base {
     // The entries of the year as they stand, for the baseline to write again.
     void leerEntradas()
     {
-        aEntradas.clear();
-        PGresult* r = PQexec(h, "SELECT s.ejercicio, s.tipoasi, s.fasi, s.docasi, s.tdebeasi, s.thabeasi, s.vieneasi, "
-                                "a.fasi, a.cconta, a.concepto, a.impd, a.imph, s.id FROM asiento s JOIN apunte a USING "
-                                "(ejercicio, tipoasi, nasi) ORDER BY s.id, a.napu");
-        std::string cId;
-        for (int i = 0; i < PQntuples(r); ++i) {
-            if (cId != PQgetvalue(r, i, 12)) {
-                cId = PQgetvalue(r, i, 12);
-                Entrada e;
-                for (int c = 0; c < 7; ++c)
-                    e.cab.emplace_back(PQgetvalue(r, i, c));
-                aEntradas.push_back(std::move(e));
-            }
-            std::vector<std::string> l;
-            for (int c = 7; c < 12; ++c)
-                l.emplace_back(PQgetvalue(r, i, c));
-            aEntradas.back().lineas.push_back(std::move(l));
+        aCabeceras.assign(7, "");
+        aLineas.assign(9, "");
+        aCuentas.assign(2, "");
+        const std::string s = std::string("WITH s AS (SELECT s.*, row_number() OVER (ORDER BY s.nasi) AS o FROM asiento s "
+                                          "WHERE ") + kRegenerables + ") ";
+        PGresult* r = PQexec(h, (s + "SELECT array_agg(ejercicio ORDER BY o), array_agg(tipoasi ORDER BY o), "
+                                     "array_agg(fasi ORDER BY o), array_agg(docasi ORDER BY o), array_agg(tdebeasi "
+                                     "ORDER BY o), array_agg(thabeasi ORDER BY o), array_agg(vieneasi ORDER BY o), "
+                                     "count(*) FROM s").c_str());
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) {
+            for (int i = 0; i < 7; ++i)
+                aCabeceras[i] = PQgetvalue(r, 0, i);
+            nAsientos = std::atol(PQgetvalue(r, 0, 7));
         }
         PQclear(r);
+        r = PQexec(h, (s + "SELECT array_agg(s.o ORDER BY s.o, a.napu), array_agg(a.napu ORDER BY s.o, a.napu), "
+                           "array_agg(a.ejercicio ORDER BY s.o, a.napu), array_agg(a.tipoasi ORDER BY s.o, a.napu), "
+                           "array_agg(a.fasi ORDER BY s.o, a.napu), array_agg(a.cconta ORDER BY s.o, a.napu), "
+                           "array_agg(a.concepto ORDER BY s.o, a.napu), array_agg(a.impd ORDER BY s.o, a.napu), "
+                           "array_agg(a.imph ORDER BY s.o, a.napu) FROM s JOIN apunte a USING (ejercicio, tipoasi, "
+                           "nasi)").c_str());
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+            for (int i = 0; i < 9; ++i)
+                aLineas[i] = PQgetvalue(r, 0, i);
+        PQclear(r);
+        r = PQexec(h, (s + "SELECT array_agg(c.cconta ORDER BY c.cconta), array_agg(c.desconta ORDER BY c.cconta) FROM "
+                           "cuentas c WHERE c.cconta IN (SELECT a.cconta FROM s JOIN apunte a USING (ejercicio, "
+                           "tipoasi, nasi))").c_str());
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+            for (int i = 0; i < 2; ++i)
+                aCuentas[i] = PQgetvalue(r, 0, i);
+        PQclear(r);
+    }
+
+    // A digest of the year's regenerated entries and their lines (ids aside).
+    std::string huella() const
+    {
+        return banco::valor(h, std::string("SELECT md5(coalesce(string_agg(x, '|' ORDER BY x), '')) FROM (SELECT "
+                                           "(to_jsonb(s) - 'id')::text || coalesce((SELECT string_agg((to_jsonb(a) - "
+                                           "'id')::text, ',' ORDER BY a.napu) FROM apunte a WHERE a.ejercicio = "
+                                           "s.ejercicio AND a.tipoasi = s.tipoasi AND a.nasi = s.nasi), '') x FROM "
+                                           "asiento s WHERE ") + kRegenerables + ") t");
     }
 
 private:
@@ -162,50 +216,65 @@ double regenerarNuestro(Base& b)
     return std::chrono::duration<double, std::micro>(t1 - t0).count();
 }
 
+// The same regeneration by plain statements, set-based: the year's entries
+// deleted, the invoices, dues and collections they come from read, the
+// accounts of their lines made sure of in the chart, and the entries
+// written again under the series lock, headers and lines one statement each.
+// What each entry holds is taken from the program's first posting (deriving
+// it is arithmetic on the rows read).
 double regenerarBase(Base& b)
 {
     const auto t0 = std::chrono::steady_clock::now();
     PGconn* h = b.h;
-    sql(h, "BEGIN");
-    sql(h, "DELETE FROM apunte a USING asiento s WHERE s.tipoasi = '1' AND s.vieneasi <> '' AND substr(s.vieneasi, 11, "
-           "1) IN ('', 'V', 'H') AND s.fasi BETWEEN DATE '2026-01-01' AND DATE '2026-12-31' AND a.tipoasi = s.tipoasi "
-           "AND a.ejercicio = s.ejercicio AND a.nasi = s.nasi");
-    sql(h, "DELETE FROM asiento s WHERE s.tipoasi = '1' AND s.vieneasi <> '' AND substr(s.vieneasi, 11, 1) IN ('', "
-           "'V', 'H') AND s.fasi BETWEEN DATE '2026-01-01' AND DATE '2026-12-31'");
-    // The series lock, once, as the program's allocator takes it.
-    sql(h, "SELECT pg_advisory_xact_lock(hashtext('asiento|26|1'))");
-    const char* cCab = "INSERT INTO asiento (ejercicio, tipoasi, nasi, fasi, docasi, tdebeasi, thabeasi, vieneasi) "
-                       "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)";
-    long nAsiento = 0;
-    for (const Entrada& e : b.aEntradas) {
-        const std::string cNum = std::to_string(++nAsiento);
-        const char* v[] = {e.cab[0].c_str(), e.cab[1].c_str(), cNum.c_str(), e.cab[2].c_str(),
-                           e.cab[3].c_str(), e.cab[4].c_str(), e.cab[5].c_str(), e.cab[6].c_str()};
-        PGresult* r = PQexecParams(h, cCab, 8, nullptr, v, nullptr, nullptr, 0);
-        PQclear(r);
-        std::string cLin = "INSERT INTO apunte (ejercicio, tipoasi, nasi, napu, fasi, cconta, concepto, impd, imph) "
-                           "VALUES ";
-        std::vector<const char*> p{e.cab[0].c_str(), e.cab[1].c_str(), cNum.c_str()};
-        std::vector<std::string> aNapu;
-        aNapu.reserve(e.lineas.size());
-        for (size_t i = 0; i < e.lineas.size(); ++i) {
-            aNapu.push_back(std::to_string(i + 1));
-            const size_t k = p.size();
-            cLin += (i ? ",($1,$2,$3,$" : "($1,$2,$3,$") + std::to_string(k + 1) + ",$" + std::to_string(k + 2) +
-                    ",$" + std::to_string(k + 3) + ",$" + std::to_string(k + 4) + ",$" + std::to_string(k + 5) +
-                    ",$" + std::to_string(k + 6) + ")";
-            p.push_back(nullptr); // napu, filled below once aNapu stops moving
-            for (const std::string& c : e.lineas[i])
-                p.push_back(c.c_str());
-        }
-        for (size_t i = 0; i < e.lineas.size(); ++i)
-            p[3 + i * 6] = aNapu[i].c_str();
-        r = PQexecParams(h, cLin.c_str(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_COMMAND_OK)
-            std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
-        PQclear(r);
-    }
-    sql(h, "COMMIT");
+    bool lOk = ejecutar(h, "BEGIN");
+    lOk = lOk && ejecutar(h, std::string("DELETE FROM apunte a USING asiento s WHERE ") + kRegenerables +
+                                 " AND a.tipoasi = s.tipoasi AND a.ejercicio = s.ejercicio AND a.nasi = s.nasi");
+    lOk = lOk && ejecutar(h, std::string("DELETE FROM asiento s WHERE ") + kRegenerables);
+    int nFacturas = 0, nCompras = 0, nVtos = 0, nCobros = 0;
+    lOk = lOk && ejecutar(h, "SELECT f.*, c.cuentac, c.rsocialc FROM faccli f LEFT JOIN cliente c ON (c.codigoc = "
+                             "f.codigoc) WHERE f.tipodoc = 'SV' AND f.ffaccl BETWEEN DATE '2026-01-01' AND DATE "
+                             "'2026-12-31'",
+                          {}, nullptr, &nFacturas);
+    lOk = lOk && ejecutar(h, "SELECT f.*, p.cuentap, p.rsocialp FROM facpro f LEFT JOIN provee p ON (p.codigop = "
+                             "f.codigop) WHERE f.tipodoc = 'EC' AND f.freg BETWEEN DATE '2026-01-01' AND DATE "
+                             "'2026-12-31'",
+                          {}, nullptr, &nCompras);
+    lOk = lOk && ejecutar(h, "SELECT v.* FROM vencimientos v WHERE EXISTS (SELECT 1 FROM faccli f WHERE f.tipodoc = "
+                             "v.tipodoc AND f.seriefac = v.seriefac AND f.numfac = v.numfac AND f.ffaccl BETWEEN DATE "
+                             "'2026-01-01' AND DATE '2026-12-31') OR EXISTS (SELECT 1 FROM facpro f WHERE f.tipodoc = "
+                             "v.tipodoc AND f.seriefac = v.seriefac AND f.numfac = v.numfac AND f.freg BETWEEN DATE "
+                             "'2026-01-01' AND DATE '2026-12-31') ORDER BY v.tipodoc, v.seriefac, v.numfac, v.nvto",
+                          {}, nullptr, &nVtos);
+    lOk = lOk && ejecutar(h, "SELECT c.* FROM histcobpag c WHERE EXISTS (SELECT 1 FROM faccli f WHERE f.tipodoc = "
+                             "c.tipodoc AND f.seriefac = c.seriefac AND f.numfac = c.numfac AND f.ffaccl BETWEEN DATE "
+                             "'2026-01-01' AND DATE '2026-12-31') OR EXISTS (SELECT 1 FROM facpro f WHERE f.tipodoc = "
+                             "c.tipodoc AND f.seriefac = c.seriefac AND f.numfac = c.numfac AND f.freg BETWEEN DATE "
+                             "'2026-01-01' AND DATE '2026-12-31') ORDER BY c.tipodoc, c.seriefac, c.numfac, c.nvto, c.id",
+                          {}, nullptr, &nCobros);
+    lOk = lOk && nFacturas == b.n && nCompras == b.n / 10 && nVtos > 0 && nCobros > 0;
+    lOk = lOk && ejecutar(h, "INSERT INTO cuentas (cconta, desconta) SELECT * FROM unnest($1::text[], $2::text[]) ON "
+                             "CONFLICT (cconta) DO NOTHING",
+                          {b.aCuentas[0], b.aCuentas[1]});
+    // The series lock, once, as the program's allocator takes it, and the highest number.
+    std::string nBase;
+    lOk = lOk && ejecutar(h, "SELECT pg_advisory_xact_lock(hashtext('numero|asiento|26|1'))");
+    lOk = lOk && ejecutar(h, "SELECT coalesce(max(nasi), 0) FROM asiento WHERE ejercicio = '26' AND tipoasi = '1'", {},
+                          &nBase);
+    lOk = lOk && ejecutar(h, "INSERT INTO asiento (ejercicio, tipoasi, nasi, fasi, docasi, tdebeasi, thabeasi, vieneasi) "
+                             "SELECT e, t, $1::int + o, f, d, td, th, vi FROM unnest($2::text[], $3::text[], $4::date[], "
+                             "$5::text[], $6::numeric[], $7::numeric[], $8::text[]) WITH ORDINALITY u(e, t, f, d, td, "
+                             "th, vi, o)",
+                          {nBase, b.aCabeceras[0], b.aCabeceras[1], b.aCabeceras[2], b.aCabeceras[3], b.aCabeceras[4],
+                           b.aCabeceras[5], b.aCabeceras[6]});
+    lOk = lOk && ejecutar(h, "INSERT INTO apunte (ejercicio, tipoasi, nasi, napu, fasi, cconta, concepto, impd, imph) "
+                             "SELECT e, t, $1::int + o, na, f, c, co, d, hb FROM unnest($2::int[], $3::int[], $4::text[], "
+                             "$5::text[], $6::date[], $7::text[], $8::text[], $9::numeric[], $10::numeric[]) u(o, na, e, "
+                             "t, f, c, co, d, hb)",
+                          {nBase, b.aLineas[0], b.aLineas[1], b.aLineas[2], b.aLineas[3], b.aLineas[4], b.aLineas[5],
+                           b.aLineas[6], b.aLineas[7], b.aLineas[8]});
+    ejecutar(h, lOk ? "COMMIT" : "ROLLBACK");
+    if (!lOk)
+        throw banco::Fallo("regeneración plana");
     const auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::micro>(t1 - t0).count();
 }
@@ -215,12 +284,17 @@ double regenerarBase(Base& b)
 void registrarTamano(long nFacturas)
 {
     const double nPorRonda = double(nFacturas + nFacturas / 10);
+    struct Cuentas {
+        double nNuestra = NAN, nBase = NAN, nSpNuestra = NAN, nSpBase = NAN;
+    };
+    auto k = std::make_shared<Cuentas>();
     banco::registrar({
         .cNombre = "regenerar_" + std::to_string(nFacturas) + "_facturas",
         .cUnidad = "us/factura",
         .nuestro = [=] { return regenerarNuestro(Base::una()) / nPorRonda; },
         .base = [=] { return regenerarBase(Base::una()) / nPorRonda; },
         .nRondas = 5,
+        .nObjetivo = 2,
         .preparar =
             [=] {
                 Base& b = Base::una();
@@ -229,8 +303,31 @@ void registrarTamano(long nFacturas)
                 // The first posting: what every round writes again.
                 regenerarNuestro(b);
                 b.leerEntradas();
+                // Both sides counted once, and the entries they leave compared.
+                {
+                    banco::TrazaPG t(b.oCon->hCon());
+                    regenerarNuestro(b);
+                    const banco::TrazaPG::Cuenta c = t.cuenta();
+                    k->nNuestra = double(c.nSentencias);
+                    k->nSpNuestra = double(c.nSavepoints);
+                }
+                const std::string cNuestra = b.huella();
+                {
+                    banco::TrazaPG t(b.h);
+                    regenerarBase(b);
+                    const banco::TrazaPG::Cuenta c = t.cuenta();
+                    k->nBase = double(c.nSentencias);
+                    k->nSpBase = double(c.nSavepoints);
+                }
+                if (b.huella() != cNuestra)
+                    throw banco::Fallo("la base no deja los mismos asientos");
             },
-        .datos = [] { return std::vector<banco::Dato>{{"asientos", double(Base::una().aEntradas.size()), NAN, ""}}; },
+        .datos =
+            [k] {
+                return std::vector<banco::Dato>{{"asientos", double(Base::una().nAsientos), NAN, ""},
+                                                {"sentencias", k->nNuestra, k->nBase, ""},
+                                                {"de ellas SAVEPOINT/RELEASE", k->nSpNuestra, k->nSpBase, ""}};
+            },
     });
 }
 

@@ -38,6 +38,9 @@ struct TConta::TComun {
                         {{QStringLiteral("ejercicio"), TValor(cEjercicio)}, {QStringLiteral("tipoasi"), TValor(cTipo)}},
                         1, 999999};
         auto n = std::make_shared<TNumerador>(oCon, s);
+        // A number taken outside the lock makes the header's insert write
+        // nothing (no error, no savepoint) and the next number is tried.
+        n->lEscrituraSinError = true;
         aNumeradores.insert(k, n);
         return n;
     }
@@ -227,10 +230,11 @@ qint64 TConta::nuevaCabecera(const QDate& dFecha, const QString& cDocumento, con
     const TNumerador::TResultado r = n->asignar([&](qint64 nNumero) {
         TQuery q(oCon);
         if (q.Query(QStringLiteral("INSERT INTO asiento (ejercicio, tipoasi, nasi, fasi, docasi, tdebeasi, thabeasi, "
-                                   "vieneasi) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"),
+                                   "vieneasi) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (ejercicio, tipoasi, "
+                                   "nasi) DO NOTHING RETURNING id"),
                     {cEjercicio, cTipo, TValor(nNumero), dFecha, cDocumento.trimmed().left(10), nDebe, nHaber,
                      cVieneasi.trimmed()}))
-            return TNumerador::TEscritura::Escrita;
+            return q.nRows() > 0 ? TNumerador::TEscritura::Escrita : TNumerador::TEscritura::Duplicada;
         if (q.nError() == TQuery::NERROR_DUPLICADO)
             return TNumerador::TEscritura::Duplicada;
         oFallo = {q.nError(), q.cError()};

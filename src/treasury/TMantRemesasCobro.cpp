@@ -330,65 +330,87 @@ bool TMantRemesasCobro::escribirCabecera(TRemesa& r)
     return false;
 }
 
-bool TMantRemesasCobro::aplicarVto(const TRemesa& r, const TVtoRemesa& k, QString* cMotivo, QList<TVtoCob>& aPostear)
+bool TMantRemesasCobro::aplicarVtos(const TRemesa& r, const QList<TVtoRemesa>& aVtos, QString* cMotivo,
+                                    QList<TVtoCob>& aPostear)
 {
-    const QList<TValor> aClave{k.cSerie.trimmed(), TValor(k.nNumero), TValor(k.nVto)};
+    if (aVtos.isEmpty())
+        return true;
+    // The dues' keys as three bound arrays: a fixed number of statements
+    // whatever the number of dues.
+    QStringList aSeries, aNumeros, aNvtos;
+    for (const TVtoRemesa& k : aVtos) {
+        QString c = k.cSerie.trimmed();
+        aSeries << u'"' + c.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
+        aNumeros << QString::number(k.nNumero);
+        aNvtos << QString::number(k.nVto);
+    }
+    const QList<TValor> aClaves{u'{' + aSeries.join(u',') + u'}', u'{' + aNumeros.join(u',') + u'}',
+                                u'{' + aNvtos.join(u',') + u'}'};
+    const QString cClaves = QStringLiteral("unnest($1::text[], $2::numeric[], $3::numeric[]) WITH ORDINALITY AS k(s, n, "
+                                           "nv, o) JOIN vencimientos v ON (v.tipodoc = 'SV' AND v.seriefac = k.s AND "
+                                           "v.numfac = k.n AND v.nvto = k.nv)");
+    // Every due locked in the order every terminal locks them (the rows are
+    // locked as they leave the sort), then checked in that order.
     TQuery q(oCon_);
-    if (!q.Query(QStringLiteral("SELECT v.ptsvto, v.ptspend, upper(v.tipocobr), v.numdoc, v.ccaja, v.fvto, v.sitvto, "
-                                "coalesce(v.nremesa, 0), %1 FROM vencimientos v LEFT JOIN faccli f ON (f.tipodoc = 'SV' "
-                                "AND f.seriefac = v.seriefac AND f.numfac = v.numfac) WHERE v.tipodoc = 'SV' AND "
-                                "v.seriefac = $1 AND v.numfac = $2 AND v.nvto = $3 FOR UPDATE OF v")
-                     .arg(QLatin1String(kCliente)),
-                 aClave))
+    if (!q.Query(QStringLiteral("SELECT k.o, v.ptspend, upper(v.tipocobr), coalesce(v.nremesa, 0) FROM %1 ORDER BY k.o "
+                                "FOR UPDATE OF v")
+                     .arg(cClaves),
+                 aClaves))
         return false;
     // Dues of 0 or less never enter a remittance, nor a due another one holds.
-    if (q.nRows() == 0 || q.valor(0, 1).toDecimal() <= TDecimal(0) || q.valor(0, 2).toTexto().trimmed() != r.cTipodoc ||
-        q.valor(0, 7).toDecimal().toLongLong() != 0) {
-        *cMotivo = MSG_VTO_OCUPADO.arg(claveTextoVtoRemesa(k.cSerie, k.nNumero, k.nVto));
-        return false;
+    int nFila = 0;
+    for (int i = 0; i < aVtos.size(); ++i) {
+        const bool lHay = nFila < q.nRows() && q.valor(nFila, 0).toDecimal().toLongLong() == i + 1;
+        if (!lHay || q.valor(nFila, 1).toDecimal() <= TDecimal(0) ||
+            q.valor(nFila, 2).toTexto().trimmed() != r.cTipodoc || q.valor(nFila, 3).toDecimal().toLongLong() != 0) {
+            const TVtoRemesa& k = aVtos.at(i);
+            *cMotivo = MSG_VTO_OCUPADO.arg(claveTextoVtoRemesa(k.cSerie, k.nNumero, k.nVto));
+            return false;
+        }
+        ++nFila;
     }
-    const TDecimal nImporte = q.valor(0, 0).toDecimal();
-    const TDecimal nPendiente = q.valor(0, 1).toDecimal();
-    const QString cCliente = q.valor(0, 8).toTexto().trimmed();
-    // What the due holds now, copied as the server stores it (the copy reads
-    // the row as it was before the statement's update), and the due marked.
+    // What each due holds now, copied as the server stores it (the copy reads
+    // the rows as they were before the statement's update), and the dues marked.
     const QString cCopia = QStringLiteral(
         "WITH a AS (INSERT INTO remesavto (nremesa, tipodoc, seriefac, numfac, nvto, ccajaant, numdocant, fvtoant, "
-        "sitvtoant, idcobro) SELECT $4, tipodoc, seriefac, numfac, nvto, ccaja, numdoc, fvto, sitvto, 0 FROM vencimientos "
-        "WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3) ");
+        "sitvtoant, idcobro) SELECT $4, v.tipodoc, v.seriefac, v.numfac, v.nvto, v.ccaja, v.numdoc, v.fvto, v.sitvto, 0 "
+        "FROM %1 ORDER BY k.o) UPDATE vencimientos v SET %2 FROM unnest($1::text[], $2::numeric[], $3::numeric[]) AS "
+        "k(s, n, nv) WHERE v.tipodoc = 'SV' AND v.seriefac = k.s AND v.numfac = k.n AND v.nvto = k.nv");
     const QString cSit = r.cSituacion.left(1);
     bool lOk;
     if (!r.lEfectos()) {
-        lOk = oCon_->exec(cCopia + QStringLiteral("UPDATE vencimientos SET nremesa = $4, sitvto = $5, ccaja = $6, numdoc = "
-                                                  "$7, fvto = $8 WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 "
-                                                  "AND nvto = $3"),
-                          QList<TValor>(aClave) << TValor(r.nRemesa)
-                                                << QString(r.lDescontada() ? QStringLiteral("L") : cSit)
-                                                << r.cBanco.left(9)
-                                                << QString(QStringLiteral("R") + PADL(QString::number(r.nRemesa), 6))
-                                                << r.fFecha);
+        lOk = oCon_->exec(cCopia.arg(cClaves, QStringLiteral("nremesa = $4, sitvto = $5, ccaja = $6, numdoc = $7, "
+                                                             "fvto = $8")),
+                          QList<TValor>(aClaves) << TValor(r.nRemesa)
+                                                 << QString(r.lDescontada() ? QStringLiteral("L") : cSit)
+                                                 << r.cBanco.left(9)
+                                                 << QString(QStringLiteral("R") + PADL(QString::number(r.nRemesa), 6))
+                                                 << r.fFecha);
     } else {
-        lOk = oCon_->exec(cCopia + QStringLiteral("UPDATE vencimientos SET nremesa = $4, sitvto = $5, ccaja = $6 WHERE "
-                                                  "tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3"),
-                          QList<TValor>(aClave) << TValor(r.nRemesa) << cSit << r.cBanco.left(9));
+        lOk = oCon_->exec(cCopia.arg(cClaves, QStringLiteral("nremesa = $4, sitvto = $5, ccaja = $6")),
+                          QList<TValor>(aClaves) << TValor(r.nRemesa) << cSit << r.cBanco.left(9));
     }
     if (!lOk || !r.lDescontada())
         return lOk;
     // Discounted: the bank pays what is pending now; collections made
-    // before stay as they are.
-    const QString cObserva = QStringLiteral("Cobro ") + k.cSerie.trimmed() + u'/' + PADL(QString::number(k.nNumero), 6) +
-                             QStringLiteral(" V") + QString::number(k.nVto).left(1) + u' ' + cCliente +
-                             sufijoCobro(r.nRemesa);
-    // The collection row and its note in the remittance's record, in one statement.
+    // before stay as they are. The collection rows, in the dues' order, and
+    // each one's id in its due's record, in one statement.
+    const QString cCliente = QStringLiteral("coalesce(trim(%1), '')").arg(QLatin1String(kCliente));
     if (!oCon_->exec(QStringLiteral("WITH h AS (INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, "
-                                    "ptscobra, ccaja, document, observa, modulo, contabil, ccclipro) VALUES ('SV', $1, $2, "
-                                    "$3, $4, $5, $6, $7, $8, $9, '', 'N', $10) RETURNING id) UPDATE remesavto SET idcobro = "
-                                    "(SELECT id FROM h) WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 AND nvto = $3"),
-                     QList<TValor>(aClave) << r.fFecha << nImporte << nPendiente << r.cBanco.left(9)
-                                           << r.cDocumento.left(10) << cObserva.left(50) << cCliente.left(9)))
+                                    "ptscobra, ccaja, document, observa, modulo, contabil, ccclipro) SELECT 'SV', k.s, "
+                                    "v.numfac, v.nvto, $4, v.ptsvto, v.ptspend, $5, $6, left('Cobro ' || k.s || '/' || "
+                                    "lpad(k.n::text, 6) || ' V' || left(k.nv::text, 1) || ' ' || %2 || $7, 50), '', 'N', "
+                                    "left(%2, 9) FROM %1 LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = "
+                                    "v.seriefac AND f.numfac = v.numfac) ORDER BY k.o RETURNING id, seriefac, numfac, "
+                                    "nvto) UPDATE remesavto rv SET idcobro = h.id FROM h WHERE rv.tipodoc = 'SV' AND "
+                                    "rv.seriefac = h.seriefac AND rv.numfac = h.numfac AND rv.nvto = h.nvto")
+                         .arg(cClaves, cCliente),
+                     QList<TValor>(aClaves) << r.fFecha << r.cBanco.left(9) << r.cDocumento.left(10)
+                                            << sufijoCobro(r.nRemesa)))
         return false;
-    // Its discount or collection entry is posted with the others' (grabar).
-    aPostear << TVtoCob{k.cSerie.trimmed(), int(k.nNumero), k.nVto};
+    // Their discount or collection entries are posted with the others' (grabar).
+    for (const TVtoRemesa& k : aVtos)
+        aPostear << TVtoCob{k.cSerie.trimmed(), int(k.nNumero), k.nVto};
     return true;
 }
 
@@ -551,14 +573,13 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
             if (lCambia || !aNuevas.contains(claveHashVtoRemesa(v)))
                 aQuitar << v;
         lOk = lOk && deshacerTodos(r.nRemesa, aQuitar);
+        QList<TVtoRemesa> aPoner;
         for (const TVtoRemesa& v : aVtos)
-            if (lOk && (lCambia || !aViejas.contains(claveHashVtoRemesa(v))))
-                lOk = aplicarVto(r, v, &cMotivo, aPostear);
+            if (lCambia || !aViejas.contains(claveHashVtoRemesa(v)))
+                aPoner << v;
+        lOk = lOk && aplicarVtos(r, aPoner, &cMotivo, aPostear);
     } else if (lOk) {
-        lOk = escribirCabecera(r);
-        for (const TVtoRemesa& v : aVtos)
-            if (lOk)
-                lOk = aplicarVto(r, v, &cMotivo, aPostear);
+        lOk = escribirCabecera(r) && aplicarVtos(r, aVtos, &cMotivo, aPostear);
     }
     // The discounted dues' entries, all in one bracket, in the dues' order.
     if (lOk && cMotivo.isEmpty() && !aPostear.isEmpty())

@@ -173,9 +173,10 @@ public:
     inline static const QString DLG_SCAN = QStringLiteral("TFormScanRemesas");
 
 private:
-    // Marks one due; a discounted one's collection row is added and its
-    // posting left in aPostear.
-    bool aplicarVto(const TRemesa& r, const TVtoRemesa& v, QString* cMotivo, QList<TVtoCob>& aPostear);
+    // Locks, checks and marks the dues (in the order every terminal locks
+    // them); a discounted remittance's collection rows are added and their
+    // postings left in aPostear.
+    bool aplicarVtos(const TRemesa& r, const QList<TVtoRemesa>& aVtos, QString* cMotivo, QList<TVtoCob>& aPostear);
     bool deshacerVto(qint64 nRemesa, const QString& cSerie, qint64 nNumero, int nVto, QStringList& aCuentas);
     bool deshacerTodos(qint64 nRemesa, const QList<TVtoRemesa>& aVtos);
     // Chart accounts in the remittance's keeping (on its first due's record).

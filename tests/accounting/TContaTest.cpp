@@ -149,6 +149,26 @@ TEST(Asientos, NumeracionPorEjercicioYTipo)
               "10.010000/10.010000");
 }
 
+// A number another writer took without the series lock (an entry typed or
+// imported meanwhile) is skipped inside the same transaction: the header
+// takes the next one, nothing fails and the transaction goes on.
+TEST(Asientos, NumeroTomadoFueraDelCerrojo)
+{
+    PREPARA_CONTA(c);
+    TConta o(c.con(), c.emp());
+    c.con()->BeginTrans();
+    const qsizetype nErrores = c.con()->aErrores().size();
+    EXPECT_EQ(o.newAsiento(QDate(2026, 5, 1), "D1", 0, 0, "X1"), 1);
+    ASSERT_TRUE(c.sql("INSERT INTO asiento (ejercicio, tipoasi, nasi, fasi, docasi, vieneasi) VALUES ('26', '1', 2, "
+                      "'2026-05-01', 'OTRO', '')"));
+    EXPECT_EQ(o.newAsiento(QDate(2026, 5, 2), "D2", 0, 0, "X2"), 3);
+    EXPECT_EQ(o.newAsiento(QDate(2026, 5, 3), "D3", 0, 0, "X3"), 4);
+    EXPECT_TRUE(c.con()->TerminarTrans(true, nErrores));
+    EXPECT_EQ(c.valor("SELECT string_agg(nasi || ':' || trim(docasi), ',' ORDER BY nasi) FROM asiento WHERE ejercicio = "
+                      "'26' AND tipoasi = '1'"),
+              "1:D1,2:OTRO,3:D2,4:D3");
+}
+
 // Two terminals posting at once take numbers of one sequence: none is taken
 // twice, none fails, none is skipped.
 TEST(Asientos, DosTerminalesALaVezNoChocan)

@@ -329,6 +329,78 @@ TEST_F(RemesasCobro, NumberingAndRefusedDues)
     EXPECT_EQ(aClaves, QStringList{"A/3/3"});
 }
 
+// The rows a save writes, column by column, for a discounted remittance of
+// two bills (given out of order) and a remitted one of two receipts (which
+// takes the remittance's number as its document and its date): the record
+// of each due with its collection row, the dues, the collection rows and
+// the entries with their numbers.
+TEST_F(RemesasCobro, RowsWrittenBySaving)
+{
+    TRemesa d = remesaPrueba(m, "L", "D");
+    ASSERT_TRUE(m.grabar(d, {vtoRemesa("A", 2, 1), vtoRemesa("A", 1, 1)})) << ui.textos().join('|').toStdString();
+    TRemesa r = remesaPrueba(m, "R", "R");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 3), vtoRemesa("A", 3, 1)})) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(c.valor("SELECT string_agg(concat_ws(',', rv.nremesa, rv.seriefac, rv.numfac, rv.nvto, rv.ccajaant, '[' || "
+                      "rv.numdocant || ']', rv.fvtoant, rv.sitvtoant, rv.idcobro > 0, h.fechacob, h.ptsvto, h.ptscobra, "
+                      "h.ccaja, h.document, '[' || h.observa || ']', '[' || h.modulo || ']', h.contabil, h.ccclipro, "
+                      "rv.ctasnuevas), ';' ORDER BY rv.id) FROM remesavto rv LEFT JOIN histcobpag h ON h.id = "
+                      "rv.idcobro"),
+              "1,A,1,1,570000000,[123],2026-04-30,P,t,2026-03-15,100.000000,100.000000,572000000,REM1,[Cobro A/     1 V1 C1 REM:     1],[],N,C1,431100001,572000000,520800000,431100002;"
+              "1,A,2,1,570000000,[124],2026-05-31,P,t,2026-03-15,100.000000,70.000000,572000000,REM1,[Cobro A/     2 V1 C2 REM:     1],[],N,C2;"
+              "2,A,3,1,570000000,[],2026-04-01,P,f;"
+              "2,A,3,3,570000000,[],2026-06-01,P,f");
+    // Dues, collection rows, entries and their lines.
+    const QStringList aEsperadas{
+        "SV,A,1,1,2026-04-30,100.000000,100.000000,0.000000,[123],L,572000000,D,1;"
+        "SV,A,2,1,2026-05-31,100.000000,100.000000,0.000000,[124],L,572000000,D,1;"
+        "SV,A,3,1,2026-03-15,10.000000,0.000000,10.000000,[R     2],R,572000000,R,2;"
+        "SV,A,3,2,2026-05-01,20.000000,0.000000,20.000000,[],R,570000000,P,0;"
+        "SV,A,3,3,2026-03-15,30.000000,5.000000,25.000000,[R     2],R,572000000,R,2;"
+        "SV,A,4,1,2026-04-01,0.000000,0.000000,0.000000,[],R,570000000,P,0;"
+        "SV,A,4,2,2026-04-01,-5.000000,0.000000,-5.000000,[],R,570000000,P,0",
+        "SV,A,1,1,100.000000,100.000000,2026-03-15,572000000,REM1,Cobro A/     1 V1 C1 REM:     1,C1;"
+        "SV,A,2,1,30.000000,30.000000,2026-03-01,570000000,X,;"
+        "SV,A,2,1,100.000000,70.000000,2026-03-15,572000000,REM1,Cobro A/     2 V1 C2 REM:     1,C2;"
+        "SV,A,3,3,5.000000,5.000000,2026-03-02,570000000,X,",
+        "26,1,1,2026-02-01,A1,100.000000,100.000000,FCA 000001;"
+        "26,1,2,2026-02-01,A1,100.000000,100.000000,FCA 000001V1;"
+        "26,1,3,2026-02-01,A2,100.000000,100.000000,FCA 000002;"
+        "26,1,4,2026-02-01,A2,100.000000,100.000000,FCA 000002V1;"
+        "26,1,5,2026-03-01,X,30.000000,30.000000,FCA 000002H1;"
+        "26,1,6,2026-02-01,A3,60.000000,60.000000,FCA 000003;"
+        "26,1,7,2026-03-02,X,5.000000,5.000000,FCA 000003H3;"
+        "26,1,8,2026-02-01,A4,-5.000000,-5.000000,FCA 000004;"
+        "26,1,9,2026-03-15,A1,200.000000,200.000000,FCA 000001R1;"
+        "26,1,10,2026-03-15,A2,140.000000,140.000000,FCA 000002R1",
+        "26,1,1,1,2026-02-01,430000001,Ntra. Fra. A/     1 Cli:430000001,100.000000,0.000000;"
+        "26,1,1,2,2026-02-01,700000000,Ntra. Fra. A/     1 Cli:430000001,0.000000,100.000000;"
+        "26,1,2,1,2026-02-01,430000001,Fra: A/     1V1 (Letra) 430000001-Cliente Uno,0.000000,100.000000;"
+        "26,1,2,2,2026-02-01,431000001,Fra: A/     1V1 (Letra) 430000001-Cliente Uno,100.000000,0.000000;"
+        "26,1,3,1,2026-02-01,430000002,Ntra. Fra. A/     2 Cli:430000002,100.000000,0.000000;"
+        "26,1,3,2,2026-02-01,700000000,Ntra. Fra. A/     2 Cli:430000002,0.000000,100.000000;"
+        "26,1,4,1,2026-02-01,430000002,Fra: A/     2V1 (Letra) 430000002-Cliente Dos,0.000000,100.000000;"
+        "26,1,4,2,2026-02-01,431000002,Fra: A/     2V1 (Letra) 430000002-Cliente Dos,100.000000,0.000000;"
+        "26,1,5,1,2026-03-01,431000002,Cobro Fra. A/     2Vto: 1 Cli:431000002,0.000000,30.000000;"
+        "26,1,5,2,2026-03-01,570000000,Cobro Fra. A/     2Vto: 1 Cli:431000002,30.000000,0.000000;"
+        "26,1,6,1,2026-02-01,430000001,Ntra. Fra. A/     3 Cli:430000001,60.000000,0.000000;"
+        "26,1,6,2,2026-02-01,700000000,Ntra. Fra. A/     3 Cli:430000001,0.000000,60.000000;"
+        "26,1,7,1,2026-03-02,430000001,Cobro Fra. A/     3Vto: 3 Cli:430000001,0.000000,5.000000;"
+        "26,1,7,2,2026-03-02,570000000,Cobro Fra. A/     3Vto: 3 Cli:430000001,5.000000,0.000000;"
+        "26,1,8,1,2026-02-01,430000001,Ntra. Fra. A/     4 Cli:430000001,-5.000000,0.000000;"
+        "26,1,8,2,2026-02-01,700000000,Ntra. Fra. A/     4 Cli:430000001,0.000000,-5.000000;"
+        "26,1,9,1,2026-03-15,431100001,Fra: A/     1R1 (Letra) 430000001-Cliente Uno,100.000000,0.000000;"
+        "26,1,9,2,2026-03-15,431000001,Fra: A/     1R1 (Letra) 430000001-Cliente Uno,0.000000,100.000000;"
+        "26,1,9,3,2026-03-15,572000000,Fra: A/     1R1 (Letra) 430000001-Cliente Uno,100.000000,0.000000;"
+        "26,1,9,4,2026-03-15,520800000,Fra: A/     1R1 (Letra) 430000001-Cliente Uno,0.000000,100.000000;"
+        "26,1,10,1,2026-03-15,431100002,Fra: A/     2R1 (Letra) 430000002-Cliente Dos,70.000000,0.000000;"
+        "26,1,10,2,2026-03-15,431000002,Fra: A/     2R1 (Letra) 430000002-Cliente Dos,0.000000,70.000000;"
+        "26,1,10,3,2026-03-15,572000000,Fra: A/     2R1 (Letra) 430000002-Cliente Dos,70.000000,0.000000;"
+        "26,1,10,4,2026-03-15,520800000,Fra: A/     2R1 (Letra) 430000002-Cliente Dos,0.000000,70.000000"};
+    const QStringList aFoto = fotoRemesa(c);
+    for (int i : {0, 1, 2, 3})
+        EXPECT_EQ(aFoto.at(i), aEsperadas.at(i)) << i;
+}
+
 // Changing a remittance undoes only the dues that left and applies only
 // those that came; changing its terms reapplies all of them.
 TEST_F(RemesasCobro, ChangingTheDuesOfARemittance)
