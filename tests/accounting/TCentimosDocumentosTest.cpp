@@ -165,7 +165,7 @@ TEST(Centimos, FacturaDeAlbaranConRecargo)
     const QString cPdf = FACTURAIMPRESA(e, "F", 1);
     ASSERT_FALSE(cPdf.isEmpty()) << S(ui.textos().join('|'));
     const QString cTexto = cPdf.simplified();
-    for (const char* t : {"33,04 21.0 6,94 5.20 1,72", "37,05 10.0 3,71 1.40 0,52", "Total IVA 10,65",
+    for (const char* t : {"33,04 21,0 6,94 5,20 1,72", "37,05 10,0 3,71 1,40 0,52", "Total IVA 10,65",
                           "Total R.E. 2,24", "TOTAL 82,98 €", "41,49"})
         EXPECT_TRUE(cTexto.contains(QString::fromUtf8(t))) << t << "\n" << S(cPdf);
     EXPECT_FALSE(cTexto.contains("82,97")) << S(cPdf);
@@ -205,7 +205,7 @@ TEST(Centimos, TicketDeTresLineas)
     TEntornoPrueba e;
     INSTALAFACTURA(f.p->oZorvConexion.get(), f.p->oMySQL.get());
     const QString cTexto = FACTURAIMPRESA(e, cSerie, 1).simplified();
-    for (const char* t : {"3,92 21.0 0,82", "6,57 10.0 0,66", "Total IVA 1,48", "TOTAL 11,97 €"})
+    for (const char* t : {"3,92 21,0 0,82", "6,57 10,0 0,66", "Total IVA 1,48", "TOTAL 11,97 €"})
         EXPECT_TRUE(cTexto.contains(QString::fromUtf8(t))) << t << "\n" << S(cTexto);
     ENTORNOINFORMES() = TEntornoInformes();
 }
