@@ -381,7 +381,7 @@ TEST_F(SesionPG, SesionPerdidaEnMitadDeUnaOperacion)
             EXPECT_FALSE(insertar(2));
         }
         EXPECT_EQ(con->query().nError(), TSQLconnection::NERROR_CONEXION);
-        EXPECT_TRUE(guion.vio(QStringLiteral("Ha perdido la conexión con el servidor")));
+        EXPECT_TRUE(guion.vio(TQuery::TEXTO_PERDIDA));
         // No quiet reconnection: the rest of the operation fails too.
         EXPECT_FALSE(insertar(3));
         EXPECT_FALSE(con->EndTrans());
@@ -396,7 +396,7 @@ TEST_F(SesionPG, SesionPerdidaEnMitadDeUnaOperacion)
         EXPECT_TRUE(con->EndTrans());
         EXPECT_EQ(filas(), 1);
         EXPECT_EQ(con->cDatabase(), u"pruebas");
-        EXPECT_FALSE(guion.vio(QStringLiteral("DEFINITIVAMENTE")));
+        EXPECT_FALSE(guion.vio(TQuery::TEXTO_PERDIDA_DEFINITIVA));
     }
 }
 
@@ -416,7 +416,7 @@ TEST_F(SesionPG, SesionPerdidaEntreOperacionesSeReabreUnaVez)
     c.nPort = 1; // nobody listens there
     terminarSesion(bd, c.getTerminal());
     EXPECT_FALSE(c.exec(QStringLiteral("SELECT 1")));
-    EXPECT_TRUE(guion.vio(QStringLiteral("DEFINITIVAMENTE")));
+    EXPECT_TRUE(guion.vio(TQuery::TEXTO_PERDIDA_DEFINITIVA));
     EXPECT_FALSE(c.BeginTrans());
     EXPECT_FALSE(c.exec(QStringLiteral("INSERT INTO t (codigo) VALUES (5)")));
     EXPECT_FALSE(c.EndTrans());
