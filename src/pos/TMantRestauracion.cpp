@@ -619,9 +619,11 @@ TMantRestauracion::TApertura TMantRestauracion::abrirDocumento(qint64 n)
 {
     TMySQLdataset* c = oSQLcab();
     TQuery q(conexion());
+    // -1: the look-up itself failed (and said why); 0: no such table.
     auto buscar = [&]() -> qint64 {
-        if (!q.Query(QStringLiteral("SELECT id FROM faccli WHERE tipodoc='TA' AND seriefac='' AND numfac=$1"), {TValor(n)}) ||
-            q.nRows() == 0)
+        if (!q.Query(QStringLiteral("SELECT id FROM faccli WHERE tipodoc='TA' AND seriefac='' AND numfac=$1"), {TValor(n)}))
+            return -1;
+        if (q.nRows() == 0)
             return 0;
         return q.valor(0, 0).toDecimal().toLongLong();
     };
@@ -630,6 +632,12 @@ TMantRestauracion::TApertura TMantRestauracion::abrirDocumento(qint64 n)
     // lock. Each time the table is looked for again.
     for (int nIntento = 0; nIntento < 5; ++nIntento) {
         qint64 nId = buscar();
+        // A failed look-up is not an absent table: creating it would be a
+        // second failure (and a second message) on top of the first.
+        if (nId < 0) {
+            blanquear();
+            return TApertura::NoCreada;
+        }
         bool lCreada = false;
         if (nId == 0) {
             // Created and stored, then opened for edit like one that existed;
