@@ -42,6 +42,7 @@ bool TMantCobraUnaParteMesa::cargar()
     for (const auto& f : q.aRes())
         oMemTicketOrigen.appendRow(f);
     cFirma_ = firma(oMemTicketOrigen);
+    cFirmaVenta_ = firma(oMemTicketOrigen, true);
     oMemTicketDestino = TMarrayDataSet(QStringLiteral("CUENTADESTINO"), q.aStruct());
     aOrigen_.clear();
     agruparLineasIguales();
@@ -68,16 +69,33 @@ QString TMantCobraUnaParteMesa::claveLinea(const TMarrayDataSet& m, int nFila) c
     return a.join(u'\x1f');
 }
 
-QString TMantCobraUnaParteMesa::firma(const TMarrayDataSet& m) const
+QString TMantCobraUnaParteMesa::firma(const TMarrayDataSet& m, bool lSoloVenta) const
 {
     // What the table holds, line by line, whatever the order and the ids
     // (a save of the table writes the same lines again under new ids).
     QStringList a;
     const int nCant = m.fieldPos(kCantidad);
     const int nTotal = m.fieldPos(QStringLiteral("tlineaii"));
-    for (int i = 1; i <= m.RecCount(); ++i)
-        a << claveLinea(m, i) + u'\x1e' + m.fieldGetFromRecno(nCant, i).toDecimal().toSQL() + u'\x1e' +
+    for (int i = 1; i <= m.RecCount(); ++i) {
+        QString cClave;
+        if (lSoloVenta) {
+            // What was sold, without what a save of the sale screen fills in
+            // (warehouse, comanda sent, empty batch).
+            QStringList b;
+            for (const char* c : {"codart", "concepto", "precioii", "dto", "iva"}) {
+                const int n = m.fieldPos(QString::fromLatin1(c));
+                if (n > 0) {
+                    const TValor v = m.fieldGetFromRecno(n, i);
+                    b << (v.tipo() == TValor::Tipo::Decimal ? v.toDecimal().toSQL() : v.toTexto().trimmed());
+                }
+            }
+            cClave = b.join(u'\x1f');
+        } else {
+            cClave = claveLinea(m, i);
+        }
+        a << cClave + u'\x1e' + m.fieldGetFromRecno(nCant, i).toDecimal().toSQL() + u'\x1e' +
                  (nTotal > 0 ? m.fieldGetFromRecno(nTotal, i).toDecimal().toSQL() : QString());
+    }
     a.sort();
     return a.join(u'\x1d');
 }
@@ -318,6 +336,22 @@ qint64 TMantCobraUnaParteMesa::aceptaSave(TMantRestauracion* m)
 {
     if (m && !m->cerrarMesas())
         return 0;
+    // The sale screen's own save of the table just now may have filled in
+    // what it stores with every line (warehouse, comanda sent): that is not
+    // another terminal's change. The split goes on from the table as saved
+    // when it still holds the same sale; any other difference is refused by
+    // the save below.
+    if (m) {
+        TQuery q(oCon_);
+        if (q.Query(QStringLiteral("SELECT * FROM lineasdoc WHERE tipodoc='TA' AND seriefac='' AND numfac=$1 ORDER BY id"),
+                    {TValor(mesaOrigen)})) {
+            TMarrayDataSet a(QStringLiteral("GUARDADA"), q.aStruct());
+            for (const auto& f : q.aRes())
+                a.appendRow(f);
+            if (firma(a, true) == cFirmaVenta_)
+                cFirma_ = firma(a);
+        }
+    }
     const qint64 n = grabar();
     if (n == 0 || !m)
         return n;

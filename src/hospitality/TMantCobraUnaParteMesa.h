@@ -56,11 +56,13 @@ public:
 
 private:
     QString claveLinea(const TMarrayDataSet& m, int nFila) const;
-    // The lines of a table as one text (to see whether it changed).
-    QString firma(const TMarrayDataSet& m) const;
+    // The lines of a table as one text (to see whether it changed); only
+    // what was sold with lSoloVenta.
+    QString firma(const TMarrayDataSet& m, bool lSoloVenta = false) const;
     void mover(TMarrayDataSet& de, int nDe, TMarrayDataSet& a, int nA, const TDecimal& n);
     bool insertar(const TMarrayDataSet& m, qint64 nNumero);
     TPGconnection* oCon_;
     QList<int> aOrigen_; // left row of each right row
     QString cFirma_;     // the table's lines when they were read
+    QString cFirmaVenta_; // what they sold
 };

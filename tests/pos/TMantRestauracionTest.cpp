@@ -461,7 +461,9 @@ TEST(TMantRestauracion, TallasYColoresVendenLaVariante)
     EXPECT_FALSE(t.m->ClickBtnImage("A3"));
     EXPECT_EQ(t.m->numLineasVenta(), 1);
     cobroEnEfectivo(ui, D("0"), false);
+    ui.responder(true); // nothing paid: it stays pending
     ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
     EXPECT_EQ(t.texto("SELECT string_agg(trim(codart) || ':' || stock::numeric(9,2), ',' ORDER BY codart) FROM "
                       "vstockarticu WHERE codart LIKE 'A3%'"),
               "A30202:-1.00");
