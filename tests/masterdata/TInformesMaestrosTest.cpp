@@ -160,13 +160,13 @@ TEST_F(MaestrosPG, EtiquetasDeArticuloConSuCodigoDeBarras)
     ASSERT_TRUE(p.oDatosEmp->Load(p.oMySQL.get()));
     ejecutar(QStringLiteral("INSERT INTO articu (codart, descart, pvp1, codart2) VALUES "
                             "('00001', 'Pan', 1.2, '8410000000016'), ('00002', 'Sal', 0.8, '')"));
-    for (const auto& [cNombre, cFichero] :
-         {std::pair{"etiart", "etiart_Etiqueta de articulo.lbl"}, std::pair{"etiartbal", "etiartbal_Etiqueta de articulo.lbl"}}) {
-        QFile f(DISENOSINICIALES(QString::fromUtf8(cFichero)));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const auto& [cNombre, cTitulo] :
+         {std::pair{"etiart", "Etiquetas de articulos"}, std::pair{"etiartbal", "Etiqueta de articulo"}}) {
+        QFile f(DISENOSINICIALES(QString::fromLatin1(cNombre) + u'_' + QString::fromLatin1(cTitulo) + QStringLiteral(".lbl")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
         ASSERT_TRUE(p.oZorvConexion->exec(
             QStringLiteral("INSERT INTO informes (nombre, letiqueta, titulo, informe) VALUES ($1, true, $2, $3)"),
-            {TValor(QString::fromLatin1(cNombre)), TValor(QStringLiteral("Etiqueta de articulo")), TValor(f.readAll())}));
+            {TValor(QString::fromLatin1(cNombre)), TValor(QString::fromLatin1(cTitulo)), TValor(f.readAll())}));
     }
     for (const char* cNombre : {"etiart", "etiartbal"}) {
         SCOPED_TRACE(cNombre);

@@ -283,8 +283,7 @@ TEST_F(MaestrosPG, CifIncorrectoNoSeGrabaSinAceptarlo)
     TECLA(pg, Qt::Key_F10);
     EXPECT_EQ(sql("SELECT cifc FROM cliente"), QStringLiteral("B12345678"));
     ASSERT_EQ(sql("SELECT count(*) FROM cliente"), QStringLiteral("1")) << ui.textos().join(u'|').toStdString();
-    ui.responder(true); // cancel the next new record
-    TECLA(pg, Qt::Key_Escape);
+    TECLA(pg, Qt::Key_Escape); // the next new record, untouched: no question
     // Changed later, the stored id is not asked about again.
     const long long nId = sql("SELECT id FROM cliente").toLongLong();
     ui.responderDialogo(DIALOGO_SCANCLI, [nId](QVariantMap& d) {
