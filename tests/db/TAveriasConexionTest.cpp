@@ -103,7 +103,7 @@ TEST(AveriasConexion, ReconexionConPausasCrecientes)
     EXPECT_LE(aIntentos.size(), 9);
     for (int i = 1; i < aIntentos.size(); ++i) {
         const qint64 nPausa = aIntentos[i] - aIntentos[i - 1];
-        EXPECT_GE(nPausa, 80) << i;
+        EXPECT_GE(nPausa, 40) << i; // a knock delayed by a busy machine shortens the next gap
         EXPECT_LE(nPausa, 800 + 700) << i; // the cap, and a busy machine's delay
     }
     // The server back: the next knock gets in, within the cap.

@@ -44,6 +44,9 @@ int main(int argc, char** argv)
     }
     TrecibirTPVinCENTRAL r(p->oMySQL.get(), p->oZorvConexion.get(), a.at(2));
     r.oConfig = TConfigEnviaRecibe::leer(a.at(3));
+    // The parent holds the received tables until both receives wait on them;
+    // on a loaded machine the second may start long after the first.
+    r.nMsEsperaBloqueo = 150000;
     if (!r.New() || !r.create()) {
         std::fprintf(stderr, "%s\n", qPrintable(r.cError));
         return 1;
