@@ -369,8 +369,10 @@ TEST(TrecibirTPVinCENTRAL, DosRecepcionesALaVez)
     t.start();
     qint64 nEsperando = 0;
     while (t.elapsed() < 120000) {
-        nEsperando = otra.valor("SELECT count(DISTINCT l.pid) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
-                                "WHERE NOT l.granted AND a.datname = current_database()")
+        // pg_locks alone: pg_stat_activity is a snapshot kept for the whole
+        // transaction, and would never show receives that connected later.
+        nEsperando = otra.valor("SELECT count(DISTINCT l.pid) FROM pg_locks l WHERE NOT l.granted AND "
+                                "l.database = (SELECT oid FROM pg_database WHERE datname = current_database())")
                          .toDecimal()
                          .toLongLong();
         if (nEsperando >= 2)
