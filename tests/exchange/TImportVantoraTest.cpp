@@ -3,6 +3,7 @@
 // with their count, the codes bound as one array), an empty article file
 // refused, a bad customer row reported once and its table left as it was.
 #include "exchange/TImportVantora.h"
+#include "base/TCadenas.h"
 
 #include "accounting/ContaPrueba.h"
 #include "exchange/DbfCrudo.h"
@@ -120,7 +121,7 @@ TEST_F(ImportVantoraTest, FicheroVacioYClienteMalo)
     EXPECT_EQ(ui.vistos().size(), 1u);
     EXPECT_TRUE(ui.vio(QStringLiteral("No se ha podido importar cliente.dbf")));
     EXPECT_EQ(ctx.valor(QStringLiteral("SELECT count(*) FROM cliente")), cAntes);
-    EXPECT_EQ(TImportVantora::ARRAYTEXTO({ QStringLiteral("a\"b"), QStringLiteral("c\\d"), QStringLiteral("O'B") }),
+    EXPECT_EQ(ARRAYTEXTO({ QStringLiteral("a\"b"), QStringLiteral("c\\d"), QStringLiteral("O'B") }),
         QStringLiteral("{\"a\\\"b\",\"c\\\\d\",\"O'B\"}"));
 }
 
