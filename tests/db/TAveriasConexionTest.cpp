@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -172,9 +173,10 @@ TEST(AveriasConexion, DosConexionesQuePierdenElServidorLoDicenUnaVez)
         SCOPED_TRACE(nAccion);
         ui.nuevaAccion();
         EXPECT_FALSE(a->perdidaAvisada());
-        // The first to fail is a, then b.
-        for (TPGconnection* c : nAccion == 1 ? std::initializer_list<TPGconnection*>{a.get(), b.get(), a.get(), b.get()}
-                                             : std::initializer_list<TPGconnection*>{b.get(), a.get(), b.get(), a.get()})
+        // a fails first, then b the next time.
+        const std::vector<TPGconnection*> aOrden = nAccion == 1 ? std::vector{a.get(), b.get(), a.get(), b.get()}
+                                                               : std::vector{b.get(), a.get(), b.get(), a.get()};
+        for (TPGconnection* c : aOrden)
             EXPECT_FALSE(c->exec(QStringLiteral("SELECT 1")));
         EXPECT_EQ(int(ui.vistos().size()), nAccion) << ui.textos().join(" | ").toStdString();
         EXPECT_TRUE(a->perdidaAvisada());
