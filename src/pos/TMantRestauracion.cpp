@@ -827,6 +827,7 @@ bool TMantRestauracion::cerrarMesas()
     }
     const qint64 n = cab(kNumfac).toDecimal().toLongLong();
     bool lOk = true;
+    bool lComandaSinImprimir = false;
     if (isEmptyLineas()) {
         const bool lGuardada = !c->lAppend;
         const qint64 nId = c->Recno();
@@ -855,6 +856,7 @@ bool TMantRestauracion::cerrarMesas()
         for (int i = 1; nCerrada >= 0 && i <= g->getNumFilas(); ++i)
             aMarcas << g->celda(i, nCerrada);
         oComanda->cerrarComanda();
+        lComandaSinImprimir = oComanda->pendiente();
         if (!grabarAbierto()) {
             // The kitchen has the lines: they stay on the screen, still to
             // be saved, rather than being lost with the edit.
@@ -868,6 +870,10 @@ bool TMantRestauracion::cerrarMesas()
         }
     }
     oComanda->reset();
+    // The keys held back for a comanda that could not be printed come back:
+    // nothing is open now, and its lines wait, unsent, in the stored table.
+    if (lComandaSinImprimir)
+        oComanda->desactivaBtnComandas();
     blanquear();
     return lOk;
 }
