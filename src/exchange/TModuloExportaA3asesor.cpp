@@ -77,7 +77,7 @@ void TModuloExportaA3asesor::anade(const QByteArray& r)
 }
 
 bool TModuloExportaA3asesor::cuadra(const QString& cRef, const TDecimal& nTotal, const TDecimal& nCalculado,
-    TDecimal& nAjuste, QString& cIncidencia) const
+    qsizetype nBases, TDecimal& nAjuste, QString& cIncidencia) const
 {
     const TDecimal nDif = (nTotal.round(2) - nCalculado).round(2);
     nAjuste = TDecimal();
@@ -85,7 +85,7 @@ bool TModuloExportaA3asesor::cuadra(const QString& cRef, const TDecimal& nTotal,
         return true;
     const QString cTexto = cRef + QStringLiteral(" Descuadre:") + numeroA3(nDif) + QStringLiteral("   Total Fra:")
         + numeroA3(nTotal) + QStringLiteral("   Total IVA:") + numeroA3(nCalculado);
-    if (nDif.abs() <= TDecimal::val(QStringLiteral("0.02"))) {
+    if (DIFERENCIAREDONDEO(nDif, int(nBases))) {
         nAjuste = nDif;
         if (lTecnico)
             LOGTXT(cTexto + INFO_AJUSTADA);
@@ -128,7 +128,7 @@ void TModuloExportaA3asesor::anadeIva(QList<TLineaIva> aLineas, const TDecimal& 
         nCalculado += l.nBase + l.nIva + (lRec ? l.nRec : TDecimal());
     }
     TDecimal nAjuste;
-    cuadra(cRef_, nTotal, nCalculado, nAjuste, cIncidencia);
+    cuadra(cRef_, nTotal, nCalculado, aLineas.size(), nAjuste, cIncidencia);
     if (!aLineas.isEmpty())
         aLineas[0].nIva += nAjuste;
 
