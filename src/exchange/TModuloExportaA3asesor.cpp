@@ -61,8 +61,9 @@ QByteArray TModuloExportaA3asesor::nuevoRegistro() const
 
 void TModuloExportaA3asesor::pon(QByteArray& r, int nPos, int nLen, const QString& cTexto)
 {
-    // Cut and padded after encoding, so that every field keeps its byte width.
-    QByteArray b = A1252(cTexto);
+    // Cut and padded after encoding, so that every field keeps its byte width;
+    // a line break or tab in a name would split the record.
+    QByteArray b = A1252(UNALINEA(cTexto));
     if (b.size() > nLen)
         b.truncate(nLen);
     else

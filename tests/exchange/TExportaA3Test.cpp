@@ -218,6 +218,48 @@ TEST_F(ExportaA3Test, TicketDeTresTiposSeExportaConSuIva)
     EXPECT_EQ(r[3].mid(120, 14), "+0000000000.05");
 }
 
+// A line break or tab typed in a name or a document number stays inside its
+// field: every record is still one line of 510 bytes, with blanks where the
+// control characters were.
+TEST_F(ExportaA3Test, SaltosDeLineaEnLosTextosNoPartenElRegistro)
+{
+    ASSERT_TRUE(ctx.sql(QStringLiteral(
+        "UPDATE faccli SET rsocialc = E'Bar\\r\\nPepe\\tS.L.' WHERE seriefac = 'B';"
+        "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptsvto, ptscobra, fechacob, ccclipro, ccaja) VALUES "
+        "('SV', 'A', 123, 1, 176.01, 176.01, '2026-02-16', 'CA', '57000001');"
+        "DELETE FROM vencimientos;"
+        "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, ccclipro, ccaja, "
+        "tipocobr, numdoc) VALUES ('SV', 'A', 123, 1, '2026-02-15', 176.01, 176.01, 0, 'CA', '57000001', 'H', "
+        "E'CH\\n77');"
+        "UPDATE vencimientos SET ptspend = 0;"
+        "UPDATE cliente SET rsocialc = E'Peña\\rHijos' WHERE codigoc = 'CA';")));
+    GuionPrueba ui;
+    auto e = exportador();
+    e->cliente2 = QStringLiteral("ZZZZZZZZZ");
+    for (const auto& [tipo, cFichero, nCampo] :
+         {std::tuple{TModuloExportaConta::TExporta::Ventas, "Ventas.DAT", 28},
+          std::tuple{TModuloExportaConta::TExporta::Cobros, "Cobros.DAT", 71}}) {
+        SCOPED_TRACE(cFichero);
+        e->cFile = QString::fromLatin1(cFichero);
+        ASSERT_TRUE(e->ejecutar(tipo, dir.filePath(QStringLiteral("A3.log"))));
+        const QByteArray escrito = LEERFICHERO(dir.filePath(e->cFile));
+        ASSERT_TRUE(escrito.endsWith("\r\n"));
+        const QList<QByteArray> aRegistros = escrito.chopped(2).split('\n');
+        bool lVisto = false;
+        for (QByteArray r : aRegistros) {
+            if (r.endsWith('\r'))
+                r.chop(1);
+            EXPECT_EQ(r.size(), 510) << DE1252(r).toStdString();
+            for (const char c : r)
+                EXPECT_GE(static_cast<unsigned char>(c), 0x20) << DE1252(r).toStdString();
+            const QString cCampo = DE1252(r.mid(nCampo - 1, 10));
+            lVisto = lVisto || cCampo.startsWith(QStringLiteral("Bar  Pepe")) ||
+                     cCampo.startsWith(QStringLiteral("CH 77")) || cCampo.startsWith(QStringLiteral("Peña Hijos"));
+        }
+        EXPECT_TRUE(lVisto);
+    }
+}
+
 // Selection values are bound: a series with a quote is a value, not SQL.
 TEST_F(ExportaA3Test, SeleccionConComillas)
 {
