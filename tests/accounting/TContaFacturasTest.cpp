@@ -96,6 +96,14 @@ TEST(FacturasVenta, LineasDelAsiento)
           "D 473000000 15.00", "H 430000001 15.00"}},
         {"tipo que no es de la empresa", sqlFacturaVenta("A", 6, d, "NADIE", false, {{100, 7, 0}}),
          {"D 430000000 107.00", "H 700000000 100.00", "H 477000000 7.00"}},
+        // A ticket of 1.12 at 21 %, 1.15 at 10 % and 1.17 at 4 % (VAT
+        // included): each rate's VAT, its total less its base, is a cent
+        // below the product, so the ticket's VAT is 0.33 where the products
+        // make 0.36. The entry carries the ticket's VAT as its print does.
+        {"ticket de tres tipos",
+         sqlFacturaVenta("A", 7, d, "C1", false, {{D("0.93"), 21, 0}, {D("1.05"), 10, 0}, {D("1.13"), 4, 0}}, 0, 0,
+                         D("-0.03")),
+         {"D 430000001 3.44", "H 700000000 3.11", "H 477000021 0.17", "H 477000010 0.11", "H 477000004 0.05"}},
     };
     for (qsizetype i = 0; i < aCasos.size(); ++i) {
         SCOPED_TRACE(aCasos.at(i).cQue);
