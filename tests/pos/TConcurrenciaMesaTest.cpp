@@ -157,8 +157,9 @@ TEST(ConcurrenciaMesa, PartirLaMesaQueOtroTerminalCambiaMientras)
         ASSERT_TRUE(d.cargar());
         ASSERT_TRUE(d.addLinea(1));
         bd.terminarSesion(t.f->p->oMySQL->getTerminal());
-        if (k.lOtro)
+        if (k.lOtro) {
             ASSERT_EQ(otroTerminalDeja(bd, 5, 3), "GUARDADO");
+        }
         const QString cAntes = lineasMesa(bd, 5);
         ui.olvidar();
         ui.nuevaAccion();
