@@ -725,8 +725,18 @@ void TMantRestauracion::anadirApartadas()
 TMantRestauracion::TFusion TMantRestauracion::fusionarApartadas()
 {
     const qint64 n = numeroAbierto();
-    if (n < 1 || n > 999 || n != nMesaApartada_ || aLineasApartadas_.isEmpty())
+    if (n < 1 || n > 999 || n != nMesaApartada_)
         return TFusion::SinApartadas;
+    if (aLineasApartadas_.isEmpty()) {
+        // Nothing new of this terminal's waits: the stale copy is let go and
+        // the table stays as the other terminal left it. Saved again, it
+        // would be refused again, and the screen could never leave it.
+        cancelar();
+        oComanda->reset();
+        blanquear();
+        nMesaApartada_ = 0;
+        return TFusion::Soltada;
+    }
     // The copy on screen is stale: the table as stored now, held by this
     // terminal, takes the lines put aside.
     cancelar();
@@ -845,6 +855,8 @@ bool TMantRestauracion::cerrarMesas()
         switch (fusionarApartadas()) {
         case TFusion::Apartada:
             return true; // they wait for the table; nothing is open now
+        case TFusion::Soltada:
+            return true; // nothing of this terminal's to save
         case TFusion::Fusionada:
         case TFusion::SinApartadas:
             break;
