@@ -9,6 +9,27 @@
 
 #include <algorithm>
 
+namespace {
+
+// One due from a row whose columns, from nCol on, are nvto, fvto, ptsvto,
+// tipocobr, numdoc, ccclipro, ccaja, sitvto, nremesa.
+TVtoConta leerVto(const TQuery& q, int i, int nCol)
+{
+    TVtoConta v;
+    v.nVto = q.valor(i, nCol).toDecimal().toInt();
+    v.fVto = q.valor(i, nCol + 1).toFecha();
+    v.nImporte = q.valor(i, nCol + 2).toDecimal();
+    v.cTipo = q.valor(i, nCol + 3).toTexto().trimmed().toUpper();
+    v.cNumdoc = q.valor(i, nCol + 4).toTexto().trimmed();
+    v.cCliPro = q.valor(i, nCol + 5).toTexto().trimmed();
+    v.cCaja = q.valor(i, nCol + 6).toTexto().trimmed();
+    v.cSituacion = q.valor(i, nCol + 7).toTexto().trimmed().toUpper();
+    v.nRemesa = q.valor(i, nCol + 8).toDecimal().toInt();
+    return v;
+}
+
+} // namespace
+
 QString TContaVtos::claveFra(const QString& cSerie, qint64 nNumero) const
 {
     return lCliente_ ? TVieneasi::fraVenta(cSerie, nNumero) : TVieneasi::fraCompra(cSerie, nNumero);
@@ -37,19 +58,8 @@ QList<TVtoConta> TContaVtos::leerVtos(const QString& cSerie, qint64 nNumero, int
         oCon()->AddError(q.nError(), q.cError());
         return a;
     }
-    for (int i = 0; i < q.nRows(); ++i) {
-        TVtoConta v;
-        v.nVto = q.valor(i, 0).toDecimal().toInt();
-        v.fVto = q.valor(i, 1).toFecha();
-        v.nImporte = q.valor(i, 2).toDecimal();
-        v.cTipo = q.valor(i, 3).toTexto().trimmed().toUpper();
-        v.cNumdoc = q.valor(i, 4).toTexto().trimmed();
-        v.cCliPro = q.valor(i, 5).toTexto().trimmed();
-        v.cCaja = q.valor(i, 6).toTexto().trimmed();
-        v.cSituacion = q.valor(i, 7).toTexto().trimmed().toUpper();
-        v.nRemesa = q.valor(i, 8).toDecimal().toInt();
-        a << v;
-    }
+    for (int i = 0; i < q.nRows(); ++i)
+        a << leerVto(q, i, 0);
     return a;
 }
 
@@ -179,16 +189,7 @@ void TContaVtos::precargar(const QList<QPair<QString, qint64>>& aFras)
     }
     QStringList aCodigos, aCuentas;
     for (int i = 0; i < q.nRows(); ++i) {
-        TVtoConta v;
-        v.nVto = q.valor(i, 2).toDecimal().toInt();
-        v.fVto = q.valor(i, 3).toFecha();
-        v.nImporte = q.valor(i, 4).toDecimal();
-        v.cTipo = q.valor(i, 5).toTexto().trimmed().toUpper();
-        v.cNumdoc = q.valor(i, 6).toTexto().trimmed();
-        v.cCliPro = q.valor(i, 7).toTexto().trimmed();
-        v.cCaja = q.valor(i, 8).toTexto().trimmed();
-        v.cSituacion = q.valor(i, 9).toTexto().trimmed().toUpper();
-        v.nRemesa = q.valor(i, 10).toDecimal().toInt();
+        const TVtoConta v = leerVto(q, i, 2);
         aCodigos << v.cCliPro;
         aCuentas << v.cCaja;
         p->aVtos[clave(q, i)] << v;
