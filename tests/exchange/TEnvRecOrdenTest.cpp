@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ TEST(TenviarTPVtoCENTRAL, NumeroPorTerminalYDestino)
         QStringList a;
         for (const QString& p : s->aPaquetes) {
             QProcess pr;
-            pr.start("/usr/bin/python3", {VANTORA_TESTS_DIR "/exchange/leer_paquete.py", p, CLAVE_PRUEBA});
+            pr.start("/usr/bin/python3", {rutas::pruebas() + QStringLiteral("/exchange/leer_paquete.py"), p, CLAVE_PRUEBA});
             EXPECT_TRUE(pr.waitForFinished(30000));
             const QJsonObject o = QJsonDocument::fromJson(pr.readAllStandardOutput()).object();
             EXPECT_TRUE(o["firma_ok"].toBool());
@@ -375,7 +376,7 @@ TEST(TrecibirTPVinCENTRAL, DosRecepcionesALaVez)
             QStringList aArgs = {e.bd.nombre(), cId, e.ajustes(cId)};
             if (lFtp)
                 aArgs << "ftp";
-            h->start(QStringLiteral(VANTORA_HIJO_ENVREC), aArgs);
+            h->start(rutas::hijoEnvRec(), aArgs);
             ASSERT_TRUE(h->waitForStarted(30000));
             aHijos.push_back(std::move(h));
         }

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral(VANTORA_TESTS_DIR "/exchange/datos/dbf_oraculo.py"), QStringLiteral("empresa"), dir.path() });
+            { (rutas::pruebas() + QStringLiteral("/exchange/datos/dbf_oraculo.py")), QStringLiteral("empresa"), dir.path() });
         ASSERT_TRUE(p.waitForFinished(60000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         ASSERT_TRUE(ctx.sql(QStringLiteral(

@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <gtest/gtest.h>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ QString otroTerminalDeja(const BaseDatosPrueba& bd, int n, int nUnidades)
     bd.ejecutar(QStringLiteral("INSERT INTO vantora_config.confitpv (nidpc, codigo, descripc, nmodotrabajo) VALUES "
                                "('OTRO', 2, 'Otro', 1) ON CONFLICT DO NOTHING"));
     QProcess p;
-    p.start(QStringLiteral(VANTORA_HIJO_TPV),
+    p.start(rutas::hijoTpv(),
             {bd.nombre(), "OTRO", "dejar", QString::number(n), QString::number(nUnidades)});
     if (!p.waitForFinished(60000))
         return QStringLiteral("no termina");
@@ -52,7 +53,7 @@ TEST(ConcurrenciaMesa, OchoTerminalesEnUnaMesa)
     BaseDatosPrueba bd;
     REQUIERE_BD(bd);
     ASSERT_TRUE(DATOSDOCUMENTOS(bd));
-    TResultadoMesa r = RONDASMESA(bd, 8, 6, 50, QStringLiteral(VANTORA_HIJO_TPV));
+    TResultadoMesa r = RONDASMESA(bd, 8, 6, 50, rutas::hijoTpv());
     ASSERT_TRUE(r.cError.isEmpty()) << S(r.cError) << S(r.informe());
     EXPECT_EQ(r.nUnidadesDichas, r.nUnidadesGuardadas) << S(r.informe());
     EXPECT_EQ(r.nMediasCobradas, 0) << S(r.informe());
@@ -363,7 +364,7 @@ TEST(ConcurrenciaMesa, TerminalMatadoAMitadNoDejaNadaAMedias)
     const int nMuertes = 4;
     for (int i = 0; i < nMuertes; ++i) {
         QProcess p;
-        p.start(QStringLiteral(VANTORA_HIJO_TPV), {bd.nombre(), "MUERE", "mesa", "50", "40", QString::number(500 + i)});
+        p.start(rutas::hijoTpv(), {bd.nombre(), "MUERE", "mesa", "50", "40", QString::number(500 + i)});
         ASSERT_TRUE(p.waitForStarted(30000));
         // Some rounds told, then the kill somewhere in the next one.
         const int nLineas = 1 + int(r.bounded(4));
