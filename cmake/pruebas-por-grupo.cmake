@@ -17,7 +17,9 @@
 # The environment of one group.
 function(_vantora_entorno_de grupo salida)
   set(e "${_vantora_entorno}")
-  if(DEFINED ENV{LSAN_OPTIONS} AND grupo IN_LIST _vantora_pila_completa)
+  # (ctest reads this file without the project's policies: no IN_LIST)
+  list(FIND _vantora_pila_completa "${grupo}" n)
+  if(DEFINED ENV{LSAN_OPTIONS} AND NOT n EQUAL -1)
     list(APPEND e "LSAN_OPTIONS=$ENV{LSAN_OPTIONS}:fast_unwind_on_malloc=0")
   endif()
   set(${salida} "${e}" PARENT_SCOPE)
