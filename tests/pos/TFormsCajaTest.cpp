@@ -195,12 +195,11 @@ TEST(FormsCaja, RecuentoCorregidoYGrabadoSinSalirDelCampo)
     TMantCierreCaja::bImprimir = [](const QString&, qint64) {};
     const QString cMasc = EMPRESADOC().DevMasc(7);
     pg->OpcionNueva();
-    ASSERT_TRUE(f->oMant->calculaCierre());
     TEdit* e = f->edit(QStringLiteral("ptsr"));
     TEdit* oDescuadre = f->edit(QStringLiteral("descuadr"));
-    ASSERT_TRUE(e && oDescuadre && f->edit(QStringLiteral("comentac")));
-    for (const char* cRecuento : {"319.99", "320"}) {
-        SCOPED_TRACE(cRecuento);
+    TEdit* oMascara = f->edit(QStringLiteral("cajacier"));
+    ASSERT_TRUE(e && oDescuadre && oMascara && f->edit(QStringLiteral("comentac")));
+    auto teclear = [&](const char* cRecuento) {
         e->setFocus();
         QApplication::processEvents();
         e->selectAll();
@@ -208,12 +207,18 @@ TEST(FormsCaja, RecuentoCorregidoYGrabadoSinSalirDelCampo)
             QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
             QApplication::sendEvent(e, &k);
         }
-        EXPECT_EQ(oDescuadre->text().trimmed(), TRANSFORMNUM(D("320") - D(cRecuento), cMasc).trimmed());
-        if (QByteArray(cRecuento) == "319.99") {
-            f->edit(QStringLiteral("comentac"))->setFocus();
-            QApplication::processEvents();
-        }
-    }
+    };
+    // Counted before the period is worked out; the period's mask is left
+    // (the figures appear), and the count is typed again.
+    teclear("319.99");
+    oMascara->setFocus();
+    QApplication::processEvents();
+    f->edit(QStringLiteral("comentac"))->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->oDs->get("ptst").toDecimal(), D("320"));
+    EXPECT_EQ(oDescuadre->text().trimmed(), TRANSFORMNUM(D("0.01"), cMasc).trimmed());
+    teclear("320");
+    EXPECT_EQ(oDescuadre->text().trimmed(), TRANSFORMNUM(D("0"), cMasc).trimmed());
     ui.responder(true);
     pg->OpcionGrabar();
     TMantCierreCaja::bImprimir = nullptr;
