@@ -27,6 +27,10 @@ struct TEstado {
     int nLotes = 0;
     QList<TDiferida> aCola;
     bool lAbreTransaccion = false; // the START TRANSACTION waits in aCola
+    // The transaction what waits belongs to (nTransaccion(); 0 while its
+    // START waits and the count has not begun), when it belongs to one.
+    bool lColaEnTransaccion = false;
+    quint64 nTransaccionCola = 0;
     quint64 nViajes = 0;
     QSet<const TMySQLdataset*> aDiferibles;
 };
@@ -51,6 +55,32 @@ TEstado& estado(const TPGconnection& oCon)
     if (!p)
         p = std::make_unique<TEstado>();
     return *p;
+}
+
+// Notes the transaction the first waiting statement is part of.
+void empezarCola(const TPGconnection& oCon, TEstado& e, bool lInicio)
+{
+    if (!e.aCola.isEmpty())
+        return;
+    e.lColaEnTransaccion = lInicio || oCon.enTransaccion();
+    e.nTransaccionCola = lInicio ? 0 : oCon.nTransaccion();
+}
+
+// What waits belongs to its transaction: once that one has ended without it
+// (lost, or ended by a caller that went on after a failure), it is dropped,
+// never sent alone to the session the next operation opens; whoever ended
+// the transaction has told why. Not for the COMMIT and ROLLBACK that end it
+// (the depth is already 0 when they go): they take or drop what waits.
+void caducar(const TPGconnection& oCon, TEstado& e)
+{
+    if (e.aCola.isEmpty() || !e.lColaEnTransaccion)
+        return;
+    if (e.nTransaccionCola == 0 && oCon.enTransaccion())
+        e.nTransaccionCola = oCon.nTransaccion(); // the one its START began
+    if (!oCon.enTransaccion() || oCon.nTransaccion() != e.nTransaccionCola) {
+        e.aCola.clear();
+        e.lAbreTransaccion = false;
+    }
 }
 
 } // namespace
@@ -90,6 +120,7 @@ TLotePG::TLotePG(TPGconnection& oCon) : oCon_(oCon)
 TLotePG::~TLotePG()
 {
     TEstado& e = estado(oCon_);
+    caducar(oCon_, e);
     if (--e.nLotes == 0 && !e.aCola.isEmpty())
         enviar(oCon_);
 }
@@ -100,6 +131,8 @@ bool TLotePG::diferir(TPGconnection& oCon, const QString& cSql, const QList<TVal
     if (e.nLotes == 0)
         return oCon.exec(cSql, aParams);
     // A session lost meanwhile is found by the statement that carries this one.
+    caducar(oCon, e);
+    empezarCola(oCon, e, false);
     e.aCola.append(TDiferida{cSql.toUtf8(), aParams});
     return true;
 }
@@ -111,7 +144,9 @@ bool TLotePG::abierto(const TPGconnection& oCon)
 
 bool TLotePG::enviar(TPGconnection& oCon)
 {
-    if (estado(oCon).aCola.isEmpty())
+    TEstado& e = estado(oCon);
+    caducar(oCon, e);
+    if (e.aCola.isEmpty())
         return true;
     // Through the connection's query: a failure is told as any statement's.
     return oCon.query().Query(QStringLiteral("SELECT 1"), QList<TValor>());
@@ -144,6 +179,11 @@ bool TLotePG::hayCola(const TPGconnection& oCon)
     return !estado(oCon).aCola.isEmpty();
 }
 
+void TLotePG::soltarCaducado(const TPGconnection& oCon)
+{
+    caducar(oCon, estado(oCon));
+}
+
 void TLotePG::contarViaje(const TPGconnection& oCon)
 {
     ++estado(oCon).nViajes;
@@ -154,9 +194,11 @@ bool TLotePG::encolarControl(const TPGconnection& oCon, const QString& cSql)
     TEstado& e = estado(oCon);
     if (e.nLotes == 0)
         return false;
+    caducar(oCon, e);
     const bool lInicio = cSql == u"START TRANSACTION" && e.aCola.isEmpty();
     if (!lInicio && !cSql.startsWith(u"SAVEPOINT ") && !cSql.startsWith(u"RELEASE SAVEPOINT "))
         return false;
+    empezarCola(oCon, e, lInicio);
     e.aCola.append(TDiferida{cSql.toUtf8(), {}});
     e.lAbreTransaccion = e.lAbreTransaccion || lInicio;
     return true;

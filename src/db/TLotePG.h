@@ -62,6 +62,9 @@ public:
 
     // ------------------------------------------ for the session's own code
     static bool hayCola(const TPGconnection& oCon);
+    // Drops what waits when the transaction it was part of has ended (a
+    // statement outside it must not carry it).
+    static void soltarCaducado(const TPGconnection& oCon);
     static void contarViaje(const TPGconnection& oCon);
     // A control statement (START TRANSACTION, SAVEPOINT, RELEASE SAVEPOINT)
     // put in the queue when a TLotePG is open; false: it goes now.

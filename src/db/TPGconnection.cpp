@@ -429,8 +429,10 @@ bool TPGconnection::ejecutarControl(const QString& cSql)
         return true; // nothing of it reached the server: the transaction never began there
     // Inside a TLotePG the start and savepoints set or let go need no
     // answer: they go with the next statement that does. A session lost
-    // since the last operation is opened again before the start waits.
-    if (TLotePG::abierto(*this)) {
+    // since the last operation is opened again before the start waits. In a
+    // transaction already lost nothing waits: it fails now, as any statement.
+    if (TLotePG::abierto(*this) && !transaccionRota()) {
+        TLotePG::soltarCaducado(*this);
         if (cSql == u"START TRANSACTION" && !TLotePG::hayCola(*this) && prepararEnvio() != TEnvio::Listo)
             return false;
         if (TLotePG::encolarControl(*this, cSql))

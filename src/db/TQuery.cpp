@@ -137,6 +137,7 @@ bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams, const Q
     PGconn* h = oCon_->hCon_;
     QByteArray sql = cSql.toUtf8();
     PGresult* r = nullptr;
+    TLotePG::soltarCaducado(*oCon_);
     if (TLotePG::hayCola(*oCon_)) {
         // Statements wait to be sent: they go first, with this one when it
         // has values (one statement per text), in one wait on the server.

@@ -549,3 +549,44 @@ TEST_F(SesionPG, LoteConLaSesionPerdidaLoDiceUnaVez)
     EXPECT_TRUE(con->EndTrans());
     EXPECT_EQ(filas(), 1);
 }
+
+// The session lost in the middle of a save whose caller goes on: what it
+// defers afterwards (a row, a savepoint let go) belongs to the lost
+// transaction and never reaches the server, neither the lost session nor
+// the one the next operation opens, where it would be stored alone. The loss
+// is told once, and nothing else.
+TEST_F(SesionPG, LoteTrasPerderLaSesionNoEnviaNadaAOtraSesion)
+{
+    const auto insercion = QStringLiteral("INSERT INTO t (codigo) VALUES ($1)");
+    for (const bool lConSavepoint : {false, true}) {
+        SCOPED_TRACE(lConSavepoint ? "con un savepoint" : "sin savepoint");
+        guion.olvidar();
+        guion.nuevaAccion(); // each case is a user action of its own
+        ASSERT_TRUE(bd.ejecutar(QStringLiteral("DELETE FROM pruebas.t")));
+        const int nPid = con->getTerminal();
+        {
+            TLotePG oLote(*con);
+            ASSERT_TRUE(con->BeginTrans());
+            const qsizetype nErrores = con->aErrores().size();
+            ASSERT_TRUE(TLotePG::diferir(*con, insercion, {1}));
+            const QString cSp = lConSavepoint ? con->Savepoint() : QString();
+            ASSERT_EQ(cSp.isEmpty(), !lConSavepoint);
+            terminarSesion(bd, nPid);
+            EXPECT_FALSE(con->exec(QStringLiteral("SELECT count(*) FROM t WHERE codigo > $1"), {0}));
+            if (lConSavepoint)
+                EXPECT_FALSE(con->ReleaseSavepoint(cSp));
+            // A caller that goes on regardless (the table named in full: a
+            // new session would find it even before its schema is chosen).
+            TLotePG::diferir(*con, QStringLiteral("INSERT INTO pruebas.t (codigo) VALUES ($1)"), {2});
+            EXPECT_FALSE(con->TerminarTrans(true, nErrores));
+        }
+        EXPECT_EQ(filas(), 0);
+        int nAvisos = 0;
+        for (const auto& v : guion.vistos())
+            nAvisos += v.texto == TQuery::TEXTO_PERDIDA;
+        EXPECT_EQ(nAvisos, 1);
+        EXPECT_EQ(int(guion.vistos().size()), 1) << guion.textos().join('|').toStdString();
+        EXPECT_TRUE(insertar(3));
+        EXPECT_EQ(filas(), 1);
+    }
+}
