@@ -62,7 +62,8 @@ void empezarCola(const TPGconnection& oCon, TEstado& e, bool lInicio)
 {
     if (!e.aCola.isEmpty())
         return;
-    e.lColaEnTransaccion = lInicio || oCon.enTransaccion();
+    // Without transactions nothing is rolled back: what waits always goes.
+    e.lColaEnTransaccion = oCon.lTransactions && (lInicio || oCon.enTransaccion());
     e.nTransaccionCola = lInicio ? 0 : oCon.nTransaccion();
 }
 
