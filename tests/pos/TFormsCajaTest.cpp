@@ -25,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,6 +173,52 @@ TEST(FormsCaja, DescuadreSigueAlRecuento)
     EXPECT_EQ(c.bd.valor("SELECT ptst || ':' || ptsr || ':' || descuadr FROM empresa_empresa.cierrac"),
               QStringLiteral("67.710000:67.700000:0.010000"));
     EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
+}
+
+// The count typed, left, typed again and saved at once (F10 without
+// leaving the field): the screen shows the difference as it is typed and
+// the stored one is the theoretical cash less the count saved.
+TEST(FormsCaja, RecuentoCorregidoYGrabadoSinSalirDelCampo)
+{
+    ContextoTPV c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.ok);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    ASSERT_TRUE(c.bd.ejecutar(DIA));
+    c.p->serieDEFECTO = QStringLiteral("26");
+    INSTALARCAJAQT();
+    VentanaGestion v(*c.p);
+    auto* f = v.abrir<TFormCierreCaja>(QStringLiteral("FCierreCaja"));
+    ASSERT_NE(f, nullptr);
+    TfrmPadreFicha2* pg = f->oPadre;
+    TMantCierreCaja::bImprimir = [](const QString&, qint64) {};
+    const QString cMasc = EMPRESADOC().DevMasc(7);
+    pg->OpcionNueva();
+    ASSERT_TRUE(f->oMant->calculaCierre());
+    TEdit* e = f->edit(QStringLiteral("ptsr"));
+    TEdit* oDescuadre = f->edit(QStringLiteral("descuadr"));
+    ASSERT_TRUE(e && oDescuadre && f->edit(QStringLiteral("comentac")));
+    for (const char* cRecuento : {"319.99", "320"}) {
+        SCOPED_TRACE(cRecuento);
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        for (QChar ch : QString::fromLatin1(cRecuento)) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &k);
+        }
+        EXPECT_EQ(oDescuadre->text().trimmed(), TRANSFORMNUM(D("320") - D(cRecuento), cMasc).trimmed());
+        if (QByteArray(cRecuento) == "319.99") {
+            f->edit(QStringLiteral("comentac"))->setFocus();
+            QApplication::processEvents();
+        }
+    }
+    ui.responder(true);
+    pg->OpcionGrabar();
+    TMantCierreCaja::bImprimir = nullptr;
+    EXPECT_EQ(c.bd.valor("SELECT ptst || ':' || ptsr || ':' || descuadr FROM empresa_empresa.cierrac"),
+              QStringLiteral("320.000000:320.000000:0.000000"));
 }
 
 TEST(FormsCaja, CierreDeEscritorioDesdeElMenu)
