@@ -811,7 +811,9 @@ bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
     // Cuaderno 19 carries Spanish account numbers only.
     QStringList aMal = cuentasErroneas(a, nTipo == 1);
     const qsizetype nCuentas = aMal.size();
-    if (!Trecibo::cuentaValida(r.cPrencuen) || Trecibo::entidadDe(r.cPrencuen).isEmpty())
+    // An empty account is missing data, said as such (not an empty "[]").
+    const bool lSinCuenta = r.cPrencuen.trimmed().isEmpty();
+    if (!lSinCuenta && (!Trecibo::cuentaValida(r.cPrencuen) || Trecibo::entidadDe(r.cPrencuen).isEmpty()))
         aMal.prepend(QStringLiteral("Presentador ") + r.cPrenom + QStringLiteral(": [") + r.cPrencuen + u']');
     // The banks refuse a file without the names and the presenter's NIF. A
     // name counts by what the files can hold of it (no character the bank
@@ -822,6 +824,8 @@ bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
         aFaltan << QStringLiteral("Presentador: falta el nombre");
     if (r.cPrenif.trimmed().isEmpty())
         aFaltan << QStringLiteral("Presentador: falta el NIF");
+    if (lSinCuenta)
+        aFaltan << QStringLiteral("Presentador: falta la cuenta bancaria");
     for (const TReciboRemesa& x : a)
         if (sinNombre(x.rsocialc))
             aFaltan << x.codigoc + QStringLiteral(": falta el nombre");

@@ -715,13 +715,16 @@ TEST_F(RemesasCobro, BankFilesFromARemittance)
     TRemesa sinDatos = r;
     sinDatos.cPrenom.clear();
     sinDatos.cPrenif = QStringLiteral("  ");
+    sinDatos.cPrencuen.clear();
     ui.olvidar();
     EXPECT_FALSE(m.generaRemesa(sinDatos, 3, false));
     ASSERT_EQ(ui.textos().size(), 1);
     EXPECT_TRUE(ui.textos().front().startsWith(TMantRemesasCobro::MSG_DATOS));
-    for (const char* x : {"Presentador: falta el nombre", "Presentador: falta el NIF", "C2: falta el nombre",
+    for (const char* x : {"Presentador: falta el nombre", "Presentador: falta el NIF",
+                          "Presentador: falta la cuenta bancaria", "C2: falta el nombre",
                           "C1 Cliente Uno: [21000418460200051332]"})
         EXPECT_TRUE(ui.textos().front().contains(QString::fromUtf8(x))) << x;
+    EXPECT_FALSE(ui.textos().front().contains(QStringLiteral("[]"))) << ui.textos().front().toStdString();
     // A remittance without receipts writes nothing.
     TRemesa vacia = r;
     vacia.nRemesa = 99;
