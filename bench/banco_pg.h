@@ -19,6 +19,18 @@ inline bool sql(PGconn* h, const std::string& s)
     return ok;
 }
 
+// Runs one statement with its n text parameters; a failure is told on stderr.
+inline bool exec(PGconn* h, const std::string& s, int n, const char* const* aParams)
+{
+    PGresult* r = PQexecParams(h, s.c_str(), n, nullptr, aParams, nullptr, nullptr, 0);
+    const ExecStatusType st = PQresultStatus(r);
+    const bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+    if (!ok)
+        std::fprintf(stderr, "%s\n%s\n", s.substr(0, 300).c_str(), PQresultErrorMessage(r));
+    PQclear(r);
+    return ok;
+}
+
 // The first value of the first row; empty when there is none.
 inline std::string valor(PGconn* h, const std::string& s)
 {
