@@ -69,6 +69,40 @@ bool ejecutar(PGconn* h, const std::string& cSql, const std::vector<std::string>
 const char* const kRegenerables = "s.tipoasi = '1' AND s.vieneasi <> '' AND substr(s.vieneasi, 11, 1) IN ('', 'V', "
                                   "'H') AND s.fasi BETWEEN DATE '2026-01-01' AND DATE '2026-12-31'";
 
+// The invoices of each side: table, kind, date column, third party's table and its columns.
+struct Lado {
+    const char* cTabla;
+    const char* cTipo;
+    const char* cFecha;
+    const char* cTercero;
+    const char* cCodigo;
+    const char* cCuenta;
+    const char* cNombre;
+};
+const Lado kVentas{"faccli", "SV", "ffaccl", "cliente", "codigoc", "cuentac", "rsocialc"};
+const Lado kCompras{"facpro", "EC", "freg", "provee", "codigop", "cuentap", "rsocialp"};
+
+// The year's invoices of one side, with their customer's (supplier's) account and name.
+std::string facturasDelAnio(const Lado& l)
+{
+    return std::string("SELECT f.*, t.") + l.cCuenta + ", t." + l.cNombre + " FROM " + l.cTabla + " f LEFT JOIN " +
+           l.cTercero + " t ON (t." + l.cCodigo + " = f." + l.cCodigo + ") WHERE f.tipodoc = '" + l.cTipo + "' AND f." +
+           l.cFecha + " BETWEEN DATE '2026-01-01' AND DATE '2026-12-31'";
+}
+
+// The rows of a table of dues or collections whose invoice, of either side,
+// is of the year, by invoice and due (then cOrden).
+std::string deFacturasDelAnio(const char* cTabla, const char* cOrden)
+{
+    std::string cDe;
+    for (const Lado* l : {&kVentas, &kCompras})
+        cDe += std::string(cDe.empty() ? "" : " OR ") + "EXISTS (SELECT 1 FROM " + l->cTabla +
+               " f WHERE f.tipodoc = x.tipodoc AND f.seriefac = x.seriefac AND f.numfac = x.numfac AND f." + l->cFecha +
+               " BETWEEN DATE '2026-01-01' AND DATE '2026-12-31')";
+    return std::string("SELECT x.* FROM ") + cTabla + " x WHERE " + cDe +
+           " ORDER BY x.tipodoc, x.seriefac, x.numfac, x.nvto" + cOrden;
+}
+
 struct Base {
     std::unique_ptr<BaseDatosPrueba> bd;
     PGconn* h = nullptr;
@@ -132,38 +166,33 @@ struct Base {
     // The entries of the year as they stand, for the baseline to write again.
     void leerEntradas()
     {
-        aCabeceras.assign(7, "");
         aLineas.assign(9, "");
         aCuentas.assign(2, "");
         const std::string s = std::string("WITH s AS (SELECT s.*, row_number() OVER (ORDER BY s.nasi) AS o FROM asiento s "
                                           "WHERE ") + kRegenerables + ") ";
-        PGresult* r = PQexec(h, (s + "SELECT array_agg(ejercicio ORDER BY o), array_agg(tipoasi ORDER BY o), "
-                                     "array_agg(fasi ORDER BY o), array_agg(docasi ORDER BY o), array_agg(tdebeasi "
-                                     "ORDER BY o), array_agg(thabeasi ORDER BY o), array_agg(vieneasi ORDER BY o), "
-                                     "count(*) FROM s").c_str());
-        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) {
-            for (int i = 0; i < 7; ++i)
-                aCabeceras[i] = PQgetvalue(r, 0, i);
-            nAsientos = std::atol(PQgetvalue(r, 0, 7));
-        }
-        PQclear(r);
-        r = PQexec(h, (s + "SELECT array_agg(s.o ORDER BY s.o, a.napu), array_agg(a.napu ORDER BY s.o, a.napu), "
-                           "array_agg(a.ejercicio ORDER BY s.o, a.napu), array_agg(a.tipoasi ORDER BY s.o, a.napu), "
-                           "array_agg(a.fasi ORDER BY s.o, a.napu), array_agg(a.cconta ORDER BY s.o, a.napu), "
-                           "array_agg(a.concepto ORDER BY s.o, a.napu), array_agg(a.impd ORDER BY s.o, a.napu), "
-                           "array_agg(a.imph ORDER BY s.o, a.napu) FROM s JOIN apunte a USING (ejercicio, tipoasi, "
-                           "nasi)").c_str());
-        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
-            for (int i = 0; i < 9; ++i)
-                aLineas[i] = PQgetvalue(r, 0, i);
-        PQclear(r);
-        r = PQexec(h, (s + "SELECT array_agg(c.cconta ORDER BY c.cconta), array_agg(c.desconta ORDER BY c.cconta) FROM "
-                           "cuentas c WHERE c.cconta IN (SELECT a.cconta FROM s JOIN apunte a USING (ejercicio, "
-                           "tipoasi, nasi))").c_str());
-        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
-            for (int i = 0; i < 2; ++i)
-                aCuentas[i] = PQgetvalue(r, 0, i);
-        PQclear(r);
+        // One row of arrays: its first values into aDestino.
+        auto leer = [&](const std::string& cSelect, std::vector<std::string>& aDestino) {
+            PGresult* r = PQexec(h, (s + cSelect).c_str());
+            if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+                for (size_t i = 0; i < aDestino.size(); ++i)
+                    aDestino[i] = PQgetvalue(r, 0, int(i));
+            PQclear(r);
+        };
+        std::vector<std::string> aCabecerasYCuenta(8);
+        leer("SELECT array_agg(ejercicio ORDER BY o), array_agg(tipoasi ORDER BY o), array_agg(fasi ORDER BY o), "
+             "array_agg(docasi ORDER BY o), array_agg(tdebeasi ORDER BY o), array_agg(thabeasi ORDER BY o), "
+             "array_agg(vieneasi ORDER BY o), count(*) FROM s",
+             aCabecerasYCuenta);
+        aCabeceras.assign(aCabecerasYCuenta.begin(), aCabecerasYCuenta.begin() + 7);
+        nAsientos = std::atol(aCabecerasYCuenta[7].c_str());
+        std::string cLineas;
+        for (const char* c : {"s.o", "a.napu", "a.ejercicio", "a.tipoasi", "a.fasi", "a.cconta", "a.concepto", "a.impd",
+                              "a.imph"})
+            cLineas += std::string(cLineas.empty() ? "" : ", ") + "array_agg(" + c + " ORDER BY s.o, a.napu)";
+        leer("SELECT " + cLineas + " FROM s JOIN apunte a USING (ejercicio, tipoasi, nasi)", aLineas);
+        leer("SELECT array_agg(c.cconta ORDER BY c.cconta), array_agg(c.desconta ORDER BY c.cconta) FROM cuentas c "
+             "WHERE c.cconta IN (SELECT a.cconta FROM s JOIN apunte a USING (ejercicio, tipoasi, nasi))",
+             aCuentas);
     }
 
     // A digest of the year's regenerated entries and their lines (ids aside).
@@ -231,26 +260,10 @@ double regenerarBase(Base& b)
                                  " AND a.tipoasi = s.tipoasi AND a.ejercicio = s.ejercicio AND a.nasi = s.nasi");
     lOk = lOk && ejecutar(h, std::string("DELETE FROM asiento s WHERE ") + kRegenerables);
     int nFacturas = 0, nCompras = 0, nVtos = 0, nCobros = 0;
-    lOk = lOk && ejecutar(h, "SELECT f.*, c.cuentac, c.rsocialc FROM faccli f LEFT JOIN cliente c ON (c.codigoc = "
-                             "f.codigoc) WHERE f.tipodoc = 'SV' AND f.ffaccl BETWEEN DATE '2026-01-01' AND DATE "
-                             "'2026-12-31'",
-                          {}, nullptr, &nFacturas);
-    lOk = lOk && ejecutar(h, "SELECT f.*, p.cuentap, p.rsocialp FROM facpro f LEFT JOIN provee p ON (p.codigop = "
-                             "f.codigop) WHERE f.tipodoc = 'EC' AND f.freg BETWEEN DATE '2026-01-01' AND DATE "
-                             "'2026-12-31'",
-                          {}, nullptr, &nCompras);
-    lOk = lOk && ejecutar(h, "SELECT v.* FROM vencimientos v WHERE EXISTS (SELECT 1 FROM faccli f WHERE f.tipodoc = "
-                             "v.tipodoc AND f.seriefac = v.seriefac AND f.numfac = v.numfac AND f.ffaccl BETWEEN DATE "
-                             "'2026-01-01' AND DATE '2026-12-31') OR EXISTS (SELECT 1 FROM facpro f WHERE f.tipodoc = "
-                             "v.tipodoc AND f.seriefac = v.seriefac AND f.numfac = v.numfac AND f.freg BETWEEN DATE "
-                             "'2026-01-01' AND DATE '2026-12-31') ORDER BY v.tipodoc, v.seriefac, v.numfac, v.nvto",
-                          {}, nullptr, &nVtos);
-    lOk = lOk && ejecutar(h, "SELECT c.* FROM histcobpag c WHERE EXISTS (SELECT 1 FROM faccli f WHERE f.tipodoc = "
-                             "c.tipodoc AND f.seriefac = c.seriefac AND f.numfac = c.numfac AND f.ffaccl BETWEEN DATE "
-                             "'2026-01-01' AND DATE '2026-12-31') OR EXISTS (SELECT 1 FROM facpro f WHERE f.tipodoc = "
-                             "c.tipodoc AND f.seriefac = c.seriefac AND f.numfac = c.numfac AND f.freg BETWEEN DATE "
-                             "'2026-01-01' AND DATE '2026-12-31') ORDER BY c.tipodoc, c.seriefac, c.numfac, c.nvto, c.id",
-                          {}, nullptr, &nCobros);
+    lOk = lOk && ejecutar(h, facturasDelAnio(kVentas), {}, nullptr, &nFacturas);
+    lOk = lOk && ejecutar(h, facturasDelAnio(kCompras), {}, nullptr, &nCompras);
+    lOk = lOk && ejecutar(h, deFacturasDelAnio("vencimientos", ""), {}, nullptr, &nVtos);
+    lOk = lOk && ejecutar(h, deFacturasDelAnio("histcobpag", ", x.id"), {}, nullptr, &nCobros);
     lOk = lOk && nFacturas == b.n && nCompras == b.n / 10 && nVtos > 0 && nCobros > 0;
     lOk = lOk && ejecutar(h, "INSERT INTO cuentas (cconta, desconta) SELECT * FROM unnest($1::text[], $2::text[]) ON "
                              "CONFLICT (cconta) DO NOTHING",

@@ -3,6 +3,7 @@
 #include "accounting/TContaPGC.h"
 #include "base/TCadenas.h"
 #include "base/TFechas.h"
+#include "base/TValor.h"
 #include "db/TNumerador.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
@@ -11,6 +12,14 @@
 
 #include <QHash>
 #include <QSet>
+
+// A posting kept for the bulk write: an entry to write, or the entries of a
+// key to remove (in that year only when one is given).
+struct TConta::TOperacionLote {
+    bool lBorrar = false;
+    QString cEjercicio;
+    TAsientoAuto a;
+};
 
 struct TConta::TComun {
     TPGconnection* oCon = nullptr;
@@ -27,6 +36,10 @@ struct TConta::TComun {
     QHash<QString, bool> aTercerosExisten;
     QStringList aRechazos;
     bool lHuerfanos = true;
+    bool lLote = false;
+    std::shared_ptr<TPrecargaVtos> aPrecargas[2]; // suppliers, customers
+    QList<TOperacionLote> aLote;
+    QSet<QString> aClavesLote;
 
     std::shared_ptr<TNumerador> numerador(const QString& cEjercicio, const QString& cTipo)
     {
@@ -173,6 +186,24 @@ bool TConta::isEjercicioCerrado(const QString& cEjercicio)
                    q.nRows() > 0;
     c_->aCerrados.insert(cEjercicio, l);
     return l;
+}
+
+void TConta::leerEjerciciosCerrados(const QStringList& aEjercicios)
+{
+    QStringList aPedir;
+    for (const QString& e : aEjercicios)
+        if (!e.isEmpty() && !c_->aCerrados.contains(e) && !aPedir.contains(e))
+            aPedir << e;
+    if (aPedir.isEmpty() || !c_->oCon)
+        return;
+    TQuery q(c_->oCon);
+    if (!q.Query(QStringLiteral("SELECT DISTINCT ejercicio FROM asiento WHERE tipoasi = $1 AND ejercicio = ANY ($2::text[])"),
+                 {TIPO_CIERRE, ARRAYTEXTO(aPedir)}))
+        return; // each one is asked for on its own then
+    for (const QString& e : aPedir)
+        c_->aCerrados.insert(e, false);
+    for (int i = 0; i < q.nRows(); ++i)
+        c_->aCerrados.insert(q.valor(i, 0).toTexto().trimmed(), true);
 }
 
 void TConta::rechazar(const QString& cEjercicio)
@@ -385,6 +416,14 @@ bool TConta::delAsientosVieneasi(const QString& cVieneasi, const QString& cEjerc
     TPGconnection* oCon = c_->oCon;
     if (!oCon || cVieneasi.trimmed().isEmpty())
         return false;
+    if (c_->lLote && cTipo == TIPO_GENERAL) {
+        const QString k = cVieneasi.trimmed();
+        if (c_->aClavesLote.contains(k))
+            volcarLote();
+        c_->aLote << TOperacionLote{true, cEjercicio, TAsientoAuto{k, QDate(), QString(), {}}};
+        c_->aClavesLote.insert(k);
+        return true;
+    }
     oCon->BeginTrans();
     const qsizetype nErrores = oCon->aErrores().size();
     bool lOk = true;
@@ -491,6 +530,24 @@ bool TConta::grabarAsiento(const TAsientoAuto& a)
     const QString cEjercicio = getEjercicio(a.fFecha);
     if (!oCon || a.cVieneasi.trimmed().isEmpty() || cEjercicio.isEmpty())
         return false;
+    if (c_->lLote) {
+        const QString k = a.cVieneasi.trimmed();
+        if (c_->aClavesLote.contains(k))
+            volcarLote();
+        // The chart accounts of its lines, in the order one at a time makes
+        // sure of them (a closed year's entry is not written: none).
+        if (!isEjercicioCerrado(cEjercicio)) {
+            QSet<QString> aVistas;
+            for (const TLineaContable& l : a.aLineas)
+                if (!aVistas.contains(l.cCuenta)) {
+                    aVistas.insert(l.cCuenta);
+                    pgc().checkCuentaPlan(l.cCuenta);
+                }
+        }
+        c_->aLote << TOperacionLote{false, QString(), a};
+        c_->aClavesLote.insert(k);
+        return true;
+    }
     oCon->BeginTrans();
     const qsizetype nErrores = oCon->aErrores().size();
     bool lOk = true;
@@ -595,7 +652,400 @@ QString TConta::getCCprovee(const QString& cCodigo, QString* cNombre, bool lCrea
                          TPublic::BuildCC(QString(), ccGrupoProvee, p_nivelc), cNombre, lCrear);
 }
 
+std::shared_ptr<TPrecargaVtos>& TConta::precargaVtos(bool lCliente)
+{
+    return c_->aPrecargas[lCliente ? 1 : 0];
+}
+
+void TConta::precargarTerceros(bool lCliente, const QStringList& aCodigos)
+{
+    const QString cTabla = lCliente ? QStringLiteral("cliente") : QStringLiteral("provee");
+    QStringList aPedir;
+    QSet<QString> aVistos;
+    for (const QString& x : aCodigos) {
+        const QString c = x.trimmed();
+        if (!c.isEmpty() && !c_->aTerceros.contains(cTabla + u'|' + c) && !aVistos.contains(c)) {
+            aVistos.insert(c);
+            aPedir << c;
+        }
+    }
+    if (aPedir.isEmpty() || !c_->oCon)
+        return;
+    const QStringList aGrupos = lCliente ? QStringList{ccGrupoClientes} : QStringList{ccGrupoProvee, ccGrupoAcreedor};
+    const QString cDefecto = TPublic::BuildCC(QString(), lCliente ? ccGrupoClientes : ccGrupoProvee, p_nivelc);
+    TQuery q(c_->oCon);
+    // The first row of each code, as one at a time reads it (LIMIT 1).
+    if (!q.Query(lCliente ? QStringLiteral("SELECT DISTINCT ON (codigoc) codigoc, cuentac, rsocialc FROM cliente WHERE "
+                                           "codigoc = ANY ($1::text[]) ORDER BY codigoc")
+                          : QStringLiteral("SELECT DISTINCT ON (codigop) codigop, cuentap, rsocialp FROM provee WHERE "
+                                           "codigop = ANY ($1::text[]) ORDER BY codigop"),
+                 {ARRAYTEXTO(aPedir)}))
+        return; // each one is read on its own then
+    QSet<QString> aFaltan(aPedir.begin(), aPedir.end());
+    for (int i = 0; i < q.nRows(); ++i) {
+        const QString cCod = q.valor(i, 0).toTexto().trimmed();
+        const QString c = q.valor(i, 1).toTexto().trimmed();
+        bool lGrupo = false;
+        for (const QString& g : aGrupos)
+            lGrupo = lGrupo || c.startsWith(g);
+        const QString k = cTabla + u'|' + cCod;
+        c_->aTerceros.insert(k, {c.size() == p_nivelc && lGrupo ? c : cDefecto, q.valor(i, 2).toTexto().trimmed()});
+        c_->aTercerosExisten.insert(k, true);
+        aFaltan.remove(cCod);
+    }
+    for (const QString& cCod : aFaltan) {
+        c_->aTerceros.insert(cTabla + u'|' + cCod, {cDefecto, QString()});
+        c_->aTercerosExisten.insert(cTabla + u'|' + cCod, false);
+    }
+}
+
 QString TConta::getDesconta(const QString& cCuenta)
 {
     return pgc().nombreGrabado(cCuenta).value_or(QString());
+}
+
+// ------------------------------------------------------------------ bulk posting
+
+namespace {
+
+// Arrays in the server's text form, one bound value each.
+QString arrayNumeros(const QList<qint64>& a)
+{
+    QStringList e;
+    e.reserve(a.size());
+    for (qint64 n : a)
+        e << QString::number(n);
+    return u'{' + e.join(u',') + u'}';
+}
+
+QString arrayImportes(const QList<TDecimal>& a)
+{
+    QStringList e;
+    e.reserve(a.size());
+    for (const TDecimal& n : a)
+        e << TRIMSTR(n);
+    return u'{' + e.join(u',') + u'}';
+}
+
+QString arrayFechas(const QList<QDate>& a)
+{
+    QStringList e;
+    e.reserve(a.size());
+    for (const QDate& d : a)
+        e << d.toString(Qt::ISODate);
+    return u'{' + e.join(u',') + u'}';
+}
+
+} // namespace
+
+void TConta::iniciarLote()
+{
+    c_->lLote = true;
+    pgc().diferir(true);
+}
+
+bool TConta::enLote() const
+{
+    return c_->lLote;
+}
+
+bool TConta::terminarLote()
+{
+    const bool lOk = volcarLote();
+    c_->lLote = false;
+    pgc().diferir(false);
+    return lOk;
+}
+
+bool TConta::volcarLote()
+{
+    TPGconnection* oCon = c_->oCon;
+    const QList<TOperacionLote> aOps = std::move(c_->aLote);
+    c_->aLote.clear();
+    c_->aClavesLote.clear();
+    if (!oCon)
+        return false;
+    oCon->BeginTrans();
+    const qsizetype nErrores = oCon->aErrores().size();
+    // The accounts first, in the order they were made sure of.
+    bool lOk = pgc().volcar();
+    lOk = lOk && (aOps.isEmpty() || escribirLote(aOps));
+    return oCon->TerminarTrans(lOk, nErrores);
+}
+
+bool TConta::escribirLote(const QList<TOperacionLote>& aOps)
+{
+    TPGconnection* oCon = c_->oCon;
+    // Every entry of the keys, as buscarVieneasi finds them, in one read.
+    QStringList aClaves;
+    for (const TOperacionLote& o : aOps)
+        aClaves << o.a.cVieneasi.trimmed();
+    QHash<QString, QList<TEncontrado>> aHay;
+    QStringList aEjercicios;
+    {
+        TQuery q(oCon);
+        if (!q.Query(QStringLiteral("SELECT id, ejercicio, nasi, vieneasi FROM asiento WHERE tipoasi = $1 AND vieneasi = "
+                                    "ANY ($2::text[]) ORDER BY ejercicio, nasi"),
+                     {TIPO_GENERAL, ARRAYTEXTO(aClaves)})) {
+            oCon->AddError(q.nError(), q.cError());
+            return false;
+        }
+        for (int i = 0; i < q.nRows(); ++i) {
+            const TEncontrado e{q.valor(i, 1).toTexto().trimmed(), q.valor(i, 2).toDecimal().toLongLong(),
+                                q.valor(i, 0).toDecimal().toLongLong()};
+            aHay[q.valor(i, 3).toTexto().trimmed()] << e;
+            aEjercicios << e.cEjercicio;
+        }
+    }
+    for (const TOperacionLote& o : aOps)
+        if (!o.lBorrar)
+            aEjercicios << getEjercicio(o.a.fFecha);
+    leerEjerciciosCerrados(aEjercicios);
+
+    // What one at a time would do with each, in order (grabarAsiento and
+    // delAsientosVieneasi): entries removed, rewritten in place, or new.
+    QList<TEncontrado> aBorrar;
+    QList<QPair<TEncontrado, const TAsientoAuto*>> aReescribir;
+    QList<QString> aOrdenEjercicios;
+    QHash<QString, QList<const TAsientoAuto*>> aNuevos; // year -> entries, in order
+    QList<const TAsientoAuto*> aEscritos;                // rewritten or new, in order
+    // The numbers of the year removed before its first new entry: one at a
+    // time, that entry took the highest number left then plus one.
+    QHash<QString, QList<qint64>> aQuitadosAntes;
+    auto nuevo = [&](const TAsientoAuto& a) {
+        const QString y = getEjercicio(a.fFecha);
+        if (!aNuevos.contains(y)) {
+            aOrdenEjercicios << y;
+            QList<qint64>& aQ = aQuitadosAntes[y];
+            for (const TEncontrado& e : aBorrar)
+                if (e.cEjercicio == y)
+                    aQ << e.nAsiento;
+        }
+        aNuevos[y] << &a;
+        aEscritos << &a;
+    };
+    for (const TOperacionLote& o : aOps) {
+        QList<TEncontrado> aDe = aHay.value(o.a.cVieneasi.trimmed());
+        if (o.lBorrar) {
+            for (const TEncontrado& e : aDe) {
+                if (!o.cEjercicio.isEmpty() && e.cEjercicio != o.cEjercicio)
+                    continue;
+                if (isEjercicioCerrado(e.cEjercicio))
+                    rechazar(e.cEjercicio);
+                else
+                    aBorrar << e;
+            }
+            continue;
+        }
+        const TAsientoAuto& a = o.a;
+        const QString cEjercicio = getEjercicio(a.fFecha);
+        // More than one entry of a key (older data): the first is kept.
+        while (aDe.size() > 1) {
+            const TEncontrado e = aDe.takeLast();
+            if (isEjercicioCerrado(e.cEjercicio)) {
+                rechazar(e.cEjercicio);
+            } else {
+                aBorrar << e;
+            }
+        }
+        if (!aDe.isEmpty()) {
+            const TEncontrado e = aDe.front();
+            const bool lCerradoAntes = isEjercicioCerrado(e.cEjercicio);
+            if (lCerradoAntes || isEjercicioCerrado(cEjercicio)) {
+                if (e.cEjercicio != cEjercicio || !igualGrabado(e, a))
+                    rechazar(lCerradoAntes ? e.cEjercicio : cEjercicio);
+            } else if (e.cEjercicio == cEjercicio) {
+                aReescribir << QPair<TEncontrado, const TAsientoAuto*>{e, &a};
+                aEscritos << &a;
+            } else {
+                aBorrar << e;
+                nuevo(a);
+            }
+        } else if (isEjercicioCerrado(cEjercicio)) {
+            rechazar(cEjercicio);
+        } else {
+            nuevo(a);
+        }
+    }
+
+    // Each year's series locked and its first number found before anything
+    // is removed.
+    QHash<QString, qint64> aBases;
+    for (const QString& y : aOrdenEjercicios) {
+        qint64 nBase = 0;
+        if (!baseLote(y, aQuitadosAntes.value(y), nBase))
+            return false;
+        aBases.insert(y, nBase);
+    }
+    // The lines of the entries removed or rewritten, then the headers removed.
+    {
+        QStringList aEj;
+        QList<qint64> aNum, aIds;
+        for (const TEncontrado& e : aBorrar) {
+            aEj << e.cEjercicio;
+            aNum << e.nAsiento;
+            aIds << e.nId;
+        }
+        for (const auto& [e, a] : aReescribir) {
+            aEj << e.cEjercicio;
+            aNum << e.nAsiento;
+        }
+        if (!aEj.isEmpty() &&
+            !ejecutar(QStringLiteral("DELETE FROM apunte a USING unnest($2::text[], $3::bigint[]) AS k(e, n) WHERE "
+                                     "a.tipoasi = $1 AND a.ejercicio = k.e AND a.nasi = k.n"),
+                      {TIPO_GENERAL, ARRAYTEXTO(aEj), arrayNumeros(aNum)}))
+            return false;
+        if (!aIds.isEmpty() &&
+            !ejecutar(QStringLiteral("DELETE FROM asiento WHERE id = ANY ($1::bigint[])"), {arrayNumeros(aIds)}))
+            return false;
+    }
+    // The headers rewritten in place.
+    if (!aReescribir.isEmpty()) {
+        QList<qint64> aIds;
+        QList<QDate> aFechas;
+        QStringList aDocs;
+        QList<TDecimal> aDebe, aHaber;
+        for (const auto& [e, a] : aReescribir) {
+            aIds << e.nId;
+            aFechas << a->fFecha;
+            aDocs << a->cDocumento.trimmed().left(10);
+            aDebe << a->debe();
+            aHaber << a->haber();
+        }
+        if (!ejecutar(QStringLiteral("UPDATE asiento s SET fasi = k.f, docasi = k.d, tdebeasi = k.td, thabeasi = k.th "
+                                     "FROM unnest($1::bigint[], $2::date[], $3::text[], $4::numeric[], $5::numeric[]) "
+                                     "AS k(id, f, d, td, th) WHERE s.id = k.id"),
+                      {arrayNumeros(aIds), arrayFechas(aFechas), ARRAYTEXTO(aDocs), arrayImportes(aDebe),
+                       arrayImportes(aHaber)}))
+            return false;
+    }
+    // The new headers, numbered year by year in their order.
+    QHash<const TAsientoAuto*, qint64> aNumero;
+    for (const auto& [e, a] : aReescribir)
+        aNumero.insert(a, e.nAsiento);
+    for (const QString& y : aOrdenEjercicios) {
+        const QList<const TAsientoAuto*>& aDelAnio = aNuevos[y];
+        QList<qint64> aNumeros;
+        if (!numerarLote(y, aBases.value(y), aDelAnio, aNumeros))
+            return false;
+        for (int i = 0; i < aDelAnio.size(); ++i)
+            aNumero.insert(aDelAnio.at(i), aNumeros.at(i));
+    }
+    // Every line in one statement.
+    QStringList aEj, aCuentas, aConceptos;
+    QList<qint64> aNum, aNapu;
+    QList<QDate> aFechas;
+    QList<TDecimal> aDebe, aHaber;
+    for (const TAsientoAuto* a : aEscritos) {
+        const QString y = getEjercicio(a->fFecha);
+        const qint64 n = aNumero.value(a);
+        int nApunte = 0;
+        for (const TLineaContable& l : a->aLineas) {
+            aEj << y;
+            aNum << n;
+            aNapu << ++nApunte;
+            aFechas << a->fFecha;
+            aCuentas << l.cCuenta;
+            aConceptos << l.cConcepto;
+            aDebe << (l.lDebe ? l.nImporte : TDecimal(0));
+            aHaber << (l.lDebe ? TDecimal(0) : l.nImporte);
+        }
+    }
+    if (aEj.isEmpty())
+        return true;
+    return ejecutar(QStringLiteral("INSERT INTO apunte (ejercicio, tipoasi, nasi, napu, fasi, cconta, concepto, impd, "
+                                   "imph) SELECT k.e, $1, k.n, k.p, k.f, k.c, k.t, k.d, k.h FROM unnest($2::text[], "
+                                   "$3::bigint[], $4::int[], $5::date[], $6::text[], $7::text[], $8::numeric[], "
+                                   "$9::numeric[]) WITH ORDINALITY AS k(e, n, p, f, c, t, d, h, o) ORDER BY k.o"),
+                    {TIPO_GENERAL, ARRAYTEXTO(aEj), arrayNumeros(aNum), arrayNumeros(aNapu), arrayFechas(aFechas),
+                     ARRAYTEXTO(aCuentas), ARRAYTEXTO(aConceptos), arrayImportes(aDebe), arrayImportes(aHaber)});
+}
+
+bool TConta::baseLote(const QString& cEjercicio, const QList<qint64>& aQuitados, qint64& nBase)
+{
+    TPGconnection* oCon = c_->oCon;
+    std::shared_ptr<TNumerador> n = c_->numerador(cEjercicio, TIPO_GENERAL);
+    // The series' lock, as the allocator takes it for each entry.
+    switch (n->bloquear()) {
+    case TNumerador::TResultado::Asignado: break;
+    case TNumerador::TResultado::Ocupado:
+        oCon->AddError(0, TPublic::textoLockFile(NOMBRE_FICHERO_ASIENTOS));
+        return false;
+    default:
+        if (oCon->aErrores().isEmpty())
+            oCon->AddError(0, QStringLiteral("asiento"));
+        return false;
+    }
+    // After the last number this transaction gave, else after the highest
+    // (of those that stay).
+    const QPair<quint64, qint64> u = c_->aUltimos.value(cEjercicio + u'|' + TIPO_GENERAL);
+    if (u.first != 0 && u.first == oCon->nTransaccion()) {
+        nBase = u.second;
+        return true;
+    }
+    TQuery q(oCon);
+    if (!q.Query(QStringLiteral("SELECT coalesce(max(nasi), 0) FROM asiento WHERE ejercicio = $1 AND tipoasi = $2 AND "
+                                "nasi BETWEEN $3 AND $4 AND nasi <> ALL ($5::bigint[])"),
+                 {cEjercicio, TIPO_GENERAL, TValor(n->serie().nMinimo), TValor(n->serie().nMaximo),
+                  arrayNumeros(aQuitados)}) ||
+        q.nRows() == 0) {
+        oCon->AddError(q.nError(), q.cError());
+        return false;
+    }
+    nBase = qMax(q.valor(0, 0).toDecimal().toLongLong(), n->serie().nMinimo - 1);
+    return true;
+}
+
+bool TConta::numerarLote(const QString& cEjercicio, qint64 nBase, const QList<const TAsientoAuto*>& aNuevos,
+                         QList<qint64>& aNumeros)
+{
+    TPGconnection* oCon = c_->oCon;
+    std::shared_ptr<TNumerador> n = c_->numerador(cEjercicio, TIPO_GENERAL);
+    const QString cSerie = cEjercicio + u'|' + TIPO_GENERAL;
+    const qint64 nMaximo = n->serie().nMaximo;
+    QList<QDate> aFechas;
+    QStringList aDocs, aClaves;
+    QList<TDecimal> aDebe, aHaber;
+    for (const TAsientoAuto* a : aNuevos) {
+        aFechas << a->fFecha;
+        aDocs << a->cDocumento.trimmed().left(10);
+        aDebe << a->debe();
+        aHaber << a->haber();
+        aClaves << a->cVieneasi.trimmed();
+    }
+    // The numbers that fit in the range, in one statement; a number a writer
+    // outside the lock took meanwhile writes nothing and that entry is
+    // numbered on its own after the others.
+    const qint64 nCaben = qBound<qint64>(0, nMaximo - nBase, aNuevos.size());
+    QSet<qint64> aEscritos;
+    if (nCaben > 0) {
+        TQuery q(oCon);
+        if (!q.Query(QStringLiteral("INSERT INTO asiento (ejercicio, tipoasi, nasi, fasi, docasi, tdebeasi, thabeasi, "
+                                    "vieneasi) SELECT $1, $2, $3::bigint + k.o, k.f, k.d, k.td, k.th, k.v FROM "
+                                    "unnest($4::date[], $5::text[], $6::numeric[], $7::numeric[], $8::text[]) WITH "
+                                    "ORDINALITY AS k(f, d, td, th, v, o) WHERE k.o <= $9 ORDER BY k.o ON CONFLICT "
+                                    "(ejercicio, tipoasi, nasi) DO NOTHING RETURNING nasi"),
+                     {cEjercicio, TIPO_GENERAL, TValor(nBase), arrayFechas(aFechas), ARRAYTEXTO(aDocs),
+                      arrayImportes(aDebe), arrayImportes(aHaber), ARRAYTEXTO(aClaves), TValor(nCaben)})) {
+            oCon->AddError(q.nError(), q.cError());
+            return false;
+        }
+        for (int i = 0; i < q.nRows(); ++i)
+            aEscritos.insert(q.valor(i, 0).toDecimal().toLongLong());
+        c_->aUltimos.insert(cSerie, {oCon->nTransaccion(), nBase + nCaben});
+    }
+    aNumeros.clear();
+    for (int i = 0; i < aNuevos.size(); ++i) {
+        const qint64 nPropio = nBase + i + 1;
+        if (i < nCaben && aEscritos.contains(nPropio)) {
+            aNumeros << nPropio;
+            continue;
+        }
+        const TAsientoAuto* a = aNuevos.at(i);
+        const qint64 nOtro = nuevaCabecera(a->fFecha, a->cDocumento, a->debe(), a->haber(), a->cVieneasi, TIPO_GENERAL);
+        if (nOtro <= 0)
+            return false;
+        aNumeros << nOtro;
+    }
+    return true;
 }

@@ -30,6 +30,7 @@
 class TPGconnection;
 class TDatosemp;
 class TContaPGC;
+struct TPrecargaVtos;
 
 // An automatic entry as a posting class builds it before it is written.
 struct TAsientoAuto {
@@ -123,6 +124,9 @@ public:
     // The same for a supplier (400 or 410; 400 followed by zeros by default).
     QString getCCprovee(const QString& cCodigo, QString* cNombre = nullptr, bool lCrear = false);
     QString getDesconta(const QString& cCuenta);
+    // The accounts and names of these customers (suppliers), read at once
+    // (those not read yet), as getCCcliente (getCCprovee) finds them.
+    void precargarTerceros(bool lCliente, const QStringList& aCodigos);
 
     // The posting pattern: the automatic entry of the key (type "1", any
     // year) gets the new date, document, totals and lines under its number,
@@ -130,8 +134,23 @@ public:
     // made again there with a number of that year. True when the entry is
     // as given; false after a refusal or an error.
     bool grabarAsiento(const TAsientoAuto& oAsiento);
+    // A bulk posting (a remittance's dues, a year's regeneration): from
+    // iniciarLote() on, the entries grabarAsiento writes and those
+    // delAsientosVieneasi removes are kept, with the chart accounts they
+    // need, and written by volcarLote() in a fixed number of statements:
+    // the same headers, numbers (in the same order), lines, accounts and
+    // refusals as one at a time. Meanwhile both answer true at once; the
+    // outcome is volcarLote()'s. A key met again writes what is kept first.
+    // Every object sharing this one's caches takes part.
+    void iniciarLote();
+    bool volcarLote();
+    // Writes what is kept and ends the bulk posting.
+    bool terminarLote();
+    bool enLote() const;
     // The fiscal year has a closing entry.
     bool isEjercicioCerrado(const QString& cEjercicio);
+    // The same for several years, read at once (for those not known yet).
+    void leerEjerciciosCerrados(const QStringList& aEjercicios);
     // Years whose automatic entries were refused, and the text that says so.
     QStringList aRechazos() const;
     QString textoRechazos() const;
@@ -159,6 +178,9 @@ public:
 protected:
     struct TComun;
     std::shared_ptr<TComun> c_;
+    // What a bulk posting of customer (supplier) dues read beforehand,
+    // shared by every object of the operation.
+    std::shared_ptr<TPrecargaVtos>& precargaVtos(bool lCliente);
 
     // Runs a statement with bound values inside the caller's bracket; its
     // failure is recorded on the connection.
@@ -172,6 +194,11 @@ private:
         qint64 nId = 0;
     };
     QList<TEncontrado> buscarVieneasi(const QString& cVieneasi, const QString& cEjercicio, const QString& cTipo);
+    struct TOperacionLote;
+    bool escribirLote(const QList<TOperacionLote>& aOps);
+    bool baseLote(const QString& cEjercicio, const QList<qint64>& aQuitados, qint64& nBase);
+    bool numerarLote(const QString& cEjercicio, qint64 nBase, const QList<const TAsientoAuto*>& aNuevos,
+                     QList<qint64>& aNumeros);
     bool igualGrabado(const TEncontrado& e, const TAsientoAuto& a);
     bool escribirApuntes(const QString& cEjercicio, qint64 nAsiento, const TAsientoAuto& a);
     bool borrarEncontrado(const TEncontrado& e, const QString& cTipo);

@@ -38,9 +38,9 @@ TDecimal TContaFra::cuota(const TDecimal& nBase, const TDecimal& nTipo)
     return CUOTASNETO(nBase, nTipo, TDecimal(0)).cuotaIva;
 }
 
-TDecimal TContaFra::descuadreAdmitido(const TDecimal& nDif)
+TDecimal TContaFra::descuadreAdmitido(const TDecimal& nDif, qsizetype nBases)
 {
-    return nDif.abs() <= TDecimal::val(QStringLiteral("0.02")) ? nDif : TDecimal(0);
+    return DIFERENCIAREDONDEO(nDif, int(nBases)) ? nDif : TDecimal(0);
 }
 
 bool TContaFra::conRecargo(const TFilaFra& f) const
@@ -205,7 +205,7 @@ TDecimal TContaFraVenta::checkDescuadreIVA(const TFilaFra& f, const QList<TBaseI
     TDecimal nSuma = numero(f, QStringLiteral("netofcli")).round(2);
     for (const TBaseIva& b : aBases)
         nSuma += cuota(b.nBase, b.nIva) + (lRecargo ? cuota(b.nBase, b.nRe) : TDecimal(0));
-    return descuadreAdmitido((numero(f, QStringLiteral("tfaccl")).round(2) - nSuma).round(2));
+    return descuadreAdmitido((numero(f, QStringLiteral("tfaccl")).round(2) - nSuma).round(2), aBases.size());
 }
 
 TAsientoAuto TContaFraVenta::construir(const TFilaFra& f)
@@ -304,7 +304,7 @@ TDecimal TContaFraCompra::checkDescuadreIVA(const TFilaFra& f, const QList<TBase
     TDecimal nSuma;
     for (const TBaseIva& b : aBases)
         nSuma += b.nBase + cuota(b.nBase, b.nIva) + (lRecargo ? cuota(b.nBase, b.nRe) : TDecimal(0));
-    return descuadreAdmitido(numero(f, QStringLiteral("tfacpro")).round(2) - nSuma.round(2));
+    return descuadreAdmitido(numero(f, QStringLiteral("tfacpro")).round(2) - nSuma.round(2), aBases.size());
 }
 
 TAsientoAuto TContaFraCompra::construir(const TFilaFra& f)

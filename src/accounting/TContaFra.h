@@ -71,8 +71,9 @@ protected:
     // the group followed by zeros.
     QString cuentaIva(const TDecimal& nIva, const std::array<QString, 7>& aCuentas, const QString& cGrupo) const;
     bool conRecargo(const TFilaFra& f) const;
-    // A rounding difference kept when it is at most 0.02, else 0.
-    static TDecimal descuadreAdmitido(const TDecimal& nDif);
+    // A rounding difference of nBases bases kept when the document's rules
+    // can make it (DIFERENCIAREDONDEO), else 0.
+    static TDecimal descuadreAdmitido(const TDecimal& nDif, qsizetype nBases);
     // The VAT and surcharge lines of the bases, the first VAT taking the
     // rounding difference.
     void lineasIva(TAsientoAuto& a, const QList<TBaseIva>& aBases, const TDecimal& nDif, bool lRecargo,

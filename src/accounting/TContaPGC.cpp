@@ -1,6 +1,7 @@
 #include "accounting/TContaPGC.h"
 
 #include "accounting/TConta.h"
+#include "base/TCadenas.h"
 #include "base/TInterfaz.h"
 #include "base/TLog.h"
 #include "db/TPGconnection.h"
@@ -113,6 +114,8 @@ std::optional<QString> TContaPGC::nombreGrabado(const QString& cCuenta)
     auto it = aCuentas_.constFind(c);
     if (it != aCuentas_.constEnd())
         return it.value();
+    if (aAusentes_.contains(c))
+        return std::nullopt;
     TQuery q(oCon_);
     if (!q.Query(QStringLiteral("SELECT desconta FROM cuentas WHERE cconta = $1 LIMIT 1"), {c}) || q.nRows() == 0)
         return std::nullopt;
@@ -164,7 +167,13 @@ bool TContaPGC::checkCuentaPlan(const QString& cCuenta, const QString& cNombre)
     const std::optional<QString> cGrabado = nombreGrabado(c);
     TQuery q(oCon_);
     bool lOk = true;
-    if (!cGrabado) {
+    if (lDiferir_ && !cGrabado) {
+        aAltas_ << QPair<QString, QString>{c, cNuevo};
+        aAusentes_.remove(c);
+    } else if (lDiferir_ && ((!cDado.isEmpty() && *cGrabado != cNuevo) ||
+                             (cDado.isEmpty() && cGrabado->isEmpty() && !cNuevo.isEmpty()))) {
+        aCambios_ << QPair<QString, QString>{c, cNuevo};
+    } else if (!cGrabado) {
         lOk = q.Query(QStringLiteral("INSERT INTO cuentas (cconta, desconta) VALUES ($1, $2) ON CONFLICT (cconta) DO NOTHING"),
                       {c, cNuevo});
     } else if ((!cDado.isEmpty() && *cGrabado != cNuevo) || (cDado.isEmpty() && cGrabado->isEmpty() && !cNuevo.isEmpty())) {
@@ -178,6 +187,79 @@ bool TContaPGC::checkCuentaPlan(const QString& cCuenta, const QString& cNombre)
     }
     aCuentas_.insert(c, cNuevo);
     return true;
+}
+
+void TContaPGC::precargar(const QStringList& aCuentas)
+{
+    QStringList aPedir;
+    QSet<QString> aVistas;
+    for (const QString& x : aCuentas) {
+        const QString c = x.trimmed();
+        if (!c.isEmpty() && !aCuentas_.contains(c) && !aAusentes_.contains(c) && !aVistas.contains(c)) {
+            aVistas.insert(c);
+            aPedir << c;
+        }
+    }
+    if (aPedir.isEmpty() || !oCon_)
+        return;
+    TQuery q(oCon_);
+    if (!q.Query(QStringLiteral("SELECT cconta, desconta FROM cuentas WHERE cconta = ANY ($1::text[])"),
+                 {ARRAYTEXTO(aPedir)}))
+        return; // each one is read on its own then
+    for (int i = 0; i < q.nRows(); ++i) {
+        const QString c = q.valor(i, 0).toTexto().trimmed();
+        aCuentas_.insert(c, q.valor(i, 1).toTexto().trimmed());
+        aVistas.remove(c);
+    }
+    // Known missing only while a bulk posting adds them itself.
+    if (lDiferir_)
+        aAusentes_.unite(aVistas);
+}
+
+void TContaPGC::diferir(bool l)
+{
+    lDiferir_ = l;
+    if (!l)
+        aAusentes_.clear();
+}
+
+bool TContaPGC::volcar()
+{
+    if (!oCon_ || (aAltas_.isEmpty() && aCambios_.isEmpty()))
+        return true;
+    auto columnas = [](const QList<QPair<QString, QString>>& a) {
+        QStringList aC, aN;
+        for (const auto& [c, n] : a) {
+            aC << c;
+            aN << n;
+        }
+        return QList<TValor>{ARRAYTEXTO(aC), ARRAYTEXTO(aN)};
+    };
+    // A rename kept twice: the last one holds.
+    QList<QPair<QString, QString>> aCambios;
+    QSet<QString> aVistas;
+    for (auto it = aCambios_.crbegin(); it != aCambios_.crend(); ++it)
+        if (!aVistas.contains(it->first)) {
+            aVistas.insert(it->first);
+            aCambios.prepend(*it);
+        }
+    const QList<TValor> aAltas = columnas(aAltas_);
+    aAltas_.clear();
+    aCambios_.clear();
+    TQuery q(oCon_);
+    // The new accounts keep their order (the chart's ids follow it).
+    bool lOk = aAltas.front().toTexto() == u"{}" ||
+               q.Query(QStringLiteral("INSERT INTO cuentas (cconta, desconta) SELECT k.c, k.d FROM unnest($1::text[], "
+                                      "$2::text[]) WITH ORDINALITY AS k(c, d, o) ORDER BY k.o ON CONFLICT (cconta) DO "
+                                      "NOTHING"),
+                       aAltas);
+    lOk = lOk && (aCambios.isEmpty() ||
+                  q.Query(QStringLiteral("UPDATE cuentas SET desconta = k.d FROM unnest($1::text[], $2::text[]) AS "
+                                         "k(c, d) WHERE cconta = k.c"),
+                          columnas(aCambios)));
+    if (!lOk)
+        oCon_->AddError(q.nError(), q.cError());
+    return lOk;
 }
 
 // ------------------------------------------------------------------ the account dialog

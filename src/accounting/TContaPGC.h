@@ -9,6 +9,9 @@
 #include "shell/TElegirCuenta.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -56,6 +59,13 @@ public:
     QString checkNombreCuenta(const QString& cCodigo, const QString& cNombre);
     // The stored name; nothing when the account is not in the chart.
     std::optional<QString> nombreGrabado(const QString& cCuenta);
+    // The stored names of these accounts, read at once (those not read yet).
+    void precargar(const QStringList& aCuentas);
+    // A bulk posting: the accounts checkCuentaPlan adds or renames are kept,
+    // in order, and known here as written; volcar() writes them in two
+    // statements (and while not deferring there is nothing to write).
+    void diferir(bool l);
+    bool volcar();
 
     // The account dialog (TFormContaMantCuentas) in new or change mode; the
     // account written with its code and name when accepted.
@@ -92,6 +102,9 @@ private:
     bool lGruposLeidos_ = false;
     QHash<QString, QString> aGrupos_;   // group code -> name
     QHash<QString, QString> aCuentas_;  // account -> stored name, as read or written here
+    QSet<QString> aAusentes_;           // accounts read and not found (while deferring)
+    bool lDiferir_ = false;
+    QList<QPair<QString, QString>> aAltas_, aCambios_; // account, name
 
     void leerGrupos();
     std::unique_ptr<TMarrayDataSet> memoria(const QString& cSql, const QList<TValor>& aParams);

@@ -1,5 +1,7 @@
 #include "accounting/TContaVtos.h"
 
+#include "accounting/TContaPGC.h"
+#include "base/TCadenas.h"
 #include "documents/TVieneasi.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
@@ -9,14 +11,21 @@
 
 namespace {
 
-// A text[] literal of the keys (bound as one value).
-QString arrayTexto(const QStringList& a)
+// One due from a row whose columns, from nCol on, are nvto, fvto, ptsvto,
+// tipocobr, numdoc, ccclipro, ccaja, sitvto, nremesa.
+TVtoConta leerVto(const TQuery& q, int i, int nCol)
 {
-    QStringList e;
-    e.reserve(a.size());
-    for (QString c : a)
-        e << u'"' + c.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
-    return u'{' + e.join(u',') + u'}';
+    TVtoConta v;
+    v.nVto = q.valor(i, nCol).toDecimal().toInt();
+    v.fVto = q.valor(i, nCol + 1).toFecha();
+    v.nImporte = q.valor(i, nCol + 2).toDecimal();
+    v.cTipo = q.valor(i, nCol + 3).toTexto().trimmed().toUpper();
+    v.cNumdoc = q.valor(i, nCol + 4).toTexto().trimmed();
+    v.cCliPro = q.valor(i, nCol + 5).toTexto().trimmed();
+    v.cCaja = q.valor(i, nCol + 6).toTexto().trimmed();
+    v.cSituacion = q.valor(i, nCol + 7).toTexto().trimmed().toUpper();
+    v.nRemesa = q.valor(i, nCol + 8).toDecimal().toInt();
+    return v;
 }
 
 } // namespace
@@ -31,6 +40,12 @@ QString TContaVtos::claveFra(const QString& cSerie, qint64 nNumero) const
 QList<TVtoConta> TContaVtos::leerVtos(const QString& cSerie, qint64 nNumero, int nVto)
 {
     QList<TVtoConta> a;
+    if (TPrecargaVtos* p = precargada(cSerie, nNumero)) {
+        for (const TVtoConta& v : p->aVtos.value(cSerie.trimmed() + u'|' + QString::number(nNumero)))
+            if (nVto <= 0 || v.nVto == nVto)
+                a << v;
+        return a;
+    }
     QList<TValor> aParams{tipodoc(), cSerie.trimmed(), TValor(nNumero)};
     QString cSql = QStringLiteral("SELECT nvto, fvto, ptsvto, tipocobr, numdoc, ccclipro, ccaja, sitvto, nremesa "
                                   "FROM vencimientos WHERE tipodoc = $1 AND seriefac = $2 AND numfac = $3");
@@ -43,25 +58,16 @@ QList<TVtoConta> TContaVtos::leerVtos(const QString& cSerie, qint64 nNumero, int
         oCon()->AddError(q.nError(), q.cError());
         return a;
     }
-    for (int i = 0; i < q.nRows(); ++i) {
-        TVtoConta v;
-        v.nVto = q.valor(i, 0).toDecimal().toInt();
-        v.fVto = q.valor(i, 1).toFecha();
-        v.nImporte = q.valor(i, 2).toDecimal();
-        v.cTipo = q.valor(i, 3).toTexto().trimmed().toUpper();
-        v.cNumdoc = q.valor(i, 4).toTexto().trimmed();
-        v.cCliPro = q.valor(i, 5).toTexto().trimmed();
-        v.cCaja = q.valor(i, 6).toTexto().trimmed();
-        v.cSituacion = q.valor(i, 7).toTexto().trimmed().toUpper();
-        v.nRemesa = q.valor(i, 8).toDecimal().toInt();
-        a << v;
-    }
+    for (int i = 0; i < q.nRows(); ++i)
+        a << leerVto(q, i, 0);
     return a;
 }
 
 QList<TCobroConta> TContaVtos::leerCobros(const QString& cSerie, qint64 nNumero, int nVto)
 {
     QList<TCobroConta> a;
+    if (TPrecargaVtos* p = precargada(cSerie, nNumero))
+        return p->aCobros.value(cSerie.trimmed() + u'|' + QString::number(nNumero) + u'|' + QString::number(nVto));
     TQuery q(oCon());
     if (!q.Query(QStringLiteral("SELECT fechacob, document, ccclipro, ccaja, ptscobra, id FROM histcobpag WHERE tipodoc = $1 "
                                 "AND seriefac = $2 AND numfac = $3 AND nvto = $4 ORDER BY fechacob, id"),
@@ -82,6 +88,23 @@ QSet<qint64> TContaVtos::cobrosRemesa(const QString& cSerie, qint64 nNumero, int
     if (nRemesa <= 0)
         return a;
     const QString cSufijo = TMantRemesasCobro::sufijoCobro(nRemesa);
+    if (TPrecargaVtos* p = precargada(cSerie, nNumero)) {
+        const QString k = cSerie.trimmed() + u'|' + QString::number(nNumero) + u'|' + QString::number(nVto);
+        QSet<qint64> aRegistro;
+        for (const auto& [nRem, nId] : p->aRegistros.value(k))
+            if (nRem == nRemesa)
+                aRegistro.insert(nId);
+        const QList<TCobroConta> aCobros = p->aCobros.value(k);
+        const QList<QString> aNotas = p->aNotas.value(k);
+        for (int i = 0; i < aCobros.size(); ++i) {
+            QString cNota = aNotas.value(i);
+            while (cNota.endsWith(u' '))
+                cNota.chop(1);
+            if (aRegistro.contains(aCobros.at(i).nId) || cNota.endsWith(cSufijo))
+                a.insert(aCobros.at(i).nId);
+        }
+        return a;
+    }
     TQuery q(oCon());
     if (!q.Query(QStringLiteral("SELECT h.id FROM histcobpag h WHERE h.tipodoc = $1 AND h.seriefac = $2 AND h.numfac = $3 "
                                 "AND h.nvto = $4 AND (h.id IN (SELECT rv.idcobro FROM remesavto rv WHERE rv.tipodoc = $1 "
@@ -102,6 +125,8 @@ TCabeceraVtos TContaVtos::cabecera(const QString& cSerie, qint64 nNumero)
     const QString k = claveFra(cSerie, nNumero);
     if (k == cClaveCabecera_)
         return oCabecera_;
+    if (TPrecargaVtos* p = precargada(cSerie, nNumero))
+        return p->aCabeceras.value(cSerie.trimmed() + u'|' + QString::number(nNumero));
     TCabeceraVtos h;
     TQuery q(oCon());
     const QString cSql =
@@ -115,6 +140,131 @@ TCabeceraVtos TContaVtos::cabecera(const QString& cSerie, qint64 nNumero)
     cClaveCabecera_ = k;
     oCabecera_ = h;
     return h;
+}
+
+// ------------------------------------------------------------------ reading at once
+
+TPrecargaVtos* TContaVtos::precargada(const QString& cSerie, qint64 nNumero)
+{
+    TPrecargaVtos* p = precargaVtos(lCliente_).get();
+    return p && p->aFras.contains(cSerie.trimmed() + u'|' + QString::number(nNumero)) ? p : nullptr;
+}
+
+void TContaVtos::soltarPrecarga()
+{
+    precargaVtos(lCliente_).reset();
+}
+
+void TContaVtos::precargar(const QList<QPair<QString, qint64>>& aFras)
+{
+    auto p = std::make_shared<TPrecargaVtos>();
+    QStringList aSeries, aNumeros;
+    for (const auto& [cSerie, n] : aFras) {
+        const QString k = cSerie.trimmed() + u'|' + QString::number(n);
+        if (p->aFras.contains(k))
+            continue;
+        p->aFras.insert(k);
+        aSeries << cSerie.trimmed();
+        aNumeros << QString::number(n);
+    }
+    if (aSeries.isEmpty() || !oCon())
+        return;
+    const QList<TValor> aClaves{tipodoc(), ARRAYTEXTO(aSeries), u'{' + aNumeros.join(u',') + u'}'};
+    const QString cFras = QStringLiteral("unnest($2::text[], $3::numeric[]) AS k(s, n)");
+    auto clave = [](const TQuery& q, int i) {
+        return q.valor(i, 0).toTexto().trimmed() + u'|' + QString::number(q.valor(i, 1).toDecimal().toLongLong());
+    };
+    auto claveVto = [&](const TQuery& q, int i) {
+        return clave(q, i) + u'|' + QString::number(q.valor(i, 2).toDecimal().toInt());
+    };
+    TQuery q(oCon());
+    // The dues, as leerVtos reads them.
+    if (!q.Query(QStringLiteral("SELECT v.seriefac, v.numfac, v.nvto, v.fvto, v.ptsvto, v.tipocobr, v.numdoc, v.ccclipro, "
+                                "v.ccaja, v.sitvto, v.nremesa FROM %1 JOIN vencimientos v ON (v.tipodoc = $1 AND "
+                                "v.seriefac = k.s AND v.numfac = k.n) ORDER BY v.seriefac, v.numfac, v.nvto, v.id")
+                     .arg(cFras),
+                 aClaves)) {
+        oCon()->AddError(q.nError(), q.cError());
+        return;
+    }
+    QStringList aCodigos, aCuentas;
+    for (int i = 0; i < q.nRows(); ++i) {
+        const TVtoConta v = leerVto(q, i, 2);
+        aCodigos << v.cCliPro;
+        aCuentas << v.cCaja;
+        p->aVtos[clave(q, i)] << v;
+    }
+    // The collection rows, as leerCobros reads them, with their notes.
+    if (!q.Query(QStringLiteral("SELECT h.seriefac, h.numfac, h.nvto, h.fechacob, h.document, h.ccclipro, h.ccaja, "
+                                "h.ptscobra, h.id, h.observa FROM %1 JOIN histcobpag h ON (h.tipodoc = $1 AND h.seriefac = "
+                                "k.s AND h.numfac = k.n) ORDER BY h.seriefac, h.numfac, h.nvto, h.fechacob, h.id")
+                     .arg(cFras),
+                 aClaves)) {
+        oCon()->AddError(q.nError(), q.cError());
+        return;
+    }
+    for (int i = 0; i < q.nRows(); ++i) {
+        const QString k = claveVto(q, i);
+        p->aCobros[k] << TCobroConta{q.valor(i, 3).toFecha(), q.valor(i, 4).toTexto().trimmed(),
+                                     q.valor(i, 5).toTexto().trimmed(), q.valor(i, 6).toTexto().trimmed(),
+                                     q.valor(i, 7).toDecimal(), q.valor(i, 8).toDecimal().toLongLong()};
+        p->aNotas[k] << q.valor(i, 9).toTexto();
+        QList<int>& aN = p->aNvtosCobro[clave(q, i)];
+        const int n = q.valor(i, 2).toDecimal().toInt();
+        if (!aN.contains(n))
+            aN << n;
+        aCodigos << q.valor(i, 5).toTexto().trimmed();
+        aCuentas << q.valor(i, 6).toTexto().trimmed();
+    }
+    for (QList<int>& aN : p->aNvtosCobro)
+        std::sort(aN.begin(), aN.end());
+    // The remittances' records of the dues (customers' only).
+    if (lCliente_) {
+        if (!q.Query(QStringLiteral("SELECT rv.seriefac, rv.numfac, rv.nvto, rv.nremesa, rv.idcobro FROM %1 JOIN remesavto "
+                                    "rv ON (rv.tipodoc = $1 AND rv.seriefac = k.s AND rv.numfac = k.n)")
+                         .arg(cFras),
+                     aClaves)) {
+            oCon()->AddError(q.nError(), q.cError());
+            return;
+        }
+        for (int i = 0; i < q.nRows(); ++i)
+            p->aRegistros[claveVto(q, i)] << QPair<qint64, qint64>{q.valor(i, 3).toDecimal().toLongLong(),
+                                                                   q.valor(i, 4).toDecimal().toLongLong()};
+    }
+    // The invoices' headers, as cabecera reads them.
+    if (!q.Query(QStringLiteral("SELECT DISTINCT ON (f.seriefac, f.numfac) f.seriefac, f.numfac, %2 FROM %1 JOIN %3 f ON "
+                                "(f.tipodoc = $1 AND f.seriefac = k.s AND f.numfac = k.n) ORDER BY f.seriefac, f.numfac")
+                     .arg(cFras,
+                          lCliente_ ? QStringLiteral("f.ffaccl, f.document, f.codigoc")
+                                    : QStringLiteral("f.freg, f.document, f.codigop"),
+                          lCliente_ ? QStringLiteral("faccli") : QStringLiteral("facpro")),
+                 aClaves)) {
+        oCon()->AddError(q.nError(), q.cError());
+        return;
+    }
+    for (int i = 0; i < q.nRows(); ++i) {
+        p->aCabeceras.insert(clave(q, i), TCabeceraVtos{true, q.valor(i, 2).toFecha(), q.valor(i, 3).toTexto().trimmed(),
+                                                        q.valor(i, 4).toTexto().trimmed()});
+        aCodigos << q.valor(i, 4).toTexto().trimmed();
+    }
+    // The customers (suppliers) and the accounts their entries use.
+    precargarTerceros(lCliente_, aCodigos);
+    for (const QString& cCodigo : QSet<QString>(aCodigos.begin(), aCodigos.end())) {
+        if (cCodigo.isEmpty())
+            continue;
+        const QString a = lCliente_ ? getCCcliente(cCodigo) : getCCprovee(cCodigo);
+        aCuentas << a;
+        for (const char* t : {"L", "P"}) {
+            TVtoConta v;
+            v.cTipo = QString::fromLatin1(t);
+            aCuentas << cuentaEfecto(v, a);
+        }
+        if (lCliente_ && !ccEfdescon.isEmpty())
+            aCuentas << cuentaDerivada(ccEfdescon, a, 5);
+    }
+    aCuentas << ccDeudasef;
+    pgc().precargar(aCuentas);
+    precargaVtos(lCliente_) = p;
 }
 
 // ------------------------------------------------------------------ accounts
@@ -148,7 +298,7 @@ bool TContaVtos::borrarTipo(const QString& cSerie, qint64 nNumero, QChar cTipo, 
     bool lBorrado = false;
     TQuery q(oCon());
     if (q.Query(QStringLiteral("SELECT DISTINCT vieneasi FROM asiento WHERE tipoasi = $1 AND vieneasi = ANY ($2::text[])"),
-                {TIPO_GENERAL, arrayTexto(TVieneasi::vtos(cFra, cTipo))}))
+                {TIPO_GENERAL, ARRAYTEXTO(TVieneasi::vtos(cFra, cTipo))}))
         for (int i = 0; i < q.nRows(); ++i)
             lBorrado = delAsientosVieneasi(q.valor(i, 0).toTexto()) || lBorrado;
     return lBorrado;
@@ -166,7 +316,7 @@ void TContaVtos::borrarHuerfanos(const QString& cSerie, qint64 nNumero, QChar cT
             aClaves << TVieneasi::vto(cFra, cTipo, n);
     TQuery q(oCon());
     if (q.Query(QStringLiteral("SELECT DISTINCT vieneasi FROM asiento WHERE tipoasi = $1 AND vieneasi = ANY ($2::text[])"),
-                {TIPO_GENERAL, arrayTexto(aClaves)}))
+                {TIPO_GENERAL, ARRAYTEXTO(aClaves)}))
         for (int i = 0; i < q.nRows(); ++i)
             delAsientosVieneasi(q.valor(i, 0).toTexto());
 }
@@ -227,7 +377,9 @@ void TContaVtos::postearCobros(const QString& cSerie, qint64 nNumero, int nVto)
     }
     QList<int> aNumeros;
     TQuery q(oCon());
-    if (q.Query(QStringLiteral("SELECT DISTINCT nvto FROM histcobpag WHERE tipodoc = $1 AND seriefac = $2 AND numfac = $3 "
+    if (TPrecargaVtos* p = precargada(cSerie, nNumero))
+        aNumeros = p->aNvtosCobro.value(cSerie.trimmed() + u'|' + QString::number(nNumero));
+    else if (q.Query(QStringLiteral("SELECT DISTINCT nvto FROM histcobpag WHERE tipodoc = $1 AND seriefac = $2 AND numfac = $3 "
                                "ORDER BY nvto"),
                 {tipodoc(), cSerie.trimmed(), TValor(nNumero)}))
         for (int i = 0; i < q.nRows(); ++i)

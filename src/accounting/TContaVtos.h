@@ -16,6 +16,8 @@
 // bill and note account at zero for the invoice.
 #include "accounting/TConta.h"
 
+#include <QHash>
+#include <QPair>
 #include <QSet>
 
 class TDatosemp;
@@ -53,6 +55,18 @@ struct TCabeceraVtos {
     QString cTercero;
 };
 
+// What the postings of many invoices' dues read, read at once for all of
+// them (TContaVtos::precargar); keys "series|number", "series|number|due".
+struct TPrecargaVtos {
+    QSet<QString> aFras;
+    QHash<QString, QList<TVtoConta>> aVtos;
+    QHash<QString, QList<TCobroConta>> aCobros;
+    QHash<QString, QList<QString>> aNotas;   // the collection rows' notes, as aCobros
+    QHash<QString, QList<int>> aNvtosCobro;  // dues with collection rows, ascending
+    QHash<QString, QList<QPair<qint64, qint64>>> aRegistros; // remittance, collection row its record points at
+    QHash<QString, TCabeceraVtos> aCabeceras;
+};
+
 class TContaVtos : public TConta {
 public:
     TContaVtos(TPGconnection* oCon, const TDatosemp& oEmp, bool lCliente) : TConta(oCon, oEmp), lCliente_(lCliente) {}
@@ -77,6 +91,13 @@ public:
     // The bill or note account of a documented due.
     QString cuentaEfecto(const TVtoConta& v, const QString& cCuenta) const;
 
+    // Reads at once what the postings of these invoices' dues read (dues,
+    // collection rows, remittance records, invoice headers, customers or
+    // suppliers, accounts); until soltarPrecarga() the postings of those
+    // invoices read it from there. Only while nothing it read changes.
+    void precargar(const QList<QPair<QString, qint64>>& aFras);
+    void soltarPrecarga();
+
     // Deletes the entry of that kind of one due (1 to 999), or of every due
     // for 0 or less; false for a due above 999 (nothing deleted) or when
     // nothing was there.
@@ -97,6 +118,7 @@ protected:
     virtual void postearDescuento(const QString&, qint64, const TVtoConta&, const TCabeceraVtos&, const QDate&) {}
 
 private:
+    TPrecargaVtos* precargada(const QString& cSerie, qint64 nNumero);
     void postearDocumento(const QString& cSerie, qint64 nNumero, const TVtoConta& v, const TCabeceraVtos& h);
     void postearCobro(const QString& cSerie, qint64 nNumero, int nVto, const TVtoConta* v);
     // Removes the entries of that kind of the dues not in aVigentes.

@@ -78,15 +78,24 @@ namespace {
 
 // The postings of a remittance's dues, each made by bUno on one posting
 // object of kind T, in one bracket; a due without its number posts none.
+// What they read is read at once and what they write is written together.
 template <class T, class F>
-bool postearVtosCob(const QList<TVtoCob>& aVtos, F bUno)
+bool postearVtosCob(const QList<TVtoCob>& aVtos, F bUno, bool lLeer = true)
 {
     if (!std::all_of(aVtos.begin(), aVtos.end(), [](const TVtoCob& v) { return v.nVto > 0; }))
         return false;
     return aVtos.isEmpty() || TContabilizadorConta::ejecutar([&](TConta& c) {
                T o(c);
+               QList<QPair<QString, qint64>> aFras;
+               for (const TVtoCob& v : aVtos)
+                   aFras << QPair<QString, qint64>{v.cSerie, v.nNumero};
+               c.iniciarLote();
+               if (lLeer)
+                   o.precargar(aFras);
                for (const TVtoCob& v : aVtos)
                    bUno(o, v);
+               o.soltarPrecarga();
+               c.terminarLote();
            });
 }
 
@@ -102,6 +111,32 @@ bool TContabilizadorConta::cobrosVtoCob(const QList<TVtoCob>& aVtos)
 {
     return postearVtosCob<TContaHistcob>(
         aVtos, [](TContaHistcob& o, const TVtoCob& v) { o.newHistCob(v.cSerie, v.nNumero, v.nVto); });
+}
+
+bool TContabilizadorConta::deshacerVtosCob(const QList<TVtoDeshecho>& aVtos)
+{
+    if (!std::all_of(aVtos.begin(), aVtos.end(), [](const TVtoDeshecho& d) { return d.oVto.nVto > 0; }))
+        return false;
+    return aVtos.isEmpty() || ejecutar([&](TConta& c) {
+               TContaVtocob oDescuentos(c);
+               TContaHistcob oCobros(c);
+               // The collection entries read what the dues hold now; the
+               // removals read nothing.
+               QList<QPair<QString, qint64>> aFras;
+               for (const TVtoDeshecho& d : aVtos)
+                   if (d.lCobro)
+                       aFras << QPair<QString, qint64>{d.oVto.cSerie, d.oVto.nNumero};
+               c.iniciarLote();
+               oCobros.precargar(aFras);
+               for (const TVtoDeshecho& d : aVtos) {
+                   if (d.lDescuento)
+                       oDescuentos.delVtoCobRemesa(d.oVto.cSerie, d.oVto.nNumero, d.oVto.nVto);
+                   if (d.lCobro)
+                       oCobros.newHistCob(d.oVto.cSerie, d.oVto.nNumero, d.oVto.nVto);
+               }
+               oCobros.soltarPrecarga();
+               c.terminarLote();
+           });
 }
 
 bool TContabilizadorConta::delDescuentoVtoCob(const QString& cSerie, int nNumero, int nVto)

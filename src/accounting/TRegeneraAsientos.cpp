@@ -94,8 +94,12 @@ bool TRegeneraAsientos::regenerar(const QString& cEjercicio)
     bool lOk = borrar(TVieneasi::VENTA, ETIQUETA_BORRA_VENTAS, aClaves, aFueraVentas) &&
                borrar(TVieneasi::COMPRA, ETIQUETA_BORRA_COMPRAS, aClaves, aFueraCompras);
     if (lOk) {
+        // Everything posted is written together at the end, with the same
+        // numbers, in the same order, as invoice by invoice.
+        oBase.iniciarLote();
         crear(oBase, true, aVentas, aFueraVentas);
         crear(oBase, false, aCompras, aFueraCompras);
+        lOk = oBase.terminarLote();
     }
     cRechazo_ = oBase.textoRechazos();
     return oCon_->TerminarTrans(lOk, nErrores);
@@ -122,19 +126,18 @@ bool TRegeneraAsientos::borrar(const QString& cPrefijo, const QString& cEtiqueta
         if (p.lValida && p.nVto > 0 && !aClaves.contains(TVieneasi::fra(p.cPrefijo, p.cSerie, p.nNumero)))
             aFuera << TPendiente{p.cSerie, p.nNumero, p.cTipo, p.nVto};
     }
-    const int nTrozo = qMax(1, nTotal / 100);
-    for (int i = 0; i < nTotal; i += nTrozo) {
-        const TValor cIds(u'{' + aIds.mid(i, nTrozo).join(u',') + u'}');
-        TQuery d(oCon_);
-        if (!d.Query(QStringLiteral("DELETE FROM apunte a USING asiento s WHERE s.id = ANY ($1::bigint[]) AND "
-                                    "a.tipoasi = s.tipoasi AND a.ejercicio = s.ejercicio AND a.nasi = s.nasi"),
-                     {cIds}) ||
-            !d.Query(QStringLiteral("DELETE FROM asiento WHERE id = ANY ($1::bigint[])"), {cIds})) {
-            oCon_->AddError(d.nError(), d.cError());
-            return false;
-        }
-        paso(cEtiqueta, qMin(nTotal, i + nTrozo), nTotal);
+    // All of them at once: the lines, then the headers.
+    const TValor cIds(u'{' + aIds.join(u',') + u'}');
+    TQuery d(oCon_);
+    if (nTotal > 0 &&
+        (!d.Query(QStringLiteral("DELETE FROM apunte a USING asiento s WHERE s.id = ANY ($1::bigint[]) AND "
+                                 "a.tipoasi = s.tipoasi AND a.ejercicio = s.ejercicio AND a.nasi = s.nasi"),
+                  {cIds}) ||
+         !d.Query(QStringLiteral("DELETE FROM asiento WHERE id = ANY ($1::bigint[])"), {cIds}))) {
+        oCon_->AddError(d.nError(), d.cError());
+        return false;
     }
+    paso(cEtiqueta, nTotal, nTotal);
     return true;
 }
 
@@ -150,6 +153,21 @@ void TRegeneraAsientos::crear(TConta& oBase, bool lVentas, const QList<TFilaFra>
     TContaHistpag oHistPag(oBase);
     const int nTotal = int(aFilas.size() + aFuera.size());
     paso(cEtiqueta, 0, nTotal, true);
+    // What the dues' entries read, for every invoice at once.
+    QList<QPair<QString, qint64>> aFras;
+    for (const TFilaFra& f : aFilas)
+        aFras << QPair<QString, qint64>{f.value(QStringLiteral("seriefac")).toTexto().trimmed(),
+                                        f.value(QStringLiteral("numfac")).toDecimal().toLongLong()};
+    for (const TPendiente& p : aFuera)
+        aFras << QPair<QString, qint64>{p.cSerie, p.nNumero};
+    QStringList aTerceros;
+    for (const TFilaFra& f : aFilas)
+        aTerceros << f.value(lVentas ? QStringLiteral("codigoc") : QStringLiteral("codigop")).toTexto().trimmed();
+    oBase.precargarTerceros(lVentas, aTerceros);
+    if (lVentas)
+        oVtoCob.precargar(aFras);
+    else
+        oVtoPag.precargar(aFras);
     int nHechas = 0;
     for (const TFilaFra& f : aFilas) {
         const QString cSerie = f.value(QStringLiteral("seriefac")).toTexto().trimmed();
@@ -177,4 +195,6 @@ void TRegeneraAsientos::crear(TConta& oBase, bool lVentas, const QList<TFilaFra>
         }
         paso(cEtiqueta, ++nHechas, nTotal);
     }
+    oVtoCob.soltarPrecarga();
+    oVtoPag.soltarPrecarga();
 }

@@ -47,6 +47,15 @@ QString ESCAPALIKE(const QString& texto)
     return out;
 }
 
+QString ARRAYTEXTO(const QStringList& a)
+{
+    QStringList e;
+    e.reserve(a.size());
+    for (QString c : a)
+        e << u'"' + c.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
+    return u'{' + e.join(u',') + u'}';
+}
+
 QString TRIMSTR(int n)
 {
     return QString::number(n);

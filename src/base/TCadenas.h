@@ -15,6 +15,10 @@ QString COMILLAS(const QString& texto);
 // backslash: "\", "%" and "_" match only themselves. Not quoted: the caller
 // adds its wildcards and then quotes or binds the pattern.
 QString ESCAPALIKE(const QString& texto);
+// A text array in PostgreSQL's text form, for one bound parameter
+// ("{"A","1,2"}"): every element quoted, backslashes and double quotes
+// escaped, so that commas, quotes and braces stay inside their element.
+QString ARRAYTEXTO(const QStringList& a);
 
 // A number as text without blanks, C format ("." decimals, no thousands
 // separator), as SQL text and files want it.

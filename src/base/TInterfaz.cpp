@@ -1,5 +1,7 @@
 #include "base/TInterfaz.h"
 
+#include <atomic>
+
 namespace {
 
 // Used before the program sets its port (and in tools without screens):
@@ -29,6 +31,12 @@ TInterfazMuda g_muda;
 TInterfazUsuario* g_ui = nullptr;
 
 } // namespace
+
+quint64 TInterfazUsuario::nuevoNumeroAccion()
+{
+    static std::atomic<quint64> nUltima{0};
+    return ++nUltima;
+}
 
 TInterfazUsuario& UI()
 {

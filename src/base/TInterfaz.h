@@ -50,6 +50,9 @@ public:
     // a click, a touch; not the answers to the program's own message boxes),
     // so that the failures of one action are told once.
     virtual quint64 nAccionUsuario() const { return 0; }
+    // A number for a new action, never given before in this process: what
+    // was told in one port's action is not taken for another port's.
+    static quint64 nuevoNumeroAccion();
 
     // The wait window and the row of buttons with a picture at their left (a
     // picture name of the program or a file). Ports that show no pictures

@@ -38,7 +38,7 @@ public:
     bool vio(const QString& fragmento) const;
     void olvidar() { vistos_.clear(); }
     // The user starts another action (a key, a click).
-    void nuevaAccion() { ++nAccion_; }
+    void nuevaAccion() { nAccion_ = nuevoNumeroAccion(); }
     quint64 nAccionUsuario() const override { return nAccion_; }
     int waitAbiertos() const { return nWait_; }
     QStringList waitTextos() const { return waitTextos_; }
@@ -81,7 +81,7 @@ private:
     std::deque<QString> ficheros_;
     std::deque<std::pair<QString, std::function<int(QVariantMap&)>>> dialogos_;
     int nWait_ = 0;
-    quint64 nAccion_ = 0;
+    quint64 nAccion_ = nuevoNumeroAccion();
     int ultimoProgreso_ = 0;
     QStringList waitTextos_;
     QStringList sonidos_;

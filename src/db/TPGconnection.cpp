@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <poll.h>
 
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -32,6 +33,45 @@ void pausa(int nMs)
         UI().procesarEventos();
         QThread::msleep(static_cast<unsigned long>(qMin<qint64>(50, nMs - t.elapsed())));
     }
+}
+
+// The lost server told in the current user action, for the whole process:
+// every connection of the terminal loses the same server, and the user hears
+// it once. A connection that gets its session back clears it: a later loss
+// is another failure.
+class TAvisoPerdida {
+public:
+    // True for the first caller in the action, which is to tell it.
+    bool tomar(quint64 nAccion)
+    {
+        std::lock_guard<std::mutex> l(m_);
+        if (lAvisada_ && nAccion_ == nAccion)
+            return false;
+        lAvisada_ = true;
+        nAccion_ = nAccion;
+        return true;
+    }
+    bool avisada(quint64 nAccion) const
+    {
+        std::lock_guard<std::mutex> l(m_);
+        return lAvisada_ && nAccion_ == nAccion;
+    }
+    void olvidar()
+    {
+        std::lock_guard<std::mutex> l(m_);
+        lAvisada_ = false;
+    }
+
+private:
+    mutable std::mutex m_;
+    bool lAvisada_ = false;
+    quint64 nAccion_ = 0;
+};
+
+TAvisoPerdida& avisoPerdida()
+{
+    static TAvisoPerdida a;
+    return a;
 }
 
 } // namespace
@@ -284,7 +324,7 @@ bool TPGconnection::reconectar()
     oUltimoIntento_.start();
     if (reConnect(false)) {
         nMsPausa_ = 0;
-        lAvisada_ = false;
+        avisoPerdida().olvidar();
         resolverPendientes();
         return true;
     }
@@ -315,11 +355,8 @@ void TPGconnection::avisarPerdida(bool lDefinitiva, const QString& cTexto)
 {
     if (!lShowMsgErroresInternos)
         return;
-    const quint64 nAccion = UI().nAccionUsuario();
-    if (lAvisada_ && nAccion == nAccionAvisada_)
+    if (!avisoPerdida().tomar(UI().nAccionUsuario()))
         return;
-    lAvisada_ = true;
-    nAccionAvisada_ = nAccion;
     if (lDefinitiva && accesoDenegado())
         MSGSTOP(TQuery::TEXTO_SIN_ACCESO.arg(cErrorConexion_), TQuery::TITULO_ERROR_GRAVE);
     else if (!cTexto.isEmpty())
@@ -330,13 +367,12 @@ void TPGconnection::avisarPerdida(bool lDefinitiva, const QString& cTexto)
 
 void TPGconnection::marcarPerdidaAvisada()
 {
-    lAvisada_ = true;
-    nAccionAvisada_ = UI().nAccionUsuario();
+    avisoPerdida().tomar(UI().nAccionUsuario());
 }
 
 bool TPGconnection::perdidaAvisada() const
 {
-    return lAvisada_ && nAccionAvisada_ == UI().nAccionUsuario();
+    return avisoPerdida().avisada(UI().nAccionUsuario());
 }
 
 bool TPGconnection::accesoDenegado() const

@@ -108,14 +108,15 @@ public:
 
     // The lost session said once per user action (UI().nAccionUsuario()):
     // the first failing statement of an action tells it, the others of the
-    // same action do not. Nothing while lShowMsgErroresInternos is off (the
+    // same action do not, on this connection or any other of the process. Nothing while lShowMsgErroresInternos is off (the
     // work reports its own failure). cTexto: what the work says instead of
     // the general text (a save: "not saved").
     void avisarPerdida(bool lDefinitiva, const QString& cTexto = QString());
     // The user was told about the cut in this action by the work itself (a
     // save settled by its token): no other message about it follows.
     void marcarPerdidaAvisada();
-    // The lost session was already told in the current user action.
+    // The lost session was already told in the current user action (by
+    // any connection of the process).
     bool perdidaAvisada() const;
     // The last attempt to open the session was refused by the server for
     // good (its password, its database, its rules for this address), not
@@ -198,8 +199,6 @@ private:
     bool lTransServidor_ = false; // the server had a transaction open after the last statement
     int nMsPausa_ = 0;            // before the next reconnection attempt
     QElapsedTimer oUltimoIntento_;
-    bool lAvisada_ = false;       // the lost session was told ...
-    quint64 nAccionAvisada_ = 0;  // ... in this user action
     bool lResolviendo_ = false;
     QList<TGrabacionPendiente> aPendientes_;
     bool lConectando_ = false;

@@ -1,5 +1,7 @@
 #include "documents/TImportesDoc.h"
 
+#include <algorithm>
+
 namespace {
 
 const TDecimal CIEN(100);
@@ -77,6 +79,11 @@ TImportesLinea IMPORTESLINEA(const TDecimal& nNeto, const TDecimal& nCantidad, c
     return l;
 }
 
+bool DIFERENCIAREDONDEO(const TDecimal& nDif, int nBases)
+{
+    return nDif.abs() <= TDecimal(2 * std::max(1, nBases)) / CIEN;
+}
+
 std::array<TCuotaIva, 6> CUOTASCABECERA(const std::array<TSlotBase, 6>& aSlots, const TDecimal& nTotalIva,
                                         const TDecimal& nTotalRe)
 {
@@ -94,12 +101,11 @@ std::array<TCuotaIva, 6> CUOTASCABECERA(const std::array<TSlotBase, 6>& aSlots, 
     // A ticket's VAT differs from the products by a cent or two per rate;
     // a header whose totals differ by more was not made by these rules and
     // keeps the products.
-    const TDecimal nAdmitido = TDecimal(2 * nSlots) / TDecimal(100);
     const TDecimal nDifIva = CENTIMOS(nTotalIva) - nIva;
     const TDecimal nDifRe = CENTIMOS(nTotalRe) - nRe;
-    if (nDifIva.abs() <= nAdmitido)
+    if (DIFERENCIAREDONDEO(nDifIva, nSlots))
         a[0].cuotaIva += nDifIva;
-    if (nDifRe.abs() <= nAdmitido)
+    if (DIFERENCIAREDONDEO(nDifRe, nSlots))
         a[0].cuotaRe += nDifRe;
     return a;
 }

@@ -61,13 +61,22 @@ TImportesLinea IMPORTESLINEA(const TDecimal& nNeto, const TDecimal& nCantidad, c
                              const TDecimal& nDtoGral, const TDecimal& nDtoPP, const TDecimal& nFactorIva,
                              bool lConIva);
 
+// Whether a header's VAT (or its total) may differ by nDif from the products
+// of its nBases bases at the cent and still be one these rules made: a
+// ticket's VAT, formed from its total, misses the product by a cent a rate,
+// a cent more where freight joins the base, so a ticket of several rates
+// misses by as many cents: two cents a base are admitted. Whoever prints,
+// posts, declares or exports a header squares it on the first base within
+// this margin only, so that they all carry the same amounts.
+bool DIFERENCIAREDONDEO(const TDecimal& nDif, int nBases);
+
 // The VAT and surcharge of each slot of a stored header, for whoever prints,
 // posts or declares them: a slot's VAT and surcharge are its base times its
 // rates at the cent, except that the first slot takes the header's total
 // VAT (surcharge) minus the other slots' (a ticket's VAT is the difference
 // between its total and its base, which the product may miss by a cent).
 // The quotas therefore add up to the header's totals, unless these differ
-// from the products by more than two cents a slot (a header these rules did
-// not make): then each slot keeps its product.
+// from the products by more than DIFERENCIAREDONDEO admits (a header these
+// rules did not make): then each slot keeps its product.
 std::array<TCuotaIva, 6> CUOTASCABECERA(const std::array<TSlotBase, 6>& aSlots, const TDecimal& nTotalIva,
                                         const TDecimal& nTotalRe);

@@ -322,8 +322,13 @@ bool TMantTPV::validCliente(const QString& cCodigo)
     if (c.trimmed().isEmpty())
         return true;
     TMySQLdataset* oCli = oForm->oSQLcliente;
-    if (!oCli || !oCli->Locate(QStringLiteral("*"), QStringLiteral("codigoc = $1"), false, false, {TValor(c)}))
+    if (!oCli)
         return false;
+    // The code as typed: customers are found by their whole code.
+    if (!oCli->Locate(QStringLiteral("*"), QStringLiteral("codigoc = $1"), false, false, {TValor(c)})) {
+        MSGALERT(MSG_CLIENTE_NO_EXISTE.arg(c.trimmed()), TITULO_ATENCION);
+        return false;
+    }
     return loadCliente();
 }
 

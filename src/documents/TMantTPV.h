@@ -12,6 +12,7 @@
 // interface port by name (payment dialog, quantity keypad, ticket and
 // customer search) or through TVisorCash (the desk screen's line display).
 #include "documents/TDocVenta.h"
+#include "documents/TTextosDocumentos.h"
 
 class TZorvLineas;
 

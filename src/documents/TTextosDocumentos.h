@@ -1,5 +1,6 @@
 #pragma once
-// Texts the sale and purchase documents share, word for word.
+// Texts the sale and purchase documents share, word for word (and the
+// cards that speak of the same things).
 #include <QString>
 
 inline const QString MSG_ALB_DE_PEDIDO =
@@ -8,6 +9,7 @@ inline const QString MSG_BORRAR_ALB_FACTURADO =
     QStringLiteral("No puede borrar un albarán Facturado,\r\n\r\nDebe borrar primero la factura.");
 inline const QString MSG_BORRAR_LINEAS_ALBARAN =
     QStringLiteral("Las líneas actuales del Albarán se borrarán, ¿Desea añadir el pedido?");
+inline const QString MSG_CLIENTE_NO_EXISTE = QStringLiteral("No existe el cliente [ %1 ]");
 inline const QString MSG_DUPLICADO = QStringLiteral("Duplicado correctamente con la serie/número: ");
 inline const QString MSG_EN_FACTURA = QStringLiteral("En factura: ");
 inline const QString MSG_MARCAR_ALBARANADO =

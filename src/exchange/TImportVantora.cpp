@@ -1,5 +1,6 @@
 #include "exchange/TImportVantora.h"
 
+#include "base/TCadenas.h"
 #include "base/TInterfaz.h"
 #include "base/TRutas.h"
 #include "db/TCatalogo.h"
@@ -31,14 +32,6 @@ int filasVivas(TDbf& t)
 } // namespace
 
 TImportVantora::TImportVantora(TPGconnection* oCon) : oCon_(oCon) {}
-
-QString TImportVantora::ARRAYTEXTO(const QStringList& a)
-{
-    QStringList b;
-    for (QString c : a)
-        b << u'"' + c.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
-    return u'{' + b.join(u',') + u'}';
-}
 
 bool TImportVantora::actualizar(const QString& cDbf, const QString& cTabla, const QStringList& aClave, bool lFecha)
 {

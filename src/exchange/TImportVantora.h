@@ -27,7 +27,6 @@ public:
     std::function<void(const QString&, int, int)> bProgreso;
 
     // A PostgreSQL array literal of texts ({"a","b"}), for one bound parameter.
-    static QString ARRAYTEXTO(const QStringList& a);
 
     inline static const QString MSG_OK = QStringLiteral("¡ Importación realizada satisfactoriamente !");
     inline static const QString TIT_OK = QStringLiteral("Resultado...");

@@ -61,8 +61,9 @@ QByteArray TModuloExportaA3asesor::nuevoRegistro() const
 
 void TModuloExportaA3asesor::pon(QByteArray& r, int nPos, int nLen, const QString& cTexto)
 {
-    // Cut and padded after encoding, so that every field keeps its byte width.
-    QByteArray b = A1252(cTexto);
+    // Cut and padded after encoding, so that every field keeps its byte width;
+    // a line break or tab in a name would split the record.
+    QByteArray b = A1252(UNALINEA(cTexto));
     if (b.size() > nLen)
         b.truncate(nLen);
     else
@@ -77,7 +78,7 @@ void TModuloExportaA3asesor::anade(const QByteArray& r)
 }
 
 bool TModuloExportaA3asesor::cuadra(const QString& cRef, const TDecimal& nTotal, const TDecimal& nCalculado,
-    TDecimal& nAjuste, QString& cIncidencia) const
+    qsizetype nBases, TDecimal& nAjuste, QString& cIncidencia) const
 {
     const TDecimal nDif = (nTotal.round(2) - nCalculado).round(2);
     nAjuste = TDecimal();
@@ -85,7 +86,7 @@ bool TModuloExportaA3asesor::cuadra(const QString& cRef, const TDecimal& nTotal,
         return true;
     const QString cTexto = cRef + QStringLiteral(" Descuadre:") + numeroA3(nDif) + QStringLiteral("   Total Fra:")
         + numeroA3(nTotal) + QStringLiteral("   Total IVA:") + numeroA3(nCalculado);
-    if (nDif.abs() <= TDecimal::val(QStringLiteral("0.02"))) {
+    if (DIFERENCIAREDONDEO(nDif, int(nBases))) {
         nAjuste = nDif;
         if (lTecnico)
             LOGTXT(cTexto + INFO_AJUSTADA);
@@ -128,7 +129,7 @@ void TModuloExportaA3asesor::anadeIva(QList<TLineaIva> aLineas, const TDecimal& 
         nCalculado += l.nBase + l.nIva + (lRec ? l.nRec : TDecimal());
     }
     TDecimal nAjuste;
-    cuadra(cRef_, nTotal, nCalculado, nAjuste, cIncidencia);
+    cuadra(cRef_, nTotal, nCalculado, aLineas.size(), nAjuste, cIncidencia);
     if (!aLineas.isEmpty())
         aLineas[0].nIva += nAjuste;
 

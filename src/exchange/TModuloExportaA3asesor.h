@@ -54,10 +54,11 @@ private:
     QString importeA3(const TDecimal& n) const;
     void desbordes(const QString& cRef, QString& cIncidencia);
     mutable QStringList aDesbordes_;
-    // The difference between the invoice's total and its computed total: adjusted
-    // on the first line when at most 0.02, else an incidence line.
-    bool cuadra(const QString& cRef, const TDecimal& nTotal, const TDecimal& nCalculado, TDecimal& nAjuste,
-        QString& cIncidencia) const;
+    // The difference between the invoice's total and its computed total over
+    // nBases VAT lines: adjusted on the first line when the document's rules
+    // can make it (DIFERENCIAREDONDEO), else an incidence line.
+    bool cuadra(const QString& cRef, const TDecimal& nTotal, const TDecimal& nCalculado, qsizetype nBases,
+        TDecimal& nAjuste, QString& cIncidencia) const;
 
     QString cFechaFra_, cRef_, cDescripcion_, cCuentaCliPro_, cNombreCliPro_;
 };

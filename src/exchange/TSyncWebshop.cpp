@@ -1,5 +1,6 @@
 #include "exchange/TSyncWebshop.h"
 
+#include "base/TCadenas.h"
 #include "base/TIni.h"
 #include "base/TInterfaz.h"
 #include "base/TRutas.h"
@@ -36,17 +37,6 @@ QString borrarAnejos(const QString& cTabla, const QString& cCampo)
     return QStringLiteral("NOT EXISTS (SELECT 1 FROM articu a WHERE a.%2 = %1.%2 AND NOT (%3)) "
                           "OR EXISTS (SELECT 1 FROM articu a WHERE a.%2 = %1.%2 AND %3)")
         .arg(cTabla, cCampo, condicionFamilia(QStringLiteral("a.")));
-}
-
-// An array value in PostgreSQL's text form; every element quoted.
-QString arrayTextoPG(const QStringList& a)
-{
-    QStringList aq;
-    for (QString c : a) {
-        c.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-        aq << u'"' + c + u'"';
-    }
-    return u'{' + aq.join(u',') + u'}';
 }
 
 } // namespace
@@ -114,7 +104,7 @@ QList<QPair<QString, QString>> TSyncWebshop::familiasOrigen() const
 bool TSyncWebshop::fijarExcluidas(TPGconnection* oCon) const
 {
     return oCon->exec(QStringLiteral("SELECT set_config($1, $2, false)"),
-                      {TValor(kAjusteFamExcluir), TValor(arrayTextoPG(aCodigosExcluidos()))});
+                      {TValor(kAjusteFamExcluir), TValor(ARRAYTEXTO(aCodigosExcluidos()))});
 }
 
 QString TSyncWebshop::textoTiempo(qint64 nMs)

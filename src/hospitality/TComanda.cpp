@@ -10,6 +10,7 @@
 #include "devices/TRasterEscPos.h"
 #include "documents/TZorvLineas.h"
 #include "pos/TMantRestauracion.h"
+#include "reports/TBackendInformes.h"
 #include "reports/TInformeSQL.h"
 #include "shell/TPublic.h"
 
@@ -366,6 +367,10 @@ bool TComanda::imprimir(const TTrabajoComanda& t, QString* cError) const
         const QByteArray bytes = TRasterEscPos::desdeBmp(bmp, 288, true, cError);
         return !bytes.isEmpty() && THardwareImpresoras::enviar(t.cImpresora, bytes, cError);
     }
+    // The report engine's built-in PDF printer, which the terminal's lists
+    // offer for comandas too, is no queue of the system.
+    if (ESIMPRESORAPDF(t.cImpresora.trimmed()))
+        return oInf.run(1, t.cImpresora.trimmed(), &t.oFilas).has_value();
     // A queue the system does not have would print on the current printer.
     const QString cCola = THardwareImpresoras::resolver(t.cImpresora);
     if (cCola.isEmpty()) {

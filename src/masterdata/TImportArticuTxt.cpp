@@ -90,7 +90,10 @@ QList<TRegArticuTxt> LOADFILETXTREC(const QString& cFichero, QStringList* aError
     QFile f(cFichero);
     if (!f.open(QIODevice::ReadOnly))
         return a;
-    const QString cTexto = DE1252(f.readAll());
+    // Suppliers' programs write Windows-1252; a file saved again by an editor
+    // is often UTF-8, whose accents read as two characters would move every
+    // later column.
+    const QString cTexto = DETEXTOFICHERO(f.readAll());
     const QStringList aLineas = cTexto.split(u'\n');
     for (int i = 0; i < aLineas.size(); ++i) {
         QString c = aLineas[i];

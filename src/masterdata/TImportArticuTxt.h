@@ -1,6 +1,6 @@
 #pragma once
 // The import of a supplier's article file ("*.eur"): fixed columns in
-// Windows-1252, one article per line. The articles already known (the
+// Windows-1252 (or UTF-8, which is recognised), one article per line. The articles already known (the
 // supplier's code kept as the article's "codart2") take the new cost; the
 // others are created in the family chosen. The whole file goes in one
 // transaction: a malformed line (reported with its number) or a database

@@ -2,13 +2,14 @@
 // The customer works' rules: the customer chosen or typed, the works code
 // numbered per customer, and a new works whose code another terminal took
 // meanwhile refused with the next code in place, to be saved again.
+#include "documents/TTextosDocumentos.h"
+
 #include <QString>
 
 class TMySQLdataset;
 class TPGconnection;
 
 inline const QString MSG_OBRA_EXISTE = QStringLiteral("Obra ya existe, no se puede duplicar");
-inline const QString MSG_CLIENTE_NO_EXISTE = QStringLiteral("No existe el cliente [ %1 ]");
 
 class TmantObra {
 public:

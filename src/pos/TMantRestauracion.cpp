@@ -725,8 +725,18 @@ void TMantRestauracion::anadirApartadas()
 TMantRestauracion::TFusion TMantRestauracion::fusionarApartadas()
 {
     const qint64 n = numeroAbierto();
-    if (n < 1 || n > 999 || n != nMesaApartada_ || aLineasApartadas_.isEmpty())
+    if (n < 1 || n > 999 || n != nMesaApartada_)
         return TFusion::SinApartadas;
+    if (aLineasApartadas_.isEmpty()) {
+        // Nothing new of this terminal's waits: the stale copy is let go and
+        // the table stays as the other terminal left it. Saved again, it
+        // would be refused again, and the screen could never leave it.
+        cancelar();
+        oComanda->reset();
+        blanquear();
+        nMesaApartada_ = 0;
+        return TFusion::Soltada;
+    }
     // The copy on screen is stale: the table as stored now, held by this
     // terminal, takes the lines put aside.
     cancelar();
@@ -827,6 +837,7 @@ bool TMantRestauracion::cerrarMesas()
     }
     const qint64 n = cab(kNumfac).toDecimal().toLongLong();
     bool lOk = true;
+    bool lComandaSinImprimir = false;
     if (isEmptyLineas()) {
         const bool lGuardada = !c->lAppend;
         const qint64 nId = c->Recno();
@@ -844,6 +855,8 @@ bool TMantRestauracion::cerrarMesas()
         switch (fusionarApartadas()) {
         case TFusion::Apartada:
             return true; // they wait for the table; nothing is open now
+        case TFusion::Soltada:
+            return true; // nothing of this terminal's to save
         case TFusion::Fusionada:
         case TFusion::SinApartadas:
             break;
@@ -855,6 +868,7 @@ bool TMantRestauracion::cerrarMesas()
         for (int i = 1; nCerrada >= 0 && i <= g->getNumFilas(); ++i)
             aMarcas << g->celda(i, nCerrada);
         oComanda->cerrarComanda();
+        lComandaSinImprimir = oComanda->pendiente();
         if (!grabarAbierto()) {
             // The kitchen has the lines: they stay on the screen, still to
             // be saved, rather than being lost with the edit.
@@ -868,6 +882,10 @@ bool TMantRestauracion::cerrarMesas()
         }
     }
     oComanda->reset();
+    // The keys held back for a comanda that could not be printed come back:
+    // nothing is open now, and its lines wait, unsent, in the stored table.
+    if (lComandaSinImprimir)
+        oComanda->desactivaBtnComandas();
     blanquear();
     return lOk;
 }

@@ -265,8 +265,9 @@ private:
     bool grabarAbierto();
     // The lines put aside join the open table: it is read again as stored
     // (and held) and they are added to it. Apartada: another terminal has it,
-    // the lines wait and the screen is left blank.
-    enum class TFusion { SinApartadas, Fusionada, Apartada };
+    // the lines wait and the screen is left blank. Soltada: the refused save
+    // had no new lines; the table is let go as stored.
+    enum class TFusion { SinApartadas, Fusionada, Apartada, Soltada };
     TFusion fusionarApartadas();
     void anadirApartadas();
     // Empty open tables that nobody holds (left by a terminal that ended in

@@ -1,5 +1,6 @@
 #include "purchasing/TGenFacpro.h"
 
+#include "base/TCadenas.h"
 #include "base/TInterfaz.h"
 #include "db/TNumerador.h"
 #include "db/TPGconnection.h"
@@ -22,15 +23,6 @@ const QStringList CAMPOS_NOTA{"seriealb", "numalb", "codigop", "dtogral", "dtopp
 const QStringList SUMAS{"acuenta", "tcantpro", "portes", "tdtogral", "tdtopp", "ttdtos", "ptsreten"};
 const QStringList DE_LA_PRIMERA{"dtogral", "dtopp", "rec", "ivaporte", "respecia", "retencio"};
 
-// A text array literal for a bound parameter: each element quoted.
-QString arrayTexto(const QStringList& a)
-{
-    QStringList r;
-    for (QString c : a)
-        r << u'"' + c.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
-    return u'{' + r.join(u',') + u'}';
-}
-
 // The chosen notes as two bound arrays ($n series, $n+1 numbers) and the
 // condition that matches exactly those pairs.
 QString paresNotas(const QList<QPair<QString, qint64>>& a, QList<TValor>& aParams, const QString& cAlias)
@@ -40,7 +32,7 @@ QString paresNotas(const QList<QPair<QString, qint64>>& a, QList<TValor>& aParam
         aSeries << k.first.trimmed();
         aNumeros << QString::number(k.second);
     }
-    aParams << TValor(arrayTexto(aSeries)) << TValor(u'{' + aNumeros.join(u',') + u'}');
+    aParams << TValor(ARRAYTEXTO(aSeries)) << TValor(u'{' + aNumeros.join(u',') + u'}');
     const int n = int(aParams.size()) - 1;
     return QStringLiteral("(rtrim(%1seriealb), %1numalb) IN (SELECT s, x FROM unnest($%2::text[], $%3::numeric[]) "
                           "AS p(s, x))")

@@ -55,17 +55,6 @@ const QHash<QString, int>& indices()
     return h;
 }
 
-// A text array literal for a bound parameter ("{"A","12"}"): each element
-// quoted, so that commas, quotes and braces in a series stay inside it.
-QString ARRAYTEXTO(const QStringList& a)
-{
-    QStringList r;
-    for (QString c : a)
-        r << QStringLiteral("\"") + c.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""))
-                + QStringLiteral("\"");
-    return QStringLiteral("{") + r.join(u',') + QStringLiteral("}");
-}
-
 QString ARRAYNUMEROS(const QList<qint64>& a)
 {
     QStringList r;

@@ -31,6 +31,13 @@ struct TVtoCob {
     int nVto = 0;
 };
 
+// A due a remittance lets go and what its postings undo.
+struct TVtoDeshecho {
+    TVtoCob oVto;
+    bool lDescuento = false;
+    bool lCobro = false;
+};
+
 class TContabilizador {
 public:
     virtual ~TContabilizador() = default;
@@ -53,9 +60,15 @@ public:
     virtual bool liquidaVtoCob(const QString& cSerie, int nNumero, int nVto) = 0;
     // The discount entries, or the collection entries, of the dues of one
     // remittance, in their order, in one bracket: what the postings read
-    // (years, customers, accounts) is read once for all of them.
+    // (dues, collections, invoices, customers, accounts, years) is read once
+    // for all of them and the entries are written together.
     virtual bool descuentosVtoCob(const QList<TVtoCob>& aVtos, const QDate& fRemesa) = 0;
     virtual bool cobrosVtoCob(const QList<TVtoCob>& aVtos) = 0;
+    // The dues a remittance lets go, in their order, in one bracket: each
+    // one's discount and liquidation entries removed (lDescuento) and its
+    // collection entry posted again from the collection rows left (lCobro),
+    // read once and written together as descuentosVtoCob.
+    virtual bool deshacerVtosCob(const QList<TVtoDeshecho>& aVtos) = 0;
 
     // An entry of the program's own under an origin key (a manual treasury
     // movement "MB..."): written, or rewritten in place under its number;

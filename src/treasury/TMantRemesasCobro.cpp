@@ -32,6 +32,19 @@ QString claveHashVtoRemesa(const TVtoRemesa& v)
     return v.cSerie.trimmed() + u'|' + QString::number(v.nNumero) + u'|' + QString::number(v.nVto);
 }
 
+// The dues' keys as three bound arrays (series, numbers, due numbers): a
+// fixed number of statements whatever the number of dues.
+QList<TValor> clavesVtosRemesa(const QList<TVtoRemesa>& aVtos)
+{
+    QStringList aSeries, aNumeros, aNvtos;
+    for (const TVtoRemesa& k : aVtos) {
+        aSeries << k.cSerie.trimmed();
+        aNumeros << QString::number(k.nNumero);
+        aNvtos << QString::number(k.nVto);
+    }
+    return {ARRAYTEXTO(aSeries), u'{' + aNumeros.join(u',') + u'}', u'{' + aNvtos.join(u',') + u'}'};
+}
+
 // Dues in the order every terminal locks them.
 void ordenarVtosRemesa(QList<TVtoRemesa>& a)
 {
@@ -335,17 +348,7 @@ bool TMantRemesasCobro::aplicarVtos(const TRemesa& r, const QList<TVtoRemesa>& a
 {
     if (aVtos.isEmpty())
         return true;
-    // The dues' keys as three bound arrays: a fixed number of statements
-    // whatever the number of dues.
-    QStringList aSeries, aNumeros, aNvtos;
-    for (const TVtoRemesa& k : aVtos) {
-        QString c = k.cSerie.trimmed();
-        aSeries << u'"' + c.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
-        aNumeros << QString::number(k.nNumero);
-        aNvtos << QString::number(k.nVto);
-    }
-    const QList<TValor> aClaves{u'{' + aSeries.join(u',') + u'}', u'{' + aNumeros.join(u',') + u'}',
-                                u'{' + aNvtos.join(u',') + u'}'};
+    const QList<TValor> aClaves = clavesVtosRemesa(aVtos);
     const QString cClaves = QStringLiteral("unnest($1::text[], $2::numeric[], $3::numeric[]) WITH ORDINALITY AS k(s, n, "
                                            "nv, o) JOIN vencimientos v ON (v.tipodoc = 'SV' AND v.seriefac = k.s AND "
                                            "v.numfac = k.n AND v.nvto = k.nv)");
@@ -441,78 +444,104 @@ bool TMantRemesasCobro::apuntarCuentasNuevas(qint64 nRemesa, const QStringList& 
                        {TValor(nRemesa), aCuentas.join(u',')});
 }
 
-bool TMantRemesasCobro::deshacerVto(qint64 nRemesa, const QString& cSerie, qint64 nNumero, int nVto,
-                                    QStringList& aCuentas)
-{
-    const QList<TValor> aClave{cSerie.trimmed(), TValor(nNumero), TValor(nVto)};
-    TQuery q(oCon_);
-    if (!q.Query(QStringLiteral("SELECT coalesce(rv.id, 0), rv.ccajaant, rv.numdocant, rv.fvtoant, rv.sitvtoant, rv.idcobro, "
-                                "upper(v.tipocobr), rv.ctasnuevas FROM vencimientos v LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc "
-                                "AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND rv.nvto = v.nvto AND "
-                                "rv.nremesa = $4) WHERE v.tipodoc = 'SV' AND v.seriefac = $1 AND v.numfac = $2 AND "
-                                "v.nvto = $3 FOR UPDATE OF v"),
-                 QList<TValor>(aClave) << TValor(nRemesa)) ||
-        q.nRows() == 0)
-        return q.nRows() == 0 && q.nError() == 0;
-    const QString cTipo = q.valor(0, 6).toTexto().trimmed();
-    const bool lEfecto = cTipo == u"L" || cTipo == u"P";
-    TContabilizador* c = TPublic::contabilizador();
-    if (q.valor(0, 0).toDecimal().toLongLong() <= 0) {
-        // A due marked by a remittance that kept no record of it: back to pending
-        // with the company's cash account, without the collection rows tagged
-        // with the remittance; the collections made before it stay.
-        const QString cCaja = oP && oP->oDatosEmp ? oP->oDatosEmp->p_caja : QString();
-        const QString cSufijo = sufijoCobro(nRemesa);
-        if (!oCon_->exec(QStringLiteral("DELETE FROM histcobpag WHERE tipodoc = 'SV' AND seriefac = $1 AND numfac = $2 "
-                                        "AND nvto = $3 AND right(rtrim(observa), $5) = $4"),
-                         QList<TValor>(aClave) << cSufijo << TValor(qint64(cSufijo.size()))) ||
-            !oCon_->exec(QStringLiteral("UPDATE vencimientos SET nremesa = 0, sitvto = 'P', ccaja = $4, numdoc = CASE "
-                                        "WHEN upper(tipocobr) = 'P' THEN numdoc ELSE '' END WHERE tipodoc = 'SV' AND "
-                                        "seriefac = $1 AND numfac = $2 AND nvto = $3"),
-                         QList<TValor>(aClave) << cCaja.left(9)))
-            return false;
-        if (!c)
-            return true;
-        c->delDescuentoVtoCob(cSerie.trimmed(), int(nNumero), nVto);
-        return c->cobroVtoCob(cSerie.trimmed(), int(nNumero), nVto);
-    }
-    const qint64 nIdCobro = q.valor(0, 5).toDecimal().toLongLong();
-    aCuentas << q.valor(0, 7).toTexto().split(u',', Qt::SkipEmptyParts);
-    if (nIdCobro > 0 && !oCon_->exec(QStringLiteral("DELETE FROM histcobpag WHERE id = $1"), {TValor(nIdCobro)}))
-        return false;
-    if (!oCon_->exec(QStringLiteral("UPDATE vencimientos v SET nremesa = 0, ccaja = rv.ccajaant, numdoc = rv.numdocant, "
-                                    "fvto = rv.fvtoant, sitvto = rv.sitvtoant FROM remesavto rv WHERE rv.id = $4 AND "
-                                    "v.tipodoc = 'SV' AND v.seriefac = $1 AND v.numfac = $2 AND v.nvto = $3"),
-                     QList<TValor>(aClave) << q.valor(0, 0)) ||
-        !oCon_->exec(QStringLiteral("DELETE FROM remesavto WHERE id = $1"), {q.valor(0, 0)}))
-        return false;
-    if (!c)
-        return true;
-    // The discount and liquidation entries go; a collection entry is posted
-    // again from the collection rows that are left (none: it goes), also a
-    // bill's, whose earlier collections its discount left aside.
-    if (lEfecto)
-        c->delDescuentoVtoCob(cSerie.trimmed(), int(nNumero), nVto);
-    return nIdCobro <= 0 || c->cobroVtoCob(cSerie.trimmed(), int(nNumero), nVto);
-}
-
 bool TMantRemesasCobro::deshacerTodos(qint64 nRemesa, const QList<TVtoRemesa>& aVtos)
 {
-    QStringList aCuentas;
-    for (const TVtoRemesa& v : aVtos)
-        if (!deshacerVto(nRemesa, v.cSerie, v.nNumero, v.nVto, aCuentas))
+    if (aVtos.isEmpty())
+        return true;
+    QList<TValor> aClaves = clavesVtosRemesa(aVtos);
+    aClaves << TValor(nRemesa);
+    // Every due locked in the order every terminal locks them, with its
+    // record in the remittance (a due no longer there is let be).
+    TQuery q(oCon_);
+    if (!q.Query(QStringLiteral("SELECT k.o, coalesce(rv.id, 0), coalesce(rv.idcobro, 0), upper(v.tipocobr), "
+                                "rv.ctasnuevas FROM unnest($1::text[], $2::numeric[], $3::numeric[]) WITH ORDINALITY AS "
+                                "k(s, n, nv, o) JOIN vencimientos v ON (v.tipodoc = 'SV' AND v.seriefac = k.s AND "
+                                "v.numfac = k.n AND v.nvto = k.nv) LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc AND "
+                                "rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND rv.nvto = v.nvto AND rv.nremesa = "
+                                "$4) ORDER BY k.o FOR UPDATE OF v"),
+                 aClaves))
+        return false;
+    QList<TVtoRemesa> aSinRegistro;
+    QStringList aRegistros, aCobros, aCuentas;
+    QList<TVtoDeshecho> aPostear;
+    for (int i = 0; i < q.nRows(); ++i) {
+        const TVtoRemesa& v = aVtos.at(int(q.valor(i, 0).toDecimal().toLongLong()) - 1);
+        const TVtoCob oVto{v.cSerie.trimmed(), int(v.nNumero), v.nVto};
+        const qint64 nRegistro = q.valor(i, 1).toDecimal().toLongLong();
+        const qint64 nIdCobro = q.valor(i, 2).toDecimal().toLongLong();
+        const QString cTipo = q.valor(i, 3).toTexto().trimmed();
+        if (nRegistro <= 0) {
+            // Marked by a remittance that kept no record of it: back to
+            // pending with the company's cash account, without the collection
+            // rows tagged with the remittance; the collections made before it
+            // stay, and its entries are posted from them.
+            aSinRegistro << v;
+            aPostear << TVtoDeshecho{oVto, true, true};
+            continue;
+        }
+        aRegistros << QString::number(nRegistro);
+        if (nIdCobro > 0)
+            aCobros << QString::number(nIdCobro);
+        aCuentas << q.valor(i, 4).toTexto().split(u',', Qt::SkipEmptyParts);
+        // The discount and liquidation entries go; a collection entry is
+        // posted again from the collection rows that are left (none: it
+        // goes), also a bill's, whose earlier collections its discount left
+        // aside.
+        const bool lEfecto = cTipo == u"L" || cTipo == u"P";
+        if (lEfecto || nIdCobro > 0)
+            aPostear << TVtoDeshecho{oVto, lEfecto, nIdCobro > 0};
+    }
+    if (!aSinRegistro.isEmpty()) {
+        const QString cCaja = oP && oP->oDatosEmp ? oP->oDatosEmp->p_caja : QString();
+        const QString cSufijo = sufijoCobro(nRemesa);
+        QList<TValor> aSin = clavesVtosRemesa(aSinRegistro);
+        const QString cSin = QStringLiteral("unnest($1::text[], $2::numeric[], $3::numeric[]) AS k(s, n, nv)");
+        if (!oCon_->exec(QStringLiteral("DELETE FROM histcobpag h USING %1 WHERE h.tipodoc = 'SV' AND h.seriefac = k.s "
+                                        "AND h.numfac = k.n AND h.nvto = k.nv AND right(rtrim(h.observa), $5) = $4")
+                             .arg(cSin),
+                         QList<TValor>(aSin) << cSufijo << TValor(qint64(cSufijo.size()))) ||
+            !oCon_->exec(QStringLiteral("UPDATE vencimientos v SET nremesa = 0, sitvto = 'P', ccaja = $4, numdoc = CASE "
+                                        "WHEN upper(v.tipocobr) = 'P' THEN v.numdoc ELSE '' END FROM %1 WHERE v.tipodoc = "
+                                        "'SV' AND v.seriefac = k.s AND v.numfac = k.n AND v.nvto = k.nv")
+                             .arg(cSin),
+                         QList<TValor>(aSin) << cCaja.left(9)))
             return false;
+    }
+    // The collection rows the remittance added, the dues as its records
+    // kept them, and the records, one statement each.
+    const TValor cRegistros(u'{' + aRegistros.join(u',') + u'}');
+    if (!aCobros.isEmpty() &&
+        !oCon_->exec(QStringLiteral("DELETE FROM histcobpag WHERE id = ANY ($1::bigint[])"),
+                     {TValor(u'{' + aCobros.join(u',') + u'}')}))
+        return false;
+    if (!aRegistros.isEmpty() &&
+        (!oCon_->exec(QStringLiteral("UPDATE vencimientos v SET nremesa = 0, ccaja = rv.ccajaant, numdoc = rv.numdocant, "
+                                     "fvto = rv.fvtoant, sitvto = rv.sitvtoant FROM remesavto rv WHERE rv.id = ANY "
+                                     "($1::bigint[]) AND v.tipodoc = 'SV' AND v.seriefac = rv.seriefac AND v.numfac = "
+                                     "rv.numfac AND v.nvto = rv.nvto"),
+                      {cRegistros}) ||
+         !oCon_->exec(QStringLiteral("DELETE FROM remesavto WHERE id = ANY ($1::bigint[])"), {cRegistros})))
+        return false;
+    if (TContabilizador* c = TPublic::contabilizador(); c && !aPostear.isEmpty() && !c->deshacerVtosCob(aPostear))
+        return false;
     // Accounts the remittance created go with it once no entry uses them;
     // those its other dues still use stay in its keeping.
     QStringList aQuedan;
-    for (const QString& cCuenta : aCuentas) {
-        TQuery q(oCon_);
-        if (!q.Query(QStringLiteral("DELETE FROM cuentas WHERE cconta = $1 AND NOT EXISTS (SELECT 1 FROM apunte WHERE "
-                                    "cconta = $1) RETURNING id"),
-                     {cCuenta.trimmed()}))
+    if (!aCuentas.isEmpty()) {
+        QStringList aLimpias;
+        for (const QString& cCuenta : aCuentas)
+            aLimpias << cCuenta.trimmed();
+        TQuery d(oCon_);
+        if (!d.Query(QStringLiteral("DELETE FROM cuentas c WHERE c.cconta = ANY ($1::text[]) AND NOT EXISTS (SELECT 1 FROM "
+                                    "apunte a WHERE a.cconta = c.cconta) RETURNING trim(c.cconta)"),
+                     {ARRAYTEXTO(aLimpias)}))
             return false;
-        if (q.nRows() == 0)
-            aQuedan << cCuenta.trimmed();
+        QSet<QString> aBorradas;
+        for (int i = 0; i < d.nRows(); ++i)
+            aBorradas.insert(d.valor(i, 0).toTexto().trimmed());
+        for (const QString& cCuenta : aLimpias)
+            if (!aBorradas.contains(cCuenta))
+                aQuedan << cCuenta;
     }
     return apuntarCuentasNuevas(nRemesa, aQuedan);
 }

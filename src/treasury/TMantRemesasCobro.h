@@ -177,7 +177,9 @@ private:
     // them); a discounted remittance's collection rows are added and their
     // postings left in aPostear.
     bool aplicarVtos(const TRemesa& r, const QList<TVtoRemesa>& aVtos, QString* cMotivo, QList<TVtoCob>& aPostear);
-    bool deshacerVto(qint64 nRemesa, const QString& cSerie, qint64 nNumero, int nVto, QStringList& aCuentas);
+    // Lets the dues go (all locked at once), undoing what the remittance
+    // changed in each and its postings, and removes the chart accounts it
+    // created that no entry uses any more.
     bool deshacerTodos(qint64 nRemesa, const QList<TVtoRemesa>& aVtos);
     // Chart accounts in the remittance's keeping (on its first due's record).
     bool apuntarCuentasNuevas(qint64 nRemesa, const QStringList& aCuentas);

@@ -46,7 +46,7 @@ bool TInterfazQt::eventFilter(QObject* o, QEvent* e)
         // Counted where it enters the program (the window); on its way to
         // the widget it is sent again.
         if (nDentro_ == 0 && o && o->isWindowType())
-            ++nAccion_;
+            nAccion_ = nuevoNumeroAccion();
         break;
     default:
         break;

@@ -45,7 +45,7 @@ public:
 
 private:
     QElapsedTimer oReloj; // pending events are let through about 30 times a second
-    quint64 nAccion_ = 0;
+    quint64 nAccion_ = nuevoNumeroAccion();
     int nDentro_ = 0; // inside one of the port's message boxes
 };
 

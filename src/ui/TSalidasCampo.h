@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -17,9 +18,18 @@ public:
 
     void alSalir(QWidget* w, std::function<void()> b)
     {
+        validarAlSalir(w, [b = std::move(b)] {
+            b();
+            return true;
+        });
+    }
+    // The same, and the focus goes back to the field when bValid refuses
+    // what it holds.
+    void validarAlSalir(QWidget* w, std::function<bool()> bValid)
+    {
         if (!w)
             return;
-        aSalidas_.insert(w, std::move(b));
+        aSalidas_.insert(w, std::move(bValid));
         w->installEventFilter(this);
     }
 
@@ -31,8 +41,12 @@ protected:
             const auto it = aSalidas_.constFind(o);
             if (it != aSalidas_.constEnd() && f->reason() != Qt::PopupFocusReason &&
                 f->reason() != Qt::ActiveWindowFocusReason) {
-                const std::function<void()> b = it.value();
-                QTimer::singleShot(0, this, [b] { b(); });
+                const std::function<bool()> b = it.value();
+                QPointer<QWidget> w = static_cast<QWidget*>(o);
+                QTimer::singleShot(0, this, [b, w] {
+                    if (!b() && w)
+                        w->setFocus();
+                });
             }
         }
         return QObject::eventFilter(o, e);
@@ -40,5 +54,5 @@ protected:
 
 private:
     std::function<bool()> lActivo_;
-    QHash<QObject*, std::function<void()>> aSalidas_;
+    QHash<QObject*, std::function<bool()>> aSalidas_;
 };

@@ -96,6 +96,14 @@ TEST(FacturasVenta, LineasDelAsiento)
           "D 473000000 15.00", "H 430000001 15.00"}},
         {"tipo que no es de la empresa", sqlFacturaVenta("A", 6, d, "NADIE", false, {{100, 7, 0}}),
          {"D 430000000 107.00", "H 700000000 100.00", "H 477000000 7.00"}},
+        // A ticket of 1.12 at 21 %, 1.15 at 10 % and 1.17 at 4 % (VAT
+        // included): each rate's VAT, its total less its base, is a cent
+        // below the product, so the ticket's VAT is 0.33 where the products
+        // make 0.36. The entry carries the ticket's VAT as its print does.
+        {"ticket de tres tipos",
+         sqlFacturaVenta("A", 7, d, "C1", false, {{D("0.93"), 21, 0}, {D("1.05"), 10, 0}, {D("1.13"), 4, 0}}, 0, 0,
+                         D("-0.03")),
+         {"D 430000001 3.44", "H 700000000 3.11", "H 477000021 0.17", "H 477000010 0.11", "H 477000004 0.05"}},
     };
     for (qsizetype i = 0; i < aCasos.size(); ++i) {
         SCOPED_TRACE(aCasos.at(i).cQue);
@@ -425,10 +433,14 @@ TEST(Vencimientos, PropiedadCobradaDelTodoSaldaACero)
 // The regeneration of a year posts again exactly what was there, the
 // collections made this year of last year's invoices included, and keeps
 // the remittance entries.
-TEST(Regenerar, DejaLosMismosAsientos)
+namespace {
+
+// A year to regenerate: V/1 of last year collected this year, V/2 to V/6
+// of this year for two customers with a transfer or a bill (one with the
+// early-payment discount), one supplier invoice with a paid note, a bill of
+// V/5 discounted and liquidated; all posted as the program posts them.
+void datosRegenerar(ContextoConta& c)
 {
-    PREPARA_CONTA(c);
-    GuionPrueba ui;
     QString cSql = sqlFacturaVenta("V", 1, QDate(2025, 12, 20), "C1", false, {{100, 21, 0}}) +
                    sqlVto("SV", "V", 1, 1, 121, "T", "", "C1") +
                    sqlCobro("SV", "V", 1, 1, 121, QDate(2026, 1, 10), "570000000", "C1");
@@ -447,6 +459,15 @@ TEST(Regenerar, DejaLosMismosAsientos)
     ASSERT_TRUE(c.conta().fraCompra("C", 1, false));
     ASSERT_TRUE(c.conta().descuentoVtoCob("V", 5, 2, QDate(2026, 6, 1)));
     ASSERT_TRUE(c.conta().liquidaVtoCob("V", 5, 2));
+}
+
+} // namespace
+
+TEST(Regenerar, DejaLosMismosAsientos)
+{
+    PREPARA_CONTA(c);
+    GuionPrueba ui;
+    datosRegenerar(c);
     const QString cMulticonjunto =
         "SELECT string_agg(s.vieneasi || ' ' || a.cconta || ' ' || a.impd || ' ' || a.imph || ' ' || a.fasi, '|' ORDER BY "
         "s.vieneasi, a.cconta, a.impd, a.imph) FROM apunte a JOIN asiento s USING (ejercicio, tipoasi, nasi)";
@@ -477,6 +498,39 @@ TEST(Regenerar, DejaLosMismosAsientos)
     EXPECT_FALSE(r.regenerar("26"));
     EXPECT_EQ(S(r.cRechazo()), S(TConta::MSG_EJERCICIO_CERRADO.arg("26")));
     EXPECT_EQ(c.valor(cMulticonjunto), cAntes);
+}
+
+// The regeneration posts in bulk what posting invoice by invoice posts, in
+// the same order: the same entries with the same numbers, dates, texts,
+// totals and lines (the sales invoices of the year, then the collections of
+// last year's, then the purchases).
+TEST(Regenerar, NumerosComoFacturaAFactura)
+{
+    PREPARA_CONTA(c);
+    GuionPrueba ui;
+    datosRegenerar(c);
+    const QString cFoto =
+        "SELECT string_agg(concat_ws(',', s.ejercicio, s.nasi, s.fasi, s.docasi, s.tdebeasi, s.thabeasi, s.vieneasi, "
+        "(SELECT string_agg(concat_ws(' ', a.napu, a.fasi, a.cconta, a.concepto, a.impd, a.imph), '/' ORDER BY a.napu) "
+        "FROM apunte a WHERE (a.ejercicio, a.tipoasi, a.nasi) = (s.ejercicio, s.tipoasi, s.nasi))), '|' ORDER BY "
+        "s.ejercicio, s.tipoasi, s.nasi) FROM asiento s";
+    // Invoice by invoice, after removing what the regeneration removes.
+    ASSERT_TRUE(c.sql("CREATE TEMP TABLE quitar AS SELECT ejercicio, tipoasi, nasi FROM asiento WHERE tipoasi = '1' AND "
+                      "vieneasi <> '' AND substr(vieneasi, 11, 1) IN ('', 'V', 'H') AND fasi BETWEEN '2026-01-01' AND "
+                      "'2026-12-31' AND left(vieneasi, 2) IN ('FC', 'FP');"
+                      "DELETE FROM apunte WHERE (ejercicio, tipoasi, nasi) IN (SELECT * FROM quitar);"
+                      "DELETE FROM asiento WHERE (ejercicio, tipoasi, nasi) IN (SELECT * FROM quitar);"));
+    for (int n = 2; n <= 6; ++n)
+        ASSERT_TRUE(c.conta().fraVenta("V", n, false));
+    ASSERT_TRUE(c.conta().cobroVtoCob("V", 1, 1));
+    ASSERT_TRUE(c.conta().fraCompra("C", 1, false));
+    const QString cUnaAUna = c.valor(cFoto);
+    ASSERT_TRUE(cUnaAUna.contains("V 000001H1")) << S(cUnaAUna);
+
+    TRegeneraAsientos r(c.con(), c.emp());
+    ASSERT_TRUE(r.regenerar("26"));
+    EXPECT_EQ(S(c.valor(cFoto)), S(cUnaAUna));
+    EXPECT_EQ(c.descuadres(), 0);
 }
 
 TEST(Regenerar, SoloTecnicoOAdministrador)

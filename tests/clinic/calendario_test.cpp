@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include "RutasPrueba.h"
 
 using namespace clinica;
 
@@ -483,7 +484,7 @@ TEST(CalendarioCitas, InformeDelDiaConLaPlantillaInicial)
     TcheckIntall oInstala(a.p.oZorvConexion.get(), dir.path());
     QString cError;
     ASSERT_TRUE(oInstala.instalarFormato(
-        QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts/clini_citasprof_Citas dia profesional.lst"), &cError))
+        (rutas::fuentes() + QStringLiteral("/resources/layouts/clini_citasprof_Citas dia profesional.lst")), &cError))
         << cError.toStdString();
     EXPECT_EQ(a.bd.valor(QStringLiteral("SELECT btrim(nombre) || '|' || btrim(titulo) FROM vantora_config.informes "
                                         "WHERE nombre LIKE 'clini%'")),

@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QToolButton>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ struct TareasPantalla : VentanaClinica {
 QStringList edicionesConAccion(const QString& cAccion)
 {
     QStringList a;
-    QFile f(QStringLiteral(VANTORA_TESTS_DIR "/menus/menu_ediciones.txt"));
+    QFile f((rutas::pruebas() + QStringLiteral("/menus/menu_ediciones.txt")));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
     while (!f.atEnd()) {
         const QStringList c = QString::fromUtf8(f.readLine()).split(u'\t');

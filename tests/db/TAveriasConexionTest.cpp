@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,4 +151,40 @@ TEST(AveriasConexion, ServidorCaidoSeDiceUnaVezPorAccion)
         EXPECT_FALSE(c->exec(QStringLiteral("SELECT 1")));
     }
     EXPECT_TRUE(ui.vistos().empty());
+}
+
+// Two connections of one terminal (the company's and the configuration's)
+// lose the same server: each action tells it once, whichever connection
+// fails first, and a save that told its own loss silences both.
+TEST(AveriasConexion, DosConexionesQuePierdenElServidorLoDicenUnaVez)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    GuionPrueba ui;
+    PausasDePrueba p(100, 400);
+    ProxyPG proxy(bd.servidor().host, bd.servidor().port);
+    ASSERT_TRUE(proxy.ok());
+    auto a = conexionPorProxy(bd, proxy);
+    auto b = conexionPorProxy(bd, proxy);
+    ASSERT_TRUE(a->Connect());
+    ASSERT_TRUE(b->Connect());
+    proxy.caer();
+    for (int nAccion = 1; nAccion <= 2; ++nAccion) {
+        SCOPED_TRACE(nAccion);
+        ui.nuevaAccion();
+        EXPECT_FALSE(a->perdidaAvisada());
+        // a fails first, then b the next time.
+        const std::vector<TPGconnection*> aOrden = nAccion == 1 ? std::vector{a.get(), b.get(), a.get(), b.get()}
+                                                               : std::vector{b.get(), a.get(), b.get(), a.get()};
+        for (TPGconnection* c : aOrden)
+            EXPECT_FALSE(c->exec(QStringLiteral("SELECT 1")));
+        EXPECT_EQ(int(ui.vistos().size()), nAccion) << ui.textos().join(" | ").toStdString();
+        EXPECT_TRUE(a->perdidaAvisada());
+        EXPECT_TRUE(b->perdidaAvisada());
+    }
+    ui.olvidar();
+    ui.nuevaAccion();
+    a->marcarPerdidaAvisada();
+    EXPECT_FALSE(b->exec(QStringLiteral("SELECT 1")));
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(" | ").toStdString();
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "RutasPrueba.h"
 
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {
@@ -111,7 +112,6 @@ struct BasculaGuion : TBascula {
     void setDescripcionVisorVantora(const QString& t) override { aLlamadas << "tira " + t; }
 };
 
-#ifdef VANTORA_KBXFAKE
 // A Kubrix installation: the scale program's folder with step.ini and
 // nterminal.cfg, and the test connector with its digest.
 struct InstalacionKubrix {
@@ -123,13 +123,11 @@ struct InstalacionKubrix {
         ESCRIBIR(dir.filePath("step.ini"), "[Steps]\r\nValue=" + QByteArray::number(nStep) + "\r\n");
         if (!cSerie.isEmpty())
             ESCRIBIR(dir.filePath("nterminal.cfg"), cSerie);
-        cfg.cKubrixConector = QStringLiteral(VANTORA_KBXFAKE);
+        cfg.cKubrixConector = rutas::kbxFake();
         cfg.cKubrixSha256 = TDllKubrix::sha256(cfg.cKubrixConector);
         cfg.nPlazoMs = 500;
     }
 };
-
-#endif
 
 // One operation of a driver and the commands its peer must receive.
 struct CasoComando {

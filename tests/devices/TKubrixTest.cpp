@@ -16,6 +16,7 @@
 #include <QThread>
 #include <climits>
 #include <functional>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -329,7 +330,7 @@ TEST(Kubrix, ConectorQueNoPasaLasComprobacionesRechazaLaBascula)
     CarpetaDatos d;
     QTemporaryDir dir;
     const QString cCopia = dir.filePath("libkbxcopia.so");
-    QFile::copy(QStringLiteral(VANTORA_KBXFAKE), cCopia);
+    QFile::copy(rutas::kbxFake(), cCopia);
     ESCRIBIR(dir.filePath("libotro.so"), "no es una biblioteca");
     const struct {
         const char* nombre;

@@ -15,12 +15,13 @@
 #include <memory>
 #include <thread>
 #include <vector>
+#include "RutasPrueba.h"
 
 namespace {
 
 QString programaHijo()
 {
-    return QStringLiteral(VANTORA_HIJO_DOCUMENTOS);
+    return rutas::hijoDocumentos();
 }
 
 // Every header of the tickets with the remarks it carries.

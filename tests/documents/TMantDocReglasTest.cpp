@@ -278,6 +278,8 @@ TEST(TMantDocReglas, ClienteYVendedor)
     ASSERT_TRUE(f.mant->nuevo());
     ASSERT_TRUE(f.linea("A2", D("1")));
     EXPECT_FALSE(f.mant->validCliente("XX"));
+    EXPECT_TRUE(ui.vio(MSG_CLIENTE_NO_EXISTE.arg("XX"))) << S(ui.textos().join('|'));
+    ui.olvidar();
     EXPECT_TRUE(f.mant->validCliente(""));
     EXPECT_TRUE(f.mant->validCliente("C2"));
     EXPECT_TRUE(ui.vistos().empty()); // no remarks

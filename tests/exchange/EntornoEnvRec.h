@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include "RutasPrueba.h"
 
 inline const QString CLAVE_PRUEBA = QStringLiteral("clave compartida de pruebas");
 
@@ -97,7 +98,7 @@ inline bool PAQUETEPYTHON(const QJsonObject& oReceta, const QString& cSalida)
     f.close();
     QProcess pr;
     pr.start(QStringLiteral("/usr/bin/python3"),
-             {QStringLiteral(VANTORA_TESTS_DIR "/exchange/paquete_python.py"), f.fileName(), cSalida});
+             {(rutas::pruebas() + QStringLiteral("/exchange/paquete_python.py")), f.fileName(), cSalida});
     if (!pr.waitForFinished(30000) || pr.exitCode() != 0) {
         ADD_FAILURE() << pr.readAllStandardError().toStdString();
         return false;
@@ -114,7 +115,7 @@ public:
 
     explicit FtpFalso(bool lTls = false)
     {
-        QStringList a = {QStringLiteral(VANTORA_TESTS_DIR "/fakes/ftp_falso.py"), home.path(), USUARIO, CLAVE};
+        QStringList a = {(rutas::pruebas() + QStringLiteral("/fakes/ftp_falso.py")), home.path(), USUARIO, CLAVE};
         if (lTls) {
             QProcess o;
             o.start(QStringLiteral("openssl"),

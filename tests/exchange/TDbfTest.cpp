@@ -13,12 +13,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "RutasPrueba.h"
 
 namespace {
 
 QString oraculo()
 {
-    return QStringLiteral(VANTORA_TESTS_DIR "/exchange/datos/dbf_oraculo.py");
+    return (rutas::pruebas() + QStringLiteral("/exchange/datos/dbf_oraculo.py"));
 }
 
 // Runs the helper with the system python (it has python3-dbf and python3-dbfread).

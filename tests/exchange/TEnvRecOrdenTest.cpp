@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ TEST(TenviarTPVtoCENTRAL, NumeroPorTerminalYDestino)
         QStringList a;
         for (const QString& p : s->aPaquetes) {
             QProcess pr;
-            pr.start("/usr/bin/python3", {VANTORA_TESTS_DIR "/exchange/leer_paquete.py", p, CLAVE_PRUEBA});
+            pr.start("/usr/bin/python3", {rutas::pruebas() + QStringLiteral("/exchange/leer_paquete.py"), p, CLAVE_PRUEBA});
             EXPECT_TRUE(pr.waitForFinished(30000));
             const QJsonObject o = QJsonDocument::fromJson(pr.readAllStandardOutput()).object();
             EXPECT_TRUE(o["firma_ok"].toBool());
@@ -331,79 +332,96 @@ TEST(TrecibirTPVinCENTRAL, EsquemasAnterioresRecibenSusTablas)
     EXPECT_EQ(S(ARTICULOS(e)), "enviado");
 }
 
-// Two terminals receive the same folder at once (two processes). The first
-// applies a package while another session holds the articles; the second
-// waits for it meanwhile. Each says what it did: every package is applied
-// once, the one that did not apply it is told another receive did, nothing
-// ends aside, nothing is said to stay in the folder.
+// Two terminals receive the same packages at once (two processes), from the
+// shared folder or from the FTP server. The first applies a package while
+// another session holds the articles; the second waits for it meanwhile.
+// Each says what it did: every package is applied once, the one that did not
+// apply it is told another receive did, nothing ends aside, nothing is said
+// to stay in the folder or on the server.
 TEST(TrecibirTPVinCENTRAL, DosRecepcionesALaVez)
 {
-    GuionPrueba ui;
-    EntornoEnvRec e;
-    REQUIERE_BD(e.bd);
-    ASSERT_TRUE(e.lOk);
-    PREPARAUBICACIONES(e, {"T-CAJA1"});
-    e.ubicacion("T-CENTRAL2", "CENTRAL", {}, {"UBICACION"});
-    const QStringList aPaquetes = {ENVIAR(e, "T-CAJA1", HORA(2026, 3, 2, 10, 0), "primeros", "A", 1),
-                                   ENVIAR(e, "T-CAJA1", HORA(2026, 3, 2, 11, 0), "segundos", "A", 2)};
-    ASSERT_EQ(PENDIENTES(e), aPaquetes);
-
-    // Another session holds the articles: the first apply waits on it.
-    TPGconnection otra(e.bd.conninfo(), e.texto("SELECT current_schema()"));
-    ASSERT_TRUE(otra.Connect());
-    otra.BeginTrans();
-    ASSERT_TRUE(otra.exec("LOCK TABLE articu IN ACCESS SHARE MODE"));
-    QTemporaryDir dHome;
-    std::vector<std::unique_ptr<QProcess>> aHijos;
-    for (const QString& cId : {QString("T-CENTRAL"), QString("T-CENTRAL2")}) {
-        auto h = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VANTORA_HOME", dHome.path());
-        h->setProcessEnvironment(env);
-        h->start(QStringLiteral(VANTORA_HIJO_ENVREC), {e.bd.nombre(), cId, e.ajustes(cId)});
-        ASSERT_TRUE(h->waitForStarted(30000));
-        aHijos.push_back(std::move(h));
-    }
-    // Both at once: one waiting on the articles, the other on it.
-    QElapsedTimer t;
-    t.start();
-    qint64 nEsperando = 0;
-    while (t.elapsed() < 120000) {
-        // pg_locks alone: pg_stat_activity is a snapshot kept for the whole
-        // transaction, and would never show receives that connected later.
-        nEsperando = otra.valor("SELECT count(DISTINCT l.pid) FROM pg_locks l WHERE NOT l.granted AND "
-                                "l.database = (SELECT oid FROM pg_database WHERE datname = current_database())")
-                         .toDecimal()
-                         .toLongLong();
-        if (nEsperando >= 2)
-            break;
-        QThread::msleep(50);
-    }
-    EXPECT_EQ(nEsperando, 2);
-    otra.TerminarTrans(false, 0);
-
-    int nAplicados = 0;
-    QStringList aMensajes;
-    for (auto& h : aHijos) {
-        ASSERT_TRUE(h->waitForFinished(120000));
-        const QString cSalida = QString::fromUtf8(h->readAllStandardOutput());
-        EXPECT_EQ(h->exitCode(), 0) << S(cSalida) << h->readAllStandardError().toStdString();
-        for (const QString& l : cSalida.split('\n', Qt::SkipEmptyParts)) {
-            if (l.startsWith("APLICADOS "))
-                nAplicados += l.mid(10).toInt();
-            else if (l.startsWith("MSG "))
-                aMensajes << l.mid(4);
+    for (const bool lFtp : {false, true}) {
+        SCOPED_TRACE(lFtp ? "servidor FTP" : "carpeta");
+        GuionPrueba ui;
+        EntornoEnvRec e;
+        REQUIERE_BD(e.bd);
+        ASSERT_TRUE(e.lOk);
+        FtpFalso ftp;
+        ASSERT_TRUE(ftp.ok());
+        PREPARAUBICACIONES(e, {"T-CAJA1"});
+        e.ubicacion("T-CENTRAL2", "CENTRAL", {}, {"UBICACION"});
+        const QStringList aPaquetes = {ENVIAR(e, "T-CAJA1", HORA(2026, 3, 2, 10, 0), "primeros", "A", 1),
+                                       ENVIAR(e, "T-CAJA1", HORA(2026, 3, 2, 11, 0), "segundos", "A", 2)};
+        ASSERT_EQ(PENDIENTES(e), aPaquetes);
+        if (lFtp) {
+            for (const QString& p : aPaquetes)
+                ASSERT_TRUE(QFile::rename(e.carpeta() + p, ftp.home.filePath(p)));
+            for (const char* cId : {"T-CENTRAL", "T-CENTRAL2"})
+                ftp.configura(e.ajustes(cId));
         }
+        const auto pendientes = [&]() { return lFtp ? ftp.ficheros() : PENDIENTES(e); };
+
+        // Another session holds the articles: the first apply waits on it.
+        TPGconnection otra(e.bd.conninfo(), e.texto("SELECT current_schema()"));
+        ASSERT_TRUE(otra.Connect());
+        otra.BeginTrans();
+        ASSERT_TRUE(otra.exec("LOCK TABLE articu IN ACCESS SHARE MODE"));
+        QTemporaryDir dHome;
+        std::vector<std::unique_ptr<QProcess>> aHijos;
+        for (const QString& cId : {QString("T-CENTRAL"), QString("T-CENTRAL2")}) {
+            auto h = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("VANTORA_HOME", dHome.path());
+            h->setProcessEnvironment(env);
+            QStringList aArgs = {e.bd.nombre(), cId, e.ajustes(cId)};
+            if (lFtp)
+                aArgs << "ftp";
+            h->start(rutas::hijoEnvRec(), aArgs);
+            ASSERT_TRUE(h->waitForStarted(30000));
+            aHijos.push_back(std::move(h));
+        }
+        // Both at once: one waiting on the articles, the other on it.
+        QElapsedTimer t;
+        t.start();
+        qint64 nEsperando = 0;
+        while (t.elapsed() < 120000) {
+            // pg_locks alone: pg_stat_activity is a snapshot kept for the whole
+            // transaction, and would never show receives that connected later.
+            nEsperando = otra.valor("SELECT count(DISTINCT l.pid) FROM pg_locks l WHERE NOT l.granted AND "
+                                    "l.database = (SELECT oid FROM pg_database WHERE datname = current_database())")
+                             .toDecimal()
+                             .toLongLong();
+            if (nEsperando >= 2)
+                break;
+            QThread::msleep(50);
+        }
+        EXPECT_EQ(nEsperando, 2);
+        otra.TerminarTrans(false, 0);
+
+        int nAplicados = 0;
+        QStringList aMensajes;
+        for (auto& h : aHijos) {
+            ASSERT_TRUE(h->waitForFinished(120000));
+            const QString cSalida = QString::fromUtf8(h->readAllStandardOutput());
+            EXPECT_EQ(h->exitCode(), 0) << S(cSalida) << h->readAllStandardError().toStdString();
+            for (const QString& l : cSalida.split('\n', Qt::SkipEmptyParts)) {
+                if (l.startsWith("APLICADOS "))
+                    nAplicados += l.mid(10).toInt();
+                else if (l.startsWith("MSG "))
+                    aMensajes << l.mid(4);
+            }
+        }
+        const QString cTodo = aMensajes.join('|');
+        EXPECT_EQ(nAplicados, 2) << S(cTodo);
+        // The one that did not apply a package says another receive did, once per package.
+        for (const QString& p : aPaquetes)
+            EXPECT_EQ(cTodo.count("El envío " + p + " lo ha recibido a la vez otra recepción"), 1) << S(cTodo);
+        EXPECT_FALSE(cTodo.contains("sigue en")) << S(cTodo);
+        EXPECT_FALSE(cTodo.contains("No se ha podido")) << S(cTodo);
+        EXPECT_TRUE(pendientes().isEmpty()) << S(pendientes().join(','));
+        EXPECT_FALSE(HAYRECHAZADOS(e));
+        EXPECT_EQ(S(e.texto("SELECT count(*) FROM envrecaplicados")), "2");
+        EXPECT_EQ(S(TICKETS(e)), "A/1,A/2");
+        EXPECT_EQ(S(ARTICULOS(e)), "segundos");
     }
-    const QString cTodo = aMensajes.join('|');
-    EXPECT_EQ(nAplicados, 2) << S(cTodo);
-    // The one that did not apply a package says another receive did, once per package.
-    for (const QString& p : aPaquetes)
-        EXPECT_EQ(cTodo.count("El envío " + p + " lo ha recibido a la vez otra recepción"), 1) << S(cTodo);
-    EXPECT_FALSE(cTodo.contains("sigue en")) << S(cTodo);
-    EXPECT_FALSE(cTodo.contains("No se ha podido recibir")) << S(cTodo);
-    EXPECT_TRUE(PENDIENTES(e).isEmpty());
-    EXPECT_FALSE(HAYRECHAZADOS(e));
-    EXPECT_EQ(S(TICKETS(e)), "A/1,A/2");
-    EXPECT_EQ(S(ARTICULOS(e)), "segundos");
 }

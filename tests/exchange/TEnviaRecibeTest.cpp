@@ -17,6 +17,7 @@
 #include "db/TReadFileJson.h"
 
 #include <QFileInfo>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -601,7 +602,7 @@ TEST(TenviarTPVtoCENTRAL, PaqueteLeidoPorOtroPrograma)
     ASSERT_EQ(s->aPaquetes.size(), 1);
     const auto leer = [&](const QString& cClave) {
         QProcess pr;
-        pr.start("/usr/bin/python3", {VANTORA_TESTS_DIR "/exchange/leer_paquete.py", s->aPaquetes.first(), cClave});
+        pr.start("/usr/bin/python3", {rutas::pruebas() + QStringLiteral("/exchange/leer_paquete.py"), s->aPaquetes.first(), cClave});
         EXPECT_TRUE(pr.waitForFinished(30000));
         EXPECT_EQ(pr.exitCode(), 0) << pr.readAllStandardError().toStdString();
         return QJsonDocument::fromJson(pr.readAllStandardOutput()).object();

@@ -123,11 +123,12 @@ TEST_F(ExportaA3Test, VentasLineasExactas)
     EXPECT_EQ(escrito, esperado);
 }
 
-// A difference of 0.03 is not adjusted: the log gets the line and the count,
-// the file is not written and the user is told once.
-TEST_F(ExportaA3Test, DescuadreDeTresCentimosPara)
+// A difference larger than the rounding of its two VAT rates can make (two
+// cents a rate) is not adjusted: the log gets the line and the count, the
+// file is not written and the user is told once.
+TEST_F(ExportaA3Test, DescuadreMayorQueElRedondeoPara)
 {
-    ASSERT_TRUE(ctx.sql(QStringLiteral("UPDATE faccli SET tfaccl = 176.03 WHERE seriefac = 'A' AND numfac = 123;")));
+    ASSERT_TRUE(ctx.sql(QStringLiteral("UPDATE faccli SET tfaccl = 176.05 WHERE seriefac = 'A' AND numfac = 123;")));
     GuionPrueba ui;
     auto e = exportador();
     e->cFile = QStringLiteral("Ventas.DAT");
@@ -139,7 +140,7 @@ TEST_F(ExportaA3Test, DescuadreDeTresCentimosPara)
     EXPECT_TRUE(ui.vio(TModuloExportaConta::MSG_ERRORES));
     EXPECT_FALSE(ui.vio(QStringLiteral("Fin de exportación")));
     EXPECT_EQ(DE1252(LEERFICHERO(cLog)),
-        QStringLiteral("A /123     Descuadre:0.03   Total Fra:176.03   Total IVA:176.00   ERROR !!!\r\n"
+        QStringLiteral("A /123     Descuadre:0.05   Total Fra:176.05   Total IVA:176.00   ERROR !!!\r\n"
                        "\r\nNº de Fras. de VENTA con errores:1"));
 }
 
@@ -191,6 +192,72 @@ TEST_F(ExportaA3Test, ImporteDemasiadoGrandeSeRechaza)
     // Ten integer digits still fit.
     EXPECT_EQ(TModuloExportaA3asesor::getImporte(TDecimal::val(QStringLiteral("-9999999999.99")), 10, 2),
         QStringLiteral("+9999999999.99"));
+}
+
+// A ticket of three VAT rates (1.12 at 21 %, 1.15 at 10 %, 1.17 at 4 %, VAT
+// included) has a VAT of 0.33 where the products of its bases make 0.36: a
+// difference its own rules make, carried on the first VAT line as on its
+// print and its entry, not an error that stops the export.
+TEST_F(ExportaA3Test, TicketDeTresTiposSeExportaConSuIva)
+{
+    ASSERT_TRUE(ctx.sql(QStringLiteral(
+        "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, codigoc, rsocialc, tipofcl, rec, base1, iva1, base2, "
+        "iva2, base3, iva3, netofcli, tptsiva, tfaccl, tdtopp, ptsreten) VALUES ('SV', 'T', 1, '2026-05-04', 'CA', "
+        "'Mostrador', 'N', 'N', 0.93, 21, 1.05, 10, 1.13, 4, 3.11, 0.33, 3.44, 0, 0);")));
+    GuionPrueba ui;
+    auto e = exportador();
+    e->fecha1 = e->fecha2 = QDate(2026, 5, 4);
+    e->cFile = QStringLiteral("Ventas.DAT");
+    ASSERT_TRUE(e->ejecutar(TModuloExportaConta::TExporta::Ventas, dir.filePath(QStringLiteral("VentasA3.log"))));
+    EXPECT_EQ(e->nErrores, 0);
+    const QList<QByteArray> r = LEERFICHERO(dir.filePath(QStringLiteral("Ventas.DAT"))).split('\n');
+    ASSERT_GE(r.size(), 4);
+    EXPECT_EQ(r[0].mid(99, 14), "+0000000003.44");
+    EXPECT_EQ(r[1].mid(120, 14), "+0000000000.17");
+    EXPECT_EQ(r[2].mid(120, 14), "+0000000000.11");
+    EXPECT_EQ(r[3].mid(120, 14), "+0000000000.05");
+}
+
+// A line break or tab typed in a name or a document number stays inside its
+// field: every record is still one line of 510 bytes, with blanks where the
+// control characters were.
+TEST_F(ExportaA3Test, SaltosDeLineaEnLosTextosNoPartenElRegistro)
+{
+    ASSERT_TRUE(ctx.sql(QStringLiteral(
+        "UPDATE faccli SET rsocialc = E'Bar\\r\\nPepe\\tS.L.' WHERE seriefac = 'B';"
+        "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptsvto, ptscobra, fechacob, ccclipro, ccaja) VALUES "
+        "('SV', 'A', 123, 1, 176.01, 176.01, '2026-02-16', 'CA', '57000001');"
+        "DELETE FROM vencimientos;"
+        "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, ccclipro, ccaja, "
+        "tipocobr, numdoc) VALUES ('SV', 'A', 123, 1, '2026-02-15', 176.01, 176.01, 0, 'CA', '57000001', 'H', "
+        "E'CH\\n77');"
+        "UPDATE vencimientos SET ptspend = 0;"
+        "UPDATE cliente SET rsocialc = E'Peña\\rHijos' WHERE codigoc = 'CA';")));
+    GuionPrueba ui;
+    auto e = exportador();
+    e->cliente2 = QStringLiteral("ZZZZZZZZZ");
+    for (const auto& [tipo, cFichero, nCampo] :
+         {std::tuple{TModuloExportaConta::TExporta::Ventas, "Ventas.DAT", 28},
+          std::tuple{TModuloExportaConta::TExporta::Cobros, "Cobros.DAT", 71}}) {
+        SCOPED_TRACE(cFichero);
+        e->cFile = QString::fromLatin1(cFichero);
+        ASSERT_TRUE(e->ejecutar(tipo, dir.filePath(QStringLiteral("A3.log"))));
+        const QByteArray escrito = LEERFICHERO(dir.filePath(e->cFile));
+        ASSERT_TRUE(escrito.endsWith("\r\n"));
+        const QList<QByteArray> aRegistros = escrito.chopped(2).split('\n');
+        bool lVisto = false;
+        for (QByteArray r : aRegistros) {
+            if (r.endsWith('\r'))
+                r.chop(1);
+            EXPECT_EQ(r.size(), 510) << DE1252(r).toStdString();
+            for (const char c : r)
+                EXPECT_GE(static_cast<unsigned char>(c), 0x20) << DE1252(r).toStdString();
+            const QString cCampo = DE1252(r.mid(nCampo - 1, 10));
+            lVisto = lVisto || cCampo.startsWith(QStringLiteral("Bar  Pepe")) ||
+                     cCampo.startsWith(QStringLiteral("CH 77")) || cCampo.startsWith(QStringLiteral("Peña Hijos"));
+        }
+        EXPECT_TRUE(lVisto);
+    }
 }
 
 // Selection values are bound: a series with a quote is a value, not SQL.

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("EMPRESA")));
         QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral(VANTORA_TESTS_DIR "/exchange/datos/dbf_oraculo.py"),
+        p.start(QStringLiteral("/usr/bin/python3"), { (rutas::pruebas() + QStringLiteral("/exchange/datos/dbf_oraculo.py")),
                                                        QStringLiteral("empresa"), dir.filePath(QStringLiteral("EMPRESA")) });
         ASSERT_TRUE(p.waitForFinished(60000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();

@@ -3,6 +3,7 @@
 // with their count, the codes bound as one array), an empty article file
 // refused, a bad customer row reported once and its table left as it was.
 #include "exchange/TImportVantora.h"
+#include "base/TCadenas.h"
 
 #include "accounting/ContaPrueba.h"
 #include "exchange/DbfCrudo.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral(VANTORA_TESTS_DIR "/exchange/datos/dbf_oraculo.py"), QStringLiteral("empresa"), dir.path() });
+            { (rutas::pruebas() + QStringLiteral("/exchange/datos/dbf_oraculo.py")), QStringLiteral("empresa"), dir.path() });
         ASSERT_TRUE(p.waitForFinished(60000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         ASSERT_TRUE(ctx.sql(QStringLiteral(
@@ -120,7 +122,7 @@ TEST_F(ImportVantoraTest, FicheroVacioYClienteMalo)
     EXPECT_EQ(ui.vistos().size(), 1u);
     EXPECT_TRUE(ui.vio(QStringLiteral("No se ha podido importar cliente.dbf")));
     EXPECT_EQ(ctx.valor(QStringLiteral("SELECT count(*) FROM cliente")), cAntes);
-    EXPECT_EQ(TImportVantora::ARRAYTEXTO({ QStringLiteral("a\"b"), QStringLiteral("c\\d"), QStringLiteral("O'B") }),
+    EXPECT_EQ(ARRAYTEXTO({ QStringLiteral("a\"b"), QStringLiteral("c\\d"), QStringLiteral("O'B") }),
         QStringLiteral("{\"a\\\"b\",\"c\\\\d\",\"O'B\"}"));
 }
 

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -290,7 +291,7 @@ TEST(TmantPedido, DatosDeImpresionSinClaveWeb)
     EXPECT_FALSE(aCampos.contains("claveweb"));
     EXPECT_EQ(q.valor(0, "rsocialc").toTexto().trimmed(), "Cliente Uno");
 
-    QFile f(QStringLiteral(VANTORA_TESTS_DIR "/../resources/layouts/pedidoweb_Pedido web.lst"));
+    QFile f((rutas::pruebas() + QStringLiteral("/../resources/layouts/pedidoweb_Pedido web.lst")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString cLayout = QString::fromUtf8(f.readAll());
     static const QRegularExpression re(QStringLiteral("OMEMQUERY\\.(\\w+)"), QRegularExpression::CaseInsensitiveOption);

@@ -11,7 +11,10 @@
 #include "devices/TRasterEscPos.h"
 #include "fakes/ImpresoraFalsa.h"
 #include "reports/TBackendInformes.h"
+#include "reports/TLL.h"
 #include "reports/forms/TBackendInformesQt.h"
+
+#include <QProcess>
 
 namespace {
 
@@ -231,10 +234,42 @@ TEST_F(ComandaPG, UnaImpresoraQueNoRespondeDejaLasLineasPendientes)
     EXPECT_EQ(nMensajes, 1);
     EXPECT_TRUE(ui.vio(QStringLiteral("No se ha podido imprimir la comanda en la impresora 1")));
     EXPECT_EQ(nSinEnviar(5), 1);
+    // Nothing is open: the keys to open a table, sell at the bar and leave are back.
+    EXPECT_FALSE(h->vista.aTeclas.value(TECLA_COMANDA, true));
+    for (const QString& t : {TECLA_MESAS, TECLA_BARRA, TECLA_OTROS})
+        EXPECT_TRUE(h->vista.aTeclas.value(t, false)) << t.toStdString();
     // Opened again, the unsent coffee is waiting to go.
     ASSERT_TRUE(h->mesa(5));
     EXPECT_TRUE(h->c->pendiente());
     EXPECT_EQ(h->filas(), QStringList{"1|CAFE||BARRA"});
+}
+
+// The terminal's lists offer the report engine's built-in PDF printer for
+// comandas as for tickets: the comanda goes to a PDF file where the user
+// says, with its lines, and the lines are sent.
+TEST_F(ComandaPG, LaImpresoraPDFDeLaListaRecibeLaComanda)
+{
+    TBackendInformesQt oBackend;
+    setBackendInformes(&oBackend);
+    THardware& w = h->hw();
+    w.setImpComanda(1, IMPRESORA_PDF);
+    w.setLugarPrepImp(1, "BARRA");
+    w.setOpcionPC("1");
+    const QString cPdf = h->dir.filePath("comanda.pdf");
+    ui.responderFichero(cPdf);
+    ASSERT_TRUE(h->mesa(5));
+    ASSERT_TRUE(h->m->ClickBtnImage("CAFE"));
+    ASSERT_TRUE(h->m->cerrarMesas());
+    setBackendInformes(nullptr);
+    // Only the choice of the file, as for a ticket.
+    EXPECT_EQ(mensajes(), QStringList{TLL::TITULO_IMPRIMIR_PDF});
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cPdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    // A PDF that reads back (what the layout puts on it is the layout's business).
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_FALSE(QString::fromUtf8(p.readAllStandardOutput()).trimmed().isEmpty());
+    EXPECT_EQ(nSinEnviar(5), 0);
 }
 
 // The kitchen's printer is off, the bar's is not: the bar's lines are done

@@ -94,6 +94,44 @@ TEST(ImportEurLinea, ColumnasCodigoCosteEIva)
     EXPECT_EQ(r.cDescripcion, QString("Jamón ibérico").leftJustified(35));
 }
 
+// A supplier file saved in UTF-8 (with or without a byte-order mark, as
+// editors write them today) keeps its columns: an accent or the mark read
+// as Windows-1252 bytes would move every later column, and with amounts
+// padded with zeros the wrong code, cost and VAT still look like numbers.
+TEST(ImportEurLinea, FicheroEnUtf8ConservaSusColumnas)
+{
+    const QString cLinea = QString(31, u'x') + QString("CAÑA DE LOMO Ibérico").leftJustified(35) +
+                           "000000000012345" + "000001,00" + "000002,00" + "000005,25" + "3 ";
+    const QString cLinea2 = QString(31, u'x') + QString("Sal").leftJustified(35) + "000000000000077" +
+                            "000001,00" + "000002,00" + "000000,75" + "1 ";
+    QTemporaryDir d;
+    struct Caso {
+        const char* cNombre;
+        QByteArray b;
+    };
+    const QByteArray cTexto = (cLinea + "\r\n" + cLinea2 + "\r\n").toUtf8();
+    for (const Caso& c : {Caso{"utf8.eur", cTexto}, Caso{"bom.eur", "\xEF\xBB\xBF" + cTexto},
+                          Caso{"1252.eur", A1252(cLinea + "\r\n" + cLinea2 + "\r\n")}}) {
+        SCOPED_TRACE(c.cNombre);
+        const QString f = d.filePath(c.cNombre);
+        QFile x(f);
+        ASSERT_TRUE(x.open(QIODevice::WriteOnly));
+        x.write(c.b);
+        x.close();
+        QStringList aErrores;
+        const QList<TRegArticuTxt> a = LOADFILETXTREC(f, &aErrores);
+        EXPECT_EQ(aErrores, QStringList());
+        ASSERT_EQ(a.size(), 2);
+        EXPECT_EQ(a[0].cDescripcion, QString("CAÑA DE LOMO Ibérico").leftJustified(35));
+        EXPECT_EQ(a[0].cCodigo, "12345");
+        EXPECT_EQ(a[0].nCoste, DEC("5.25"));
+        EXPECT_EQ(a[0].nIva, DEC("21"));
+        EXPECT_EQ(a[1].cCodigo, "77");
+        EXPECT_EQ(a[1].nCoste, DEC("0.75"));
+        EXPECT_EQ(a[1].nIva, DEC("4"));
+    }
+}
+
 TEST_F(ImportEur, ActualizaLosConocidosYCreaLosDemasUnaSolaVez)
 {
     // The known one's supplier code kept with trailing blanks: still found and updated.

@@ -16,6 +16,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ QString imprimir(const QString& cLayout, const TMarrayDataSet& oDatos, const QSt
 
 QString layout(const char* c)
 {
-    return QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts/") + QString::fromUtf8(c);
+    return (rutas::fuentes() + QStringLiteral("/resources/layouts/")) + QString::fromUtf8(c);
 }
 
 } // namespace

@@ -248,6 +248,45 @@ TEST_F(MaestrosPG, FichaDeClienteDesdeElMenuGrabadaYEncontrada)
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 
+// The web-shop key is the customer's password: the card shows it hidden, as
+// loaded and after "Crear Clave", and stores it as the shop reads it.
+TEST_F(MaestrosPG, ClaveWebOcultaEnLaFicha)
+{
+    ejecutar(QStringLiteral("INSERT INTO cliente (codigoc, rsocialc, claveweb) VALUES ('00001', 'Bar Pepe', 'Kq7mZt3xWp')"));
+    VentanaGestion v(p);
+    auto* f = v.abrir<TFormCliente>(QStringLiteral("FClientes"));
+    ASSERT_NE(f, nullptr);
+    TfrmPadreFicha2* pg = f->oPadre;
+    TEdit* e = f->edit("claveweb");
+    ASSERT_NE(e, nullptr);
+    auto oculta = [e](const QString& cClave) {
+        EXPECT_EQ(e->text(), cClave);
+        EXPECT_EQ(e->echoMode(), QLineEdit::Password);
+        EXPECT_FALSE(e->displayText().contains(QRegularExpression(QStringLiteral("[A-Za-z0-9]"))))
+            << e->displayText().toStdString();
+    };
+    const long long nId = sql("SELECT id FROM cliente").toLongLong();
+    ui.responderDialogo(DIALOGO_SCANCLI, [nId](QVariantMap& d) {
+        d.insert("id", nId);
+        return 1;
+    });
+    TECLA(pg, Qt::Key_B);
+    ASSERT_TRUE(pg->lConsulta());
+    oculta(QStringLiteral("Kq7mZt3xWp"));
+    CAPTURAR(v.w, QStringLiteral("ficha_cliente_clave_web"));
+
+    TECLA(pg, Qt::Key_M);
+    ASSERT_TRUE(pg->lEditando());
+    f->oBtnClave->click();
+    const QString cNueva = e->text();
+    EXPECT_NE(cNueva, QStringLiteral("Kq7mZt3xWp"));
+    oculta(cNueva);
+    ui.responder(true); // "¿Desea Grabar?"
+    TECLA(pg, Qt::Key_F10);
+    EXPECT_EQ(sql("SELECT claveweb FROM cliente"), cNueva);
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
 // A tax id that fails the check and that the user did not accept ("No" to
 // the question when leaving the field) is not saved by F10: the save asks
 // again; once accepted it is saved and not asked about when the record is

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <gtest/gtest.h>
 #include <memory>
+#include "RutasPrueba.h"
 
 struct ContextoMenus {
     BaseDatosPrueba bd;
@@ -26,7 +27,7 @@ struct ContextoMenus {
         p.oZorvConexion = std::make_unique<TPGconnection>(bd.conninfo(), QStringLiteral("vantora_config"));
         p.oZorvConexion->Connect();
         oP = &p;
-        ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
+        ADDCARPETAIMAGENES((rutas::fuentes() + QStringLiteral("/resources/imagenes")));
     }
     ~ContextoMenus()
     {

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void yaArrancada(const EntornoArranque& e, const BaseDatosPrueba& bd)
 // running the edition given.
 void comoElPrograma(const EntornoArranque& e, const BaseDatosPrueba& bd, const QString& cEdicion)
 {
-    ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
+    ADDCARPETAIMAGENES((rutas::fuentes() + QStringLiteral("/resources/imagenes")));
     INSTALARMODULOSQT();
     yaArrancada(e, bd);
     TAjustesLocales().setModulo(cEdicion);
@@ -79,7 +80,7 @@ TEST(ArranqueMenus, CadaEdicionConSuVentanaYSuMenu)
 {
     BaseDatosPrueba bd;
     REQUIERE_BD(bd);
-    ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
+    ADDCARPETAIMAGENES((rutas::fuentes() + QStringLiteral("/resources/imagenes")));
     const struct {
         const char* cEdicion;
         bool lGestion;

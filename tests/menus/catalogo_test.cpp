@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTextStream>
 #include <gtest/gtest.h>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST(CatalogoMenu, IdsDeOpcionIgualesALaInstantanea)
     for (const QString& e : codigos())
         aActual << lineasMenu(e);
 
-    QFile f(QStringLiteral(VANTORA_TESTS_DIR "/menus/menu_ediciones.txt"));
+    QFile f((rutas::pruebas() + QStringLiteral("/menus/menu_ediciones.txt")));
     QStringList aEsperado;
     if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QTextStream s(&f);

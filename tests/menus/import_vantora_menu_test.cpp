@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ TEST(MenuImportVantora, TransporteInternetConProgramasFalsos)
     {
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral(VANTORA_TESTS_DIR "/exchange/datos/dbf_oraculo.py"), QStringLiteral("empresa"), origen.path() });
+            { (rutas::pruebas() + QStringLiteral("/exchange/datos/dbf_oraculo.py")), QStringLiteral("empresa"), origen.path() });
         ASSERT_TRUE(p.waitForFinished(60000));
         ASSERT_EQ(p.exitCode(), 0);
     }

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST(InformesDeLosMenus, CadaEntradaEncuentraSusFormatosYSeImprimen)
     // A new installation: the starter layouts, as scripts/run leaves them
     // for the program, loaded into the configuration schema.
     QTemporaryDir dir;
-    const QDir oOrigen(QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts"));
+    const QDir oOrigen((rutas::fuentes() + QStringLiteral("/resources/layouts")));
     ASSERT_TRUE(QDir().mkpath(dir.filePath(TcheckIntall::CARPETA_FORMATOS)));
     for (const QString& f : oOrigen.entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(oOrigen.filePath(f), dir.filePath(TcheckIntall::CARPETA_FORMATOS + u'/' + f)));
@@ -258,7 +259,7 @@ TEST(InformesDeLosMenus, CadaEntradaEncuentraSusFormatosYSeImprimen)
 // "1.234,50" and a ticket's 1,5 kg as "1.500".
 TEST(InformesDeLosMenus, LosFormatosEscribenLosNumerosAlModoEspanol)
 {
-    const QDir oOrigen(QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts"));
+    const QDir oOrigen((rutas::fuentes() + QStringLiteral("/resources/layouts")));
     // TRANSFORM(value, 'picture'): the picture's functions, then its template.
     static const QRegularExpression re(QStringLiteral(R"(TRANSFORM\((?:[^()']|'[^']*'|\([^()]*\))*,\s*'(@(\w*)\s+)?([^']*)'\))"));
     QStringList aMal;

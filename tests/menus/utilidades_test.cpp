@@ -18,7 +18,6 @@
 #include "shell/forms/TFormMenuGestion.h"
 #include "shell/forms/TFormMenuTACTILbalanza.h"
 #include "shell/forms/TFormSQLtecnico.h"
-#include "ui/TEdit.h"
 #include "ui/TFormListaVideosAyuda.h"
 
 #include <QFile>
@@ -111,37 +110,59 @@ TEST(Utilidades, AccionesConLaLetraDeLaOpcion)
     EXPECT_FALSE(ui.vio(TFmenus::MSG_NO_DISPONIBLE));
 }
 
+// The management window of the company as start-up leaves it (its company
+// label written), and "Datos de Empresa" opened from its menu with a name
+// typed and accepted.
+struct VentanaDatosEmpresa {
+    ContextoMenus c;
+    GuionPrueba ui;
+    TRunInicioVantora run;
+    TFormMenuGestion* w = nullptr;
+
+    void abrir()
+    {
+        INSTALARMODULOSQT();
+        c.p.oDatosEmp = std::make_unique<TDatosemp>();
+        ASSERT_TRUE(c.p.oDatosEmp->Load(c.p.oMySQL.get()));
+        c.p.oRunInicioVantora = &run;
+        w = new TFormMenuGestion;
+        run.oFormPrincipal.reset(w);
+        w->setMenu(c.modulos("ZEREZU"));
+        run.setTextoEmpresaActual();
+        ASSERT_NE(w->oLabelEmpresaActual, nullptr);
+    }
+    void guardarNombre(const QString& cNombre)
+    {
+        auto lHecho = ALABRIRMODAL([cNombre](QWidget* d) {
+            auto* f = qobject_cast<FormDatoEmp*>(d);
+            ASSERT_NE(f, nullptr);
+            auto* e = qobject_cast<QLineEdit*>(f->control(QStringLiteral("nomemp")));
+            ASSERT_NE(e, nullptr);
+            e->setText(cNombre);
+            f->BtnAceptaClick();
+        });
+        EXPECT_TRUE(w->ejecutar(QStringLiteral("util_datoemp")));
+        EXPECT_TRUE(*lHecho);
+    }
+    QString etiqueta() const { return w->oLabelEmpresaActual->text(); }
+    ~VentanaDatosEmpresa()
+    {
+        c.p.oRunInicioVantora = nullptr;
+        run.oFormPrincipal.reset();
+    }
+};
+
 // The company's name saved in "Datos de Empresa" shows at once on the
 // management window, not only after the next start.
 TEST(Utilidades, NombreDeEmpresaAlDiaAlGuardarSusDatos)
 {
-    ContextoMenus c;
-    REQUIERE_BD(c.bd);
-    GuionPrueba ui;
-    INSTALARMODULOSQT();
-    c.p.oDatosEmp = std::make_unique<TDatosemp>();
-    ASSERT_TRUE(c.p.oDatosEmp->Load(c.p.oMySQL.get()));
-    TRunInicioVantora run;
-    c.p.oRunInicioVantora = &run;
-    auto* w = new TFormMenuGestion;
-    run.oFormPrincipal.reset(w);
-    w->setMenu(c.modulos("ZEREZU"));
-    run.setTextoEmpresaActual();
-    ASSERT_NE(w->oLabelEmpresaActual, nullptr);
-    EXPECT_FALSE(w->oLabelEmpresaActual->text().contains("Carnicas Ribera")) << w->oLabelEmpresaActual->text().toStdString();
-    auto lHecho = ALABRIRMODAL([&](QWidget* d) {
-        auto* f = qobject_cast<FormDatoEmp*>(d);
-        ASSERT_NE(f, nullptr);
-        auto* e = qobject_cast<TEdit*>(f->control("nomemp"));
-        ASSERT_NE(e, nullptr);
-        e->setText("Carnicas Ribera, S.L.");
-        f->BtnAceptaClick();
-    });
-    EXPECT_TRUE(w->ejecutar("util_datoemp"));
-    EXPECT_TRUE(*lHecho);
-    EXPECT_EQ(c.p.oDatosEmp->p_nomemp.trimmed(), "Carnicas Ribera, S.L.");
-    EXPECT_EQ(w->oLabelEmpresaActual->text().trimmed(), "Empresa Actual:  Carnicas Ribera, S.L.");
-    c.p.oRunInicioVantora = nullptr;
+    VentanaDatosEmpresa v;
+    REQUIERE_BD(v.c.bd);
+    ASSERT_NO_FATAL_FAILURE(v.abrir());
+    EXPECT_FALSE(v.etiqueta().contains("Carnicas Ribera")) << v.etiqueta().toStdString();
+    v.guardarNombre("Carnicas Ribera, S.L.");
+    EXPECT_EQ(v.c.p.oDatosEmp->p_nomemp.trimmed(), "Carnicas Ribera, S.L.");
+    EXPECT_EQ(v.etiqueta().trimmed(), "Empresa Actual:  Carnicas Ribera, S.L.");
 }
 
 TEST(Utilidades, BotonesDelTecnicoVuelcanYRestauranLineasdoc)
@@ -229,32 +250,12 @@ TEST(Utilidades, VideosDeAyudaDeLaVentanaDeBalanza)
 // once, without starting the program again.
 TEST(Utilidades, NombreDeEmpresaGuardadoSeVeEnLaVentana)
 {
-    ContextoMenus c;
-    REQUIERE_BD(c.bd);
-    GuionPrueba ui;
-    INSTALARMODULOSQT();
-    ASSERT_TRUE(c.bd.ejecutar("UPDATE empresa_empresa.datosemp SET nomemp = ''"));
-    c.p.oDatosEmp = std::make_unique<TDatosemp>();
-    ASSERT_TRUE(c.p.oDatosEmp->Load(c.p.oMySQL.get()));
-    TRunInicioVantora run;
-    c.p.oRunInicioVantora = &run;
-    auto* w = new TFormMenuGestion;
-    run.oFormPrincipal.reset(w);
-    w->setMenu(c.modulos("ZEREZU"));
-    run.setTextoEmpresaActual();
-    EXPECT_EQ(w->oLabelEmpresaActual->text().trimmed(), "Empresa Actual:");
-    auto lHecho = ALABRIRMODAL([](QWidget* d) {
-        auto* f = qobject_cast<FormDatoEmp*>(d);
-        ASSERT_NE(f, nullptr);
-        auto* e = qobject_cast<QLineEdit*>(f->control(QStringLiteral("nomemp")));
-        ASSERT_NE(e, nullptr);
-        e->setText(QStringLiteral("Carnicería Pepe S.L."));
-        f->BtnAceptaClick();
-    });
-    EXPECT_TRUE(w->ejecutar(QStringLiteral("util_datoemp")));
-    EXPECT_TRUE(*lHecho);
-    EXPECT_EQ(c.bd.valor("SELECT trim(nomemp) FROM empresa_empresa.datosemp"), "Carnicería Pepe S.L.");
-    EXPECT_EQ(w->oLabelEmpresaActual->text(), "Empresa Actual:  Carnicería Pepe S.L.");
-    c.p.oRunInicioVantora = nullptr;
-    run.oFormPrincipal.reset();
+    VentanaDatosEmpresa v;
+    REQUIERE_BD(v.c.bd);
+    ASSERT_TRUE(v.c.bd.ejecutar("UPDATE empresa_empresa.datosemp SET nomemp = ''"));
+    ASSERT_NO_FATAL_FAILURE(v.abrir());
+    EXPECT_EQ(v.etiqueta().trimmed(), "Empresa Actual:");
+    v.guardarNombre(QStringLiteral("Carnicería Pepe S.L."));
+    EXPECT_EQ(v.c.bd.valor("SELECT trim(nomemp) FROM empresa_empresa.datosemp"), "Carnicería Pepe S.L.");
+    EXPECT_EQ(v.etiqueta(), "Empresa Actual:  Carnicería Pepe S.L.");
 }

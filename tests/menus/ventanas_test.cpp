@@ -54,7 +54,7 @@ protected:
 namespace {
 
 struct Imagenes {
-    Imagenes() { ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes")); }
+    Imagenes() { ADDCARPETAIMAGENES((rutas::fuentes() + QStringLiteral("/resources/imagenes"))); }
 };
 
 // An action registered for the test and removed after it.
@@ -393,3 +393,4 @@ TEST(Ventanas, CapturasDeLasVentanasPrincipales)
 }
 
 #include "ventanas_test.moc"
+#include "RutasPrueba.h"

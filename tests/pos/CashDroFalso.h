@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "RutasPrueba.h"
 
 class CashDroFalso {
 public:
@@ -32,7 +33,7 @@ public:
         f.open(QIODevice::WriteOnly);
         f.write(QJsonDocument(oEscenario).toJson());
         f.close();
-        p_.start(QStringLiteral("python3"), {QStringLiteral(VANTORA_TESTS_DIR "/fakes/cashdro_falso.py"), c, k,
+        p_.start(QStringLiteral("python3"), {(rutas::pruebas() + QStringLiteral("/fakes/cashdro_falso.py")), c, k,
                                              f.fileName(), dir_.filePath("log.jsonl")});
         if (p_.waitForReadyRead(30000))
             nPuerto = QString::fromLatin1(p_.readLine()).trimmed().toInt();

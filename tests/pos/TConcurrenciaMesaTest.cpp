@@ -8,12 +8,16 @@
 #include "RestauracionPrueba.h"
 
 #include "db/TQuery.h"
+#include "hospitality/TMantCobraUnaParteMesa.h"
+#include "hospitality/TMantMesas.h"
 #include "fakes/ProxyPG.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
 #include <gtest/gtest.h>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -33,7 +37,7 @@ QString otroTerminalDeja(const BaseDatosPrueba& bd, int n, int nUnidades)
     bd.ejecutar(QStringLiteral("INSERT INTO vantora_config.confitpv (nidpc, codigo, descripc, nmodotrabajo) VALUES "
                                "('OTRO', 2, 'Otro', 1) ON CONFLICT DO NOTHING"));
     QProcess p;
-    p.start(QStringLiteral(VANTORA_HIJO_TPV),
+    p.start(rutas::hijoTpv(),
             {bd.nombre(), "OTRO", "dejar", QString::number(n), QString::number(nUnidades)});
     if (!p.waitForFinished(60000))
         return QStringLiteral("no termina");
@@ -49,7 +53,7 @@ TEST(ConcurrenciaMesa, OchoTerminalesEnUnaMesa)
     BaseDatosPrueba bd;
     REQUIERE_BD(bd);
     ASSERT_TRUE(DATOSDOCUMENTOS(bd));
-    TResultadoMesa r = RONDASMESA(bd, 8, 6, 50, QStringLiteral(VANTORA_HIJO_TPV));
+    TResultadoMesa r = RONDASMESA(bd, 8, 6, 50, rutas::hijoTpv());
     ASSERT_TRUE(r.cError.isEmpty()) << S(r.cError) << S(r.informe());
     EXPECT_EQ(r.nUnidadesDichas, r.nUnidadesGuardadas) << S(r.informe());
     EXPECT_EQ(r.nMediasCobradas, 0) << S(r.informe());
@@ -127,6 +131,75 @@ TEST(ConcurrenciaMesa, SesionPerdidaNoPisaElTrabajoDeOtroTerminal)
         EXPECT_TRUE(t.mesa(0)) << ui.textos().join('|').toStdString();
         EXPECT_EQ(TPVPrueba::mensajes(ui), 0) << ui.textos().join('|').toStdString();
         EXPECT_EQ(lineasMesa(bd, 5), k.eOtro == TOtro::Cambia ? "A2×1,A3×3" : "A2×1");
+    }
+}
+
+// The split dialog is on screen for table 5 (held by this terminal) when
+// its server session ends, and its lock with it; another terminal adds to
+// the table and leaves it. "Partir" splits nothing, says why once, and both
+// terminals' lines stay on the table; pressed again it still splits nothing
+// from lines that are not the table's any more. Untouched, the split goes on.
+TEST(ConcurrenciaMesa, PartirLaMesaQueOtroTerminalCambiaMientras)
+{
+    const struct {
+        const char* nombre;
+        bool lOtro;
+    } aCasos[] = {{"otro terminal añade a la mesa", true}, {"nadie la toca", false}};
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.nombre);
+        PREPARA(bd);
+        TPVPrueba t(bd, "Ninguna");
+        ASSERT_TRUE(t.ok());
+        ASSERT_TRUE(t.mesa(5));
+        ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+        ASSERT_TRUE(t.m->ClickBtnImage("A3"));
+        ASSERT_TRUE(t.mesa(5)); // stored and open again, as the dialog opens it
+        TMantCobraUnaParteMesa d(t.f->p->oMySQL.get(), 5);
+        ASSERT_TRUE(d.cargar());
+        ASSERT_TRUE(d.addLinea(1));
+        bd.terminarSesion(t.f->p->oMySQL->getTerminal());
+        if (k.lOtro) {
+            ASSERT_EQ(otroTerminalDeja(bd, 5, 3), "GUARDADO");
+        }
+        const QString cAntes = lineasMesa(bd, 5);
+        ui.olvidar();
+        ui.nuevaAccion();
+        const qint64 n = d.aceptaSave(t.m);
+        if (!k.lOtro) {
+            EXPECT_EQ(n, 901) << ui.textos().join('|').toStdString();
+            EXPECT_EQ(TPVPrueba::mensajes(ui), 0) << ui.textos().join('|').toStdString();
+            EXPECT_EQ(lineasMesa(bd, 5) + u'|' + lineasMesa(bd, 901), "A3×1|A2×1");
+            continue;
+        }
+        EXPECT_EQ(n, 0);
+        ASSERT_EQ(TPVPrueba::mensajes(ui), 1) << ui.textos().join('|').toStdString();
+        EXPECT_EQ(lineasMesa(bd, 5), cAntes);
+        EXPECT_EQ(cAntes, "A2×1,A3×1,A3×3");
+        EXPECT_EQ(lineasMesa(bd, 901), "");
+        // Pressed again: still nothing split from lines that are not the
+        // table's, and nothing lost.
+        ui.olvidar();
+        ui.nuevaAccion();
+        EXPECT_EQ(d.aceptaSave(t.m), 0);
+        EXPECT_EQ(TPVPrueba::mensajes(ui), 1) << ui.textos().join('|').toStdString();
+        EXPECT_EQ(lineasMesa(bd, 5), cAntes);
+        EXPECT_EQ(lineasMesa(bd, 901), "");
+        // The dialog given up, the sale screen lets the table go (it had
+        // nothing of its own to add), and the table splits as it is now.
+        ui.olvidar();
+        ui.nuevaAccion();
+        EXPECT_TRUE(t.mesa(0)) << ui.textos().join('|').toStdString();
+        EXPECT_EQ(TPVPrueba::mensajes(ui), 0) << ui.textos().join('|').toStdString();
+        EXPECT_EQ(lineasMesa(bd, 5), cAntes);
+        ASSERT_TRUE(t.mesa(5)) << ui.textos().join('|').toStdString();
+        TMantCobraUnaParteMesa d2(t.f->p->oMySQL.get(), 5);
+        ASSERT_TRUE(d2.cargar());
+        ASSERT_TRUE(d2.addLinea(1));
+        EXPECT_EQ(d2.aceptaSave(t.m), 901) << ui.textos().join('|').toStdString();
+        // (the split shows lines of one sale as one)
+        const QString cQueda = lineasMesa(bd, 5);
+        EXPECT_TRUE(cQueda == "A3×1,A3×3" || cQueda == "A3×4") << S(cQueda);
+        EXPECT_EQ(lineasMesa(bd, 901), "A2×1");
     }
 }
 
@@ -273,6 +346,70 @@ TEST(ConcurrenciaMesa, CuentaVaciaDeUnTerminalCaidoSeLimpiaAlArrancar)
     ASSERT_TRUE(t.ok());
     EXPECT_EQ(bd.valor("SELECT string_agg(numfac::text, ',' ORDER BY numfac) FROM empresa_empresa.faccli"), "8,9");
     PQfinish(otra);
+}
+
+// Terminals killed (SIGKILL) at a random moment while they play on table 50,
+// often in the middle of a save or a charge; then a terminal starts. What
+// each was told it saved is stored; what the round in flight did is stored
+// whole or not at all; no half-charged document, no gap in the series, no
+// empty card left behind.
+TEST(ConcurrenciaMesa, TerminalMatadoAMitadNoDejaNadaAMedias)
+{
+    PREPARA(bd);
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO vantora_config.confitpv (nidpc, codigo, descripc, nmodotrabajo) VALUES "
+                            "('MUERE', 3, 'Muere', 1)"));
+    QRandomGenerator r(11);
+    qint64 nDichas = 0;
+    int nTicketsDichos = 0;
+    const int nMuertes = 4;
+    for (int i = 0; i < nMuertes; ++i) {
+        QProcess p;
+        p.start(rutas::hijoTpv(), {bd.nombre(), "MUERE", "mesa", "50", "40", QString::number(500 + i)});
+        ASSERT_TRUE(p.waitForStarted(30000));
+        // Some rounds told, then the kill somewhere in the next one.
+        const int nLineas = 1 + int(r.bounded(4));
+        QStringList aLineas;
+        while (aLineas.size() < nLineas && p.waitForReadyRead(60000))
+            while (p.canReadLine())
+                aLineas << QString::fromUtf8(p.readLine()).trimmed();
+        QThread::msleep(r.bounded(400));
+        p.kill();
+        p.waitForFinished(10000);
+        aLineas << QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& l : std::as_const(aLineas)) {
+            const QStringList c = l.trimmed().split(u' ');
+            if (c.value(0) == u"GUARDADO" || c.value(0) == u"COBRADO")
+                nDichas += c.value(2).toLongLong();
+            nTicketsDichos += c.value(0) == u"COBRADO";
+        }
+    }
+    TPVPrueba t(bd, "Ninguna"); // a terminal starts
+    ASSERT_TRUE(t.ok());
+    const qint64 nGuardadas = bd.valor("SELECT COALESCE(sum(cantidad), 0)::bigint FROM empresa_empresa.lineasdoc").toLongLong();
+    const int nTickets = bd.valor("SELECT count(*) FROM empresa_empresa.faccli WHERE tipodoc='SV'").toInt();
+    // Each killed round may have stored its line (1 to 5 units) or its ticket before it could say so.
+    EXPECT_GE(nGuardadas, nDichas);
+    EXPECT_LE(nGuardadas, nDichas + 5 * nMuertes);
+    EXPECT_GE(nTickets, nTicketsDichos);
+    EXPECT_LE(nTickets, nTicketsDichos + nMuertes);
+    EXPECT_EQ(bd.valor("SELECT count(*) FROM empresa_empresa.faccli f WHERE (tipodoc='TA' AND seriefac<>'') OR NOT "
+                       "EXISTS (SELECT 1 FROM empresa_empresa.lineasdoc l WHERE l.tipodoc=f.tipodoc AND "
+                       "l.seriefac=f.seriefac AND l.numfac=f.numfac) OR (tipodoc='SV' AND NOT EXISTS (SELECT 1 FROM "
+                       "empresa_empresa.histcobpag h WHERE h.tipodoc=f.tipodoc AND h.seriefac=f.seriefac AND "
+                       "h.numfac=f.numfac))"),
+              "0");
+    EXPECT_EQ(bd.valor("SELECT count(*) FROM empresa_empresa.lineasdoc l WHERE NOT EXISTS (SELECT 1 FROM "
+                       "empresa_empresa.faccli f WHERE l.tipodoc=f.tipodoc AND l.seriefac=f.seriefac AND "
+                       "l.numfac=f.numfac)"),
+              "0");
+    EXPECT_EQ(bd.valor("SELECT count(*) FROM generate_series(1, (SELECT COALESCE(max(numfac), 0) FROM "
+                       "empresa_empresa.faccli WHERE tipodoc='SV')) n WHERE NOT EXISTS (SELECT 1 FROM "
+                       "empresa_empresa.faccli WHERE tipodoc='SV' AND numfac=n)"),
+              "0");
+    // The table still opens and takes a line.
+    ASSERT_TRUE(t.mesa(50)) << ui.textos().join('|').toStdString();
+    ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+    EXPECT_TRUE(t.mesa(0)) << ui.textos().join('|').toStdString();
 }
 
 // A table created by one terminal is not an empty table left behind: another

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TDecimal D(const char* c)
 
 TEST(FormPesadas, CapturasYTitulos)
 {
-    ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
+    ADDCARPETAIMAGENES((rutas::fuentes() + QStringLiteral("/resources/imagenes")));
     GuionPrueba ui;
     using T = TPesadaBascula::Tipo;
     const struct {

@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <gtest/gtest.h>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -553,7 +554,7 @@ QColor colorDe(const QVariant& u)
 // line annulled with the bin reads "* NULO *" in red and stays in the ticket.
 TEST(TFormRestauracion, ColumnaEYCantidadesDeLaBascula)
 {
-    ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
+    ADDCARPETAIMAGENES((rutas::fuentes() + QStringLiteral("/resources/imagenes")));
     ASSERT_TRUE(EXISTEIMAGENMENU(IMG_COMANDA_CERRADA));
     ASSERT_TRUE(EXISTEIMAGENMENU(IMG_COMANDA_PENDIENTE));
     RelojFijo oReloj;
@@ -839,8 +840,8 @@ TEST(TFormRestauracion, OtrosDescansaConElPanelDeMantenimiento)
 // each screen's keys carry theirs.
 TEST(TFormRestauracion, LasTeclasLlevanSusDibujos)
 {
-    ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
-    QFile q(QStringLiteral(VANTORA_SOURCE_DIR "/resources/vantora.qrc"));
+    ADDCARPETAIMAGENES((rutas::fuentes() + QStringLiteral("/resources/imagenes")));
+    QFile q((rutas::fuentes() + QStringLiteral("/resources/vantora.qrc")));
     ASSERT_TRUE(q.open(QIODevice::ReadOnly));
     const QString cQrc = QString::fromUtf8(q.readAll());
     for (const char* c : {"Cobrar", "nota_32", "Cantidad_32", "mas", "ImprimirTicket", "Cobrar_fondo_gris_32",

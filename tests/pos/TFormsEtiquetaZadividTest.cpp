@@ -22,10 +22,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
+#include "RutasPrueba.h"
 
 TEST(FormEtiquetaTACTIL, PesarEImprimirDesdeSusTeclas)
 {
-    ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
+    ADDCARPETAIMAGENES((rutas::fuentes() + QStringLiteral("/resources/imagenes")));
     TerminalEtiqueta t;
     REQUIERE_TERMINAL(t);
     GuionPrueba ui;
@@ -97,7 +98,7 @@ TEST(FormEtiquetaTACTIL, PesarEImprimirDesdeSusTeclas)
 
 TEST(FormVisorZadividPesar, TiraConSuTextoYSuVersion)
 {
-    ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
+    ADDCARPETAIMAGENES((rutas::fuentes() + QStringLiteral("/resources/imagenes")));
     GuionPrueba ui;
     TFormVisorZadividPesar v(nullptr);
     EXPECT_EQ(v.height(), 131);
@@ -113,10 +114,9 @@ TEST(FormVisorZadividPesar, TiraConSuTextoYSuVersion)
     EXPECT_TRUE(ui.vistos().empty());
 }
 
-#ifdef VANTORA_KBXFAKE
 TEST(FormAcercaDeKubrix, LineasDelConectorConfigurado)
 {
-    ADDCARPETAIMAGENES(QStringLiteral(VANTORA_SOURCE_DIR "/resources/imagenes"));
+    ADDCARPETAIMAGENES((rutas::fuentes() + QStringLiteral("/resources/imagenes")));
     GuionPrueba ui;
     InstalacionKubrix k;
     TConfigBasculas::setActual(k.cfg);
@@ -133,7 +133,6 @@ TEST(FormAcercaDeKubrix, LineasDelConectorConfigurado)
     EXPECT_EQ(f.result(), IDCANCEL);
     EXPECT_TRUE(ui.vistos().empty());
 }
-#endif
 
 TEST(FormKubrixTickets, LineasDeUnTicketConSusTransacciones)
 {

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ bool instalar(const ContextoTPV& c, const char* cFichero)
     TcheckIntall oInstala(c.p->oZorvConexion.get(), QDir::tempPath());
     QString cError;
     const bool ok = oInstala.instalarFormato(
-        QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts/") + QString::fromUtf8(cFichero), &cError);
+        (rutas::fuentes() + QStringLiteral("/resources/layouts/")) + QString::fromUtf8(cFichero), &cError);
     EXPECT_TRUE(ok) << cFichero << ": " << cError.toStdString();
     return ok;
 }

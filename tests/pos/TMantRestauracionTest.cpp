@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -483,7 +484,7 @@ TEST(TMantRestauracion, TerminalesCobrandoALaVez)
     for (const QString& c : aTerminales) {
         const QStringList p = c.split(':');
         auto h = std::make_unique<QProcess>();
-        h->start(QStringLiteral(VANTORA_HIJO_TPV), {bd.nombre(), p[0], p[1], p[2], QString::number(nTickets)});
+        h->start(rutas::hijoTpv(), {bd.nombre(), p[0], p[1], p[2], QString::number(nTickets)});
         ASSERT_TRUE(h->waitForStarted(30000));
         aHijos.push_back(std::move(h));
     }

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -98,7 +99,6 @@ TEST(ZadividPesar, DibalConectadaEsLaBasculaDelTerminal)
     EXPECT_TRUE(t.ui.vistos().empty()) << t.ui.textos().join(u'|').toStdString();
 }
 
-#ifdef VANTORA_KBXFAKE
 TEST(ZadividPesar, KubrixConectadaConSuVersionYSuInformacion)
 {
     KubrixFalso s;
@@ -168,4 +168,3 @@ TEST(ZadividPesar, BasculaInalcanzableSeApagaParaLaSesion)
         EXPECT_TRUE(t.ui.vistos().empty());
     }
 }
-#endif

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "RutasPrueba.h"
 
 // One row of a project: the fourteen fields in file order; CIMAGEN is the
 // path of a file whose bytes go in, or empty.
@@ -40,7 +41,7 @@ inline QString PYTHONPUBLI()
 
 inline QString RUTAFIXTUREPUBLI()
 {
-    return QStringLiteral(VANTORA_TESTS_DIR "/publicity/publi_fixture.py");
+    return (rutas::pruebas() + QStringLiteral("/publicity/publi_fixture.py"));
 }
 
 // Writes the project file with the Python encoder; false when it failed.

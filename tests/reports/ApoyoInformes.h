@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include "RutasPrueba.h"
 
 // Readable texts in test messages.
 #ifndef VANTORA_PRINTTO_QSTRING
@@ -158,7 +159,7 @@ inline QString PDFINFO(const QString& cPdf)
 
 inline QString DISENOSINICIALES(const QString& c)
 {
-    return QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts/") + c;
+    return (rutas::fuentes() + QStringLiteral("/resources/layouts/")) + c;
 }
 
 // A layout of the test written to a file.

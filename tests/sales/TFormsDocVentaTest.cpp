@@ -5,6 +5,7 @@
 #include "PruebaVentas.h"
 
 #include "app/TAplicacion.h"
+#include "documents/TTextosDocumentos.h"
 #include "masterdata/PantallasPrueba.h"
 #include "sales/forms/TFormAlbcli.h"
 #include "sales/forms/TFormFaccli.h"
@@ -18,6 +19,7 @@
 #include "ui/TBrowse.h"
 #include "ui/TBusca.h"
 #include "ui/TComboBox.h"
+#include "ui/TEdit.h"
 #include "ui/TfrmPadreFicha2.h"
 #include "masterdata/TAlmacenes.h"
 
@@ -208,6 +210,56 @@ TEST(TFormsDocVenta, PantallasYUnPedidoDesdeElMenu)
                                           std::pair{"faccli", "TFormScanFaccli"}}) {
         TFormScanDocVenta d(ctx.con(), cTabla);
         CAPTURAR(d, cNombre);
+    }
+}
+
+// A customer is found by the code as typed, whole: "1" is not the customer
+// "00001". A code that is no customer is said and refused (the focus goes
+// back to it) and brings no customer data into the header.
+TEST(TFormsDocVenta, CodigoDeClienteEnteroONada)
+{
+    PREPARA_VENTAS(bd);
+    ctx.p->loadSeries();
+    ASSERT_TRUE(ctx.ejecutar("INSERT INTO cliente (codigoc, rsocialc) VALUES ('00001', 'Bar Pepe')"));
+    INSTALARMODULOSQT();
+    Ventana v(*ctx.p, QStringLiteral("REDARURIZU"));
+    ACTIVAR(v.w.get());
+    TfrmPadreFicha2* p = v.abrir("FPedidoVenta");
+    ASSERT_TRUE(PANELDE(p, "FPedidoVenta"));
+    auto* f = static_cast<TFormPrecli*>(p->oPanel);
+    p->OpcionNueva();
+    ASSERT_TRUE(p->lEditando());
+    TEdit* oCodigo = f->edit("codigoc");
+    TEdit* oVende = f->edit("vende");
+    ASSERT_TRUE(oCodigo && oVende);
+    const struct {
+        const char* cTecleado;
+        const char* cNombre; // in the header after leaving the field; null: refused
+    } aCasos[] = {
+        {"00001", "Bar Pepe"},
+        {"1", nullptr},
+        {"C2", "Cliente Dos"},
+        {"0001", nullptr},
+        {"00001 ", "Bar Pepe"},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cTecleado);
+        ui.olvidar();
+        f->oTmant()->setCab("codigoc", QString());
+        f->oTmant()->setCab("rsocialc", QString());
+        oCodigo->setFocus();
+        oCodigo->setText(QString::fromLatin1(k.cTecleado));
+        oVende->setFocus();
+        QApplication::processEvents();
+        if (k.cNombre) {
+            EXPECT_EQ(S(f->oTmant()->cab("rsocialc").toTexto().trimmed()), k.cNombre);
+            EXPECT_FALSE(ui.vio(QStringLiteral("No existe el cliente")));
+            EXPECT_EQ(QApplication::focusWidget(), oVende);
+        } else {
+            EXPECT_EQ(S(f->oTmant()->cab("rsocialc").toTexto().trimmed()), "");
+            EXPECT_TRUE(ui.vio(MSG_CLIENTE_NO_EXISTE.arg(QString::fromLatin1(k.cTecleado)))) << S(ui.textos().join('|'));
+            EXPECT_EQ(QApplication::focusWidget(), oCodigo);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ TEST(TVentasBeneficio, FormatoVentabe)
     ASSERT_TRUE(LINEASCOSTE(ctx));
     TVentasBeneficio v(ctx.con());
     ASSERT_TRUE(v.Actualizar(true));
-    const QString cFichero = QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts/ventabe_Ventas y beneficios.lst");
+    const QString cFichero = (rutas::fuentes() + QStringLiteral("/resources/layouts/ventabe_Ventas y beneficios.lst"));
     QString cError;
     ASSERT_TRUE(TDisenoInforme::leerFichero(cFichero, &cError).has_value()) << S(cError);
     QFile f(cFichero);

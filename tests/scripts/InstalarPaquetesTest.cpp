@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct Entorno {
         e.insert(QStringLiteral("LOG"), ruta(QStringLiteral("llamadas")));
         p.setProcessEnvironment(e);
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(VANTORA_SOURCE_DIR "/scripts/install-deps"), {});
+        p.start((rutas::fuentes() + QStringLiteral("/scripts/install-deps")), {});
         if (!p.waitForFinished(300000))
             return -1;
         if (cSalida)

@@ -13,12 +13,13 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
+#include "RutasPrueba.h"
 
 namespace {
 
 QString script(const char* cNombre)
 {
-    return QStringLiteral(VANTORA_SOURCE_DIR "/scripts/") + QString::fromLatin1(cNombre);
+    return (rutas::fuentes() + QStringLiteral("/scripts/")) + QString::fromLatin1(cNombre);
 }
 
 struct Salida {

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "RutasPrueba.h"
 
 class AeatFalsa {
 public:
@@ -31,7 +32,7 @@ public:
         escenario(oEscenario);
         // Debian's own interpreter, which starts at once.
         p_.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(VANTORA_TESTS_DIR "/fakes/aeat_falsa.py"), dir_.filePath("srv.pem"),
+                 {(rutas::pruebas() + QStringLiteral("/fakes/aeat_falsa.py")), dir_.filePath("srv.pem"),
                   dir_.filePath("srv.key"), dir_.filePath("ca.pem"), dir_.filePath("escenario.json"),
                   dir_.filePath("log.jsonl")});
         if (p_.waitForReadyRead(30000))

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include "RutasPrueba.h"
 
 // The agency's published schemas on each document (the element inside the
 // SOAP Body of a request or a reply, tests/fakes/valida_sii.py with xmllint):
@@ -16,8 +17,8 @@
 inline QStringList VALIDASII(const QList<QByteArray>& aDocumentos)
 {
     QTemporaryDir d;
-    QStringList aArgs{QStringLiteral(VANTORA_TESTS_DIR "/fakes/valida_sii.py"),
-                      QStringLiteral(VANTORA_TESTS_DIR "/tax/xsd")};
+    QStringList aArgs{(rutas::pruebas() + QStringLiteral("/fakes/valida_sii.py")),
+                      (rutas::pruebas() + QStringLiteral("/tax/xsd"))};
     for (int i = 0; i < aDocumentos.size(); ++i) {
         const QString f = d.filePath(QStringLiteral("%1.xml").arg(i));
         QFile x(f);

@@ -1,9 +1,10 @@
 // A receiving terminal of the exchange tests, run as a child process so that
 // two receives of one folder really run at once, each with its own global
 // context, connections and user interface:
-//   vantora_envrec_hijo BASEDATOS TERMINAL AJUSTES
-//       receives every package of its location's exchange folder (the
-//       review accepted), then prints "MSG text" for each message shown (line
+//   vantora_envrec_hijo BASEDATOS TERMINAL AJUSTES [ftp]
+//       receives every package of its location's exchange folder (with
+//       "ftp": of the FTP server of its settings; the review accepted), then
+//       prints "MSG text" for each message shown (line
 //       breaks as " / ") and "APLICADOS n"; ends with 0 when it could start.
 // The server comes from VANTORA_TEST_PG* as for the tests.
 #include "FormDocPrueba.h"
@@ -29,8 +30,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 4) {
-        std::fprintf(stderr, "uso: vantora_envrec_hijo BASEDATOS TERMINAL AJUSTES\n");
+    const bool lFtp = a.size() == 5 && a.at(4) == u"ftp";
+    if (a.size() != 4 && !lFtp) {
+        std::fprintf(stderr, "uso: vantora_envrec_hijo BASEDATOS TERMINAL AJUSTES [ftp]\n");
         return 2;
     }
     TInterfazGuion ui;
@@ -52,7 +54,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ui.responderDialogo(TrecibirTPVinCENTRAL::DLG_FILES_FTP, [](QVariantMap&) { return 1; });
-    const int n = r.recibirTodos(r.getFilesDisk(), false);
+    const int n = r.recibirTodos(lFtp ? r.downloadZipFromFtp() : r.getFilesDisk(), lFtp);
     for (const TMensajeVisto& v : ui.vistos())
         if (v.tipo == u"info" || v.tipo == u"stop" || v.tipo == u"alerta")
             salida(QStringLiteral("MSG ") + QString(v.texto).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include "RutasPrueba.h"
 
 // The SEPA basic Latin set, and the Spanish banks' Ñ ñ Ç ç (Windows-1252
 // bytes) in the flat files, or the XML's escaped & " < >.
@@ -87,7 +88,7 @@ inline QString FALLOSXMLREMESA(const QByteArray& b, bool* lHay = nullptr)
         return cFallos;
     TProcesoHijo p(QStringLiteral("/usr/bin/xmllint"),
                    {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-                    QStringLiteral(VANTORA_TESTS_DIR "/treasury/datos/pain.008.001.02.xsd"), f});
+                    (rutas::pruebas() + QStringLiteral("/treasury/datos/pain.008.001.02.xsd")), f});
     if (!p.ejecutar())
         return cFallos + QStringLiteral("no se pudo ejecutar xmllint");
     if (p.nCodigo != 0)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
+#include "RutasPrueba.h"
 
 using TCamposInforme = QList<std::pair<QString, TValor>>;
 
@@ -23,7 +24,7 @@ inline void imprimirConDiseno(const QString& cDiseno, const QString& cSet, const
 {
     QString cError;
     auto diseno =
-        TDisenoInforme::leerFichero(QStringLiteral(VANTORA_SOURCE_DIR "/resources/layouts/") + cDiseno, &cError);
+        TDisenoInforme::leerFichero((rutas::fuentes() + QStringLiteral("/resources/layouts/")) + cDiseno, &cError);
     ASSERT_TRUE(diseno) << cError.toStdString();
     QTemporaryDir dir;
     const QString cPdf = dir.filePath(QStringLiteral("informe.pdf"));

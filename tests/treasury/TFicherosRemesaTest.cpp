@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include "RutasPrueba.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ QString posRemesa(const QByteArray& r, int nDesde, int nHasta)
 
 QString rutaDatosRemesa(const QString& c)
 {
-    return QStringLiteral(VANTORA_TESTS_DIR "/treasury/datos/") + c;
+    return (rutas::pruebas() + QStringLiteral("/treasury/datos/")) + c;
 }
 
 QString grabarRemesa(const QTemporaryDir& d, const QString& cNombre, const QByteArray& b)

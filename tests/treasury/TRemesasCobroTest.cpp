@@ -12,6 +12,9 @@
 
 #include "accounting/TContabilidad.h"
 #include "base/TCodec1252.h"
+#include "db/TCatalogo.h"
+#include "db/TNumerador.h"
+#include "db/TPGconnection.h"
 #include "shell/TPublic.h"
 #include "treasury/TMantRemesasCobro.h"
 #include "treasury/Trecibo.h"
@@ -787,4 +790,184 @@ TEST_F(RemesasCobro, ReceiptsSummary)
     EXPECT_EQ(cInforme, "remesa");
     EXPECT_EQ(nFilas, 1);
     EXPECT_EQ(cNif, "B12345678");
+}
+
+namespace {
+
+// The remittances' postings made due by due, each in its own bracket, as
+// they were written before they were made in bulk: the oracle of the rows
+// the bulk postings must write.
+class ContaUnoAUno : public TContabilizadorConta {
+public:
+    bool descuentosVtoCob(const QList<TVtoCob>& aVtos, const QDate& fRemesa) override
+    {
+        bool lOk = true;
+        for (const TVtoCob& v : aVtos)
+            lOk = descuentoVtoCob(v.cSerie, v.nNumero, v.nVto, fRemesa) && lOk;
+        return lOk;
+    }
+    bool cobrosVtoCob(const QList<TVtoCob>& aVtos) override
+    {
+        bool lOk = true;
+        for (const TVtoCob& v : aVtos)
+            lOk = cobroVtoCob(v.cSerie, v.nNumero, v.nVto) && lOk;
+        return lOk;
+    }
+    bool deshacerVtosCob(const QList<TVtoDeshecho>& aVtos) override
+    {
+        bool lOk = true;
+        for (const TVtoDeshecho& d : aVtos) {
+            if (d.lDescuento)
+                delDescuentoVtoCob(d.oVto.cSerie, d.oVto.nNumero, d.oVto.nVto);
+            if (d.lCobro)
+                lOk = cobroVtoCob(d.oVto.cSerie, d.oVto.nNumero, d.oVto.nVto) && lOk;
+        }
+        return lOk;
+    }
+};
+
+// More of the mix: B/5 of a customer with a ledger account of its own,
+// invoiced the year before, with a bill and a receipt; B/6 (C2) with a
+// promissory note; B/7 (C1) a receipt already collected in full.
+void datosRemesaMezcla(ContextoConta& c)
+{
+    ASSERT_TRUE(c.sql("INSERT INTO cliente (codigoc, rsocialc, cuentac) VALUES ('C3', 'Tercero Tres', '430000077');" +
+                      sqlFraCli("B", 5, "C3", 80) + sqlFraCli("B", 6, "C2", 45) + sqlFraCli("B", 7, "C1", 12) +
+                      "UPDATE faccli SET ffaccl = '2025-12-20' WHERE seriefac = 'B' AND numfac = 5;" +
+                      sqlVtoT("SV", "B", 5, 1, 50, "C3", "L", "125", 0, "2026-04-15", kCajaRemesa) +
+                      sqlVtoT("SV", "B", 5, 2, 30, "C3", "R", "", 0, "2026-05-15", kCajaRemesa) +
+                      sqlCobroT("SV", "B", 5, 2, 4, kCajaRemesa, "2026-01-10") +
+                      sqlVtoT("SV", "B", 6, 1, 45, "C2", "P", "PG6", 0, "2026-06-15", kCajaRemesa) +
+                      sqlVtoT("SV", "B", 7, 1, 12, "C1", "R", "", 0, "2026-04-20", kCajaRemesa) +
+                      sqlCobroT("SV", "B", 7, 1, 12, kCajaRemesa, "2026-02-10") +
+                      "UPDATE vencimientos SET ptscobra = 12, ptspend = 0 WHERE seriefac = 'B' AND numfac = 7;"));
+    for (int n : {5, 6, 7})
+        ASSERT_TRUE(c.conta().fraVenta("B", n, false)) << n;
+}
+
+// fotoRemesa with what else the order of the writes shows: the chart
+// accounts in the order they were added and the accounts each remittance
+// keeps.
+QStringList fotoRemesaOrden(ContextoConta& c)
+{
+    return fotoRemesa(c) << c.valor("SELECT string_agg(trim(cconta), ',' ORDER BY id) FROM cuentas WHERE "
+                                    "length(trim(cconta)) = 9")
+                         << c.valor("SELECT string_agg(concat_ws(',', nremesa, seriefac, numfac, nvto, ctasnuevas), ';' "
+                                    "ORDER BY nremesa, seriefac, numfac, nvto) FROM remesavto");
+}
+
+} // namespace
+
+// The bulk postings of saving, changing and deleting remittances write the
+// very rows the postings due by due wrote (entries and their numbers in the
+// same order, lines, amounts, texts, accounts), on a mix of customers,
+// accounts, years and kinds; deleting them gives the database back.
+TEST_F(RemesasCobro, BulkPostingsWriteWhatDueByDueWrote)
+{
+    datosRemesaMezcla(c);
+    const QStringList aAntes = fotoRemesaOrden(c);
+    auto recorrido = [&]() {
+        QList<QStringList> aFotos;
+        TRemesa a = remesaPrueba(m, "L", "D");
+        EXPECT_TRUE(m.grabar(a, {vtoRemesa("B", 5, 1), vtoRemesa("A", 2, 1), vtoRemesa("A", 1, 1)}))
+            << ui.textos().join('|').toStdString();
+        aFotos << fotoRemesaOrden(c);
+        TRemesa p = remesaPrueba(m, "P", "D");
+        EXPECT_TRUE(m.grabar(p, {vtoRemesa("B", 6, 1)})) << ui.textos().join('|').toStdString();
+        aFotos << fotoRemesaOrden(c);
+        TRemesa r = remesaPrueba(m, "R", "D");
+        EXPECT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 3), vtoRemesa("B", 5, 2), vtoRemesa("A", 3, 1)}))
+            << ui.textos().join('|').toStdString();
+        aFotos << fotoRemesaOrden(c);
+        // One due leaves the first; the third moves to another date (all its dues undone and done again).
+        EXPECT_TRUE(m.grabar(a, {vtoRemesa("B", 5, 1), vtoRemesa("A", 1, 1)})) << ui.textos().join('|').toStdString();
+        aFotos << fotoRemesaOrden(c);
+        r.fFecha = QDate(2026, 3, 20);
+        EXPECT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 3), vtoRemesa("B", 5, 2), vtoRemesa("A", 3, 1)}))
+            << ui.textos().join('|').toStdString();
+        aFotos << fotoRemesaOrden(c);
+        for (qint64 n : {a.nRemesa, p.nRemesa, r.nRemesa})
+            EXPECT_TRUE(m.borrar(n)) << n;
+        aFotos << fotoRemesaOrden(c);
+        return aFotos;
+    };
+    TPublic::oContabilizadorPrograma = std::make_shared<ContaUnoAUno>();
+    const QList<QStringList> aUnoAUno = recorrido();
+    ASSERT_EQ(aUnoAUno.size(), 6);
+    // The chart accounts the changed remittances leave behind (due by due
+    // left them too) go, so that both runs start alike.
+    ASSERT_TRUE(c.sql("DELETE FROM cuentas c WHERE length(trim(c.cconta)) = 9 AND NOT EXISTS (SELECT 1 FROM apunte a "
+                      "WHERE a.cconta = c.cconta) AND trim(c.cconta) <> ALL (string_to_array('" +
+                      aAntes.at(7) + "', ','))"));
+    ASSERT_EQ(fotoRemesaOrden(c), aAntes);
+    // Something was posted at every step but the last.
+    for (int i = 0; i + 1 < aUnoAUno.size(); ++i)
+        EXPECT_NE(aUnoAUno.at(i).at(2), aAntes.at(2)) << i;
+
+    TPublic::oContabilizadorPrograma = std::make_shared<TContabilizadorConta>();
+    const QList<QStringList> aLote = recorrido();
+    ASSERT_EQ(aLote.size(), aUnoAUno.size());
+    for (int i = 0; i < aLote.size(); ++i)
+        for (int k = 0; k < aLote.at(i).size(); ++k)
+            EXPECT_EQ(aLote.at(i).at(k), aUnoAUno.at(i).at(k)) << "paso " << i << ", foto " << k;
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(c.descuadres(), 0);
+}
+
+// A save whose postings fail part of the way (a fiscal year closed, a due
+// already collected, the entries' series held by another terminal) writes
+// nothing and says so once.
+TEST_F(RemesasCobro, BulkPostingsFailingWriteNothing)
+{
+    datosRemesaMezcla(c);
+    const QStringList aAntes = fotoRemesaOrden(c);
+    struct Caso {
+        const char* cNombre;
+        QString cPreparar;
+        QString cTipo;
+        QList<TVtoRemesa> aVtos;
+        QString cMensaje;
+    };
+    const QList<Caso> aCasos{
+        {"a closed year",
+         "INSERT INTO asiento (ejercicio, tipoasi, nasi, fasi, vieneasi) VALUES ('26', '3', 1, '2026-12-31', 'CIERRE')",
+         "L",
+         {vtoRemesa("A", 1, 1), vtoRemesa("B", 5, 1)},
+         TConta::MSG_EJERCICIO_CERRADO.arg("26")},
+        {"a due collected", "", "R", {vtoRemesa("A", 3, 1), vtoRemesa("B", 7, 1)},
+         TMantRemesasCobro::MSG_VTO_OCUPADO.arg("B/7 Vto 1")},
+    };
+    for (const Caso& k : aCasos) {
+        SCOPED_TRACE(k.cNombre);
+        ui.olvidar();
+        if (!k.cPreparar.isEmpty())
+            ASSERT_TRUE(c.sql(k.cPreparar));
+        const QStringList aPreparado = fotoRemesaOrden(c);
+        TRemesa r = remesaPrueba(m, k.cTipo, "D");
+        EXPECT_FALSE(m.grabar(r, k.aVtos));
+        EXPECT_EQ(ui.textos().size(), 1) << ui.textos().join('|').toStdString();
+        EXPECT_TRUE(ui.textos().join('|').contains(k.cMensaje)) << ui.textos().join('|').toStdString();
+        EXPECT_EQ(fotoRemesaOrden(c), aPreparado);
+        if (!k.cPreparar.isEmpty())
+            ASSERT_TRUE(c.sql("DELETE FROM asiento WHERE tipoasi = '3'"));
+    }
+    EXPECT_EQ(fotoRemesaOrden(c), aAntes);
+
+    // Another terminal posting in the year holds its entries' numbers.
+    ui.olvidar();
+    TPGconnection otra(c.bd.conninfo(), TCatalogo::esquemaEmpresa(TCatalogo::EMPRESA_DEFECTO));
+    ASSERT_TRUE(otra.Connect());
+    otra.BeginTrans();
+    TSerieNumeros s{QStringLiteral("asiento"), QStringLiteral("nasi"),
+                    {{QStringLiteral("ejercicio"), TValor(QStringLiteral("26"))},
+                     {QStringLiteral("tipoasi"), TValor(QStringLiteral("1"))}},
+                    1, 999999};
+    ASSERT_EQ(TNumerador(&otra, s).bloquear(), TNumerador::TResultado::Asignado);
+    TRemesa r = remesaPrueba(m, "L", "D");
+    EXPECT_FALSE(m.grabar(r, {vtoRemesa("A", 1, 1), vtoRemesa("B", 5, 1)}));
+    EXPECT_EQ(ui.textos().size(), 1) << ui.textos().join('|').toStdString();
+    EXPECT_TRUE(ui.vio(TPublic::textoLockFile(TConta::NOMBRE_FICHERO_ASIENTOS))) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(fotoRemesaOrden(c), aAntes);
+    ASSERT_TRUE(otra.EndTrans());
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 1, 1), vtoRemesa("B", 5, 1)})) << ui.textos().join('|').toStdString();
 }

@@ -14,12 +14,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include "RutasPrueba.h"
 
 namespace {
 
 QString carpetaCorpus()
 {
-    return QStringLiteral(VANTORA_TESTS_DIR) + QStringLiteral("/ui/rtf");
+    return rutas::pruebas() + QStringLiteral("/ui/rtf");
 }
 
 QByteArray leer(const QString& cRuta)

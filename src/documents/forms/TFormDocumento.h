@@ -123,6 +123,8 @@ protected:
     void tecla(int nTecla, std::function<void()> b);
     // A check when the field is left while editing.
     void alSalir(QWidget* w, std::function<void()> b) { oSalidas_->alSalir(w, std::move(b)); }
+    // A check that refuses the field (the focus goes back to it).
+    void validarAlSalir(QWidget* w, std::function<bool()> b) { oSalidas_->validarAlSalir(w, std::move(b)); }
     // The totals group and the VAT bases browse of a data page.
     void crearTotales(QWidget* oPag, int x, int y);
 

@@ -26,7 +26,13 @@ void TFormCliente::CreateForm()
 {
     QWidget* g = pagina(QStringLiteral("&1. Datos generales"));
     campo(g, QStringLiteral("Código:"), QStringLiteral("codigoc"), 10, 12, 110, 90)->setEnabled(false);
-    campo(g, QStringLiteral("Clave web:"), QStringLiteral("claveweb"), 330, 12, 90, 130)->setEnabled(false);
+    // The key is the customer's password on the web shop. The shop checks
+    // it against the customer rows it gets from here as they stand, and its
+    // keys come back the same way, so it is kept as it is and only hidden
+    // on the screen.
+    TEdit* oClave = campo(g, QStringLiteral("Clave web:"), QStringLiteral("claveweb"), 330, 12, 90, 130);
+    oClave->setEnabled(false);
+    oClave->setEchoMode(QLineEdit::Password);
     oBtnClave = Colocar(new QPushButton(QStringLiteral("Crear Clave")), 566, 12, 110, 28, g);
     campo(g, QStringLiteral("Razón social:"), QStringLiteral("rsocialc"), 10, 48, 110, 430);
     campo(g, QStringLiteral("Dirección:"), QStringLiteral("direccic"), 10, 84, 110, 520);

@@ -140,8 +140,8 @@ void TFormTPV::CreateForm()
         if (oDsFaccli->lAppend)
             oMant->validNumTicket(oMant->cab(QStringLiteral("numfac")).toDecimal().toLongLong());
     });
-    alSalir(edit(QStringLiteral("codigoc")),
-            [this] { oMant->validCliente(oMant->cab(QStringLiteral("codigoc")).toTexto()); });
+    validarAlSalir(edit(QStringLiteral("codigoc")),
+                   [this] { return oMant->validCliente(oMant->cab(QStringLiteral("codigoc")).toTexto()); });
     alSalir(edit(QStringLiteral("vende")), [this] { oMant->CheckVende(oMant->cab(QStringLiteral("vende")).toTexto()); });
     for (const char* c : {"dtogral", "dtopp"})
         alSalir(edit(QString::fromLatin1(c)), [this] { oMant->calcDocumento(); });

@@ -106,6 +106,8 @@ private:
     void crearAtajos();
     void abrirDatasets();
     void alSalir(QWidget* w, std::function<void()> b) { oSalidas_->alSalir(w, std::move(b)); }
+    // A check that refuses the field (the focus goes back to it).
+    void validarAlSalir(QWidget* w, std::function<bool()> b) { oSalidas_->validarAlSalir(w, std::move(b)); }
     void pintarVisor(const TVisorCashTPV& v);
     // The article of the grid's current line ("" without lines).
     QString codartActual() const;

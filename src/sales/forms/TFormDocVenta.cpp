@@ -158,8 +158,8 @@ void TFormDocVenta::enlazarEventos()
         if (lAlta())
             validNumero(mant()->cab(oVenta_.cCampoNumero).toDecimal().toLongLong());
     });
-    alSalir(edit(QStringLiteral("codigoc")),
-            [this] { mant()->validCliente(mant()->cab(QStringLiteral("codigoc")).toTexto()); });
+    validarAlSalir(edit(QStringLiteral("codigoc")),
+                   [this] { return mant()->validCliente(mant()->cab(QStringLiteral("codigoc")).toTexto()); });
     alSalir(edit(QStringLiteral("vende")), [this] { mant()->CheckVende(mant()->cab(QStringLiteral("vende")).toTexto()); });
     alSalir(edit(QStringLiteral("cifc")), [this] {
         const QString c = mant()->cab(QStringLiteral("cifc")).toTexto().trimmed();
