@@ -1,5 +1,6 @@
 #include "masterdata/TImportArticuTxt.h"
 
+#include "base/TCadenas.h"
 #include "base/TCodec1252.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
@@ -113,27 +114,6 @@ QList<TRegArticuTxt> LOADFILETXTREC(const QString& cFichero, QStringList* aError
 
 namespace {
 
-// A text array literal for a bound parameter: each element quoted, with its
-// quotes and backslashes escaped.
-QString arrayTexto(const QStringList& a)
-{
-    QString c = QStringLiteral("{");
-    for (const QString& t : a) {
-        if (c.size() > 1)
-            c += u',';
-        c += u'"';
-        for (const QChar ch : t) {
-            if (ch == u'\0')
-                continue;
-            if (ch == u'\\' || ch == u'"')
-                c += u'\\';
-            c += ch;
-        }
-        c += u'"';
-    }
-    return c + u'}';
-}
-
 QString arrayDecimal(const QList<TDecimal>& a)
 {
     QStringList r;
@@ -204,7 +184,8 @@ bool TImportArticuTxt::importar(const QList<TRegArticuTxt>& aRegs, const QString
             aNuevo.insert(r.cCodigo, int(aCodart.size()));
             aCodart << cCodart;
             aCodart2 << r.cCodigo;
-            aDescart << r.cDescripcion;
+            // A NUL would cut the bound array short.
+            aDescart << QString(r.cDescripcion).remove(QChar(0));
             aIva << r.nIva;
             aCoste << r.nCoste;
         }
@@ -223,7 +204,7 @@ bool TImportArticuTxt::importar(const QList<TRegArticuTxt>& aRegs, const QString
         lOk = oCon_->exec(QStringLiteral("UPDATE articu a SET ultpc = v.coste, pmp = v.coste FROM unnest($1::text[], "
                                          "$2::numeric[]) AS v(cod, coste) WHERE btrim(a.codart2) = v.cod "
                                          "RETURNING v.cod"),
-                          {TValor(arrayTexto(aCod)), TValor(arrayDecimal(aNuevoCoste))});
+                          {TValor(ARRAYTEXTO(aCod)), TValor(arrayDecimal(aNuevoCoste))});
         if (lOk) {
             QSet<QString> aTocados;
             const TQuery& q = oCon_->query();
@@ -239,7 +220,7 @@ bool TImportArticuTxt::importar(const QList<TRegArticuTxt>& aRegs, const QString
                                          "ivainc) SELECT codart, codart2, descart, iva, coste, coste, $6, 'S', 'S' FROM "
                                          "unnest($1::text[], $2::text[], $3::text[], $4::numeric[], $5::numeric[]) WITH "
                                          "ORDINALITY AS v(codart, codart2, descart, iva, coste, n) ORDER BY n"),
-                          {TValor(arrayTexto(aCodart)), TValor(arrayTexto(aCodart2)), TValor(arrayTexto(aDescart)),
+                          {TValor(ARRAYTEXTO(aCodart)), TValor(ARRAYTEXTO(aCodart2)), TValor(ARRAYTEXTO(aDescart)),
                            TValor(arrayDecimal(aIva)), TValor(arrayDecimal(aCoste)), TValor(cFamilia.trimmed())});
         if (lOk) {
             nNuevos = int(aCodart.size());

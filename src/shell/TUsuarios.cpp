@@ -1,12 +1,10 @@
 #include "shell/TUsuarios.h"
 
-#include "base/TIni.h"
 #include "base/TInterfaz.h"
 #include "db/TGestionEmpresas.h"
 #include "db/TIniEmpresa.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
-#include "shell/TAjustesLocales.h"
 #include "shell/TClaveHash.h"
 #include "shell/TDatosemp.h"
 #include "shell/TModulos.h"
@@ -86,31 +84,10 @@ QString TUsuarios::getGrupo(const QString& cUsuario) const
     return aUsuarios.value(cUsuario.trimmed().toUpper()).cGrupo;
 }
 
-namespace {
-const QString kSeccionUsuarios = QStringLiteral("USUARIOS");
-const QString kClaveVacia = QStringLiteral("CLAVEVACIA");
-} // namespace
-
 bool TUsuarios::isEmptyPass(const QString& cUsuario) const
 {
-    const QString c = getClave(cUsuario).trimmed();
-    if (c.isEmpty())
-        return true;
-    // Checking a hash is slow by design, and a terminal whose administrator
-    // has no password checks it on every start. The stored hash last found
-    // to hold the empty password is kept in the terminal's own settings:
-    // only that very text (its salt included) is taken as empty, so a new
-    // password or any other hash is checked again. Whoever can write those
-    // settings can already read the database login kept beside them.
-    const QString cRuta = TAjustesLocales().ruta();
-    TIni ini(cRuta);
-    if (ini.leerTexto(kSeccionUsuarios, kClaveVacia).trimmed() == c)
-        return true;
-    if (!CLAVEVERIFICA(QString(), c))
-        return false;
-    ini.escribirTexto(kSeccionUsuarios, kClaveVacia, c);
-    ini.guardar(cRuta, true);
-    return true;
+    const QString c = getClave(cUsuario);
+    return c.isEmpty() || CLAVEVERIFICA(QString(), c);
 }
 
 bool TUsuarios::checkClave(const QString& cUsuario, const QString& cTecleada) const
@@ -137,9 +114,10 @@ QString TUsuarios::login(const QString& cUsuario)
     TModulos* m = oP ? oP->oModulos.get() : nullptr;
     if (m)
         m->reloadMenu(u);
-    // At start (no menu yet) the list was read a moment ago.
-    if (!m || !m->hayMenuBar())
+    if (!m || !m->hayMenuBar()) {
+        loadDatosUsuarios();
         return getEmpresa(u);
+    }
     QString cEmpresa = getEmpresa(u);
     TRunInicioVantora* oRun = oP->oRunInicioVantora;
     if (oRun)

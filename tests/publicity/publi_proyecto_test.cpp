@@ -11,8 +11,8 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QPainter>
 #include <QCoreApplication>
+#include <QPainter>
 #include <QScreen>
 
 namespace {
