@@ -11,7 +11,19 @@
 #
 # Set by the including file: _vantora_programa (the test program),
 # _vantora_entorno (its ENVIRONMENT property), _vantora_carpeta (its
-# working folder).
+# working folder), _vantora_pila_completa (groups that need whole stacks
+# under LeakSanitizer, see tests/CMakeLists.txt).
+
+# The environment of one group.
+function(_vantora_entorno_de grupo salida)
+  set(e "${_vantora_entorno}")
+  # (ctest reads this file without the project's policies: no IN_LIST)
+  list(FIND _vantora_pila_completa "${grupo}" n)
+  if(DEFINED ENV{LSAN_OPTIONS} AND NOT n EQUAL -1)
+    list(APPEND e "LSAN_OPTIONS=$ENV{LSAN_OPTIONS}:fast_unwind_on_malloc=0")
+  endif()
+  set(${salida} "${e}" PARENT_SCOPE)
+endfunction()
 
 if(NOT EXISTS "${_vantora_programa}")
   get_filename_component(_vantora_nombre "${_vantora_programa}" NAME)
@@ -58,8 +70,9 @@ foreach(_vantora_linea IN LISTS _vantora_lineas)
     if("$ENV{VANTORA_PRUEBAS_SUELTAS}")
       set(_vantora_nombre "${_vantora_grupo}.${_vantora_prueba}")
       add_test("${_vantora_nombre}" "${_vantora_programa}" "--gtest_filter=${_vantora_nombre}")
+      _vantora_entorno_de("${_vantora_grupo}" _vantora_e)
       set_tests_properties("${_vantora_nombre}" PROPERTIES
-        ENVIRONMENT "${_vantora_entorno}" WORKING_DIRECTORY "${_vantora_carpeta}" TIMEOUT 300)
+        ENVIRONMENT "${_vantora_e}" WORKING_DIRECTORY "${_vantora_carpeta}" TIMEOUT 300)
     endif()
   endif()
 endforeach()
@@ -73,7 +86,8 @@ if(NOT "$ENV{VANTORA_PRUEBAS_SUELTAS}")
     # As long as each test had on its own, plus a margin.
     math(EXPR _vantora_limite "300 + 60 * ${_vantora_n}")
     add_test("${_vantora_grupo}" "${_vantora_programa}" "--gtest_filter=${_vantora_grupo}.*")
+    _vantora_entorno_de("${_vantora_grupo}" _vantora_e)
     set_tests_properties("${_vantora_grupo}" PROPERTIES
-      ENVIRONMENT "${_vantora_entorno}" WORKING_DIRECTORY "${_vantora_carpeta}" TIMEOUT ${_vantora_limite})
+      ENVIRONMENT "${_vantora_e}" WORKING_DIRECTORY "${_vantora_carpeta}" TIMEOUT ${_vantora_limite})
   endforeach()
 endif()

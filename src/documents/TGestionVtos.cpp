@@ -25,13 +25,14 @@ QString tipoCobro(const QString& c)
 
 TVto::TVto(const QString& tipodoc_, const QString& seriefac_, qint64 numfac_, const QString& codigo,
            const QDate& fecha_, const QString& fpago_, const TDecimal& importe_, int nVto_, const QString& tipocob_,
-           const TDecimal& cobrado_, int nRound)
+           const TDecimal& cobrado_)
     : tipodoc(tipodoc_), seriefac(seriefac_), numfac(numfac_), codigoclipro(codigo), fecha(fecha_), fpago(fpago_),
       importe(importe_), nVto(nVto_), tipocob(tipoCobro(tipocob_)), cobrado(cobrado_)
 {
     pendiente = importe - cobrado;
     descCobro = CONCEPTOCOBRO(tipocob);
-    sitVto = pendiente.round(nRound).isZero() ? QStringLiteral("L") : QStringLiteral("P");
+    // Settled when nothing is owed at the cent, whatever the company's decimals.
+    sitVto = pendiente.round(DECIMALES_DINERO).isZero() ? QStringLiteral("L") : QStringLiteral("P");
 }
 
 bool TVto::saveVtoToSQL(TMySQLdataset& oDs) const
@@ -86,7 +87,7 @@ int TGestionVtos::addVto(const QString& tipodoc_, const QString& seriefac_, qint
     if (nVto <= 0)
         nVto = int(aOvtos_.size()) + 1;
     aOvtos_.push_back(std::make_unique<TVto>(tipodoc_, seriefac_, numfac_, codigo, fecha, fpago_, importe_, nVto,
-                                             tipocob_, cobrado, nRound));
+                                             tipocob_, cobrado));
     nvtos = int(aOvtos_.size());
     return nvtos;
 }
@@ -126,7 +127,9 @@ TGestionVtos& TGestionVtos::createVtos()
         const QDate dFecha = n == nPrimero ? ajustefvto(ffac, dias1) : ajustefvto(dAnterior, dias2 == 0 ? 1 : dias2);
         dAnterior = dFecha;
         const TDecimal nCantidad = n == nUltimo ? nImporte - nPlazo * TDecimal(nPlazos - 1) : nPlazo;
-        if (nCantidad.round(nRound).isZero())
+        // Only a share of nothing is left out: with no decimals the last
+        // one may be a few cents, and the dues still add up to the total.
+        if (nCantidad.isZero())
             continue;
         const TDecimal nCobrado = fpago == u"2" ? nCantidad : TDecimal(0);
         addVto(tipodoc, seriefac, numfac, codigoclipro, dFecha, fpago, nCantidad, n, tipocob, nCobrado);

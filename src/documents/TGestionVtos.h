@@ -27,7 +27,7 @@ class TVto {
 public:
     TVto(const QString& tipodoc, const QString& seriefac, qint64 numfac, const QString& codigo, const QDate& fecha,
          const QString& fpago, const TDecimal& importe, int nVto, const QString& tipocob = QStringLiteral("E"),
-         const TDecimal& cobrado = TDecimal(0), int nRound = 2);
+         const TDecimal& cobrado = TDecimal(0));
 
     // Appends the row to the dataset and saves it (in the caller's
     // transaction when one is open); false when it failed.

@@ -94,12 +94,13 @@ QList<TRegArticuTxt> LOADFILETXTREC(const QString& cFichero, QStringList* aError
     // Suppliers' programs write Windows-1252; a file saved again by an editor
     // is often UTF-8, whose accents read as two characters would move every
     // later column.
+    // Lines end in CR LF, LF or (old Mac programs) CR alone: read as one
+    // line, every record after the first would be lost.
     const QString cTexto = DETEXTOFICHERO(f.readAll());
-    const QStringList aLineas = cTexto.split(u'\n');
+    static const QRegularExpression oFinLinea(QStringLiteral("\r\n|\n|\r"));
+    const QStringList aLineas = cTexto.split(oFinLinea);
     for (int i = 0; i < aLineas.size(); ++i) {
-        QString c = aLineas[i];
-        if (c.endsWith(u'\r'))
-            c.chop(1);
+        const QString& c = aLineas[i];
         if (c.trimmed().isEmpty())
             continue;
         TRegArticuTxt r;

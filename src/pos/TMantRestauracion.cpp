@@ -19,6 +19,8 @@
 #include "shell/TDatosemp.h"
 #include "shell/TPublic.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kCodart = QStringLiteral("codart");
@@ -248,7 +250,11 @@ TDecimal TMantRestauracion::numeroVisor() const
 
 bool TMantRestauracion::visorNumerico() const
 {
-    return TDecimal::fromString(cVisor_.trimmed()).has_value();
+    // Figures and one decimal point: "1e3" typed on the keyboard is letters
+    // on the keypad, not a thousand.
+    const QString c = cVisor_.trimmed();
+    return std::none_of(c.cbegin(), c.cend(), [](QChar x) { return x.isLetter(); }) &&
+           TDecimal::fromString(c).has_value();
 }
 
 bool TMantRestauracion::exigeNumero()

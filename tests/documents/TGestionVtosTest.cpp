@@ -33,6 +33,7 @@ TEST(TGestionVtos, RepartoEnPlazos)
         const char* total;
         int plazos;
         QStringList esperado;
+        int decimales = 2;
     } aCasos[] = {
         {"1.15", 2, {"1:0.58", "2:0.57"}},
         {"2.01", 2, {"1:1.01", "2:1.00"}},
@@ -42,31 +43,44 @@ TEST(TGestionVtos, RepartoEnPlazos)
         {"0.02", 4, {"4:0.02"}},
         {"-100", 3, {"1:-33.33", "2:-33.33", "3:-33.34"}},
         {"10", 1, {"1:10.00"}},
+        // A company without decimals: whole shares, the last one takes the
+        // cents left, however few, and is still owed.
+        {"2.40", 3, {"1:1.00", "2:1.00", "3:0.40"}, 0},
+        {"0.40", 1, {"1:0.40"}, 0},
     };
     for (const auto& k : aCasos) {
-        TGestionVtos g("SV", "26", 1, "C1", QDate(2026, 3, 10), D(k.total), 0, 30, "3", k.plazos);
+        TGestionVtos g("SV", "26", 1, "C1", QDate(2026, 3, 10), D(k.total), 0, 30, "3", k.plazos, 0, 0, 0, "E",
+                       k.decimales);
         g.createVtos();
         EXPECT_EQ(importes(g), k.esperado) << k.total << " en " << k.plazos;
+        for (const auto& v : g.aOvtos())
+            EXPECT_EQ(v->sitVto, "P") << k.total << " en " << k.plazos << ": " << v->nVto;
     }
 }
 
-// Whatever the total and the number of shares, they add up to the total and
-// none has the other sign.
+// Whatever the total, the number of shares and the company's decimals, they
+// add up to the total, none has the other sign and each is pending.
 TEST(TGestionVtos, LosPlazosSumanElTotal)
 {
     QRandomGenerator r(20260310);
-    for (int i = 0; i < 2000; ++i) {
-        const TDecimal nTotal = TDecimal(qint64(r.bounded(1, 200000))) / TDecimal(100);
-        const int nPlazos = int(r.bounded(1, 13));
-        TGestionVtos g("SV", "26", 1, "C1", QDate(2026, 1, 31), nTotal, 0, 30, "3", nPlazos);
-        g.createVtos();
-        TDecimal nSuma;
-        for (const auto& v : g.aOvtos()) {
-            EXPECT_GT(v->importe, TDecimal(0)) << nTotal.toSQL().toStdString() << "/" << nPlazos;
-            EXPECT_EQ(v->importe, v->importe.round(2));
-            nSuma += v->importe;
+    for (int nDecimales : {2, 0}) {
+        for (int i = 0; i < 2000; ++i) {
+            const TDecimal nTotal = TDecimal(qint64(r.bounded(1, 200000))) / TDecimal(100);
+            const int nPlazos = int(r.bounded(1, 13));
+            TGestionVtos g("SV", "26", 1, "C1", QDate(2026, 1, 31), nTotal, 0, 30, "3", nPlazos, 0, 0, 0, "E",
+                           nDecimales);
+            g.createVtos();
+            TDecimal nSuma;
+            const std::string cCaso = nTotal.toSQL().toStdString() + "/" + std::to_string(nPlazos) + " con " +
+                                      std::to_string(nDecimales) + " decimales";
+            for (const auto& v : g.aOvtos()) {
+                EXPECT_GT(v->importe, TDecimal(0)) << cCaso;
+                EXPECT_EQ(v->importe, v->importe.round(2));
+                EXPECT_EQ(v->sitVto, "P") << cCaso;
+                nSuma += v->importe;
+            }
+            ASSERT_EQ(nSuma, nTotal) << cCaso;
         }
-        ASSERT_EQ(nSuma, nTotal) << nTotal.toSQL().toStdString() << "/" << nPlazos;
     }
 }
 

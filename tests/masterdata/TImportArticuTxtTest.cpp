@@ -98,7 +98,8 @@ TEST(ImportEurLinea, ColumnasCodigoCosteEIva)
 // editors write them today) keeps its columns: an accent or the mark read
 // as Windows-1252 bytes would move every later column, and with amounts
 // padded with zeros the wrong code, cost and VAT still look like numbers.
-TEST(ImportEurLinea, FicheroEnUtf8ConservaSusColumnas)
+// Every record is read whatever ends its lines.
+TEST(ImportEurLinea, CodificacionYFinesDeLineaConservanLosRegistros)
 {
     const QString cLinea = QString(31, u'x') + QString("CAÑA DE LOMO Ibérico").leftJustified(35) +
                            "000000000012345" + "000001,00" + "000002,00" + "000005,25" + "3 ";
@@ -110,8 +111,11 @@ TEST(ImportEurLinea, FicheroEnUtf8ConservaSusColumnas)
         QByteArray b;
     };
     const QByteArray cTexto = (cLinea + "\r\n" + cLinea2 + "\r\n").toUtf8();
+    // Line endings of every system: old Mac files end their lines with CR alone.
     for (const Caso& c : {Caso{"utf8.eur", cTexto}, Caso{"bom.eur", "\xEF\xBB\xBF" + cTexto},
-                          Caso{"1252.eur", A1252(cLinea + "\r\n" + cLinea2 + "\r\n")}}) {
+                          Caso{"1252.eur", A1252(cLinea + "\r\n" + cLinea2 + "\r\n")},
+                          Caso{"lf.eur", (cLinea + "\n" + cLinea2).toUtf8()},
+                          Caso{"cr.eur", A1252(cLinea + "\r" + cLinea2 + "\r")}}) {
         SCOPED_TRACE(c.cNombre);
         const QString f = d.filePath(c.cNombre);
         QFile x(f);

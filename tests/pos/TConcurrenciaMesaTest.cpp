@@ -449,10 +449,12 @@ TEST(ConcurrenciaMesa, TextoQueNoEsNumeroNoBorraLaLinea)
     ASSERT_TRUE(t.mesa(5));
     ASSERT_TRUE(t.m->ClickBtnImage("A2"));
     const TDecimal nTotal = t.m->cab("tfaccl").toDecimal();
-    for (const char* cTecla : {"cantidad", "precio", "articulo"}) {
-        SCOPED_TRACE(cTecla);
+    // "1e3" would read as a thousand.
+    for (const auto& [cTecla, cTexto] : {std::pair{"cantidad", "dos"}, {"precio", "dos"}, {"articulo", "dos"},
+                                         {"cantidad", "1e3"}, {"precio", "2E1"}}) {
+        SCOPED_TRACE(std::string(cTecla) + " " + cTexto);
         ui.olvidar();
-        for (QChar c : QStringLiteral("dos"))
+        for (QChar c : QString::fromLatin1(cTexto))
             t.m->leeTecla(c);
         const QString cTec = QString::fromLatin1(cTecla);
         const bool lOk = cTec == u"cantidad" ? t.m->ClickBtnCantidad()
@@ -460,7 +462,7 @@ TEST(ConcurrenciaMesa, TextoQueNoEsNumeroNoBorraLaLinea)
                                               : t.m->ClickBtnImage("A3");
         EXPECT_FALSE(lOk);
         ASSERT_EQ(TPVPrueba::mensajes(ui), 1) << ui.textos().join('|').toStdString();
-        EXPECT_EQ(ui.vistos().back().texto, MSG_NO_ES_NUMERO.arg(QStringLiteral("dos")));
+        EXPECT_EQ(ui.vistos().back().texto, MSG_NO_ES_NUMERO.arg(QString::fromLatin1(cTexto)));
         EXPECT_EQ(t.m->numLineasVenta(), 1);
         EXPECT_EQ(t.m->cab("tfaccl").toDecimal(), nTotal);
         EXPECT_EQ(t.m->visor(), "");
