@@ -386,7 +386,8 @@ const bool registradas = [] {
             [] {
                 return std::vector<banco::Dato>{
                     {"sentencias por cobro", double(cuentaNuestra.nSentencias), double(cuentaPlana.nSentencias), ""},
-                    {"de ellas SAVEPOINT/RELEASE", double(cuentaNuestra.nSavepoints), double(cuentaPlana.nSavepoints), ""}};
+                    {"de ellas SAVEPOINT/RELEASE", double(cuentaNuestra.nSavepoints), double(cuentaPlana.nSavepoints), ""},
+                    {"viajes al servidor por cobro", double(cuentaNuestra.nViajes), double(cuentaPlana.nViajes), ""}};
             },
     });
     for (const int n : {1, 8}) {

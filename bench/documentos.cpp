@@ -624,7 +624,8 @@ int main(int argc, char** argv)
                 return std::vector<banco::Dato>{
                     {"sentencias por grabación", double(cuentaNuestra.nSentencias), double(cuentaPlana.nSentencias), ""},
                     {"de ellas SAVEPOINT/RELEASE", double(cuentaNuestra.nSavepoints), double(cuentaPlana.nSavepoints),
-                     ""}};
+                     ""},
+                    {"viajes al servidor por grabación", double(cuentaNuestra.nViajes), double(cuentaPlana.nViajes), ""}};
             },
     });
     registrarTerminales(1, 40);

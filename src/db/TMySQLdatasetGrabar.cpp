@@ -8,6 +8,7 @@
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
 #include "base/TLog.h"
+#include "db/TLotePG.h"
 #include "db/TPGconnection.h"
 #include "db/TProceso.h"
 #include "db/TQuery.h"
@@ -408,6 +409,17 @@ bool TMySQLdataset::AppendReg(bool lNoReload)
 
     QList<TValor> aParams;
     QString cSql = sentencia(aParams);
+    // Inside a save that sends its statements together, rows whose ids
+    // nobody reads wait for the save's next statement that needs an answer.
+    if (lNoReload && !lSinConflicto && !bDupliAction && !bPostSave && !lSavepointAlInsertar &&
+        TLotePG::insercionDiferible(*oCon_, this)) {
+        nInsertId_ = 0;
+        cSql.chop(QStringLiteral(" RETURNING id").size());
+        if (TLotePG::diferir(*oCon_, cSql, aParams))
+            return true;
+        oCon_->AddError(oCon_->query().nError(), oCon_->query().cError());
+        return false;
+    }
     bool lOk = ejecutarConSavepoint(cSql, aParams, bool(bDupliAction));
     if (!lOk && oQuery_->nError() == TQuery::NERROR_DUPLICADO && bDupliAction && bDupliAction(*this, *oCon_)) {
         // The slot has cleared the conflict (or taken another number): again.

@@ -1,6 +1,7 @@
 #include "db/TPGconnection.h"
 
 #include "base/TInterfaz.h"
+#include "db/TLotePG.h"
 #include "db/TQuery.h"
 #include "db/TTestigoGrabacion.h"
 
@@ -104,6 +105,7 @@ TPGconnection::~TPGconnection()
 {
     if (hCon_)
         PQfinish(hCon_);
+    TLotePG::olvidar(this);
 }
 
 // ------------------------------------------------------------------- session
@@ -239,6 +241,7 @@ void TPGconnection::Disconnect()
     hCon_ = nullptr;
     lConnect_ = false;
     lTransServidor_ = false;
+    TLotePG::descartar(*this);
 }
 
 QString TPGconnection::identificador(const QString& c) const
@@ -434,8 +437,23 @@ void TPGconnection::trasEnvio(bool lFallo, int nError, const QString& cError)
 
 bool TPGconnection::ejecutarControl(const QString& cSql)
 {
+    if (cSql == u"ROLLBACK" && TLotePG::hayCola(*this) && TLotePG::descartar(*this))
+        return true; // nothing of it reached the server: the transaction never began there
+    // Inside a TLotePG the start and savepoints set or let go need no
+    // answer: they go with the next statement that does. A session lost
+    // since the last operation is opened again before the start waits.
+    if (TLotePG::abierto(*this)) {
+        if (cSql == u"START TRANSACTION" && !TLotePG::hayCola(*this) && prepararEnvio() != TEnvio::Listo)
+            return false;
+        if (TLotePG::encolarControl(*this, cSql))
+            return true;
+    }
+    // Anything else waits for what is queued, told as a statement's failure.
+    if (TLotePG::hayCola(*this) && !TLotePG::enviar(*this))
+        return false;
     if (prepararEnvio() != TEnvio::Listo)
         return false;
+    TLotePG::contarViaje(*this);
     PGresult* r = PQexec(hCon_, cSql.toUtf8().constData());
     const bool lOk = PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!lOk)
@@ -450,10 +468,18 @@ bool TPGconnection::enviarCommit(TErrorSQL* error, bool* lIncierto)
     *lIncierto = false;
     if (prepararEnvio() != TEnvio::Listo) {
         // Never sent: the work died with its session.
+        TLotePG::descartar(*this);
         *error = TErrorSQL{NERROR_CONEXION, ERROR_CONEXION_PERDIDA};
         return false;
     }
-    PGresult* r = PQexec(hCon_, "COMMIT");
+    const QByteArray cCommit("COMMIT");
+    PGresult* r = nullptr;
+    if (TLotePG::hayCola(*this)) {
+        r = TLotePG::enviarConCola(*this, &cCommit, nullptr);
+    } else {
+        TLotePG::contarViaje(*this);
+        r = PQexec(hCon_, cCommit.constData());
+    }
     bool lOk = PQresultStatus(r) == PGRES_COMMAND_OK;
     if (lOk && qstrcmp(PQcmdStatus(r), "COMMIT") != 0) {
         // The server answers COMMIT with ROLLBACK when the transaction had failed.
@@ -467,6 +493,12 @@ bool TPGconnection::enviarCommit(TErrorSQL* error, bool* lIncierto)
                        : TErrorSQL{NERROR_CONEXION, ERROR_CONEXION_PERDIDA};
         // The server may have committed before the session went.
         *lIncierto = !lViva;
+        // A statement sent with the COMMIT failed: the server skipped the
+        // COMMIT and the transaction waits to be rolled back.
+        if (lViva && PQtransactionStatus(hCon_) != PQTRANS_IDLE) {
+            TLotePG::contarViaje(*this);
+            PQclear(PQexec(hCon_, "ROLLBACK"));
+        }
     }
     PQclear(r);
     trasEnvio(false, 0, QString());

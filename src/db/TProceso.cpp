@@ -1,6 +1,8 @@
 #include "db/TProceso.h"
 
 #include "db/TEsquemaSQL.h"
+#include "db/TLotePG.h"
+#include "db/TPGconnection.h"
 #include "db/TSQLconnection.h"
 
 #include <QHash>
@@ -66,7 +68,13 @@ bool TProceso::LockTables(TSQLconnection& oCon)
             a << t;
     if (a.isEmpty())
         return true;
-    return oCon.exec(QStringLiteral("LOCK TABLE ") + a.join(u',') + QStringLiteral(" IN ROW EXCLUSIVE MODE"));
+    const QString cSql = QStringLiteral("LOCK TABLE ") + a.join(u',') + QStringLiteral(" IN ROW EXCLUSIVE MODE");
+    // Inside a save that sends its statements together the lock goes with
+    // the save's next statement that needs an answer.
+    if (oCon.isPOSTGRES())
+        if (auto* pg = dynamic_cast<TPGconnection*>(&oCon); pg && TLotePG::abierto(*pg))
+            return TLotePG::diferir(*pg, cSql);
+    return oCon.exec(cSql);
 }
 
 std::shared_ptr<TProceso> TProceso::BeginProceso(TSQLconnection& oCon, const QString& cName)

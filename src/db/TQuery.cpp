@@ -1,6 +1,7 @@
 #include "db/TQuery.h"
 
 #include "base/TInterfaz.h"
+#include "db/TLotePG.h"
 #include "db/TPGconnection.h"
 
 #include <QFile>
@@ -124,6 +125,7 @@ bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams, const Q
     const TPGconnection::TEnvio estado = oCon_->prepararEnvio();
     reiniciar();
     if (estado != TPGconnection::TEnvio::Listo) {
+        TLotePG::descartar(*oCon_); // what waited died with the session
         lError_ = true;
         nError_ = TSQLconnection::NERROR_CONEXION;
         cError_ = TSQLconnection::ERROR_CONEXION_PERDIDA;
@@ -135,39 +137,33 @@ bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams, const Q
     PGconn* h = oCon_->hCon_;
     QByteArray sql = cSql.toUtf8();
     PGresult* r = nullptr;
-    if (!aParams) {
+    if (TLotePG::hayCola(*oCon_)) {
+        // Statements wait to be sent: they go first, with this one when it
+        // has values (one statement per text), in one wait on the server.
+        if (aParams) {
+            r = TLotePG::enviarConCola(*oCon_, &sql, aParams);
+        } else {
+            r = TLotePG::enviarConCola(*oCon_, nullptr, nullptr);
+            if (r && PQresultStatus(r) == PGRES_COMMAND_OK) {
+                PQclear(r);
+                r = nullptr;
+            }
+        }
+    }
+    if (r) {
+        // Answered together with the waiting statements.
+    } else if (!aParams) {
+        TLotePG::contarViaje(*oCon_);
         r = PQexec(h, sql.constData());
     } else {
-        const int n = static_cast<int>(aParams->size());
-        std::vector<QByteArray> aDatos(static_cast<size_t>(n));
-        std::vector<const char*> aValores(static_cast<size_t>(n), nullptr);
-        std::vector<int> aLongitudes(static_cast<size_t>(n), 0);
-        std::vector<int> aFormatos(static_cast<size_t>(n), 0);
-        std::vector<unsigned int> aTipos(static_cast<size_t>(n), 0);
-        for (int i = 0; i < n; ++i) {
-            const TValor& v = aParams->at(i);
-            const auto k = static_cast<size_t>(i);
-            if (v.esNulo() || (v.tipo() == TValor::Tipo::Fecha && v.toFecha().isNull()))
-                continue; // SQL NULL; the empty date is stored as NULL too
-            if (v.tipo() == TValor::Tipo::Bytes) {
-                // Bytes go as they are, in binary: no escaping at all.
-                aDatos[k] = v.toBytes();
-                aFormatos[k] = 1;
-                aTipos[k] = OID_BYTEA;
-            } else {
-                QString c = v.toString();
-                c.remove(QChar(u'\0')); // a text cannot hold it
-                aDatos[k] = c.toUtf8();
-            }
-            aValores[k] = aDatos[k].constData();
-            aLongitudes[k] = static_cast<int>(aDatos[k].size());
-        }
+        TLotePG::contarViaje(*oCon_);
+        const TParamsPG p(*aParams);
         if (!cNombre) {
-            r = PQexecParams(h, sql.constData(), n, aTipos.data(), aValores.data(), aLongitudes.data(),
-                             aFormatos.data(), 0);
+            r = PQexecParams(h, sql.constData(), p.n(), p.aTipos.data(), p.aValores.data(), p.aLongitudes.data(),
+                             p.aFormatos.data(), 0);
         } else {
-            r = execPreparada(h, oCon_->aPreparadas_, *cNombre, sql, n, aTipos.data(), aValores.data(),
-                              aLongitudes.data(), aFormatos.data());
+            r = execPreparada(h, oCon_->aPreparadas_, *cNombre, sql, p.n(), p.aTipos.data(), p.aValores.data(),
+                              p.aLongitudes.data(), p.aFormatos.data());
         }
     }
 

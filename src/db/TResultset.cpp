@@ -1,6 +1,7 @@
 #include "db/TResultset.h"
 
 #include "base/TInterfaz.h"
+#include "db/TLotePG.h"
 #include "db/TPGconnection.h"
 
 #include <libpq-fe.h>
@@ -40,6 +41,14 @@ bool TResultset::query(const QString& cSql)
         lError_ = true;
         nError_ = TSQLconnection::NERROR_CONEXION;
         cError_ = TQuery::TEXTO_SIN_CONEXION;
+        return false;
+    }
+    // Statements waiting in the session's queue go first (their failure is
+    // this read's).
+    if (!TLotePG::enviar(*oCon_)) {
+        lError_ = true;
+        nError_ = oCon_->query().nError();
+        cError_ = oCon_->query().cError();
         return false;
     }
     const TPGconnection::TEnvio estado = oCon_->prepararEnvio();

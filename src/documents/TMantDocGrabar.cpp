@@ -4,6 +4,7 @@
 
 #include "base/TCadenas.h"
 #include "base/TInterfaz.h"
+#include "db/TLotePG.h"
 #include "db/TMySQLdataset.h"
 #include "db/TPGconnection.h"
 #include "db/TProceso.h"
@@ -234,14 +235,14 @@ bool TMantDoc::borrarDetalle(TPGconnection& oCon, const QString& cTabla, const Q
 {
     const TDefDoc d = defDoc();
     const bool lLineas = oForm->oSQLlineasdoc && cTabla == oForm->oSQLlineasdoc->cName();
-    TQuery q(&oCon);
     const QString cSql = QStringLiteral("DELETE FROM ") + cTabla + QStringLiteral(" WHERE ") +
                          kCondicionDetalle.arg(lLineas ? d.cSerieDetalle : QStringLiteral("seriefac"),
                                                lLineas ? d.cNumeroDetalle : QStringLiteral("numfac"),
                                                lLineas ? d.cTipoDetalle : QStringLiteral("tipodoc"));
-    if (q.Query(cSql, aClave))
+    // Inside a save it goes with the save's next statement that needs an answer.
+    if (TLotePG::diferir(oCon, cSql, aClave))
         return true;
-    oCon.AddError(q.nError(), q.cError());
+    oCon.AddError(oCon.query().nError(), oCon.query().cError());
     return false;
 }
 
@@ -374,7 +375,7 @@ bool TMantDoc::escribirCabecera(TPGconnection& oCon, bool lNuevo, qint64* nId)
     return true;
 }
 
-bool TMantDoc::escribirDetalle(TPGconnection& /*oCon*/, TMySQLdataset* oDs, const QList<TFila>& aFilas,
+bool TMantDoc::escribirDetalle(TPGconnection& oCon, TMySQLdataset* oDs, const QList<TFila>& aFilas,
                                const std::function<bool(TMySQLdataset&)>& bPresave, bool /*lNuevo*/)
 {
     if (!oDs || aFilas.isEmpty())
@@ -382,7 +383,9 @@ bool TMantDoc::escribirDetalle(TPGconnection& /*oCon*/, TMySQLdataset* oDs, cons
     oDs->Append();
     oDs->oMemDataReg.setDatas(aFilas);
     bool lOk = !bPresave || bPresave(*oDs);
-    // Every row in one statement.
+    // Every row in one statement, sent with the save's next one that needs
+    // an answer (nothing reads their ids).
+    TLotePG::TInsercionesDiferidas oDiferidas(oCon, oDs);
     lOk = lOk && oDs->AppendReg(true);
     oDs->lAppend = false;
     oDs->nLineaProcesaBrowse = 0;
@@ -602,6 +605,10 @@ bool TMantDoc::grabar()
         TSinSavepoints oSinSavepoints({oCab, oForm->oSQLlineasdoc, oForm->oSQLvencimientos, oForm->oSQLhistcobpag});
         if (oCab->FieldExist(TTestigoGrabacion::CAMPO))
             oCab->set(TTestigoGrabacion::CAMPO, oTestigo.cTestigo());
+        // What needs no answer waits and goes with what does: the start,
+        // the table locks and the series lock in one wait, the rows and the
+        // COMMIT in another.
+        TLotePG oLote(*oCon);
         oCon->BeginTrans();
         const qsizetype nErrores = oCon->aErrores().size();
         lOk = (!oCab->oProceso || oCab->oProceso->LockTables(*oCon)) && onPresaveRelations() &&

@@ -1,6 +1,7 @@
 #include "documents/TRecodificaDoc.h"
 
 #include "base/TLog.h"
+#include "db/TLotePG.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 
@@ -59,10 +60,10 @@ bool TRecodificaDoc::moverDetalle(const TClaveDoc& de, const TClaveDoc& a, int n
     for (const auto& t : aTablas) {
         if (!(nPartes & t.nParte))
             continue;
-        TQuery q(&oCon_);
         const QString cDonde = t.nParte == PARTES ? kDonde + QStringLiteral(" AND numalb=0") : kDonde;
-        if (!q.Query(QString::fromLatin1(t.cSql) + cDonde, p)) {
-            oCon_.AddError(q.nError(), q.cError());
+        // Inside a save they go with its next statement that needs an answer.
+        if (!TLotePG::diferir(oCon_, QString::fromLatin1(t.cSql) + cDonde, p)) {
+            oCon_.AddError(oCon_.query().nError(), oCon_.query().cError());
             return false;
         }
     }

@@ -86,8 +86,12 @@ void TMantCierreCaja::LoadDEFAULT(const QString& cCaja)
 
 bool TMantCierreCaja::preSave(TMySQLdataset& ds)
 {
-    if (!ds.lAppend)
-        return true; // a saved close only changes its remarks and counted cash
+    if (!ds.lAppend) {
+        // A saved close only changes its remarks and counted cash; the
+        // difference follows the count.
+        oCierre.calcDescuadre();
+        return true;
+    }
     lSinFilas_ = lOcupada_ = false;
     // The register's lock until the end of the transaction: the number and
     // the marks of one close at a time.

@@ -1,6 +1,8 @@
 // Sessions, transactions, locks and lost sessions against the real server.
 #include "support/BaseDatosPrueba.h"
 #include "support/GuionPrueba.h"
+#include "support/TrazaPG.h"
+#include "db/TLotePG.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 
@@ -421,4 +423,129 @@ TEST_F(SesionPG, SesionPerdidaEntreOperacionesSeReabreUnaVez)
     EXPECT_FALSE(c.exec(QStringLiteral("INSERT INTO t (codigo) VALUES (5)")));
     EXPECT_FALSE(c.EndTrans());
     EXPECT_EQ(filas(QStringLiteral("codigo = 5")), 0);
+}
+
+// ------------------------------------------------ statements sent together
+
+// Inside a TLote the start and the statements that need no answer wait,
+// and go in their order with the next one that needs an answer: one trip
+// to the server for all of them. Outside a TLote a statement runs at once.
+TEST_F(SesionPG, LoteEnviaLoDiferidoConLaSiguienteSentenciaEnUnViaje)
+{
+    const auto insercion = QStringLiteral("INSERT INTO t (codigo) VALUES ($1)");
+    {
+        TrazaPG traza(con->hCon());
+        TLotePG oLote(*con);
+        const quint64 n0 = TLotePG::viajes(*con);
+        ASSERT_TRUE(con->BeginTrans());
+        ASSERT_TRUE(TLotePG::diferir(*con, insercion, {1}));
+        ASSERT_TRUE(TLotePG::diferir(*con, insercion, {2}));
+        EXPECT_EQ(TLotePG::viajes(*con), n0);
+        EXPECT_EQ(traza.cuenta().nViajes, 0);
+        // The read sees the rows sent before it in the same trip.
+        EXPECT_EQ(con->valor(QStringLiteral("SELECT count(*) FROM t WHERE codigo <= $1"), {2}).toDecimal(), TDecimal(2));
+        EXPECT_EQ(TLotePG::viajes(*con), n0 + 1);
+        ASSERT_TRUE(con->Savepoint().size() > 0);
+        ASSERT_TRUE(TLotePG::diferir(*con, insercion, {3}));
+        EXPECT_TRUE(con->EndTrans());
+        // The savepoint, the last insert and the COMMIT: one trip more.
+        EXPECT_EQ(TLotePG::viajes(*con), n0 + 2);
+        const TrazaPG::Cuenta c = traza.cuenta();
+        EXPECT_EQ(c.nViajes, 2);
+        EXPECT_EQ(c.nSentencias, 7);
+    }
+    EXPECT_EQ(filas(), 3);
+    const quint64 n1 = TLotePG::viajes(*con);
+    EXPECT_TRUE(TLotePG::diferir(*con, insercion, {4}));
+    EXPECT_EQ(TLotePG::viajes(*con), n1 + 1);
+    EXPECT_EQ(filas(), 4);
+}
+
+// A waiting statement that the server refuses: the statement that carried
+// it (a read, or the COMMIT) fails with that error, not with the aborted
+// transaction's, what came after it is not run, and the transaction ends
+// rolled back with that one error and no message of its own.
+TEST_F(SesionPG, LoteConUnaSentenciaRechazadaDaSuErrorYNoEscribeNada)
+{
+    const auto insercion = QStringLiteral("INSERT INTO t (codigo) VALUES ($1)");
+    for (const bool lPorLectura : {true, false}) {
+        SCOPED_TRACE(lPorLectura ? "llevada por una lectura" : "llevada por el COMMIT");
+        guion.olvidar();
+        ASSERT_TRUE(bd.ejecutar(QStringLiteral("DELETE FROM pruebas.t")));
+        ASSERT_TRUE(insertar(7));
+        {
+            TLotePG oLote(*con);
+            TSinAlertas oSinAlertas(*con);
+            ASSERT_TRUE(con->BeginTrans());
+            const qsizetype nErrores = con->aErrores().size();
+            ASSERT_TRUE(TLotePG::diferir(*con, insercion, {1}));
+            ASSERT_TRUE(TLotePG::diferir(*con, insercion, {7})); // taken
+            ASSERT_TRUE(TLotePG::diferir(*con, insercion, {2}));
+            bool lOk = true;
+            if (lPorLectura) {
+                lOk = con->exec(QStringLiteral("SELECT count(*) FROM t WHERE codigo > $1"), {0});
+                EXPECT_FALSE(lOk);
+                EXPECT_EQ(con->query().nError(), TQuery::NERROR_DUPLICADO);
+                EXPECT_EQ(con->query().cSqlState(), u"23505");
+                con->AddError(con->query().nError(), con->query().cError());
+            }
+            EXPECT_FALSE(con->TerminarTrans(lOk, nErrores));
+        }
+        ASSERT_EQ(con->aErrores().size(), 1);
+        EXPECT_EQ(con->aErrores()[0].nNumero, TQuery::NERROR_DUPLICADO);
+        EXPECT_FALSE(con->enTransaccion());
+        EXPECT_EQ(filas(), 1);
+        EXPECT_TRUE(guion.vistos().empty());
+        // The session goes on as before.
+        EXPECT_TRUE(insertar(3));
+        EXPECT_EQ(filas(), 2);
+    }
+}
+
+// A ROLLBACK drops what waits: none of it reaches the server.
+TEST_F(SesionPG, LoteDeshechoNoEnviaLoQueEspera)
+{
+    TrazaPG traza(con->hCon());
+    {
+        TLotePG oLote(*con);
+        ASSERT_TRUE(con->BeginTrans());
+        ASSERT_TRUE(TLotePG::diferir(*con, QStringLiteral("INSERT INTO t (codigo) VALUES ($1)"), {1}));
+        con->RollBack();
+    }
+    EXPECT_EQ(traza.cuenta().nSentencias, 0);
+    EXPECT_EQ(filas(), 0);
+    EXPECT_TRUE(insertar(2));
+    EXPECT_EQ(filas(), 1);
+}
+
+// The session ended while a pipeline runs: the loss is told once, nothing
+// of the transaction is stored, and the next operation opens a new session.
+TEST_F(SesionPG, LoteConLaSesionPerdidaLoDiceUnaVez)
+{
+    const int nPid = con->getTerminal();
+    {
+        TLotePG oLote(*con);
+        ASSERT_TRUE(con->BeginTrans());
+        ASSERT_TRUE(TLotePG::diferir(*con, QStringLiteral("INSERT INTO t (codigo) VALUES ($1)"), {1}));
+        ASSERT_TRUE(TLotePG::diferir(*con, QStringLiteral("SELECT pg_sleep(5)")));
+        std::thread verdugo([&] {
+            QThread::msleep(300);
+            terminarSesion(bd, nPid);
+        });
+        EXPECT_FALSE(insertar(2));
+        verdugo.join();
+        EXPECT_EQ(con->query().nError(), TSQLconnection::NERROR_CONEXION);
+        EXPECT_FALSE(insertar(3));
+        EXPECT_FALSE(con->EndTrans());
+    }
+    int nAvisos = 0;
+    for (const auto& v : guion.vistos())
+        nAvisos += v.texto == TQuery::TEXTO_PERDIDA;
+    EXPECT_EQ(nAvisos, 1);
+    EXPECT_EQ(filas(), 0);
+    ASSERT_TRUE(con->BeginTrans());
+    EXPECT_NE(con->getTerminal(), nPid);
+    EXPECT_TRUE(insertar(4));
+    EXPECT_TRUE(con->EndTrans());
+    EXPECT_EQ(filas(), 1);
 }

@@ -8,6 +8,7 @@
 #include "base/TInterfaz.h"
 #include "support/BaseDatosPrueba.h"
 #include "support/GuionPrueba.h"
+#include "support/TrazaPG.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,42 @@ TEST(TMantTPV, FilaRechazadaPorElServidor)
         for (const char* t : {"lineasdoc", "vencimientos", "histcobpag"})
             EXPECT_EQ(f.valor(QString("SELECT count(*) FROM %1").arg(t)).toDecimal(), TDecimal(1)) << t;
     }
+}
+
+// What a save waits on the server for does not grow with the document: the
+// start, the table locks and the series lock go in one trip, the header in
+// one, and the lines, due date, payment and COMMIT in one; then the page
+// reads the document back. Every row is written as before.
+TEST(TMantTPV, GrabarEnPocosViajesAlServidor)
+{
+    PREPARA(bd);
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    std::vector<TrazaPG::Cuenta> aCuentas;
+    for (const int nLineas : {1, 30}) {
+        ASSERT_TRUE(f.mant->nuevo());
+        for (int i = 0; i < nLineas; ++i)
+            ASSERT_TRUE(f.linea(i % 2 ? "A2" : "A1", TDecimal(i % 3 + 1)));
+        const TDecimal nTotal = f.mant->cab("tfaccl").toDecimal();
+        f.vencimiento(1, nTotal, QDate(2026, 3, 10), nTotal);
+        f.pago(1, nTotal);
+        TrazaPG traza(f.p->oMySQL->hCon());
+        ASSERT_TRUE(f.mant->grabar()) << ui.textos().join('|').toStdString();
+        aCuentas.push_back(traza.cuenta());
+    }
+    for (const TrazaPG::Cuenta& c : aCuentas)
+        EXPECT_EQ(c.nViajesHastaCommit, 3);
+    EXPECT_EQ(aCuentas[0].nViajes, aCuentas[1].nViajes);
+    EXPECT_EQ(aCuentas[0].nSentencias, aCuentas[1].nSentencias);
+    EXPECT_EQ(f.valor("SELECT string_agg(numfac::text, ',' ORDER BY numfac) FROM faccli").toTexto(), "1,2");
+    EXPECT_EQ(f.valor("SELECT count(*) FROM lineasdoc WHERE numfac=2").toDecimal(), TDecimal(30));
+    EXPECT_EQ(f.valor("SELECT count(*) FROM lineasdoc WHERE numfac=1").toDecimal(), TDecimal(1));
+    EXPECT_EQ(f.valor("SELECT count(*) FROM vencimientos WHERE numfac=2").toDecimal(), TDecimal(1));
+    EXPECT_EQ(f.valor("SELECT count(*) FROM histcobpag WHERE numfac=2").toDecimal(), TDecimal(1));
+    // The page shows what was stored.
+    EXPECT_EQ(f.mant->cab("numfac").toDecimal(), TDecimal(2));
+    EXPECT_EQ(f.gLin->getNumFilas(), 30);
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
 }
 
 // An invoice declared to the tax agency is neither changed nor deleted,

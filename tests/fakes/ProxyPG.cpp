@@ -16,8 +16,10 @@
 
 namespace {
 
-// The simple-query message of COMMIT, as libpq sends it for PQexec("COMMIT").
+// COMMIT as libpq sends it: the simple-query message of PQexec("COMMIT"),
+// and the Parse of the unnamed statement when it goes in a pipeline.
 const QByteArray kCommit("Q\0\0\0\x0b" "COMMIT\0", 12);
+const QByteArray kCommitEnPipeline("P\0\0\0\x0e\0" "COMMIT\0\0\0", 15);
 
 int conectarDestino(const QString& cHost, int nPuerto)
 {
@@ -162,13 +164,16 @@ void ProxyPG::cortarSesiones()
 
 void ProxyPG::cortarEnCommit(TCorte eCorte, bool lCaer)
 {
-    cortarEnTexto(kCommit, eCorte, lCaer);
+    eCorte_ = int(TCorte::Ninguno);
+    aTextosCorte_ = {kCommit, kCommitEnPipeline};
+    lCaerEnCorte_ = lCaer;
+    eCorte_ = int(eCorte);
 }
 
 void ProxyPG::cortarEnTexto(const QByteArray& cTexto, TCorte eCorte, bool lCaer)
 {
     eCorte_ = int(TCorte::Ninguno);
-    cTextoCorte_ = cTexto;
+    aTextosCorte_ = {cTexto};
     lCaerEnCorte_ = lCaer;
     eCorte_ = int(eCorte);
 }
@@ -259,7 +264,10 @@ void ProxyPG::bucle()
                     continue;
                 }
                 const TCorte eCorte = TCorte(eCorte_.load());
-                const bool lCommit = eCorte != TCorte::Ninguno && QByteArray::fromRawData(buf, int(n)).contains(cTextoCorte_);
+                const QByteArray cRecibido = QByteArray::fromRawData(buf, int(n));
+                const bool lCommit = eCorte != TCorte::Ninguno &&
+                                     std::any_of(aTextosCorte_.cbegin(), aTextosCorte_.cend(),
+                                                 [&](const QByteArray& t) { return cRecibido.contains(t); });
                 if (lCommit && eCorte == TCorte::AntesDelCommit) {
                     eCorte_ = int(TCorte::Ninguno);
                     if (cortarCommit(p))

@@ -15,6 +15,7 @@
 //     answer lost (stored, but the program cannot know), optionally with
 //     the server going down at that moment.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -76,7 +77,7 @@ private:
     std::atomic<bool> lRechazar_{false};
     std::atomic<bool> lCortarTodo_{false};
     std::atomic<int> eCorte_{0};
-    QByteArray cTextoCorte_; // set before eCorte_, read after it
+    QList<QByteArray> aTextosCorte_; // set before eCorte_, read after it
     std::atomic<bool> lCaerEnCorte_{false};
     std::atomic<int> nCortados_{0};
     std::atomic<int> nConexiones_{0};

@@ -25,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,6 +173,57 @@ TEST(FormsCaja, DescuadreSigueAlRecuento)
     EXPECT_EQ(c.bd.valor("SELECT ptst || ':' || ptsr || ':' || descuadr FROM empresa_empresa.cierrac"),
               QStringLiteral("67.710000:67.700000:0.010000"));
     EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
+}
+
+// The count typed, left, typed again and saved at once (F10 without
+// leaving the field): the screen shows the difference as it is typed and
+// the stored one is the theoretical cash less the count saved.
+TEST(FormsCaja, RecuentoCorregidoYGrabadoSinSalirDelCampo)
+{
+    ContextoTPV c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.ok);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    ASSERT_TRUE(c.bd.ejecutar(DIA));
+    c.p->serieDEFECTO = QStringLiteral("26");
+    INSTALARCAJAQT();
+    VentanaGestion v(*c.p);
+    auto* f = v.abrir<TFormCierreCaja>(QStringLiteral("FCierreCaja"));
+    ASSERT_NE(f, nullptr);
+    TfrmPadreFicha2* pg = f->oPadre;
+    TMantCierreCaja::bImprimir = [](const QString&, qint64) {};
+    const QString cMasc = EMPRESADOC().DevMasc(7);
+    pg->OpcionNueva();
+    TEdit* e = f->edit(QStringLiteral("ptsr"));
+    TEdit* oDescuadre = f->edit(QStringLiteral("descuadr"));
+    TEdit* oMascara = f->edit(QStringLiteral("cajacier"));
+    ASSERT_TRUE(e && oDescuadre && oMascara && f->edit(QStringLiteral("comentac")));
+    auto teclear = [&](const char* cRecuento) {
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        for (QChar ch : QString::fromLatin1(cRecuento)) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &k);
+        }
+    };
+    // Counted before the period is worked out; the period's mask is left
+    // (the figures appear), and the count is typed again.
+    teclear("319.99");
+    oMascara->setFocus();
+    QApplication::processEvents();
+    f->edit(QStringLiteral("comentac"))->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->oDs->get("ptst").toDecimal(), D("320"));
+    EXPECT_EQ(oDescuadre->text().trimmed(), TRANSFORMNUM(D("0.01"), cMasc).trimmed());
+    teclear("320");
+    EXPECT_EQ(oDescuadre->text().trimmed(), TRANSFORMNUM(D("0"), cMasc).trimmed());
+    ui.responder(true);
+    pg->OpcionGrabar();
+    TMantCierreCaja::bImprimir = nullptr;
+    EXPECT_EQ(c.bd.valor("SELECT ptst || ':' || ptsr || ':' || descuadr FROM empresa_empresa.cierrac"),
+              QStringLiteral("320.000000:320.000000:0.000000"));
 }
 
 TEST(FormsCaja, CierreDeEscritorioDesdeElMenu)

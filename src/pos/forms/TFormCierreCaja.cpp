@@ -5,6 +5,7 @@
 #include "documents/TMantDoc.h"
 #include "db/TQuery.h"
 #include "documents/TEmpresaDoc.h"
+#include "documents/TImportesDoc.h"
 #include "shell/TPublic.h"
 #include "ui/TEdit.h"
 #include "ui/TfrmPadreFicha2.h"
@@ -116,6 +117,14 @@ void TFormCierreCaja::CreateForm()
     alSalir(oReal, [this] {
         oMant->calcDescuadre();
         return true;
+    });
+    // The difference follows the count as it is typed.
+    // (Shown only: the field being typed keeps its text; the stored
+    // difference is worked out again when the close is saved.)
+    connect(oReal, &QLineEdit::textEdited, this, [this, oReal] {
+        TEdit* e = edit(QStringLiteral("descuadr"));
+        if (oDs->lEdit && e)
+            e->setValor(CENTIMOS(oDs->get(QStringLiteral("ptst")).toDecimal()) - CENTIMOS(oReal->valor()));
     });
     alSalir(oVende, [this] { return oMant->CheckVende(); });
     for (TEdit* e : {oDhora, oHhora}) {
