@@ -674,15 +674,19 @@ bool TMantRemesasCobro::liquidaRemesa(qint64 nRemesa)
         return false;
     oCon_->BeginTrans();
     const qsizetype nErrores = oCon_->aErrores().size();
-    bool lOk = true;
-    TContabilizador* c = TPublic::contabilizador();
-    for (const TVtoRemesa& v : aVtos) {
-        lOk = lOk && oCon_->exec(QStringLiteral("UPDATE vencimientos SET sitvto = 'L' WHERE tipodoc = 'SV' AND seriefac = "
-                                                "$1 AND numfac = $2 AND nvto = $3"),
-                                 {v.cSerie, TValor(v.nNumero), TValor(v.nVto)});
-        if (lOk && c)
-            lOk = c->liquidaVtoCob(v.cSerie, int(v.nNumero), v.nVto);
-    }
+    // Every due marked with one statement, then their liquidation entries
+    // posted together in the remittance's order.
+    bool lOk = oCon_->exec(QStringLiteral("UPDATE vencimientos v SET sitvto = 'L' FROM unnest($1::text[], $2::numeric[], "
+                                          "$3::numeric[]) AS k(s, n, nv) WHERE v.tipodoc = 'SV' AND v.seriefac = k.s AND "
+                                          "v.numfac = k.n AND v.nvto = k.nv"),
+                           clavesVtosRemesa(aVtos));
+    if (lOk)
+        if (TContabilizador* c = TPublic::contabilizador()) {
+            QList<TVtoCob> aPostear;
+            for (const TVtoRemesa& v : aVtos)
+                aPostear << TVtoCob{v.cSerie.trimmed(), int(v.nNumero), v.nVto};
+            lOk = c->liquidacionesVtoCob(aPostear);
+        }
     if (!terminar(lOk, nErrores, QString()))
         return false;
     MSGINFO(MSG_LIQUIDADA, TITULO_ATENCION);
