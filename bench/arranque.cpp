@@ -3,8 +3,8 @@
 // configured terminal), beside a plain Qt Widgets program that connects once
 // with libpq and shows a main window (bench/apoyo/ventana_minima.cpp). Both
 // print the monotonic clock once their window is shown (the program under
-// VANTORA_MEDIR_ARRANQUE, splash included) and are timed from just before
-// their launch. Both reach the server through a small
+// VANTORA_MEDIR_ARRANQUE, which also skips the splash's pause for F2) and are
+// timed from just before their launch. Both reach the server through a small
 // proxy that counts the connections and the statements (simple queries and
 // executes of prepared ones) of each start.
 //   VANTORA_TEST_PG* as scripts/bench sets them (a running server with the

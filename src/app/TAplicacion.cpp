@@ -126,12 +126,13 @@ int INICIO_APLICACION_ZORVZADIVIDS(QApplication& app)
     const QStringList aArgs = QApplication::arguments().mid(1);
     TFormAcercaDeTesmora oSplash;
     oSplash.bConfigServidor = [] { TRunInicioVantora::configServidor(); };
-    // The splash stays only while the start-up works: it begins as soon as
-    // the splash is shown, with no idle wait before it.
-    oSplash.nIntervalSeg = 0;
-    // For the start-up benchmark: once the main window is shown the monotonic
-    // clock (ns) goes to stdout and the program ends.
+    // The splash waits its interval (one second by default) before the
+    // start-up, the moment to press F2 for the server settings. For the
+    // start-up benchmark: no pause, and once the main window is shown the
+    // monotonic clock (ns) goes to stdout and the program ends.
     const bool lMedirArranque = qEnvironmentVariableIsSet("VANTORA_MEDIR_ARRANQUE");
+    if (lMedirArranque)
+        oSplash.nIntervalSeg = 0;
     int nCodigo = TRunInicioVantora::FIN_OK;
     oSplash.bInicio = [&app, &aArgs, &nCodigo, lMedirArranque](TFormAcercaDeTesmora& s) {
         if (INICIO_APLICACION(s, aArgs, &nCodigo)) {
