@@ -3,8 +3,9 @@
 // half new ones (inserted with the next free codes), over 20,000 articles,
 // in one transaction. Ours (TImportArticuTxt, through our connection) beside
 // the same work sent raw through libpq: the same lock of the article codes,
-// the same reading of the known codes, one UPDATE or INSERT per line, one
-// COMMIT. Each round starts from the same articles.
+// the same reading of the known codes, the lines sorted out in the program,
+// one UPDATE of the known articles and one INSERT of the new ones (each fed
+// with arrays), one COMMIT. Each round starts from the same articles.
 //
 // Needs a server as the tests do (VANTORA_TEST_PG*); a database of its own
 // is made and dropped.
@@ -112,28 +113,54 @@ double base()
         long long n = banco::valor(h, "SELECT max(codart) FROM articu").empty()
                           ? 1
                           : std::stoll(banco::valor(h, "SELECT max(codart) FROM articu")) + 1;
+        // The lines sorted out here, then one statement per kind of change:
+        // the known articles take their last cost, the new ones are inserted
+        // with the next free codes.
+        std::string cUpdCod = "{", cUpdCoste = "{", cCodart = "{", cCodart2 = "{", cDesc = "{", cIva = "{",
+                    cCoste = "{";
+        QHash<QString, int> aNuevos;
+        std::vector<std::string> aCostesNuevos;
+        auto anadir = [](std::string& c, const std::string& v) {
+            if (c.size() > 1)
+                c += ',';
+            c += '"' + v + '"';
+        };
         for (const TRegArticuTxt& x : e.aRegs) {
-            const std::string cCoste = x.nCoste.toSQL().toStdString();
-            const std::string cCod = x.cCodigo.toStdString();
+            const std::string cC = x.nCoste.toSQL().toStdString();
             if (aConocidos.contains(x.cCodigo)) {
-                const char* p[] = {cCoste.c_str(), cCod.c_str()};
-                PQclear(PQexecParams(h, "UPDATE articu SET ultpc = $1, pmp = $1 WHERE codart2 = $2", 2, nullptr, p,
-                                     nullptr, nullptr, 0));
+                anadir(cUpdCod, x.cCodigo.toStdString());
+                anadir(cUpdCoste, cC);
+                continue;
+            }
+            if (const auto it = aNuevos.constFind(x.cCodigo); it != aNuevos.constEnd()) {
+                aCostesNuevos[size_t(it.value())] = cC;
                 continue;
             }
             QString c = QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
             while (aCodigos.contains(c))
                 c = QStringLiteral("%1").arg(++n, 5, 10, QLatin1Char('0'));
-            const std::string cCodart = c.toStdString(), cDesc = x.cDescripcion.toStdString(),
-                              cIva = x.nIva.toSQL().toStdString();
-            const char* p[] = {cCodart.c_str(), cCod.c_str(), cDesc.c_str(), cIva.c_str(), cCoste.c_str(), "01"};
-            PQclear(PQexecParams(h, "INSERT INTO articu (codart, codart2, descart, iva, ultpc, pmp, familia, controls, "
-                                    "ivainc) VALUES ($1, $2, $3, $4, $5, $5, $6, 'S', 'S')",
-                                 6, nullptr, p, nullptr, nullptr, 0));
             aCodigos.insert(c);
-            aConocidos.insert(x.cCodigo);
+            aNuevos.insert(x.cCodigo, int(aCostesNuevos.size()));
+            aCostesNuevos.push_back(cC);
+            anadir(cCodart, c.toStdString());
+            anadir(cCodart2, x.cCodigo.toStdString());
+            anadir(cDesc, x.cDescripcion.toStdString());
+            anadir(cIva, x.nIva.toSQL().toStdString());
             ++n;
         }
+        for (const std::string& c : aCostesNuevos)
+            anadir(cCoste, c);
+        for (std::string* c : {&cUpdCod, &cUpdCoste, &cCodart, &cCodart2, &cDesc, &cIva, &cCoste})
+            *c += '}';
+        const char* pu[] = {cUpdCod.c_str(), cUpdCoste.c_str()};
+        banco::exec(h, "UPDATE articu a SET ultpc = v.coste, pmp = v.coste FROM unnest($1::text[], $2::numeric[]) "
+                       "AS v(cod, coste) WHERE btrim(a.codart2) = v.cod RETURNING v.cod",
+                    2, pu);
+        const char* pi[] = {cCodart.c_str(), cCodart2.c_str(), cDesc.c_str(), cIva.c_str(), cCoste.c_str(), "01"};
+        banco::exec(h, "INSERT INTO articu (codart, codart2, descart, iva, ultpc, pmp, familia, controls, ivainc) "
+                       "SELECT codart, codart2, descart, iva, coste, coste, $6, 'S', 'S' FROM unnest($1::text[], "
+                       "$2::text[], $3::text[], $4::numeric[], $5::numeric[]) AS v(codart, codart2, descart, iva, coste)",
+                    6, pi);
         banco::sql(h, "COMMIT");
     });
 }

@@ -1,6 +1,7 @@
 // The treasury: loading one bank account of the treasury panel when it
 // holds 200,000 collection rows (and another account as many), beside the
-// plain SQL that reads the same account's rows in the same order; and the
+// panel's own statement sent with libpq and its rows read into the same
+// structure by plain means (the same rows, columns and order); and the
 // payments panel paying 200 dues of 50 supplier invoices in one go (the dues
 // locked and read again, their pending amounts written, each invoice posted
 // again), beside plain SQL doing the same in one transaction: one locking
@@ -18,7 +19,9 @@
 #include "banco.h"
 #include "banco_pg.h"
 
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -94,21 +97,84 @@ double cargaNuestra()
     return banco::ms([] { entorno->nFilas = cargaPanel(false); });
 }
 
-// The plain reading of the account's rows; cFechas narrows the dates.
-void consultaPlana(const std::string& cFechas)
+// The plain reading of the account's rows: the panel's own statement (the
+// same rows, columns and order), under the same planner settings, sent with
+// libpq, and each row read into the panel's row with the plainest means,
+// running balances included. With lFechas, the second half of the year and
+// the opening balances summed over the first half by the panel's own sums.
+size_t consultaPlana(bool lFechas)
 {
-    if (!sql(entorno->h, "SELECT h.id, h.fechacob, b.codigoc, c.rsocialc, h.ptscobra, h.seriefac, h.numfac, h.nvto, "
-                         "v.tipocobr, v.numdoc, h.observa FROM histcobpag h LEFT JOIN faccli b ON (h.tipodoc = "
-                         "b.tipodoc AND h.seriefac = b.seriefac AND h.numfac = b.numfac) LEFT JOIN cliente c ON "
-                         "c.codigoc = b.codigoc LEFT JOIN vencimientos v ON (h.tipodoc = v.tipodoc AND h.seriefac = "
-                         "v.seriefac AND h.numfac = v.numfac AND h.nvto = v.nvto) WHERE h.ccaja = '572000001' AND "
-                         "h.tipodoc = 'SV' " + cFechas + "ORDER BY h.fechacob, h.seriefac, h.numfac, h.nvto"))
+    TMantPanelTesoreria t(entorno->c->con(), 9);
+    t.cCuenta = QStringLiteral("572000001");
+    const QByteArray cSql = t.sentencia(lFechas).toUtf8();
+    const char* aValores[] = {"572000001", "2026-07-01", "2026-12-31"};
+    PGconn* h = entorno->h;
+    if (!sql(h, "SELECT set_config('enable_nestloop', 'off', false), set_config('enable_mergejoin', 'off', false)"))
         throw banco::Fallo("consulta plana");
+    PGresult* r = PQexecParams(h, cSql.constData(), lFechas ? 3 : 1, nullptr, aValores, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        PQclear(r);
+        throw banco::Fallo("consulta plana");
+    }
+    TDecimal nReal, nTeorico;
+    if (lFechas) {
+        const QByteArray cAnt =
+            ("SELECT coalesce(sum(ptscobra) FILTER (WHERE NOT estado), 0) - coalesce(sum(ptspaga) FILTER (WHERE NOT "
+             "estado), 0), coalesce(sum(ptscobra), 0) - coalesce(sum(ptspaga), 0) FROM (" +
+             t.sentencia(false, true) + ") AS ant")
+                .toUtf8();
+        PGresult* a = PQexecParams(h, cAnt.constData(), 2, nullptr, aValores, nullptr, nullptr, 0);
+        if (PQresultStatus(a) == PGRES_TUPLES_OK && PQntuples(a) == 1) {
+            nReal = *TDecimal::fromString(QString::fromLatin1(PQgetvalue(a, 0, 0)));
+            nTeorico = *TDecimal::fromString(QString::fromLatin1(PQgetvalue(a, 0, 1)));
+        }
+        PQclear(a);
+    }
+    const int n = PQntuples(r);
+    std::vector<TMovTesoreria> aFilas;
+    aFilas.reserve(size_t(n));
+    auto texto = [r](int f, int c) { return QString::fromUtf8(PQgetvalue(r, f, c), PQgetlength(r, f, c)).trimmed(); };
+    auto decimal = [r](int f, int c) {
+        const auto v = TDecimal::fromString(QString::fromLatin1(PQgetvalue(r, f, c), PQgetlength(r, f, c)));
+        return v ? *v : TDecimal();
+    };
+    for (int f = 0; f < n; ++f) {
+        TMovTesoreria m;
+        m.id = std::atoll(PQgetvalue(r, f, 0));
+        m.nRemesa = std::atoll(PQgetvalue(r, f, 1));
+        m.fFecha = QDate::fromString(QString::fromLatin1(PQgetvalue(r, f, 2)), Qt::ISODate);
+        m.cCodigo = texto(f, 3);
+        m.cRsocial = texto(f, 4);
+        m.nEntrada = decimal(f, 5);
+        m.nSalida = decimal(f, 6);
+        m.lTeorico = *PQgetvalue(r, f, 7) == 't';
+        m.cSerie = texto(f, 8);
+        m.nNumero = std::atoll(PQgetvalue(r, f, 9));
+        m.nVto = std::atoi(PQgetvalue(r, f, 10));
+        m.cTipo = texto(f, 11);
+        m.cNumdoc = texto(f, 12);
+        m.nCuentaVtos = std::atoi(PQgetvalue(r, f, 13));
+        m.cObserva = texto(f, 14);
+        const TDecimal d = m.nEntrada - m.nSalida;
+        if (!m.lTeorico)
+            nReal += d;
+        nTeorico += d;
+        m.nSaldoReal = nReal;
+        m.nSaldoTeorico = nTeorico;
+        aFilas.push_back(std::move(m));
+    }
+    PQclear(r);
+    sql(h, "RESET enable_nestloop");
+    sql(h, "RESET enable_mergejoin");
+    return aFilas.size();
 }
 
 double cargaPlana()
 {
-    return banco::ms([] { consultaPlana(""); });
+    return banco::ms([] {
+        if (consultaPlana(false) == 0)
+            throw banco::Fallo("sin filas");
+    });
 }
 
 // With the date filter: the second half of the year shown, the opening
@@ -121,10 +187,8 @@ double cargaFechasNuestra()
 double cargaFechasPlana()
 {
     return banco::ms([] {
-        consultaPlana("AND h.fechacob >= '2026-07-01' AND h.fechacob <= '2026-12-31' ");
-        if (!sql(entorno->h, "SELECT coalesce(sum(ptscobra), 0) FROM histcobpag WHERE ccaja = '572000001' AND "
-                             "tipodoc = 'SV' AND fechacob < '2026-07-01'"))
-            throw banco::Fallo("consulta plana");
+        if (consultaPlana(true) == 0)
+            throw banco::Fallo("sin filas");
     });
 }
 

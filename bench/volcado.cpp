@@ -1,7 +1,7 @@
 // JSON dump and restore of "lineasdoc" (the table dump of the exchange
 // packages and the company backups) against the plain means of the server:
-// COPY ... TO STDOUT into a file, and TRUNCATE + COPY ... FROM STDIN of that
-// file in one transaction. Same rows, same columns (all but id), same table
+// the same JSON file from COPY of json_build_array rows, and TRUNCATE + COPY
+// ... FROM STDIN of COPY's own text file in one transaction. Same rows, same columns (all but id), same table
 // with its triggers; ours and the baseline take turns in rounds
 // (bench/banco.h). Measured at 100,000 and 1,000,000 rows
 // (VANTORA_BENCH_FILAS changes the larger): seconds, and beside them the
@@ -39,6 +39,9 @@ namespace {
 
 const char* const ESQUEMA = "empresa_bench";
 
+struct Base;
+bool copiaTexto(Base& b);
+
 using banco::sql;
 using banco::valor;
 
@@ -73,7 +76,8 @@ struct Base {
                       "'Lomo de cerdo adobado ñ \"extra\" ' || i, (i % 17) + 0.125, i % 10, 3.45 + i % 100, 21, "
                       "((i % 17) + 0.125) * 3.45, 4.17, 12.5 FROM generate_series(1, " +
                           std::to_string(n) + ") i") &&
-               sql(h, "ALTER TABLE lineasdoc ENABLE TRIGGER USER") && sql(h, "VACUUM ANALYZE lineasdoc");
+               sql(h, "ALTER TABLE lineasdoc ENABLE TRIGGER USER") && sql(h, "VACUUM ANALYZE lineasdoc") &&
+               copiaTexto(*this);
     }
 
 private:
@@ -112,7 +116,9 @@ bool volcadoPropio(Base& b)
     return c.copyAllToJson(b.ruta("lineasdoc.json"), b.ruta("lineasdoc.str")) && c.nFilas() == b.nFilas;
 }
 
-bool volcadoBase(Base& b)
+// The restore's baseline reads COPY's own text form of the table, written
+// once per size before the rounds.
+bool copiaTexto(Base& b)
 {
     QFile f(b.ruta("lineasdoc.copy"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -137,6 +143,47 @@ bool volcadoBase(Base& b)
     while (PGresult* x = PQgetResult(b.h))
         PQclear(x);
     return n == -1;
+}
+
+// The same JSON file by the plainest means: the rows counted as ours are,
+// then the server writes each row as a JSON array (json_build_array of the
+// same columns) through COPY, and the program joins them into one array.
+bool volcadoBase(Base& b)
+{
+    if (valor(b.h, "SELECT count(*) FROM lineasdoc").empty())
+        return false;
+    QFile f(b.ruta("lineasdoc.base.json"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    // CSV with a quote and a delimiter no JSON text holds: the lines come as
+    // the server wrote them.
+    PGresult* r = PQexec(b.h, ("COPY (SELECT json_build_array(" + b.cColumnas +
+                               ") FROM lineasdoc) TO STDOUT WITH (FORMAT csv, QUOTE E'\\x01', DELIMITER E'\\x02')")
+                                  .c_str());
+    const bool lOk = PQresultStatus(r) == PGRES_COPY_OUT;
+    PQclear(r);
+    if (!lOk)
+        return false;
+    char* p = nullptr;
+    int n = 0;
+    QByteArray buf("[");
+    bool lPrimera = true;
+    while ((n = PQgetCopyData(b.h, &p, 0)) > 0) {
+        if (!lPrimera)
+            buf.append(',');
+        lPrimera = false;
+        buf.append(p, n > 0 && p[n - 1] == '\n' ? n - 1 : n);
+        PQfreemem(p);
+        if (buf.size() >= (1 << 20)) {
+            f.write(buf);
+            buf.clear();
+        }
+    }
+    buf.append(']');
+    f.write(buf);
+    while (PGresult* x = PQgetResult(b.h))
+        PQclear(x);
+    return n == -1 && f.flush();
 }
 
 bool restauracionPropia(Base& b)

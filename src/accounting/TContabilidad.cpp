@@ -113,6 +113,13 @@ bool TContabilizadorConta::cobrosVtoCob(const QList<TVtoCob>& aVtos)
         aVtos, [](TContaHistcob& o, const TVtoCob& v) { o.newHistCob(v.cSerie, v.nNumero, v.nVto); });
 }
 
+bool TContabilizadorConta::liquidacionesVtoCob(const QList<TVtoCob>& aVtos)
+{
+    return postearVtosCob<TContaVtocob>(aVtos, [](TContaVtocob& o, const TVtoCob& v) {
+        o.newAsientoVtoLiquidaREMESA(v.cSerie, v.nNumero, v.nVto);
+    });
+}
+
 bool TContabilizadorConta::deshacerVtosCob(const QList<TVtoDeshecho>& aVtos)
 {
     if (!std::all_of(aVtos.begin(), aVtos.end(), [](const TVtoDeshecho& d) { return d.oVto.nVto > 0; }))

@@ -23,6 +23,7 @@ public:
     bool liquidaVtoCob(const QString& cSerie, int nNumero, int nVto) override;
     bool descuentosVtoCob(const QList<TVtoCob>& aVtos, const QDate& fRemesa) override;
     bool cobrosVtoCob(const QList<TVtoCob>& aVtos) override;
+    bool liquidacionesVtoCob(const QList<TVtoCob>& aVtos) override;
     bool deshacerVtosCob(const QList<TVtoDeshecho>& aVtos) override;
     bool asientoVieneasi(const QString& cVieneasi, const QDate& fFecha, const QString& cDocumento,
                          const QList<TLineaContable>& aLineas) override;

@@ -126,9 +126,10 @@ int INICIO_APLICACION_ZORVZADIVIDS(QApplication& app)
     const QStringList aArgs = QApplication::arguments().mid(1);
     TFormAcercaDeTesmora oSplash;
     oSplash.bConfigServidor = [] { TRunInicioVantora::configServidor(); };
-    // For the start-up benchmark: no pause for F2 on the splash, and once the
-    // main window is shown the monotonic clock (ns) goes to stdout and the
-    // program ends.
+    // The splash waits its interval (one second by default) before the
+    // start-up, the moment to press F2 for the server settings. For the
+    // start-up benchmark: no pause, and once the main window is shown the
+    // monotonic clock (ns) goes to stdout and the program ends.
     const bool lMedirArranque = qEnvironmentVariableIsSet("VANTORA_MEDIR_ARRANQUE");
     if (lMedirArranque)
         oSplash.nIntervalSeg = 0;

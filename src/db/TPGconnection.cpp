@@ -171,7 +171,20 @@ bool TPGconnection::Connect(bool lCheckDateStyle)
     if (bAlConectar)
         bAlConectar(*this);
     const QString cEsquema = cDatabase_.isEmpty() ? cEsquemaInicial_ : cDatabase_;
-    if (!cEsquema.isEmpty()) {
+    // The schema that is there is selected by the same statement that finds
+    // it (among those information_schema.schemata lists: owned by the user
+    // or open to it).
+    const QString cBuscado = cEsquema.trimmed().toLower();
+    if (!cBuscado.isEmpty() &&
+        exec(QStringLiteral("SELECT set_config('search_path', quote_ident($1), false) FROM pg_catalog.pg_namespace WHERE "
+                            "nspname = $1 AND (pg_catalog.pg_has_role(nspowner, 'USAGE') OR "
+                            "pg_catalog.has_schema_privilege(oid, 'CREATE, USAGE'))"),
+             {cBuscado}) &&
+        oQuery_->nRows() > 0) {
+        cDatabase_ = cBuscado;
+        getClientID();
+        ejecutarGanchosSeleccion();
+    } else if (!cEsquema.isEmpty()) {
         if (asegurarEsquema(cEsquema))
             SelectDatabase(cEsquema);
         else
@@ -265,9 +278,8 @@ bool TPGconnection::SelectDatabase(const QString& cEsquema)
     const bool lOk = !c.isEmpty() && exec(QStringLiteral("SET search_path TO ") + identificador(c));
     if (lOk)
         cDatabase_ = c;
+    // The client's address and the server's sessions are read when asked for.
     getClientID();
-    getIP();
-    getPIDs();
     ejecutarGanchosSeleccion();
     return lOk;
 }
@@ -553,6 +565,12 @@ int TPGconnection::getServerVersion()
 
 void TPGconnection::getVersion()
 {
+    // The server tells its version when the session starts.
+    if (const char* c = hCon_ ? PQparameterStatus(hCon_, "server_version") : nullptr) {
+        version_ = QString::fromUtf8(c).trimmed();
+        nVersion_ = versionNumero(version_);
+        return;
+    }
     const TValor v = valor(QStringLiteral("show server_version"));
     version_ = v.esNulo() ? QStringLiteral("0") : v.toTexto().trimmed();
     nVersion_ = versionNumero(version_);
@@ -610,9 +628,15 @@ QString TPGconnection::getClientEncoding()
 
 bool TPGconnection::checkDateStyle()
 {
-    const TValor v = valor(QStringLiteral("show datestyle"));
-    if (!v.esNulo() && v.toTexto().trimmed() == kDateStyle)
-        return true;
+    // Reported by the server at the start and on every change.
+    if (const char* c = hCon_ ? PQparameterStatus(hCon_, "DateStyle") : nullptr) {
+        if (QString::fromUtf8(c).trimmed() == kDateStyle)
+            return true;
+    } else {
+        const TValor v = valor(QStringLiteral("show datestyle"));
+        if (!v.esNulo() && v.toTexto().trimmed() == kDateStyle)
+            return true;
+    }
     exec(QStringLiteral("SET datestyle TO 'ISO, DMY'"));
     return false;
 }

@@ -4,11 +4,11 @@
 
 namespace {
 
-const TDecimal CIEN(100);
+const TDecimal kCienImportes(100);
 
 TDecimal cuota(const TDecimal& nBase, const TDecimal& nPor)
 {
-    return nPor.isZero() ? TDecimal(0) : CENTIMOS(nBase * nPor / CIEN);
+    return nPor.isZero() ? TDecimal(0) : CENTIMOS(nBase * nPor / kCienImportes);
 }
 
 } // namespace
@@ -38,7 +38,7 @@ TCuotaIva CUOTASIVAINCLUIDO(const TDecimal& nTotal, const TDecimal& nPorIva, con
 {
     TCuotaIva c;
     const TDecimal nCentimos = CENTIMOS(nTotal);
-    c.base = CENTIMOS(nCentimos / (TDecimal(1) + nPorIva / CIEN));
+    c.base = CENTIMOS(nCentimos / (TDecimal(1) + nPorIva / kCienImportes));
     c.cuotaIva = nCentimos - c.base;
     c.cuotaRe = cuota(c.base, nPorRe);
     return c;
@@ -54,7 +54,7 @@ TImportesLinea IMPORTESLINEA(const TDecimal& nNeto, const TDecimal& nCantidad, c
     if (!nDto.isZero()) {
         l.d1 = nImporte;
         l.d1 *= nDto;
-        l.d1 /= CIEN;
+        l.d1 /= kCienImportes;
         nImporte -= l.d1;
     }
     if (!nDtoGral.isZero()) {
@@ -81,7 +81,7 @@ TImportesLinea IMPORTESLINEA(const TDecimal& nNeto, const TDecimal& nCantidad, c
 
 bool DIFERENCIAREDONDEO(const TDecimal& nDif, int nBases)
 {
-    return nDif.abs() <= TDecimal(2 * std::max(1, nBases)) / CIEN;
+    return nDif.abs() <= TDecimal(2 * std::max(1, nBases)) / kCienImportes;
 }
 
 std::array<TCuotaIva, 6> CUOTASCABECERA(const std::array<TSlotBase, 6>& aSlots, const TDecimal& nTotalIva,

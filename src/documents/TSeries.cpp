@@ -210,6 +210,20 @@ void CARGASERIES(TPublic& p)
 {
     p.oSeries = std::make_shared<TSeries>(p.oMySQL.get(), p.oZorvConexion.get(),
                                           p.oHardware ? p.oHardware->idUniqueTerminal : QString());
-    p.serieDEFECTO = p.oSeries->getDefault();
-    p.aSeries = p.oSeries->getAseries();
+    TSeries& s = *p.oSeries;
+    // The company's series were read a moment ago: the terminal's are asked
+    // for once, and the default one is looked up in that list (added, and the
+    // list read again, when it is missing), as getDefault and getAseries do.
+    auto codigos = [&s] {
+        QStringList a;
+        for (int i = 1; i <= s.oMem.RecCount(); ++i)
+            a << s.oMem.fieldGetFromRecno(1, i).toTexto().trimmed();
+        return a;
+    };
+    const QStringList aTerminal = s.getSeriesTerminal();
+    const QString c = aTerminal.isEmpty() ? TReloj::hoy().toString(QStringLiteral("yy")) : aTerminal.first();
+    if (!codigos().contains(c))
+        s.add(c);
+    p.serieDEFECTO = c;
+    p.aSeries = aTerminal.isEmpty() ? codigos() : aTerminal;
 }

@@ -1,5 +1,6 @@
 #include "masterdata/TImportArticuTxt.h"
 
+#include "base/TCadenas.h"
 #include "base/TCodec1252.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
@@ -112,6 +113,19 @@ QList<TRegArticuTxt> LOADFILETXTREC(const QString& cFichero, QStringList* aError
     return a;
 }
 
+namespace {
+
+QString arrayDecimal(const QList<TDecimal>& a)
+{
+    QStringList r;
+    r.reserve(a.size());
+    for (const TDecimal& n : a)
+        r << n.toSQL();
+    return QStringLiteral("{") + r.join(u',') + u'}';
+}
+
+} // namespace
+
 bool TImportArticuTxt::importar(const QList<TRegArticuTxt>& aRegs, const QString& cFamilia)
 {
     nNuevos = nModificados = 0;
@@ -125,45 +139,96 @@ bool TImportArticuTxt::importar(const QList<TRegArticuTxt>& aRegs, const QString
     // here cannot be taken by another terminal meanwhile.
     TNumerador oNum(oCon_, SERIECODIGOS(QStringLiteral("articu"), QStringLiteral("codart"), TMantArticuBase::nLenCodart));
     QSet<QString> aCodigos;
-    QHash<QString, bool> aConocidos; // supplier codes already in codart2
+    QSet<QString> aConocidos; // supplier codes already in codart2
     qint64 nSiguiente = 0;
     lOk = oNum.bloquear() == TNumerador::TResultado::Asignado;
     if (lOk && (lOk = oCon_->exec(QStringLiteral("SELECT btrim(codart), btrim(codart2) FROM articu")))) {
         const TQuery& q = oCon_->query();
+        aCodigos.reserve(q.nRows());
         for (int i = 0; i < q.nRows(); ++i) {
             aCodigos.insert(q.valor(i, 0).toTexto());
             if (!q.valor(i, 1).toTexto().isEmpty())
-                aConocidos.insert(q.valor(i, 1).toTexto(), true);
+                aConocidos.insert(q.valor(i, 1).toTexto());
         }
         nSiguiente = oNum.siguiente();
         lOk = nSiguiente > 0;
     }
-    const TValor uFamilia(cFamilia.trimmed());
-    for (int i = 0; lOk && i < aRegs.size(); ++i) {
+    if (!lOk)
+        return oCon_->TerminarTrans(false, nErrores);
+
+    // The file is sorted out first and written with one statement per kind:
+    // the known articles take the cost of their last line; a supplier code
+    // new to the articles is created by its first line, with the next free
+    // code, and its later lines change its cost, as they would the row just
+    // made.
+    QHash<QString, TDecimal> aCosteConocido; // known code -> last cost
+    QStringList aLineasConocidas;            // the known code of each line that has one
+    QHash<QString, int> aNuevo;              // new code -> its place in the insert
+    int nRepetidosNuevos = 0;
+    QStringList aCodart, aCodart2, aDescart;
+    QList<TDecimal> aIva, aCoste;
+    const int nLineas = int(aRegs.size());
+    for (int i = 0; i < nLineas; ++i) {
         const TRegArticuTxt& r = aRegs[i];
-        const TValor uCoste(r.nCoste);
         if (aConocidos.contains(r.cCodigo)) {
-            lOk = oCon_->exec(QStringLiteral("UPDATE articu SET ultpc = $1, pmp = $1 WHERE btrim(codart2) = $2"),
-                              {uCoste, TValor(r.cCodigo)});
-            if (lOk && oCon_->query().nRowsAffected() > 0)
-                ++nModificados;
+            aCosteConocido.insert(r.cCodigo, r.nCoste);
+            aLineasConocidas << r.cCodigo;
+        } else if (const auto it = aNuevo.constFind(r.cCodigo); it != aNuevo.constEnd()) {
+            aCoste[it.value()] = r.nCoste;
+            ++nRepetidosNuevos;
         } else {
             QString cCodart = oNum.codigo(nSiguiente);
             while (aCodigos.contains(cCodart))
                 cCodart = oNum.codigo(++nSiguiente);
-            lOk = oCon_->exec(QStringLiteral("INSERT INTO articu (codart, codart2, descart, iva, ultpc, pmp, familia, "
-                                             "controls, ivainc) VALUES ($1, $2, $3, $4, $5, $5, $6, 'S', 'S')"),
-                              {TValor(cCodart), TValor(r.cCodigo), TValor(r.cDescripcion), TValor(r.nIva), uCoste,
-                               uFamilia});
-            if (lOk) {
-                aCodigos.insert(cCodart);
-                aConocidos.insert(r.cCodigo, true);
-                ++nNuevos;
-                ++nSiguiente;
-            }
+            aCodigos.insert(cCodart);
+            ++nSiguiente;
+            aNuevo.insert(r.cCodigo, int(aCodart.size()));
+            aCodart << cCodart;
+            aCodart2 << r.cCodigo;
+            // A NUL would cut the bound array short.
+            aDescart << QString(r.cDescripcion).remove(QChar(0));
+            aIva << r.nIva;
+            aCoste << r.nCoste;
         }
-        if (bProgreso)
-            bProgreso(i + 1, int(aRegs.size()));
+        // The last step is told once the rows are written.
+        if (bProgreso && i + 1 < nLineas)
+            bProgreso(i + 1, nLineas);
     }
+
+    if (!aCosteConocido.isEmpty()) {
+        QStringList aCod;
+        QList<TDecimal> aNuevoCoste;
+        for (auto it = aCosteConocido.cbegin(); it != aCosteConocido.cend(); ++it) {
+            aCod << it.key();
+            aNuevoCoste << it.value();
+        }
+        lOk = oCon_->exec(QStringLiteral("UPDATE articu a SET ultpc = v.coste, pmp = v.coste FROM unnest($1::text[], "
+                                         "$2::numeric[]) AS v(cod, coste) WHERE btrim(a.codart2) = v.cod "
+                                         "RETURNING v.cod"),
+                          {TValor(ARRAYTEXTO(aCod)), TValor(arrayDecimal(aNuevoCoste))});
+        if (lOk) {
+            QSet<QString> aTocados;
+            const TQuery& q = oCon_->query();
+            for (int i = 0; i < q.nRows(); ++i)
+                aTocados.insert(q.valor(i, 0).toTexto());
+            for (const QString& c : aLineasConocidas)
+                if (aTocados.contains(c))
+                    ++nModificados;
+        }
+    }
+    if (lOk && !aCodart.isEmpty()) {
+        lOk = oCon_->exec(QStringLiteral("INSERT INTO articu (codart, codart2, descart, iva, ultpc, pmp, familia, controls, "
+                                         "ivainc) SELECT codart, codart2, descart, iva, coste, coste, $6, 'S', 'S' FROM "
+                                         "unnest($1::text[], $2::text[], $3::text[], $4::numeric[], $5::numeric[]) WITH "
+                                         "ORDINALITY AS v(codart, codart2, descart, iva, coste, n) ORDER BY n"),
+                          {TValor(ARRAYTEXTO(aCodart)), TValor(ARRAYTEXTO(aCodart2)), TValor(ARRAYTEXTO(aDescart)),
+                           TValor(arrayDecimal(aIva)), TValor(arrayDecimal(aCoste)), TValor(cFamilia.trimmed())});
+        if (lOk) {
+            nNuevos = int(aCodart.size());
+            nModificados += nRepetidosNuevos;
+        }
+    }
+    if (lOk && bProgreso && nLineas > 0)
+        bProgreso(nLineas, nLineas);
     return oCon_->TerminarTrans(lOk, nErrores);
 }

@@ -352,19 +352,12 @@ QString TMantFacpro::textoPendiente()
     return TEXTO_PENDIENTE + n.round(EMPRESADOC().nRound).toSQL();
 }
 
-QList<QList<TValor>> TMantFacpro::asientos()
+QList<TFilaAsiento> TMantFacpro::asientos()
 {
-    TPGconnection* oCon = conexion();
-    const QString cPatron = TVieneasi::patronCompra(cab(kSerie).toTexto(), cab(kNumero).toDecimal().toLongLong());
-    if (!oCon || cab(kNumero).toDecimal().toLongLong() <= 0 || cPatron.isEmpty())
+    const qint64 nNumero = cab(kNumero).toDecimal().toLongLong();
+    if (nNumero <= 0)
         return {};
-    TQuery q(oCon);
-    if (!q.Query(QStringLiteral("SELECT p.fasi, p.nasi, p.cconta, p.concepto, p.impd, p.imph FROM asiento a JOIN apunte "
-                                "p ON (p.ejercicio = a.ejercicio AND p.tipoasi = a.tipoasi AND p.nasi = a.nasi) WHERE "
-                                "a.vieneasi LIKE $1 ORDER BY p.fasi, p.nasi, p.napu"),
-                 {TValor(cPatron)}))
-        return {};
-    return q.aRes();
+    return ASIENTOSDOC(conexion(), TVieneasi::patronCompra(cab(kSerie).toTexto(), nNumero));
 }
 
 // ------------------------------------------------- invoice from the notes

@@ -7,6 +7,7 @@
 // carry. After the save the invoice is posted. An invoice made from
 // delivery notes is deleted in one transaction with the notes going back to
 // pending: their lines stay theirs, lines typed on the invoice go with it.
+#include "documents/TAsientosDoc.h"
 #include "purchasing/TMantCompra.h"
 #include "sales/TEnlacesAlbaran.h"
 #include "documents/TTextosDocumentos.h"
@@ -63,8 +64,9 @@ public:
     bool cuentasGastos();
     // What the pending label says for the invoice shown.
     QString textoPendiente();
-    // The journal entries of the invoice shown (origin key "FP"...).
-    QList<QList<TValor>> asientos();
+    // The journal entries of the invoice shown (origin key "FP"...), as the
+    // sales invoice shows its own.
+    QList<TFilaAsiento> asientos();
     void imprimirFactura() { imprimirFra(); }
     // An invoice just made from delivery notes: the one being entered is
     // dropped, the new one shown (bPosicionar, else the header dataset

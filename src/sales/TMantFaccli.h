@@ -5,6 +5,7 @@
 // total, the delete of an invoice made from notes (the notes pending again,
 // all in the delete's one transaction, postings included), what is still
 // pending and printing.
+#include "documents/TAsientosDoc.h"
 #include "documents/TMantTPV.h"
 #include "documents/TTextosDocumentos.h"
 
@@ -22,16 +23,6 @@ inline const QString MSG_GLOBO_FACTURADO = QStringLiteral(
     "Esta fra. está compuesta de varios albaranes que han sido\r\nprocesados en la generación de facturas.");
 inline const QString MSG_COBRADO = QStringLiteral(" C O B R A D O ");
 inline const QString MSG_PENDIENTE_FRA = QStringLiteral("Pendiente: ");
-
-// A row of the entries view: an entry's heading, one of its lines, its
-// totals or the blank row after it.
-struct TFilaAsiento {
-    enum class Tipo { Cabecera, Apunte, Totales, Blanco };
-    Tipo eTipo = Tipo::Blanco;
-    QString cTexto; // the heading, or the line's concept
-    QString cCuenta, cNombre;
-    TDecimal nDebe, nHaber;
-};
 
 class TMantFaccli : public TMantTPV {
 public:

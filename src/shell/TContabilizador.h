@@ -64,6 +64,9 @@ public:
     // for all of them and the entries are written together.
     virtual bool descuentosVtoCob(const QList<TVtoCob>& aVtos, const QDate& fRemesa) = 0;
     virtual bool cobrosVtoCob(const QList<TVtoCob>& aVtos) = 0;
+    // The liquidation entries of the discounted dues of one remittance, in
+    // their order, in one bracket, read and written as descuentosVtoCob.
+    virtual bool liquidacionesVtoCob(const QList<TVtoCob>& aVtos) = 0;
     // The dues a remittance lets go, in their order, in one bracket: each
     // one's discount and liquidation entries removed (lDescuento) and its
     // collection entry posted again from the collection rows left (lCobro),

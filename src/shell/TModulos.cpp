@@ -7,6 +7,8 @@
 #include "shell/TClaveHash.h"
 #include "shell/TFmenus.h"
 
+#include <QHash>
+
 namespace {
 
 QString sinAmpersand(const QString& c)
@@ -93,59 +95,70 @@ bool TModulos::checkUsuariosInicializado()
     return oCon_->EndTrans();
 }
 
+namespace {
+
+// The restrictions of kinds aTipos for a user (the rows of its group, then
+// its own) or for a group, each kind's in the order they were stored, read
+// with one statement.
+QHash<QString, QStringList> accesosOFF(TPGconnection* oCon, const QString& cNombre, bool lGrupo,
+                                       const QStringList& aTipos)
+{
+    QHash<QString, QStringList> aPorTipo;
+    if (!oCon || !oCon->lConnect())
+        return aPorTipo;
+    TQuery q(oCon);
+    const QString cSql = QStringLiteral(
+        "WITH g AS (SELECT CASE WHEN $3 THEN $1 ELSE (SELECT btrim(grupo) FROM usuario WHERE upper(trim(usuario)) = "
+        "upper(trim($1)) ORDER BY id LIMIT 1) END AS grupo) "
+        "SELECT a.tipoacceso, coalesce(a.opcion, ''), coalesce(a.tipoboton, '') FROM ("
+        "SELECT 1 AS k, x.id, x.tipoacceso, x.opcion, x.tipoboton FROM accesos x, g WHERE btrim(g.grupo) <> '' AND "
+        "upper(trim(x.grupo)) = upper(trim(g.grupo)) AND x.tipoacceso = ANY ($2::text[]) "
+        "UNION ALL SELECT 2, x.id, x.tipoacceso, x.opcion, x.tipoboton FROM accesos x WHERE NOT $3 AND "
+        "btrim($1) <> '' AND upper(trim(x.usuario)) = upper(trim($1)) AND x.tipoacceso = ANY ($2::text[])) AS a "
+        "ORDER BY a.k, a.id");
+    QStringList aLista;
+    for (const QString& t : aTipos)
+        aLista << u'"' + QString(t).remove(u'"').remove(u'\\') + u'"';
+    if (!q.Query(cSql, {cNombre, QStringLiteral("{") + aLista.join(u',') + u'}', TValor(lGrupo)}))
+        return aPorTipo;
+    for (const QString& t : aTipos)
+        aPorTipo.insert(t, {});
+    for (int i = 0; i < q.nRows(); ++i) {
+        const QString cTipo = q.valor(i, 0).toTexto();
+        const auto it = aPorTipo.find(cTipo);
+        if (it == aPorTipo.end())
+            continue;
+        const QString cOpcion = q.valor(i, 1).toTexto();
+        if (cTipo == u"P") {
+            const QString c = cOpcion.trimmed();
+            const qsizetype n = c.lastIndexOf(u'-');
+            if (n < 0)
+                continue;
+            QString cUltimo = c.mid(n + 1);
+            cUltimo.chop(cUltimo.endsWith(u')') ? 1 : 0);
+            *it << c.left(n) + u')' + cUltimo.trimmed();
+        } else if (cTipo == u"B") {
+            *it << cOpcion.trimmed() + q.valor(i, 2).toTexto().trimmed();
+        } else {
+            *it << cOpcion;
+        }
+    }
+    return aPorTipo;
+}
+
+} // namespace
+
 void TModulos::LoadProteccion(const QString& cNombre, bool lGrupo)
 {
-    aOpcionOFF = LoadOFF(cNombre, lGrupo, QStringLiteral("N"));
-    aBtnsOFF = LoadOFF(cNombre, lGrupo, QStringLiteral("B"));
-    aPestOFF = LoadOFF(cNombre, lGrupo, QStringLiteral("P"));
+    const auto a = accesosOFF(oCon_, cNombre, lGrupo, {QStringLiteral("N"), QStringLiteral("B"), QStringLiteral("P")});
+    aOpcionOFF = a.value(QStringLiteral("N"));
+    aBtnsOFF = a.value(QStringLiteral("B"));
+    aPestOFF = a.value(QStringLiteral("P"));
 }
 
 QStringList TModulos::LoadOFF(const QString& cNombre, bool lGrupo, const QString& cTipo)
 {
-    QStringList a;
-    if (!oCon_ || !oCon_->lConnect())
-        return a;
-    QString cGrupo;
-    if (lGrupo) {
-        cGrupo = cNombre;
-    } else {
-        TQuery q(oCon_);
-        if (q.Query(QStringLiteral("SELECT grupo FROM usuario WHERE upper(trim(usuario)) = upper(trim($1)) "
-                                   "ORDER BY id LIMIT 1"),
-                    {cNombre}) &&
-            q.nRows() > 0)
-            cGrupo = q.valor(0, 0).toTexto().trimmed();
-    }
-    auto anadir = [&](const QString& cColumna, const QString& cValor) {
-        if (cValor.trimmed().isEmpty())
-            return;
-        TQuery q(oCon_);
-        if (!q.Query(QStringLiteral("SELECT coalesce(opcion, ''), coalesce(tipoboton, '') FROM accesos "
-                                    "WHERE upper(trim(") +
-                         cColumna + QStringLiteral(")) = upper(trim($1)) AND tipoacceso = $2 ORDER BY id"),
-                     {cValor, cTipo}))
-            return;
-        for (int i = 0; i < q.nRows(); ++i) {
-            const QString cOpcion = q.valor(i, 0).toTexto();
-            if (cTipo == u"P") {
-                const QString c = cOpcion.trimmed();
-                const qsizetype n = c.lastIndexOf(u'-');
-                if (n < 0)
-                    continue;
-                QString cUltimo = c.mid(n + 1);
-                cUltimo.chop(cUltimo.endsWith(u')') ? 1 : 0);
-                a << c.left(n) + u')' + cUltimo.trimmed();
-            } else if (cTipo == u"B") {
-                a << cOpcion.trimmed() + q.valor(i, 1).toTexto().trimmed();
-            } else {
-                a << cOpcion;
-            }
-        }
-    };
-    anadir(QStringLiteral("grupo"), cGrupo);
-    if (!lGrupo)
-        anadir(QStringLiteral("usuario"), cNombre);
-    return a;
+    return accesosOFF(oCon_, cNombre, lGrupo, {cTipo}).value(cTipo);
 }
 
 void TModulos::Cargaopcs(bool lExecute)
@@ -156,8 +169,9 @@ void TModulos::Cargaopcs(bool lExecute)
     GRUPOSEDICION(cNombreModulo, lTecnico, &aGrupos);
     for (const TGrupoMenu& g : aGrupos)
         CREAMENU(g);
-    aOpcionOFF = LoadOFF(cUsuarioLogin, false, QStringLiteral("N"));
-    aBtnsOFF = LoadOFF(cUsuarioLogin, false, QStringLiteral("B"));
+    const auto a = accesosOFF(oCon_, cUsuarioLogin, false, {QStringLiteral("N"), QStringLiteral("B")});
+    aOpcionOFF = a.value(QStringLiteral("N"));
+    aBtnsOFF = a.value(QStringLiteral("B"));
 }
 
 void TModulos::CREAMENU(const TGrupoMenu& aEntradas)

@@ -674,15 +674,19 @@ bool TMantRemesasCobro::liquidaRemesa(qint64 nRemesa)
         return false;
     oCon_->BeginTrans();
     const qsizetype nErrores = oCon_->aErrores().size();
-    bool lOk = true;
-    TContabilizador* c = TPublic::contabilizador();
-    for (const TVtoRemesa& v : aVtos) {
-        lOk = lOk && oCon_->exec(QStringLiteral("UPDATE vencimientos SET sitvto = 'L' WHERE tipodoc = 'SV' AND seriefac = "
-                                                "$1 AND numfac = $2 AND nvto = $3"),
-                                 {v.cSerie, TValor(v.nNumero), TValor(v.nVto)});
-        if (lOk && c)
-            lOk = c->liquidaVtoCob(v.cSerie, int(v.nNumero), v.nVto);
-    }
+    // Every due marked with one statement, then their liquidation entries
+    // posted together in the remittance's order.
+    bool lOk = oCon_->exec(QStringLiteral("UPDATE vencimientos v SET sitvto = 'L' FROM unnest($1::text[], $2::numeric[], "
+                                          "$3::numeric[]) AS k(s, n, nv) WHERE v.tipodoc = 'SV' AND v.seriefac = k.s AND "
+                                          "v.numfac = k.n AND v.nvto = k.nv"),
+                           clavesVtosRemesa(aVtos));
+    if (lOk)
+        if (TContabilizador* c = TPublic::contabilizador()) {
+            QList<TVtoCob> aPostear;
+            for (const TVtoRemesa& v : aVtos)
+                aPostear << TVtoCob{v.cSerie.trimmed(), int(v.nNumero), v.nVto};
+            lOk = c->liquidacionesVtoCob(aPostear);
+        }
     if (!terminar(lOk, nErrores, QString()))
         return false;
     MSGINFO(MSG_LIQUIDADA, TITULO_ATENCION);
@@ -811,7 +815,9 @@ bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
     // Cuaderno 19 carries Spanish account numbers only.
     QStringList aMal = cuentasErroneas(a, nTipo == 1);
     const qsizetype nCuentas = aMal.size();
-    if (!Trecibo::cuentaValida(r.cPrencuen) || Trecibo::entidadDe(r.cPrencuen).isEmpty())
+    // An empty account is missing data, said as such (not an empty "[]").
+    const bool lSinCuenta = r.cPrencuen.trimmed().isEmpty();
+    if (!lSinCuenta && (!Trecibo::cuentaValida(r.cPrencuen) || Trecibo::entidadDe(r.cPrencuen).isEmpty()))
         aMal.prepend(QStringLiteral("Presentador ") + r.cPrenom + QStringLiteral(": [") + r.cPrencuen + u']');
     // The banks refuse a file without the names and the presenter's NIF. A
     // name counts by what the files can hold of it (no character the bank
@@ -822,6 +828,8 @@ bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
         aFaltan << QStringLiteral("Presentador: falta el nombre");
     if (r.cPrenif.trimmed().isEmpty())
         aFaltan << QStringLiteral("Presentador: falta el NIF");
+    if (lSinCuenta)
+        aFaltan << QStringLiteral("Presentador: falta la cuenta bancaria");
     for (const TReciboRemesa& x : a)
         if (sinNombre(x.rsocialc))
             aFaltan << x.codigoc + QStringLiteral(": falta el nombre");

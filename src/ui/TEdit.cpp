@@ -118,6 +118,16 @@ void TEdit::mostrarFormateado()
 void TEdit::keyPressEvent(QKeyEvent* e)
 {
     const auto nMods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    // An on-screen keypad types into its edit without giving it the focus:
+    // the number is edited as if it had come in, or the text shown and the
+    // value read would differ.
+    if (lNumerico_ && !lEditando && !isReadOnly() && !hasFocus() &&
+        ((!e->text().isEmpty() && e->text().at(0).isPrint()) || e->key() == Qt::Key_Backspace ||
+         e->key() == Qt::Key_Delete)) {
+        lEditando = true;
+        setText(TEXTOEDICIONNUM(nValor_, oMascara));
+        selectAll();
+    }
     switch (e->key()) {
     case Qt::Key_Insert:
         if (nMods == Qt::NoModifier) {

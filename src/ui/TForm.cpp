@@ -83,11 +83,21 @@ void TForm::ajustarAPantalla()
     move(rArea.left() + (rArea.width() - width()) / 2, rArea.top() + std::max(0, (rArea.height() - height() - nMarco) / 2));
 }
 
+void TForm::ocuparPantalla()
+{
+    QScreen* oPantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!oPantalla)
+        return;
+    setGeometry(windowState() & Qt::WindowFullScreen ? oPantalla->geometry() : oPantalla->availableGeometry());
+}
+
 void TForm::showEvent(QShowEvent* e)
 {
     if (!lAjustado) {
         lAjustado = true;
-        if (!lEscalaIndependiente)
+        if (windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized))
+            ocuparPantalla();
+        else if (!lEscalaIndependiente)
             ajustarAPantalla();
     }
     QDialog::showEvent(e);

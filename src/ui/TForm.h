@@ -55,6 +55,10 @@ protected:
 private:
     void colocarControl(QWidget* oControl, const QRect& r, QWidget* oPadre);
     void ajustarAPantalla();
+    // A form asked to show maximised or full screen takes that room itself:
+    // where no window manager runs (as on many tills and tablets) nobody else
+    // would give it, and the fit to the design bounds would undo the request.
+    void ocuparPantalla();
     bool lAjustado = false;
 };
 

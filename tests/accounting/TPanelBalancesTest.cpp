@@ -615,6 +615,16 @@ TEST(PanelBalances, BusquedaDeAsientos)
     f.oHasta->setValor(TDecimal(1300));
     f.buscar(TFormScanDiarioAsientos::TModo::Importe);
     EXPECT_EQ(numeros(), "FC00000012,CB1");
+    // The totals as the entry's page shows them: at the cent, with thousands.
+    auto totales = [&f](int nFila) {
+        const QAbstractItemModel* m = f.oBrowse->model();
+        QStringList a;
+        for (int k = 0; k < m->columnCount(); ++k)
+            if (m->headerData(k, Qt::Horizontal).toString().startsWith("Total "))
+                a << m->index(nFila, k).data().toString();
+        return a.join(u' ');
+    };
+    EXPECT_EQ(totales(0), "1,210.00 1,210.00");
     f.buscar(TFormScanDiarioAsientos::TModo::Descuadrados);
     EXPECT_EQ(numeros(), "MAL");
     CAPTURAR(f, QStringLiteral("busca_asientos"));

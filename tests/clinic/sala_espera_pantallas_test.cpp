@@ -107,6 +107,9 @@ TEST(PantallasSalaEspera, QuioscoDesdeElMenuConSuLetra)
                 auto* s = qobject_cast<TFormSalaEspera*>(w2);
                 ASSERT_NE(s, nullptr);
                 lSalaVista = true;
+                // Maximised over the kiosk, also with no window manager.
+                ASSERT_NE(s->screen(), nullptr);
+                EXPECT_EQ(s->frameGeometry(), s->screen()->availableGeometry());
                 EXPECT_EQ(s->oTitulo->text(), QStringLiteral("Sala de espera - [ Recepción de pacientes ]"));
                 EXPECT_EQ(s->oProfesional->currentText(), QStringLiteral("00001 Alba Pérez"));
                 EXPECT_FALSE(s->oProfesional->isEnabled());
@@ -174,6 +177,9 @@ TEST(PantallasSalaEspera, LaTabletArrancaEnElQuiosco)
         auto* f = qobject_cast<TFormEntradaTabletClinic*>(w);
         ASSERT_NE(f, nullptr);
         EXPECT_TRUE(f->windowState() & Qt::WindowFullScreen);
+        // The whole screen, also with no window manager to give it.
+        ASSERT_NE(f->screen(), nullptr);
+        EXPECT_EQ(f->geometry(), f->screen()->geometry());
         f->oBtnSalir->click();
     });
     PASOSARRANQUE().bKioskoClinica(*v.w);

@@ -168,6 +168,36 @@ TEST_F(ImportEur, ActualizaLosConocidosYCreaLosDemasUnaSolaVez)
     EXPECT_FALSE(LOADFILETXTREC(dir.filePath("no-existe.eur")).size());
 }
 
+// A supplier code that comes back in the file: a known article keeps the
+// cost of its last line; a new one is created once, by its first line, and
+// its later lines change its cost and count as changes.
+TEST_F(ImportEur, LineasRepetidasDeUnMismoCodigo)
+{
+    ejecutar("INSERT INTO articu (codart, descart, codart2, ultpc, pmp) VALUES ('00001', 'Jamón', '12345', 1, 1), "
+             "('00002', 'Jamón bis', ' 12345', 1, 1), ('00007', 'Otro', '', 0, 0)");
+    const QString c = fichero(dir, "rep.eur",
+                              {lineaEur("Jamón A", "12345", "2"), lineaEur("Queso", "777", "3", "1"),
+                               lineaEur("Queso otra vez", "777", "4", "2"), lineaEur("Jamón B", "12345", "5"),
+                               lineaEur("Pan \"de \\ pueblo\"", "888", "1")});
+    TImportArticuTxt oImp(p.oMySQL.get());
+    QList<int> aProgreso;
+    oImp.bProgreso = [&](int n, int nTotal) {
+        EXPECT_EQ(nTotal, 5);
+        aProgreso << n;
+    };
+    ASSERT_TRUE(oImp.importar(LOADFILETXTREC(c), "01"));
+    EXPECT_EQ(aProgreso, (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(oImp.nNuevos, 2);
+    EXPECT_EQ(oImp.nModificados, 3);
+    EXPECT_EQ(sql("SELECT string_agg(codart || ':' || ultpc || '/' || pmp, ' ' ORDER BY codart) FROM articu "
+                  "WHERE btrim(codart2) = '12345'"),
+              "00001:5.000000/5.000000 00002:5.000000/5.000000");
+    // The new ones take the free codes after the greatest, in the order of the file.
+    EXPECT_EQ(sql("SELECT string_agg(codart || '|' || btrim(descart) || '|' || iva || '|' || ultpc || '|' || pmp, ' ' "
+                  "ORDER BY id) FROM articu WHERE codart2 IN ('777', '888')"),
+              "00008|Queso|4.0|4.000000|4.000000 00009|Pan \"de \\ pueblo\"|21.0|1.000000|1.000000");
+}
+
 TEST_F(ImportEur, UnErrorDejaLosArticulosComoEstaban)
 {
     ejecutar("INSERT INTO articu (codart, descart, codart2, ultpc, pmp) VALUES ('00001', 'Jamón', '12345', 1, 1)");

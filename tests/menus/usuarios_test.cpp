@@ -4,7 +4,9 @@
 // login dialog and the editor that never shows a password.
 #include "MenusPrueba.h"
 #include "support/GuionPrueba.h"
+#include "base/TIni.h"
 #include "db/TCatalogo.h"
+#include "shell/TAjustesLocales.h"
 #include "shell/TClaveHash.h"
 #include "shell/TMantUsuarios.h"
 #include "shell/TRunInicioVantora.h"
@@ -19,9 +21,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace {
@@ -190,6 +194,28 @@ TEST(Usuarios, EntradaAutomaticaSoloConElAdministradorUnicoSinClave)
         TUsuarios u(c.p.oZorvConexion.get());
         EXPECT_EQ(u.isOnlyExistAdmin() && u.isEmptyPass("ADMIN"), k.lAutomatica);
     }
+    // The hash is checked on every start: nothing kept on the terminal lets
+    // a stored hash pass for the empty password, and the check writes nothing.
+    QTemporaryDir oHome;
+    ASSERT_TRUE(oHome.isValid());
+    const QByteArray cHomeAntes = qgetenv("VANTORA_HOME");
+    qputenv("VANTORA_HOME", QFile::encodeName(oHome.path()));
+    const QString cAjustes = TAjustesLocales().ruta();
+    {
+        c.sql("DELETE FROM usuario; INSERT INTO usuario (usuario, clave) VALUES ('ADMIN', '" + cVacio + "')");
+        TUsuarios u(c.p.oZorvConexion.get());
+        EXPECT_TRUE(u.isEmptyPass("ADMIN"));
+        EXPECT_FALSE(TIni(cAjustes).leerTexto("USUARIOS", "CLAVEVACIA").contains(cVacio));
+    }
+    {
+        TIni ini(cAjustes);
+        ini.escribirTexto("USUARIOS", "CLAVEVACIA", cX);
+        ASSERT_TRUE(ini.guardar(cAjustes, true));
+        c.sql("DELETE FROM usuario; INSERT INTO usuario (usuario, clave) VALUES ('ADMIN', '" + cX + "')");
+        TUsuarios u(c.p.oZorvConexion.get());
+        EXPECT_FALSE(u.isEmptyPass("ADMIN"));
+    }
+    qputenv("VANTORA_HOME", cHomeAntes);
 }
 
 TEST(Usuarios, BotonesDePermisosSinFilasRepetidas)

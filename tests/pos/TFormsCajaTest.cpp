@@ -132,6 +132,22 @@ TEST(FormsCaja, MovimientosYCierresTactiles)
 // The Z's difference follows the count as it is typed on the keypad, at
 // the cent; "Intro" ends the count and closes nothing; the close is saved
 // and stored with that difference.
+namespace {
+
+// Register 26 with one cash collection of 67.71 to close.
+bool cajaConUnCobro(ContextoTPV& c)
+{
+    c.p->serieDEFECTO = QStringLiteral("26");
+    c.p->aSeries = QStringList{QStringLiteral("26")};
+    return c.bd.ejecutar("SET search_path TO empresa_empresa;"
+                         "INSERT INTO series (serie, nombre) VALUES ('26', 'Caja 26');"
+                         "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptsvto, ptscobra, fechacob, hora, "
+                         "modulo, fpagotpv, ccaja) VALUES ('SV','26',1,1,67.71,67.71,'2026-03-10','09:00','TPV',"
+                         "'Efectivo','570000001')");
+}
+
+} // namespace
+
 TEST(FormsCaja, DescuadreSigueAlRecuento)
 {
     ContextoTPV c;
@@ -139,13 +155,7 @@ TEST(FormsCaja, DescuadreSigueAlRecuento)
     ASSERT_TRUE(c.ok);
     RelojFijo oReloj;
     GuionPrueba ui;
-    ASSERT_TRUE(c.bd.ejecutar("SET search_path TO empresa_empresa;"
-                              "INSERT INTO series (serie, nombre) VALUES ('26', 'Caja 26');"
-                              "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptsvto, ptscobra, fechacob, hora, "
-                              "modulo, fpagotpv, ccaja) VALUES ('SV','26',1,1,67.71,67.71,'2026-03-10','09:00','TPV',"
-                              "'Efectivo','570000001')"));
-    c.p->serieDEFECTO = QStringLiteral("26");
-    c.p->aSeries = QStringList{QStringLiteral("26")};
+    ASSERT_TRUE(cajaConUnCobro(c));
     const QString cMasc = EMPRESADOC().DevMasc(7);
     TFormZCaja z(QStringLiteral("Z"), c.p->oMySQL.get());
     ACTIVAR(&z);
@@ -265,4 +275,32 @@ TEST(FormsCaja, CierreDeEscritorioDesdeElMenu)
 
     TFormScanCierreCaja s(c.p->oMySQL.get());
     CAPTURAR(s, QStringLiteral("TFormScanCierreCaja"));
+}
+
+// The cashier touched "Observaciones" (or nothing) before typing the count
+// on the keypad: the keys still go to the count, and the count shown is the
+// one the difference follows and the close stores.
+TEST(FormsCaja, RecuentoDelTecladoSinFoco)
+{
+    ContextoTPV c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.ok);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    ASSERT_TRUE(cajaConUnCobro(c));
+    TFormZCaja z(QStringLiteral("Z"), c.p->oMySQL.get());
+    ACTIVAR(&z);
+    z.oObserva->setFocus();
+    QApplication::processEvents();
+    for (const char* cTecla : {"1", "8", ".", "8", "0", "Intro"}) {
+        QPushButton* b = z.oTeclado->tecla(QString::fromLatin1(cTecla));
+        ASSERT_NE(b, nullptr) << cTecla;
+        b->click();
+    }
+    EXPECT_EQ(z.oRecuento->valor(), D("18.80"));
+    EXPECT_EQ(z.aImportes.value("descuadr")->text(), TRANSFORMNUM(D("48.91"), EMPRESADOC().DevMasc(7)).trimmed());
+    z.oBtnSoloCerrar->click();
+    EXPECT_EQ(z.result(), IDOK);
+    EXPECT_EQ(c.bd.valor("SELECT ptsr || ':' || descuadr FROM empresa_empresa.cierrac"),
+              QStringLiteral("18.800000:48.910000"));
 }

@@ -10,7 +10,9 @@
 #include "support/GuionPrueba.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QPainter>
 #include <QScreen>
 
 namespace {
@@ -239,4 +241,48 @@ TEST(PubliProyecto, DibujoComprobadoEnUnPng)
     EXPECT_TRUE(COLORCERCA(c[7], 255, 255, 0, 0));
     EXPECT_NE(c[8][1], 255);
     EXPECT_TRUE(COLORCERCA(c[9], 200, 30, 30, 2));
+}
+
+// A picture larger than any screen is kept decoded at a screen's size, with
+// its shape; its box is still fitted to the picture's own size, and it draws
+// the same. A small one is kept as it is.
+TEST(PubliProyecto, FotoGrandeSeGuardaReducidaYSeAjustaPorSuTamanoReal)
+{
+    const QSize m = TPubliImagen::tamanoMaximo();
+    struct Caso {
+        QSize oFoto;
+        QSize oDecodificada;
+    } aCasos[] = {
+        {QSize(m.width() * 2 + 10, (m.width() * 2 + 10) / 2), QSize(m.width(), m.width() / 2)},
+        {QSize(120, 60), QSize(120, 60)},
+    };
+    for (const Caso& k : aCasos) {
+        SCOPED_TRACE(k.oFoto.width());
+        // Red on the left half, blue on the right.
+        QImage i(k.oFoto, QImage::Format_RGB32);
+        i.fill(Qt::blue);
+        {
+            QPainter g(&i);
+            g.fillRect(0, 0, k.oFoto.width() / 2, k.oFoto.height(), Qt::red);
+        }
+        QByteArray b;
+        QBuffer f(&b);
+        f.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(i.save(&f, "PNG"));
+        QWidget w;
+        w.resize(k.oFoto + QSize(100, 100));
+        TPubliImagen o(&w);
+        ASSERT_TRUE(o.setBytes(b));
+        EXPECT_EQ(o.cImagen, b);
+        EXPECT_EQ(o.oImagen.size(), k.oDecodificada);
+        EXPECT_EQ(o.oTamano, k.oFoto);
+        o.setGeometry(QRect(QPoint(0, 0), k.oFoto + QSize(100, 100)));
+        o.adJustImagen();
+        EXPECT_EQ(o.geometry(), QRect(QPoint(50, 50), k.oFoto));
+        o.setGeometry(0, 0, 200, 100);
+        QImage r(200, 100, QImage::Format_RGB32);
+        o.render(&r);
+        EXPECT_EQ(QColor(r.pixel(20, 50)), QColor(Qt::red));
+        EXPECT_EQ(QColor(r.pixel(180, 50)), QColor(Qt::blue));
+    }
 }

@@ -350,7 +350,12 @@ TEST(DocumentosCompra, AsientosDeLaFacturaRecibida)
                        "('26', '1', 10, 1, '2026-03-04', '400000001', 'Otra serie', 1, 0)")
             .arg(cClave, TVieneasi::vto(cClave, u'H', 1), cOtroNumero, cOtraSerie)));
     QStringList aFilas;
-    for (const QList<TValor>& r : f.mant->asientos())
-        aFilas << r.value(1).toDecimal().toSQL() + u':' + r.value(2).toTexto().trimmed();
+    QString cAsiento;
+    for (const TFilaAsiento& r : f.mant->asientos()) {
+        if (r.eTipo == TFilaAsiento::Tipo::Cabecera)
+            cAsiento = r.cTexto.section(u' ', 1, 1);
+        else if (r.eTipo == TFilaAsiento::Tipo::Apunte)
+            aFilas << cAsiento + u':' + r.cCuenta;
+    }
     EXPECT_EQ(aFilas.join(u' ').toStdString(), "7:600000000 7:400000001 8:400000001");
 }

@@ -5,6 +5,8 @@
 #include "ComprasPrueba.h"
 #include "masterdata/PantallasPrueba.h"
 
+#include "documents/TVieneasi.h"
+#include "documents/forms/TVistaAsientos.h"
 #include "purchasing/forms/TAccionesComprasQt.h"
 #include "purchasing/forms/TFormAlbpro.h"
 #include "purchasing/forms/TFormCuentasCompras.h"
@@ -225,6 +227,21 @@ TEST(PantallasCompras, PedidoAlbaranYFacturaDesdeLosMenus)
         d.insert("ejecutado", f.lEjecutado);
         return f.lOk ? 1 : 2;
     });
+    // The invoice is posted after its save: here the entry the posting would
+    // write, so that its page of entries is seen to follow.
+    c.p->bContaFraCompra = [&bd](const QString& cSerie, int nNumero, bool lBorrar) {
+        if (lBorrar)
+            return true;
+        const QString k = TVieneasi::fraCompra(cSerie, nNumero);
+        return bd.ejecutar(
+            QStringLiteral("INSERT INTO empresa_empresa.asiento (ejercicio, tipoasi, nasi, fasi, docasi, tdebeasi, "
+                           "thabeasi, vieneasi) VALUES ('26', '1', 7, '2026-03-02', 'PRV-1', 60.5, 60.5, '%1'); "
+                           "INSERT INTO empresa_empresa.apunte (ejercicio, tipoasi, nasi, napu, fasi, cconta, concepto, "
+                           "impd, imph) VALUES ('26', '1', 7, 1, '2026-03-02', '400000001', 'Su Fra. PRV-1', 0, 60.5), "
+                           "('26', '1', 7, 2, '2026-03-02', '600000000', 'Su Fra. PRV-1', 50, 0), ('26', '1', 7, 3, "
+                           "'2026-03-02', '472000021', 'Su Fra. PRV-1', 10.5, 0)")
+                .arg(k));
+    };
     ASSERT_TRUE(ff->facturarAlbaranes());
     EXPECT_TRUE(ui.vio(MSG_FIN_GENERACION));
     EXPECT_TRUE(pg->lConsulta());
@@ -237,6 +254,21 @@ TEST(PantallasCompras, PedidoAlbaranYFacturaDesdeLosMenus)
     CAPTURAR(w, QStringLiteral("factura_compra"));
     ff->oPaginas->setCurrentIndex(1);
     CAPTURAR(w, QStringLiteral("factura_compra_vencimientos"));
+    // Its entry, as soon as it is posted, in the sales invoice's layout:
+    // heading, lines with the amounts at the cent, totals, a blank row.
+    auto fila = [&](int f) {
+        QStringList a;
+        for (int k : {0, 2, 3, 4}) // not the account's name: the chart is not this test's
+            a << (ff->oAsientos->item(f, k) ? ff->oAsientos->item(f, k)->text() : QString());
+        return a.join(u'|');
+    };
+    ASSERT_EQ(ff->oAsientos->rowCount(), 6);
+    EXPECT_TRUE(fila(0).startsWith("Asiento: 7 Fecha: 02/03/2026 Proc:FP")) << S(fila(0));
+    EXPECT_EQ(S(fila(1)), "400000001|Su Fra. PRV-1||60.50");
+    EXPECT_EQ(S(fila(2)), "600000000|Su Fra. PRV-1|50.00|");
+    EXPECT_EQ(S(fila(4)), "|Totales|60.50|60.50");
+    ff->oPaginas->setCurrentIndex(ff->oPaginas->count() - 1);
+    CAPTURAR(w, QStringLiteral("factura_compra_asientos"));
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 

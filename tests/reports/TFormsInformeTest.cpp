@@ -100,6 +100,41 @@ TEST(TPromptsInforme, EditsEnSuSitioYValidacionAlSalir)
     EXPECT_EQ(oGrupo->findChildren<TEdit*>().size(), 2);
 }
 
+TEST(TPromptsInforme, MascaraSoloDeFuncionesTomaElLargoDelValor)
+{
+    // "@!" (upper case, no template) on a code of 13: as wide as the code,
+    // as a prompt without mask is; a template keeps its own length.
+    TEntornoPrueba e;
+    GuionPrueba guion;
+    const QString cFichero = ESCRIBIRDISENO(
+        e.ruta(QStringLiteral("q.lst")),
+        QStringLiteral("[Informe]\nFormato=vantora-informe 1\nTipo=lista\n[UserSection]\nTITULO=Q\nQUERY=SELECT 1\n"
+                       "TEXTOSAY=Desde artículo:,Hasta artículo:,Etiquetas:\nFILASAY=1,2,3\nVALORNCOL=12,12,12\n"
+                       "VALORDEF=SPACE(13),REPLICATE('Z';13),1\nVALORTIPO=C,C,N\nVALORPICT=@!,@!,999\n"
+                       "VALORVALID=,,\n"));
+    QWidget ventana;
+    auto* oGrupo = new QGroupBox(&ventana);
+    oGrupo->resize(500, 200);
+    TPromptsInforme oPrompts(oGrupo);
+    TLlabel ll(&oPrompts);
+    ll.setPath(e.ruta(QString()));
+    ll.setName(QStringLiteral("q"));
+    ASSERT_TRUE(ll.Create());
+    const QList<TEdit*> a = oPrompts.aOedit();
+    ASSERT_EQ(a.size(), 3);
+    const QFontMetrics fm(oGrupo->font());
+    const int h = fm.height(), w = fm.horizontalAdvance(QStringLiteral("B"));
+    struct Caso {
+        int nFila, nCaracteres;
+    };
+    for (const Caso& c : {Caso{1, 13}, Caso{2, 13}, Caso{3, 3}}) {
+        SCOPED_TRACE(c.nFila);
+        EXPECT_EQ(a.at(c.nFila - 1)->geometry(), TLlabel::rectPrompt(c.nFila, 12, h, w, c.nCaracteres, false));
+    }
+    EXPECT_EQ(a.at(1)->text(), QStringLiteral("ZZZZZZZZZZZZZ"));
+    EXPECT_GE(a.at(1)->width(), a.at(1)->fontMetrics().horizontalAdvance(a.at(1)->text()));
+}
+
 TEST(TLlabel, PosicionDeLosPrompts)
 {
     // top = 10 + row * (h + 6) + (row - 1) * 5, left = w * column * 1.8,

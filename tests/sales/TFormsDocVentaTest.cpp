@@ -7,6 +7,7 @@
 #include "app/TAplicacion.h"
 #include "documents/TTextosDocumentos.h"
 #include "masterdata/PantallasPrueba.h"
+#include "documents/forms/TVistaAsientos.h"
 #include "sales/forms/TFormAlbcli.h"
 #include "sales/forms/TFormFaccli.h"
 #include "sales/forms/TFormPrecli.h"

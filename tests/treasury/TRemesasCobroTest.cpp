@@ -22,6 +22,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 const QString kBancoRemesa = QStringLiteral("572000000");
@@ -715,13 +718,16 @@ TEST_F(RemesasCobro, BankFilesFromARemittance)
     TRemesa sinDatos = r;
     sinDatos.cPrenom.clear();
     sinDatos.cPrenif = QStringLiteral("  ");
+    sinDatos.cPrencuen.clear();
     ui.olvidar();
     EXPECT_FALSE(m.generaRemesa(sinDatos, 3, false));
     ASSERT_EQ(ui.textos().size(), 1);
     EXPECT_TRUE(ui.textos().front().startsWith(TMantRemesasCobro::MSG_DATOS));
-    for (const char* x : {"Presentador: falta el nombre", "Presentador: falta el NIF", "C2: falta el nombre",
+    for (const char* x : {"Presentador: falta el nombre", "Presentador: falta el NIF",
+                          "Presentador: falta la cuenta bancaria", "C2: falta el nombre",
                           "C1 Cliente Uno: [21000418460200051332]"})
         EXPECT_TRUE(ui.textos().front().contains(QString::fromUtf8(x))) << x;
+    EXPECT_FALSE(ui.textos().front().contains(QStringLiteral("[]"))) << ui.textos().front().toStdString();
     // A remittance without receipts writes nothing.
     TRemesa vacia = r;
     vacia.nRemesa = 99;
@@ -813,6 +819,13 @@ public:
             lOk = cobroVtoCob(v.cSerie, v.nNumero, v.nVto) && lOk;
         return lOk;
     }
+    bool liquidacionesVtoCob(const QList<TVtoCob>& aVtos) override
+    {
+        bool lOk = true;
+        for (const TVtoCob& v : aVtos)
+            lOk = lOk && liquidaVtoCob(v.cSerie, v.nNumero, v.nVto);
+        return lOk;
+    }
     bool deshacerVtosCob(const QList<TVtoDeshecho>& aVtos) override
     {
         bool lOk = true;
@@ -856,6 +869,30 @@ QStringList fotoRemesaOrden(ContextoConta& c)
                                     "ORDER BY nremesa, seriefac, numfac, nvto) FROM remesavto");
 }
 
+// The steps run twice from the same database, due by due (ContaUnoAUno) and
+// then with oLote, each step's photos expected to be the same; the due by
+// due run's photos.
+QList<QStringList> comoUnoAUno(ContextoConta& c, const std::function<QList<QStringList>()>& recorrido,
+                               const std::shared_ptr<TContabilizador>& oLote)
+{
+    const QStringList aAntes = fotoRemesaOrden(c);
+    TPublic::oContabilizadorPrograma = std::make_shared<ContaUnoAUno>();
+    const QList<QStringList> aUnoAUno = recorrido();
+    // The chart accounts the changed remittances leave behind (due by due
+    // left them too) go, so that both runs start alike.
+    EXPECT_TRUE(c.sql("DELETE FROM cuentas c WHERE length(trim(c.cconta)) = 9 AND NOT EXISTS (SELECT 1 FROM apunte a "
+                      "WHERE a.cconta = c.cconta) AND trim(c.cconta) <> ALL (string_to_array('" +
+                      aAntes.at(7) + "', ','))"));
+    EXPECT_EQ(fotoRemesaOrden(c), aAntes);
+    TPublic::oContabilizadorPrograma = oLote;
+    const QList<QStringList> aLote = recorrido();
+    EXPECT_EQ(aLote.size(), aUnoAUno.size());
+    for (int i = 0; i < qMin(aLote.size(), aUnoAUno.size()); ++i)
+        for (int k = 0; k < aLote.at(i).size(); ++k)
+            EXPECT_EQ(aLote.at(i).at(k), aUnoAUno.at(i).at(k)) << "paso " << i << ", foto " << k;
+    return aUnoAUno;
+}
+
 } // namespace
 
 // The bulk postings of saving, changing and deleting remittances write the
@@ -891,25 +928,11 @@ TEST_F(RemesasCobro, BulkPostingsWriteWhatDueByDueWrote)
         aFotos << fotoRemesaOrden(c);
         return aFotos;
     };
-    TPublic::oContabilizadorPrograma = std::make_shared<ContaUnoAUno>();
-    const QList<QStringList> aUnoAUno = recorrido();
+    const QList<QStringList> aUnoAUno = comoUnoAUno(c, recorrido, std::make_shared<TContabilizadorConta>());
     ASSERT_EQ(aUnoAUno.size(), 6);
-    // The chart accounts the changed remittances leave behind (due by due
-    // left them too) go, so that both runs start alike.
-    ASSERT_TRUE(c.sql("DELETE FROM cuentas c WHERE length(trim(c.cconta)) = 9 AND NOT EXISTS (SELECT 1 FROM apunte a "
-                      "WHERE a.cconta = c.cconta) AND trim(c.cconta) <> ALL (string_to_array('" +
-                      aAntes.at(7) + "', ','))"));
-    ASSERT_EQ(fotoRemesaOrden(c), aAntes);
     // Something was posted at every step but the last.
     for (int i = 0; i + 1 < aUnoAUno.size(); ++i)
         EXPECT_NE(aUnoAUno.at(i).at(2), aAntes.at(2)) << i;
-
-    TPublic::oContabilizadorPrograma = std::make_shared<TContabilizadorConta>();
-    const QList<QStringList> aLote = recorrido();
-    ASSERT_EQ(aLote.size(), aUnoAUno.size());
-    for (int i = 0; i < aLote.size(); ++i)
-        for (int k = 0; k < aLote.at(i).size(); ++k)
-            EXPECT_EQ(aLote.at(i).at(k), aUnoAUno.at(i).at(k)) << "paso " << i << ", foto " << k;
     EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join('|').toStdString();
     EXPECT_EQ(c.descuadres(), 0);
 }
@@ -970,4 +993,63 @@ TEST_F(RemesasCobro, BulkPostingsFailingWriteNothing)
     EXPECT_EQ(fotoRemesaOrden(c), aAntes);
     ASSERT_TRUE(otra.EndTrans());
     ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 1, 1), vtoRemesa("B", 5, 1)})) << ui.textos().join('|').toStdString();
+}
+
+namespace {
+
+// The bulk postings, counting how the controller asks for them.
+class ContaContada : public TContabilizadorConta {
+public:
+    bool liquidaVtoCob(const QString& cSerie, int nNumero, int nVto) override
+    {
+        ++nUno;
+        return TContabilizadorConta::liquidaVtoCob(cSerie, nNumero, nVto);
+    }
+    bool liquidacionesVtoCob(const QList<TVtoCob>& aVtos) override
+    {
+        aLotes << aVtos.size();
+        return TContabilizadorConta::liquidacionesVtoCob(aVtos);
+    }
+    int nUno = 0;
+    QList<qsizetype> aLotes;
+};
+
+} // namespace
+
+// Liquidating remittances marks their dues and posts their entries all at
+// once, writing the very rows the liquidation due by due wrote (entries and
+// their numbers, lines, amounts, texts, dues), bills and promissory notes of
+// several customers and years; deleting them gives the database back.
+TEST_F(RemesasCobro, BulkLiquidationWritesWhatDueByDueWrote)
+{
+    datosRemesaMezcla(c);
+    auto recorrido = [&]() {
+        QList<QStringList> aFotos;
+        TRemesa a = remesaPrueba(m, "L", "D");
+        EXPECT_TRUE(m.grabar(a, {vtoRemesa("B", 5, 1), vtoRemesa("A", 2, 1), vtoRemesa("A", 1, 1)}))
+            << ui.textos().join('|').toStdString();
+        TRemesa p = remesaPrueba(m, "P", "D");
+        EXPECT_TRUE(m.grabar(p, {vtoRemesa("B", 6, 1)})) << ui.textos().join('|').toStdString();
+        aFotos << fotoRemesaOrden(c);
+        for (qint64 n : {p.nRemesa, a.nRemesa}) {
+            EXPECT_TRUE(m.liquidaRemesa(n)) << n << ui.textos().join('|').toStdString();
+            aFotos << fotoRemesaOrden(c);
+        }
+        for (qint64 n : {a.nRemesa, p.nRemesa})
+            EXPECT_TRUE(m.borrar(n)) << n;
+        aFotos << fotoRemesaOrden(c);
+        return aFotos;
+    };
+    auto oConta = std::make_shared<ContaContada>();
+    const QList<QStringList> aUnoAUno = comoUnoAUno(c, recorrido, oConta);
+    ASSERT_EQ(aUnoAUno.size(), 4);
+    // Each liquidation posted something and marked its dues.
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_NE(aUnoAUno.at(i).at(2), aUnoAUno.at(i - 1).at(2)) << i;
+        EXPECT_NE(aUnoAUno.at(i).at(0), aUnoAUno.at(i - 1).at(0)) << i;
+    }
+    // One bracket per remittance, none due by due.
+    EXPECT_EQ(oConta->aLotes, (QList<qsizetype>{1, 3}));
+    EXPECT_EQ(oConta->nUno, 0);
+    EXPECT_EQ(c.descuadres(), 0);
 }

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kImporte = QStringLiteral("999,999,999.99");
+const QString kImporte = TFormScanDiarioAsientos::MASCARA_TOTAL;
 const QString kImporteZ = QStringLiteral("@Z 999,999,999.99");
 
 QString importe(const TDecimal& n)

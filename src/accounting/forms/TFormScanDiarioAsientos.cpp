@@ -50,8 +50,9 @@ TFormScanDiarioAsientos::TFormScanDiarioAsientos(TPGconnection* oCon, QWidget* o
     oBrowse->AddColumn(QStringLiteral("Fecha"), QStringLiteral("fasi"), 100);
     oBrowse->AddColumn(QStringLiteral("Documento"), QStringLiteral("docasi"), 120);
     oBrowse->AddColumn(QStringLiteral("Procedencia"), QStringLiteral("vieneasi"), 150);
-    oBrowse->AddColumn(QStringLiteral("Total DEBE"), QStringLiteral("tdebeasi"), 130);
-    oBrowse->AddColumn(QStringLiteral("Total HABER"), QStringLiteral("thabeasi"), 130);
+    // The totals as the entry's own page shows them, at the cent.
+    oBrowse->AddColumn(QStringLiteral("Total DEBE"), QStringLiteral("tdebeasi"), 130, MASCARA_TOTAL);
+    oBrowse->AddColumn(QStringLiteral("Total HABER"), QStringLiteral("thabeasi"), 130, MASCARA_TOTAL);
     // The filters are the search's own conditions (bounds, not equalities).
     crearBusca(QStringLiteral("nasi"), {}, {QStringLiteral("nasi")});
     if (busca())

@@ -32,6 +32,8 @@ public:
     inline static const QString DIALOGO = QStringLiteral("TFormScanDiarioAsientos");
     inline static const QString CAPTION = QStringLiteral("Busca Asientos");
     inline static const QString CABECERA = QStringLiteral("Búsqueda Asientos del Diario Contable");
+    // The entry totals' picture, that of the entry's page.
+    inline static const QString MASCARA_TOTAL = QStringLiteral("999,999,999.99");
 
 protected:
     void salida(QVariantMap& datos) const override;

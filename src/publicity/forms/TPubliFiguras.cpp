@@ -4,9 +4,11 @@
 #include "ui/TFuentes.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 QColor COLORPUBLI(qint64 nColor)
 {
@@ -119,18 +121,35 @@ bool TPubliImagen::setBytes(const QByteArray& b)
     const int nLimite = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(256);
     const QSize s = r.size();
-    if (!s.isValid() || (s.width() <= 16384 && s.height() <= 16384))
+    if (!s.isValid() || (s.width() <= 16384 && s.height() <= 16384)) {
+        // A photograph larger than any screen is decoded at the most a
+        // screen can show, keeping its shape: drawn into its box it looks
+        // the same, and four camera pictures no longer take hundreds of MB.
+        const QSize m = tamanoMaximo();
+        if (s.isValid() && (s.width() > m.width() || s.height() > m.height()))
+            r.setScaledSize(s.scaled(m, Qt::KeepAspectRatio));
         oImagen = r.read();
+    }
     QImageReader::setAllocationLimit(nLimite);
+    oTamano = oImagen.isNull() ? QSize() : (s.isValid() ? s : oImagen.size());
     update();
     return !oImagen.isNull();
+}
+
+QSize TPubliImagen::tamanoMaximo()
+{
+    QSize m(1920, 1200);
+    for (const QScreen* p : QGuiApplication::screens())
+        m = m.expandedTo(p->size() * p->devicePixelRatio());
+    return m;
 }
 
 void TPubliImagen::adJustImagen()
 {
     if (oImagen.isNull())
         return;
-    setGeometry(ADJUSTIMAGENPUBLI(oImagen.size(), geometry()));
+    // The picture's own size, not that of its decoded copy.
+    setGeometry(ADJUSTIMAGENPUBLI(oTamano, geometry()));
 }
 
 void TPubliImagen::paintEvent(QPaintEvent*)

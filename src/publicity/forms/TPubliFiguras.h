@@ -70,13 +70,17 @@ public:
 
     QString cNombreImagen;
     QByteArray cImagen; // the file's bytes, kept as they came
-    QImage oImagen;     // empty when the bytes are not a picture we read
+    QImage oImagen;     // empty when the bytes are not a picture we read; at most a screen's size
+    QSize oTamano;      // the picture's own size
 
     QString nombreTipo() const override { return QStringLiteral("Imagen"); }
     // Decodes the bytes with Qt's readers under an allocation limit.
     bool setBytes(const QByteArray& b);
     // adJustImagen: the box takes the picture's fitted size, centred.
     void adJustImagen();
+    // The largest a picture is kept decoded: the largest screen, and never
+    // less than 1920 x 1200.
+    static QSize tamanoMaximo();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -148,6 +148,12 @@ void TFormDocCompra::enlazarDoc(TMantCompra* oMant, const QString& cSerie, const
             c == TMySQLdataset::TCambio::Grabado)
             refrescarVista();
     });
+    // The invoice is posted after its save (and after the reload above): its
+    // entries page shows the entry just written.
+    oMant->bPostSave = [this](TMantDoc&) {
+        refrescarVista();
+        return true;
+    };
     alSalir(edit(cNumero), bValidNumero);
     alSalir(edit(cSerie), [this, oMant, cSerie, cNumero] {
         if (!oDs->lAppend)

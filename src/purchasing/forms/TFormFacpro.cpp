@@ -4,6 +4,7 @@
 #include "db/TMySQLdataset.h"
 #include "documents/TColLineas.h"
 #include "documents/TZorvLineas.h"
+#include "documents/forms/TVistaAsientos.h"
 #include "documents/forms/TZorvLineasQt.h"
 #include "purchasing/TGenFacpro.h"
 #include "purchasing/forms/TFormScanCompras.h"
@@ -100,7 +101,7 @@ void TFormFacpro::CreateForm()
         campo(pg, QStringLiteral("% IVA:"), QStringLiteral("ivacgasto%1").arg(i), 390, y, 50, 60)->setReadOnly(true);
     }
     QWidget* pa = pagina(QStringLiteral("&5. Asientos"));
-    oBrwAsientos = Colocar(new TBrowse, 4, 6, 772, 300, pa);
+    oAsientos = Colocar(new TVistaAsientos, 4, 6, 772, 300, pa);
 
     oSQLvencimientos = oDsVtos.get();
     oSQLhistcobpag = oDsPagos.get();
@@ -155,16 +156,7 @@ void TFormFacpro::refrescarVista()
                          QStringLiteral("Documento")},
                         aPagos);
     oBrwPagos->columnasDeFuente(120);
-    QList<QVariantList> aAsientos;
-    for (const QList<TValor>& f : oMant->asientos())
-        aAsientos << QVariantList{f.value(0).toFecha(), f.value(1).toDecimal().toSQL(), f.value(2).toTexto(),
-                                  f.value(3).toTexto(), f.value(4).toDecimal().round(2).toSQL(),
-                                  f.value(5).toDecimal().round(2).toSQL()};
-    oBrwAsientos->ClearColumns();
-    oBrwAsientos->setArray({QStringLiteral("Fecha"), QStringLiteral("Asiento"), QStringLiteral("Cuenta"),
-                            QStringLiteral("Concepto"), QStringLiteral("Debe"), QStringLiteral("Haber")},
-                           aAsientos);
-    oBrwAsientos->columnasDeFuente(140);
+    oAsientos->mostrar(lHay ? oMant->asientos() : QList<TFilaAsiento>());
 }
 
 bool TFormFacpro::facturarAlbaranes()

@@ -4,6 +4,8 @@
 #include "purchasing/TMantFacpro.h"
 #include "purchasing/forms/TFormDocCompra.h"
 
+class TVistaAsientos;
+
 class TComboBox;
 
 class TFormFacpro : public TFormDocCompra {
@@ -17,7 +19,8 @@ public:
     TBrowse* oBrwVtos = nullptr;
     std::unique_ptr<TZorvLineasQt> oGridVtosQt;
     TBrowse* oBrwPagos = nullptr;
-    TBrowse* oBrwAsientos = nullptr;
+    // The page "&5. Asientos": the invoice's journal entries.
+    TVistaAsientos* oAsientos = nullptr;
     QLabel* oFacturado = nullptr;
     QLabel* oPendiente = nullptr;
     QPushButton* oBtnFacturar = nullptr;

@@ -4,6 +4,7 @@
 
 #include "ui/TDateEdit.h"
 #include "ui/TEdit.h"
+#include "ui/TMascara.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -58,7 +59,11 @@ void TPromptsInforme::construir(TLlabel& oLL)
         const QString cTipo = oLL.aTipo.value(i);
         const QString cMascara = oLL.aPic.value(i);
         const bool lFecha = cTipo == QLatin1String("D");
-        const int nCaracteres = int((cMascara.isEmpty() ? TEXTOVALOR(oLL.aDef.at(i)) : cMascara).size());
+        // A mask of functions alone ("@!") says nothing of the length: the
+        // default value does, as when there is no mask (a code of 13 would
+        // otherwise get a field two letters wide).
+        const bool lSinPlantilla = TMascara::analizar(cMascara).cPlantilla.isEmpty();
+        const int nCaracteres = int((lSinPlantilla ? TEXTOVALOR(oLL.aDef.at(i)) : cMascara).size());
         const QRect r = TLlabel::rectPrompt(oLL.aFlist.value(i), oLL.aNcol.value(i), nAltoB, nAnchoB, nCaracteres, lFecha);
         TEdit* e = lFecha ? new TDateEdit(oPadre_) : new TEdit(oPadre_);
         if (!lFecha && !cMascara.isEmpty())

@@ -1,6 +1,7 @@
 #include "sales/forms/TFormFaccli.h"
 
 #include "db/TMySQLdataset.h"
+#include "documents/forms/TVistaAsientos.h"
 #include "sales/forms/TFormScanDocVenta.h"
 
 #include "base/TDecimal.h"
@@ -52,13 +53,7 @@ void TFormFaccli::crearBotones()
     tecla(Qt::Key_F7, [this] { stockAlmacenes(); });
     auto* pAsientos = new QWidget;
     oFolder->addTab(pAsientos, QStringLiteral("&5. Asientos"));
-    oAsientos = Colocar(new QTableWidget(0, 5), 2, 2, 676, 462, pAsientos);
-    oAsientos->setHorizontalHeaderLabels(
-        {QStringLiteral("Cuenta"), QStringLiteral("Nombre"), QStringLiteral("Concepto"), QStringLiteral("Debe"),
-         QStringLiteral("Haber")});
-    oAsientos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    oAsientos->verticalHeader()->hide();
-    oAsientos->horizontalHeader()->setStretchLastSection(true);
+    oAsientos = Colocar(new TVistaAsientos, 2, 2, 676, 462, pAsientos);
     oTmant()->bMostrarAsientos = [this](const QList<TFilaAsiento>& a) { mostrarAsientos(a); };
     oTmant()->bMostrarPagos = [this] { mostrarPagos(); };
 }
@@ -72,33 +67,5 @@ bool TFormFaccli::OnMenuInicio(TfrmPadreFicha2* p, QTabWidget* f)
 
 void TFormFaccli::mostrarAsientos(const QList<TFilaAsiento>& a)
 {
-    oAsientos->setRowCount(int(a.size()));
-    const QString cMasc = QStringLiteral("@Z 9,999,999.99");
-    for (int f = 0; f < a.size(); ++f) {
-        const TFilaAsiento& r = a.at(f);
-        QStringList c(5);
-        switch (r.eTipo) {
-        case TFilaAsiento::Tipo::Cabecera:
-            c[0] = r.cTexto;
-            break;
-        case TFilaAsiento::Tipo::Apunte:
-            c = {r.cCuenta, r.cNombre, r.cTexto, TRANSFORMNUM(r.nDebe, cMasc).trimmed(), TRANSFORMNUM(r.nHaber, cMasc).trimmed()};
-            break;
-        case TFilaAsiento::Tipo::Totales:
-            c[2] = QStringLiteral("Totales");
-            c[3] = TRANSFORMNUM(r.nDebe, cMasc).trimmed();
-            c[4] = TRANSFORMNUM(r.nHaber, cMasc).trimmed();
-            break;
-        case TFilaAsiento::Tipo::Blanco:
-            break;
-        }
-        for (int k = 0; k < 5; ++k) {
-            auto* i = new QTableWidgetItem(c[k]);
-            if (k >= 3)
-                i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            oAsientos->setItem(f, k, i);
-        }
-        if (r.eTipo == TFilaAsiento::Tipo::Cabecera)
-            oAsientos->setSpan(f, 0, 1, 5);
-    }
+    oAsientos->mostrar(a);
 }

@@ -6,7 +6,7 @@
 #include "sales/TMantFaccli.h"
 #include "sales/forms/TFormDocVenta.h"
 
-class QTableWidget;
+class TVistaAsientos;
 
 class TFormFaccli : public TFormDocVenta {
     Q_OBJECT
@@ -15,7 +15,7 @@ public:
     TMantFaccli* oTmant() const { return static_cast<TMantFaccli*>(oMantDoc.get()); }
     bool validNumero(qint64 nNumero) override { return oTmant()->validNumFra(nNumero); }
     // The page "&5. Asientos": the invoice's journal entries.
-    QTableWidget* oAsientos = nullptr;
+    TVistaAsientos* oAsientos = nullptr;
     void mostrarAsientos(const QList<TFilaAsiento>& a);
     // Back at the start menu the banner, the pending line and the entries go.
     bool OnMenuInicio(TfrmPadreFicha2* p, QTabWidget* f) override;

@@ -160,7 +160,10 @@ bool iniModulosMenu(TRunInicioVantora& oRun)
     if (!oP || !oP->oZorvConexion)
         return false;
     const QString cUsuario = oP->oModulos ? oP->oModulos->cUsuarioLogin : oRun.getUsuario();
-    auto m = std::make_shared<TModulos>(oP->oZorvConexion.get(), oRun.getModulo());
+    // The modules the login has just made serve: their users and groups were
+    // seen to then, and the menu is built again below.
+    auto m = oP->oModulos ? oP->oModulos : std::make_shared<TModulos>(oP->oZorvConexion.get(), oRun.getModulo());
+    m->setNombreModulo(oRun.getModulo());
     m->lTecnico = oP->lTecnico;
     m->cUsuarioLogin = cUsuario;
     if (!m->Create())
