@@ -146,9 +146,14 @@ TDecimal TQueryCierre::calcDescuadre()
     // The count is money: at the cent, as the difference.
     const TDecimal ptsr = CENTIMOS(oDs_->get(QStringLiteral("ptsr")).toDecimal());
     oDs_->set(QStringLiteral("ptsr"), ptsr);
-    const TDecimal d = CENTIMOS(oDs_->get(QStringLiteral("ptst")).toDecimal()) - ptsr;
+    const TDecimal d = descuadre(oDs_->get(QStringLiteral("ptst")).toDecimal(), ptsr);
     oDs_->set(QStringLiteral("descuadr"), d);
     return d;
+}
+
+TDecimal TQueryCierre::descuadre(const TDecimal& nTeorico, const TDecimal& nRecuento)
+{
+    return CENTIMOS(nTeorico) - CENTIMOS(nRecuento);
 }
 
 bool TQueryCierre::calcTotalVenta(const QString& cWhere, const QList<TValor>& aParams, TDecimal* nTotal)

@@ -30,6 +30,8 @@ public:
     // number (a saved close's own figures).
     bool calcCierreMarcado();
     TDecimal calcDescuadre();
+    // The difference of a count: theoretical cash less counted, at the cent.
+    static TDecimal descuadre(const TDecimal& nTeorico, const TDecimal& nRecuento);
     bool marcaCierre();
     bool desmarcaCierre();
     // The counted cash of the register's last close (0 without one).

@@ -185,23 +185,34 @@ TEST(FormsCaja, DescuadreSigueAlRecuento)
     EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(u'|').toStdString();
 }
 
+// The office close page opened from its menu entry on the day of DIA.
+class PaginaCierre : public ::testing::Test {
+protected:
+    ContextoTPV c;
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    std::unique_ptr<VentanaGestion> v;
+    TFormCierreCaja* f = nullptr;
+    TfrmPadreFicha2* pg = nullptr;
+    void SetUp() override
+    {
+        REQUIERE_BD(c.bd);
+        ASSERT_TRUE(c.ok);
+        ASSERT_TRUE(c.bd.ejecutar(DIA));
+        c.p->serieDEFECTO = QStringLiteral("26");
+        INSTALARCAJAQT();
+        v = std::make_unique<VentanaGestion>(*c.p);
+        f = v->abrir<TFormCierreCaja>(QStringLiteral("FCierreCaja"));
+        ASSERT_NE(f, nullptr);
+        pg = f->oPadre;
+    }
+};
+
 // The count typed, left, typed again and saved at once (F10 without
 // leaving the field): the screen shows the difference as it is typed and
 // the stored one is the theoretical cash less the count saved.
-TEST(FormsCaja, RecuentoCorregidoYGrabadoSinSalirDelCampo)
+TEST_F(PaginaCierre, RecuentoCorregidoYGrabadoSinSalirDelCampo)
 {
-    ContextoTPV c;
-    REQUIERE_BD(c.bd);
-    ASSERT_TRUE(c.ok);
-    RelojFijo oReloj;
-    GuionPrueba ui;
-    ASSERT_TRUE(c.bd.ejecutar(DIA));
-    c.p->serieDEFECTO = QStringLiteral("26");
-    INSTALARCAJAQT();
-    VentanaGestion v(*c.p);
-    auto* f = v.abrir<TFormCierreCaja>(QStringLiteral("FCierreCaja"));
-    ASSERT_NE(f, nullptr);
-    TfrmPadreFicha2* pg = f->oPadre;
     TMantCierreCaja::bImprimir = [](const QString&, qint64) {};
     const QString cMasc = EMPRESADOC().DevMasc(7);
     pg->OpcionNueva();
@@ -236,20 +247,8 @@ TEST(FormsCaja, RecuentoCorregidoYGrabadoSinSalirDelCampo)
               QStringLiteral("320.000000:320.000000:0.000000"));
 }
 
-TEST(FormsCaja, CierreDeEscritorioDesdeElMenu)
+TEST_F(PaginaCierre, CierreDeEscritorioDesdeElMenu)
 {
-    ContextoTPV c;
-    REQUIERE_BD(c.bd);
-    ASSERT_TRUE(c.ok);
-    RelojFijo oReloj;
-    GuionPrueba ui;
-    ASSERT_TRUE(c.bd.ejecutar(DIA));
-    c.p->serieDEFECTO = QStringLiteral("26");
-    INSTALARCAJAQT();
-    VentanaGestion v(*c.p);
-    auto* f = v.abrir<TFormCierreCaja>(QStringLiteral("FCierreCaja"));
-    ASSERT_NE(f, nullptr);
-    TfrmPadreFicha2* pg = f->oPadre;
     pg->OpcionNueva();
     EXPECT_EQ(f->oDs->get("caja").toTexto().trimmed(), QStringLiteral("26"));
     EXPECT_EQ(f->oDs->get("cajacier").toTexto().trimmed(), QStringLiteral("??"));
@@ -264,7 +263,7 @@ TEST(FormsCaja, CierreDeEscritorioDesdeElMenu)
             << cCampo << " " << t.toStdString();
     }
     EXPECT_EQ(f->edit(QStringLiteral("fechac"))->text().trimmed(), DTOC(TReloj::hoy()));
-    CAPTURAR(v.w, QStringLiteral("TFormCierreCaja"));
+    CAPTURAR(v->w, QStringLiteral("TFormCierreCaja"));
     QStringList aImpresos;
     TMantCierreCaja::bImprimir = [&](const QString& cCaja, qint64 n) { aImpresos << cCaja + u'/' + QString::number(n); };
     ui.responder(true);

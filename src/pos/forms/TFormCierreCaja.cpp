@@ -5,8 +5,8 @@
 #include "documents/TMantDoc.h"
 #include "db/TQuery.h"
 #include "documents/TEmpresaDoc.h"
-#include "documents/TImportesDoc.h"
 #include "shell/TPublic.h"
+#include "pos/TQueryCierre.h"
 #include "ui/TEdit.h"
 #include "ui/TfrmPadreFicha2.h"
 
@@ -124,7 +124,7 @@ void TFormCierreCaja::CreateForm()
     connect(oReal, &QLineEdit::textEdited, this, [this, oReal] {
         TEdit* e = edit(QStringLiteral("descuadr"));
         if (oDs->lEdit && e)
-            e->setValor(CENTIMOS(oDs->get(QStringLiteral("ptst")).toDecimal()) - CENTIMOS(oReal->valor()));
+            e->setValor(TQueryCierre::descuadre(oDs->get(QStringLiteral("ptst")).toDecimal(), oReal->valor()));
     });
     alSalir(oVende, [this] { return oMant->CheckVende(); });
     for (TEdit* e : {oDhora, oHhora}) {
