@@ -41,6 +41,7 @@ struct BaseEnvRec {
     PGconn* h = nullptr;
     QTemporaryDir dir;
     std::map<long, QString> aPaquetes; // lines -> package
+    QString cError;                    // why the last package could not be made
 
     static BaseEnvRec& una()
     {
@@ -81,8 +82,10 @@ struct BaseEnvRec {
         s.ubicaDestino = {QStringLiteral("CENTRAL")};
         s.setPath(dir.filePath(QStringLiteral("intercambio")));
         if (!s.create() || !s.enviar(QStringLiteral("articu")) || !s.creaFilesEnviaTickets(QDate(2026, 3, 1)) ||
-            !s.creaZipEnvia() || s.aPaquetes.isEmpty())
+            !s.creaZipEnvia() || s.aPaquetes.isEmpty()) {
+            cError = s.cError;
             return {};
+        }
         const QString cDestino = dir.filePath(QStringLiteral("p%1-").arg(nLineas));
         QDir().mkpath(cDestino);
         const QString cNombre = QFileInfo(s.aPaquetes.first()).fileName();
@@ -103,9 +106,12 @@ private:
         PGconn* c = bd->conectar();
         PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
         TEjecutorEsquema ex(c);
+        // The sender numbers its packages in a configuration table; here the
+        // one connection serves as both, so that table lives beside the company's.
         TMotorEsquema motor(ex, QString::fromLatin1(ESQUEMA_ENVREC), TCatalogo::tablasEmpresa());
+        TMotorEsquema motorConfig(ex, QString::fromLatin1(ESQUEMA_ENVREC), TCatalogo::tablasConfiguracion());
         QStringList errores;
-        if (!motor.comprobar().lOk || !TInstaladorSQL::instalar(c, QString::fromLatin1(ESQUEMA_ENVREC), &errores)) {
+        if (!motor.comprobar().lOk || !motorConfig.comprobar().lOk || !TInstaladorSQL::instalar(c, QString::fromLatin1(ESQUEMA_ENVREC), &errores)) {
             std::fprintf(stderr, "No se ha podido crear el esquema %s\n", qPrintable(errores.join(u'\n')));
             PQfinish(c);
             return;
@@ -125,7 +131,7 @@ double recibir(long nLineas, std::vector<double>* aMb)
         throw banco::Fallo("Sin servidor de pruebas o sin esquema");
     const QString cPaquete = b.paquete(nLineas);
     if (cPaquete.isEmpty())
-        throw banco::Fallo("No se ha podido preparar el envío");
+        throw banco::Fallo(("No se ha podido preparar el envío: " + b.cError).toStdString());
     TrecibirTPVinCENTRAL r(b.con.get(), b.con.get(), QStringLiteral("BENCH"));
     r.oConfig.cRuta = b.dir.filePath(QStringLiteral("recibe.zrv"));
     r.oConfig.aClaves.insert(QStringLiteral("TIENDA"), QStringLiteral("clave"));
