@@ -39,6 +39,9 @@ struct TEmpresaDoc {
     static TEmpresaDoc porDefecto();
 };
 
+// The kind of the document and due-date totals among the masks above.
+inline constexpr int MASC_TOTAL_DOC = 7;
+
 // The current company's values: read from the global context's company
 // settings when the program has loaded them, the defaults otherwise.
 TEmpresaDoc EMPRESADOC();

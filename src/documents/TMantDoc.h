@@ -230,6 +230,11 @@ public:
     // lines.
     bool cargarLineasPedido(const QString& cTipo, const QString& cCampoSerie, const QString& cCampoNumero,
                             const QString& cSerie, qint64 nNumero);
+    // The pending-orders picker over rows of date, series, number, total
+    // quantity and total amount (the quantity in the company's mask of kind
+    // nMascCantidad, the amount at the documents' one): the chosen row from
+    // 1, or 0 when none was chosen.
+    static int elegirPedidoPendiente(const QList<QList<TValor>>& aPedidos, int nMascCantidad);
     // The document on screen copied, in one transaction, into a new one of
     // the same kind and series with the next number: aCab gives the header
     // columns that change, aLineas those of its lines (the line columns of
@@ -419,4 +424,7 @@ inline const QString DLG_SCANART = QStringLiteral("TFormScanArt");           // 
 inline const QString DLG_TALLASCOMPRA = QStringLiteral("TFormTallasCompra"); // in "codart"; out "lineas" [[code, qty]]
 // The pick lists of the user-interface foundation.
 inline const QString DLG_LISTA = QStringLiteral("scanmini");  // in "titulo", "cabeceras", "filas"; out "valor"
+// The five-column list of pending orders (date, series, number, quantities,
+// total), for sales and purchase notes alike.
+inline const QString DLG_PEDIDOSDOC = QStringLiteral("scanpedidos"); // in "titulo", "cabeceras", "filas"; out "fila"
 inline const QString DLG_TIPOSCOBRO = QStringLiteral("fpago"); // in "tipos"; out "valor"

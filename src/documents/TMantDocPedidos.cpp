@@ -3,11 +3,14 @@
 // Sales and purchase documents share them.
 #include "documents/TMantDoc.h"
 
+#include "base/TFechas.h"
 #include "base/TInterfaz.h"
 #include "db/TMarrayDataSet.h"
 #include "db/TMySQLdataset.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
+#include "documents/TEmpresaDoc.h"
+#include "documents/TTextosDocumentos.h"
 #include "documents/TZorvLineas.h"
 #include "shell/TPublic.h"
 
@@ -183,4 +186,22 @@ TDecimal TMantDoc::totalVtos(bool* lHayVtos) const
     if (lHayVtos)
         *lHayVtos = nFilas > 0;
     return nTotal;
+}
+
+int TMantDoc::elegirPedidoPendiente(const QList<QList<TValor>>& aPedidos, int nMascCantidad)
+{
+    QVariantList aFilas;
+    const TEmpresaDoc e = EMPRESADOC();
+    for (const QList<TValor>& r : aPedidos)
+        aFilas << QVariant(QVariantList{DTOC(r.value(0).toFecha()), r.value(1).toTexto().trimmed(),
+                                        r.value(2).toDecimal().toLongLong(),
+                                        TRANSFORMNUM(r.value(3).toDecimal(), e.DevMasc(nMascCantidad)).trimmed(),
+                                        TRANSFORMNUM(r.value(4).toDecimal(), e.DevMasc(7)).trimmed()});
+    QVariantMap d{{QStringLiteral("titulo"), TIT_PEDIDOS_PENDIENTES},
+                  {QStringLiteral("cabeceras"), CAB_PEDIDOS_PENDIENTES},
+                  {QStringLiteral("filas"), aFilas}};
+    if (UI().dialogo(DLG_PEDIDOSDOC, d) != 1)
+        return 0;
+    const int nFila = d.value(QStringLiteral("fila")).toInt();
+    return nFila >= 1 && nFila <= aPedidos.size() ? nFila : 0;
 }

@@ -2,6 +2,7 @@
 // Texts the sale and purchase documents share, word for word (and the
 // cards that speak of the same things).
 #include <QString>
+#include <QStringList>
 
 inline const QString MSG_ALB_DE_PEDIDO =
     QStringLiteral("No puede modificar un albarán que proviene de un Pedido.\r\n\r\nDebe borrar primero el Albarán.");
@@ -22,3 +23,6 @@ inline const QString MSG_VTOS_DISTINTO_MODI = QStringLiteral(
     "Importe total de vencimientos, distinto al total factura\r\nRectifiqueló o cancele la modificación de la factura");
 inline const QString TIT_IMPOSIBLE_GUARDAR = QStringLiteral("Imposible guardar factura");
 inline const QString TIT_PEDIDOS_PENDIENTES = QStringLiteral("Pedidos Pendientes de Servir");
+inline const QStringList CAB_PEDIDOS_PENDIENTES{QStringLiteral("Fecha"), QStringLiteral("Serie"),
+                                                QStringLiteral("Número"), QStringLiteral("Cantidades"),
+                                                QStringLiteral("Importe Total")};

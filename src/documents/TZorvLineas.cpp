@@ -356,6 +356,8 @@ void TZorvLineas::moverA(int nFila, int nCol, bool lDisparaSalto)
     avisarCursor();
     if (lOtraFila && lDisparaSalto && !lSaltaSuspendido_)
         saltaFila(false, QString());
+    else if (lOtraFila)
+        showNumLinea(); // the counter follows the cursor also when the row jump is not run (a new line)
 }
 
 void TZorvLineas::GoRight()

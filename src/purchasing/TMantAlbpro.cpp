@@ -342,23 +342,11 @@ bool TMantAlbpro::servirPedido()
         return false;
     TQuery q(oCon);
     if (!q.Query(QStringLiteral("select ffacpr, seriepre, numpre, tcantpro, tfacpro from pedpro WHERE tipodoc = 'PP' AND "
-                                "marcapre='P' AND codigop=$1 order by ffacpr"),
+                                "marcapre='P' AND codigop=$1 order by ffacpr, seriepre, numpre"),
                  {TValor(cProveedor)}))
         return false;
-    QVariantList aFilas;
-    for (const QList<TValor>& f : q.aRes())
-        aFilas << QVariant(QVariantList{DTOC(f.value(0).toFecha()), f.value(1).toTexto().trimmed(),
-                                        QString::number(f.value(2).toDecimal().toLongLong()),
-                                        f.value(3).toDecimal().toSQL(), f.value(4).toDecimal().toSQL()});
-    QVariantMap d{{QStringLiteral("titulo"), TIT_PEDIDOS_PENDIENTES},
-                  {QStringLiteral("cabeceras"), QStringList{QStringLiteral("Fecha"), QStringLiteral("Serie"),
-                                                            QStringLiteral("Número"), QStringLiteral("Cantidades"),
-                                                            QStringLiteral("Importe Total")}},
-                  {QStringLiteral("filas"), aFilas}};
-    if (UI().dialogo(DLG_LISTA, d) != 1)
-        return false;
-    const int nFila = d.value(QStringLiteral("fila"), 1).toInt();
-    if (nFila < 1 || nFila > q.nRows())
+    const int nFila = elegirPedidoPendiente(q.aRes(), 4);
+    if (nFila == 0)
         return false;
     bool lHayLineas = false;
     for (int f = 1; f <= g->getNumFilas(); ++f)

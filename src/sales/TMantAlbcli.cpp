@@ -306,20 +306,8 @@ bool TMantAlbcli::servirPedido()
                                 "marcapre = 'T' AND codigoc = $1 ORDER BY ffaccl, seriepre, numpre"),
                  {TValor(cCliente)}))
         return false;
-    QVariantList aFilas;
-    const TEmpresaDoc e = EMPRESADOC();
-    for (const auto& r : q.aRes())
-        aFilas << QVariant(QVariantList{r.value(0).toFecha().toString(QStringLiteral("dd/MM/yyyy")),
-                                        r.value(1).toTexto().trimmed(), r.value(2).toDecimal().toLongLong(),
-                                        TRANSFORMNUM(r.value(3).toDecimal(), e.DevMasc(1)).trimmed(),
-                                        TRANSFORMNUM(r.value(4).toDecimal(), e.DevMasc(7)).trimmed()});
-    QVariantMap d{{QStringLiteral("titulo"), TIT_PEDIDOS_PENDIENTES},
-                  {QStringLiteral("cabeceras"), CAB_PEDIDOS_PENDIENTES},
-                  {QStringLiteral("filas"), aFilas}};
-    if (UI().dialogo(DLG_PEDIDOSDOC, d) != 1)
-        return false;
-    const int nFila = d.value(QStringLiteral("fila")).toInt();
-    if (nFila < 1 || nFila > q.nRows())
+    const int nFila = elegirPedidoPendiente(q.aRes(), 1);
+    if (nFila == 0)
         return false;
     TZorvLineas* g = oForm->oLineas;
     bool lHayLineas = false;

@@ -20,9 +20,6 @@ inline const QString MSG_BORRAR_PARTES =
 inline const QString MSG_FALTA_STOCK_LOTE = QStringLiteral("Error, a este lote del artículo:\r\n");
 inline const QString MSG_LE_FALTA_STOCK = QStringLiteral("Le falta stock ");
 inline const QString TIT_CORRIJA_LINEA = QStringLiteral("Corrija la línea");
-inline const QStringList CAB_PEDIDOS_PENDIENTES{QStringLiteral("Fecha"), QStringLiteral("Serie"),
-                                                QStringLiteral("Número"), QStringLiteral("Cantidades"),
-                                                QStringLiteral("Importe Total")};
 inline const QString MSG_TRASPASAR_ACUENTA = QStringLiteral("¿Quiere traspasar el importe de %1 a cuenta del "
                                                             "presupuesto a este Albarán ?");
 inline const QString MSG_SUSTITUIR_DTOGRAL =

@@ -33,7 +33,6 @@ inline const QString TRAZA_LOCK_PRECLI = QStringLiteral("Resultado reclockPrecli
 
 // The small dialogs of the user-interface foundation that these screens open.
 inline const QString DLG_NOTASDOC = QStringLiteral("notas");         // in "nota", "consulta", "longitud"; out "nota"
-inline const QString DLG_PEDIDOSDOC = QStringLiteral("scanpedidos"); // in "titulo", "cabeceras", "filas"; out "fila"
 
 struct TClaveAlbaran {
     QString seriealb;

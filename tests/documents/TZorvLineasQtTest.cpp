@@ -285,3 +285,26 @@ TEST(ZorvLineasQt, QuienCambiaLaConfiguracion)
     EXPECT_TRUE(p.d.lineas.isEnableCol("codart"));
     EXPECT_TRUE(aPedidas.isEmpty());
 }
+
+// The counter under the grid follows the cursor into the line that Enter
+// past the last cell adds, as on the document pages, which run no row jump
+// for a new line.
+TEST(ZorvLineasQt, ElContadorDeLineasSigueAlCursorEnLaLineaNueva)
+{
+    GuionPrueba ui;
+    Pantalla p;
+    p.d.lineas.lDisableSaltaLineaInADD = true;
+    p.d.nuevaLinea("A1", DEC("12.10"), DEC("21"), DEC("0"), DEC("2"));
+    const int nFilas = p.d.lineas.getNumFilas();
+    p.d.lineas.goTo(nFilas);
+    EXPECT_EQ(p.oQt->oLabelNumLinea()->text(), QStringLiteral("  Línea: %1 de %1").arg(nFilas));
+    // Enter, cell after cell, until it goes past the last one.
+    for (int i = 0; i < 20 && p.d.lineas.getNumFilas() == nFilas; ++i)
+        p.d.lineas.GoRight();
+    ASSERT_EQ(p.d.lineas.getNumFilas(), nFilas + 1);
+    ASSERT_EQ(p.d.lineas.recno(), nFilas + 1);
+    EXPECT_EQ(p.oQt->oLabelNumLinea()->text(), QStringLiteral("  Línea: %1 de %1").arg(nFilas + 1));
+    // Up again with the arrow.
+    p.d.lineas.GoUp();
+    EXPECT_EQ(p.oQt->oLabelNumLinea()->text(), QStringLiteral("  Línea: %1 de %2").arg(nFilas).arg(nFilas + 1));
+}

@@ -187,9 +187,20 @@ TEST(PantallasCompras, PedidoAlbaranYFacturaDesdeLosMenus)
     ASSERT_TRUE(pg->lEditando());
     fa->edit("codigop")->setText(QStringLiteral("P1"));
     ASSERT_TRUE(fa->oMant->validProvee(QStringLiteral("P1")));
-    ui.responderDialogo(DLG_LISTA, [](QVariantMap& d) {
+    // The five-column list of pending orders, as the sales note shows it:
+    // several orders of one day and series are told apart by number.
+    const QString cSeriePedido = bd.valor("SELECT seriepre FROM empresa_empresa.pedpro").trimmed();
+    ui.responderDialogo(DLG_PEDIDOSDOC, [&](QVariantMap& d) {
         EXPECT_EQ(d.value("titulo").toString(), TIT_PEDIDOS_PENDIENTES);
-        EXPECT_EQ(d.value("filas").toList().size(), 1);
+        EXPECT_EQ(d.value("cabeceras").toStringList(), CAB_PEDIDOS_PENDIENTES);
+        const QVariantList aFilas = d.value("filas").toList();
+        EXPECT_EQ(aFilas.size(), 1);
+        QStringList aCeldas;
+        for (const QVariant& v : aFilas.value(0).toList().mid(1))
+            aCeldas << v.toString();
+        const TEmpresaDoc e = EMPRESADOC();
+        EXPECT_EQ(aCeldas, (QStringList{cSeriePedido, QStringLiteral("1"), TRANSFORMNUM(D("10"), e.DevMasc(4)).trimmed(),
+                                        TRANSFORMNUM(D("60.5"), e.DevMasc(7)).trimmed()}));
         d.insert("fila", 1);
         return 1;
     });
@@ -253,6 +264,9 @@ TEST(PantallasCompras, PedidoAlbaranYFacturaDesdeLosMenus)
     EXPECT_TRUE(ff->oPendiente->text().startsWith(TEXTO_PENDIENTE));
     CAPTURAR(w, QStringLiteral("factura_compra"));
     ff->oPaginas->setCurrentIndex(1);
+    // Its due at the cent, as its total (the documents' total mask).
+    const int nImporteVto = ff->oGridVtos->nColByNameField(QStringLiteral("ptsvto")) - 1;
+    EXPECT_EQ(S(ff->oBrwVtos->model()->index(0, nImporteVto).data().toString().trimmed()), "60.50");
     CAPTURAR(w, QStringLiteral("factura_compra_vencimientos"));
     // Its entry, as soon as it is posted, in the sales invoice's layout:
     // heading, lines with the amounts at the cent, totals, a blank row.

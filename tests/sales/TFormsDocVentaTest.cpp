@@ -217,6 +217,49 @@ TEST(TFormsDocVenta, PantallasYUnPedidoDesdeElMenu)
 // A customer is found by the code as typed, whole: "1" is not the customer
 // "00001". A code that is no customer is said and refused (the focus goes
 // back to it) and brings no customer data into the header.
+// An invoice's due dates and what was collected of them are money: at the
+// cent, in the documents' total mask, not with the decimals of a line.
+TEST(TFormsDocVenta, VencimientosYCobrosDeLaFacturaAlCentimo)
+{
+    PREPARA_VENTAS(bd);
+    ctx.p->loadSeries();
+    ASSERT_TRUE(ctx.ejecutar(
+        "INSERT INTO faccli (tipodoc, seriefac, numfac, codigoc, ffaccl, tfaccl) VALUES ('SV', '26', 1, 'C1', "
+        "'2026-03-02', 26.37);"
+        "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, sitvto, tipocobr, "
+        "ccaja) VALUES ('SV', '26', 1, 1, '2026-03-02', 26.37, 0, 26.37, 'P', 'E', '570000000');"
+        "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, ptscobra, ccaja, document) VALUES "
+        "('SV', '26', 1, 1, '2026-03-02', 26.37, 10.5, '570000000', '26')"));
+    INSTALARMODULOSQT();
+    Ventana v(*ctx.p, QStringLiteral("REDARURIZU"));
+    ACTIVAR(v.w.get());
+    TfrmPadreFicha2* p = v.abrir("FFacturaVenta");
+    ASSERT_TRUE(PANELDE(p, "FFacturaVenta"));
+    auto* f = static_cast<TFormFaccli*>(p->oPanel);
+    const qint64 nId = ctx.numero("SELECT id FROM faccli");
+    ui.responderDialogo(DLG_SCANFACCLI, [&](QVariantMap& d) {
+        d["id"] = nId;
+        return 1;
+    });
+    p->OpcionBuscar();
+    ASSERT_TRUE(p->lConsulta());
+    f->oFolder->setCurrentIndex(2);
+    auto vto = [&](const char* cCampo) {
+        const int nCol = f->oZorvVtos->nColByNameField(QString::fromLatin1(cCampo)) - 1;
+        return S(f->oBrwVtos->model()->index(0, nCol).data().toString().trimmed());
+    };
+    auto cobro = [&](const char* cCampo) {
+        const int nCol = f->oBrwHist->nColumnaPorCargo(QString::fromLatin1(cCampo));
+        return S(f->oBrwHist->model()->index(0, nCol).data().toString().trimmed());
+    };
+    EXPECT_EQ(vto("ptsvto"), "26.37");
+    EXPECT_EQ(vto("ptscobra"), "10.50");
+    EXPECT_EQ(vto("ptspend"), "15.87");
+    EXPECT_EQ(cobro("ptsvto"), "26.37");
+    EXPECT_EQ(cobro("ptscobra"), "10.50");
+    CAPTURAR(*v.w, QStringLiteral("TFormFaccli_vencimientos_al_centimo"));
+}
+
 TEST(TFormsDocVenta, CodigoDeClienteEnteroONada)
 {
     PREPARA_VENTAS(bd);

@@ -160,9 +160,10 @@ void TFormDocumento::crearVencimientos()
     v->cNameLineas = QStringLiteral("vencimientos");
     v->aPropColumns = {{"nvto", QStringLiteral("99")},
                        {"fvto"},
-                       {"ptsvto", 3, "validPtsvto"},
-                       {"ptscobra", 3, QString(), true, false},
-                       {"ptspend", 3, QString(), true, false},
+                       // Due amounts at the cent, in the documents' total mask.
+                       {"ptsvto", MASC_TOTAL_DOC, "validPtsvto"},
+                       {"ptscobra", MASC_TOTAL_DOC, QString(), true, false},
+                       {"ptspend", MASC_TOTAL_DOC, QString(), true, false},
                        {"ccaja", QVariant(), "BuscaCajaBanco"},
                        {"tipocobr", QVariant(), "BuscaFpago"},
                        {"descobro"},
@@ -184,8 +185,11 @@ void TFormDocumento::crearVencimientos()
     for (const auto& [cTitulo, cCampo, nAncho] :
          {std::tuple{"Vto", "nvto", 36}, std::tuple{"Importe Vto", "ptsvto", 100}, std::tuple{"Fecha Cobro", "fechacob", 100},
           std::tuple{"Cobrado", "ptscobra", 100}, std::tuple{"Caja/Banco", "ccaja", 100},
-          std::tuple{"Observaciones", "observa", 150}, std::tuple{"Documento", "document", 90}})
-        oBrwHist->AddColumn(QString::fromUtf8(cTitulo), QString::fromLatin1(cCampo), nAncho);
+          std::tuple{"Observaciones", "observa", 150}, std::tuple{"Documento", "document", 90}}) {
+        const bool lImporte = qstrcmp(cCampo, "ptsvto") == 0 || qstrcmp(cCampo, "ptscobra") == 0;
+        oBrwHist->AddColumn(QString::fromUtf8(cTitulo), QString::fromLatin1(cCampo), nAncho,
+                            lImporte ? EMPRESADOC().DevMasc(MASC_TOTAL_DOC) : QString());
+    }
 }
 
 void TFormDocumento::crearTotales(QWidget* oPag, int x, int y)

@@ -74,9 +74,10 @@ void TFormFacpro::CreateForm()
     oGridVtos->cNameLineas = QStringLiteral("vtosFacpro");
     oGridVtos->aPropColumns = {TPropColumna(QStringLiteral("nvto")),
                                TPropColumna(QStringLiteral("fvto")),
-                               TPropColumna(QStringLiteral("ptsvto"), QVariant(), QStringLiteral("validPtsvto")),
-                               TPropColumna(QStringLiteral("ptscobra"), QVariant(), QString(), true, false),
-                               TPropColumna(QStringLiteral("ptspend"), QVariant(), QString(), true, false),
+                               // Due amounts at the cent, in the documents' total mask.
+                               TPropColumna(QStringLiteral("ptsvto"), MASC_TOTAL_DOC, QStringLiteral("validPtsvto")),
+                               TPropColumna(QStringLiteral("ptscobra"), MASC_TOTAL_DOC, QString(), true, false),
+                               TPropColumna(QStringLiteral("ptspend"), MASC_TOTAL_DOC, QString(), true, false),
                                TPropColumna(QStringLiteral("ccaja"), QVariant(), QStringLiteral("BuscaCajaBanco")),
                                TPropColumna(QStringLiteral("tipocobr"), QVariant(), QStringLiteral("BuscaFpago")),
                                TPropColumna(QStringLiteral("descobro")),
@@ -143,11 +144,13 @@ void TFormFacpro::refrescarVista()
     oPendiente->setStyleSheet(cPend == TEXTO_PAGADO ? QStringLiteral("color: green; font-weight: bold;")
                                                     : QStringLiteral("color: #b00000;"));
     QList<QVariantList> aPagos;
+    const QString cMascara = EMPRESADOC().DevMasc(MASC_TOTAL_DOC);
+    auto importe = [&cMascara](const TDecimal& n) { return TRANSFORMNUM(n, cMascara).trimmed(); };
     for (const TFila& f : oDsPagos->oMemDataReg.aData()) {
         auto v = [&](const char* c) { return f.value(oDsPagos->nFieldByName(QString::fromLatin1(c)) - 1); };
         if (!v("ptscobra").toDecimal().isZero())
-            aPagos << QVariantList{v("nvto").toDecimal().toSQL(), v("ptsvto").toDecimal().toSQL(),
-                                   v("fechacob").toFecha(), v("ptscobra").toDecimal().toSQL(),
+            aPagos << QVariantList{v("nvto").toDecimal().toLongLong(), importe(v("ptsvto").toDecimal()),
+                                   v("fechacob").toFecha(), importe(v("ptscobra").toDecimal()),
                                    v("ccaja").toTexto(), v("observa").toTexto(), v("document").toTexto()};
     }
     oBrwPagos->ClearColumns();
