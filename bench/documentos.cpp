@@ -658,7 +658,9 @@ int main(int argc, char** argv)
                     {"sentencias por grabación", double(cuentaNuestra.nSentencias), double(cuentaPlana.nSentencias), ""},
                     {"de ellas SAVEPOINT/RELEASE", double(cuentaNuestra.nSavepoints), double(cuentaPlana.nSavepoints),
                      ""},
-                    {"viajes al servidor por grabación", double(cuentaNuestra.nViajes), double(cuentaPlana.nViajes), ""}};
+                    {"viajes al servidor por grabación", double(cuentaNuestra.nViajes), double(cuentaPlana.nViajes), ""},
+                    {"de ellos tras el COMMIT (relectura)", double(cuentaNuestra.nViajes - cuentaNuestra.nViajesHastaCommit),
+                     double(cuentaPlana.nViajes - cuentaPlana.nViajesHastaCommit), ""}};
             },
     });
     registrarTerminales(1, 40);
