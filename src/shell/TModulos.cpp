@@ -4,7 +4,6 @@
 #include "db/TMotorEsquema.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
-#include "shell/TClaveHash.h"
 #include "shell/TFmenus.h"
 
 #include <QHash>
@@ -84,10 +83,10 @@ bool TModulos::checkUsuariosInicializado()
                     {getGrupoDEFECTO()});
     if (q.Query(QStringLiteral("SELECT 1 FROM usuario WHERE upper(trim(usuario)) = 'ADMIN' LIMIT 1")) &&
         q.nRows() == 0) {
-        // An empty password, kept as a hash like every other.
+        // No password yet: an empty field, as the user editor keeps one.
         oCon_->exec(QStringLiteral("INSERT INTO usuario (usuario, nombreusu, empresa, grupo, clave) "
-                                   "VALUES ('ADMIN', 'Administrador del Sistema', 'EMPRESA', $1, $2)"),
-                    {getGrupoDEFECTO(), CLAVEHASH(QString())});
+                                   "VALUES ('ADMIN', 'Administrador del Sistema', 'EMPRESA', $1, '')"),
+                    {getGrupoDEFECTO()});
     }
     // The administrator user and group never carry restrictions.
     oCon_->exec(QStringLiteral("DELETE FROM accesos WHERE upper(trim(usuario)) = 'ADMIN'"));

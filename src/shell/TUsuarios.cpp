@@ -32,7 +32,11 @@ QString TUsuarios::empresaEntrada(const QString& cEmpresaUsuario, bool lGrupoExi
 
 QString TUsuarios::hashClave(const QString& cClave)
 {
-    return CLAVEHASH(cClave.trimmed());
+    // No password is kept as an empty field: there is nothing to hide, and the
+    // start-up's automatic entry then needs no Argon2 check (about half a
+    // second and 64 MB on a shop's machine).
+    const QString c = cClave.trimmed();
+    return c.isEmpty() ? QStringLiteral("") : CLAVEHASH(c);
 }
 
 void TUsuarios::loadDatosUsuarios()

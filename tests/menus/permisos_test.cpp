@@ -6,7 +6,6 @@
 #include "MenusPrueba.h"
 #include "support/GuionPrueba.h"
 #include "ui/AyudaUI.h"
-#include "shell/TClaveHash.h"
 #include "shell/forms/TAccionesMenuQt.h"
 #include "shell/forms/TFormMENUpersiana.h"
 #include "shell/forms/TFormMenuGestion.h"
@@ -92,7 +91,7 @@ TEST(Permisos, LetrasYOpcionesProhibidasPorGrupoYUsuario)
     EXPECT_TRUE(ui.textos().isEmpty());
 }
 
-TEST(Permisos, ElAdministradorNuncaLlevaRestriccionesYTieneClaveEnHash)
+TEST(Permisos, ElAdministradorNuncaLlevaRestriccionesYNaceSinClave)
 {
     ContextoMenus c;
     REQUIERE_BD(c.bd);
@@ -109,9 +108,8 @@ TEST(Permisos, ElAdministradorNuncaLlevaRestriccionesYTieneClaveEnHash)
     EXPECT_EQ(c.bd.valor("SELECT usuario || '/' || grupo || '/' || empresa || '/' || nombreusu FROM "
                          "vantora_config.usuario"),
               "ADMIN/Vantora/EMPRESA/Administrador del Sistema");
-    const QString cClave = c.bd.valor("SELECT clave FROM vantora_config.usuario");
-    EXPECT_TRUE(cClave.startsWith("$argon2id$")) << cClave.toStdString();
-    EXPECT_TRUE(CLAVEVERIFICA(QString(), cClave));
+    // No password yet: an empty field, so the automatic entry needs no hash check.
+    EXPECT_EQ(c.bd.valor("SELECT '[' || clave || ']' FROM vantora_config.usuario"), "[]");
     // A second start adds nothing.
     c.modulos("REDARURIZU");
     EXPECT_EQ(c.bd.valor("SELECT count(*) FROM vantora_config.usuario"), "1");

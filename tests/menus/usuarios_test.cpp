@@ -129,6 +129,8 @@ TEST(Usuarios, LasClavesSoloSeGuardanComoHash)
     EXPECT_TRUE(h1.startsWith("$argon2id$")) << h1.toStdString();
     EXPECT_NE(h1, h2); // salted
     EXPECT_FALSE(h1.contains("secreto"));
+    // No password is an empty field, not a hash (nothing to hide; no check to pay).
+    EXPECT_EQ(c.bd.valor("SELECT '[' || clave || ']' FROM vantora_config.usuario WHERE usuario = 'TRES'"), "[]");
     // The stored value cannot be read back through the editor.
     TFichaUsuario f;
     ASSERT_TRUE(m.leerUsuario("uno", &f));
