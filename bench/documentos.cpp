@@ -256,7 +256,8 @@ bool leerPagina(PGconn* h, const std::string& cId, const DocPlano& d, const std:
          {d.cTipo.c_str(), d.cSerie.c_str(), cNumero.c_str()}},
         {"SELECT * FROM histcobpag WHERE tipodoc = $1 AND seriefac = $2 AND numfac = $3 ORDER BY nvto, id",
          {d.cTipo.c_str(), d.cSerie.c_str(), cNumero.c_str()}},
-        {"SELECT numfoto FROM articu WHERE codart = $1", {cArticulo.c_str()}}};
+        {"SELECT a.numfoto, f.foto FROM articu a LEFT JOIN fotos f ON (f.numfoto = a.numfoto) WHERE a.codart = $1",
+         {cArticulo.c_str()}}};
     if (!PQenterPipelineMode(h))
         return false;
     for (const auto& [cSql, aValores] : aLecturas)
@@ -312,7 +313,7 @@ Grabado grabarPlano(PGconn* h, const DocPlano& d)
         return Grabado::Fallo;
     // The document read back as the page shows it after the save, in one
     // pipeline (one wait): the header, its lines, due dates and payments,
-    // and the photo number of the article of the first line.
+    // and the photo (number and picture) of the article of the first line.
     return leerPagina(h, cId, d, n) ? Grabado::Ok : Grabado::Fallo;
 }
 
