@@ -137,7 +137,15 @@ TMantMesas::TCambio TMantMesas::cambiarMesa(qint64 nOrigen, qint64 nDestino)
         r.bTrasCabecera = bTrasCabecera;
         if (lOk && lUnir) {
             TQuery q(&c);
-            lOk = q.Query(QStringLiteral("DELETE FROM faccli WHERE tipodoc='TA' AND seriefac='' AND numfac=$1"),
+            // The tables grid shows the stored total: the target's becomes the
+            // total of every line it now holds. A total is the sum of its
+            // lines at the cent, so the two stored totals add up to it; the
+            // rest of the header is worked out again when the table is opened.
+            lOk = q.Query(QStringLiteral("UPDATE faccli d SET tfaccl=COALESCE(d.tfaccl, 0)+COALESCE(o.tfaccl, 0) FROM faccli o "
+                                         "WHERE d.tipodoc='TA' AND d.seriefac='' AND d.numfac=$2 "
+                                         "AND o.tipodoc='TA' AND o.seriefac='' AND o.numfac=$1"),
+                          {TValor(nOrigen), TValor(nDestino)}) &&
+                  q.Query(QStringLiteral("DELETE FROM faccli WHERE tipodoc='TA' AND seriefac='' AND numfac=$1"),
                           {TValor(nOrigen)});
             if (!lOk)
                 c.AddError(q.nError(), q.cError());

@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -58,6 +59,15 @@ void TDateEdit::keyPressEvent(QKeyEvent* e)
         return;
     }
     TEdit::keyPressEvent(e);
+}
+
+void TDateEdit::mousePressEvent(QMouseEvent* e)
+{
+    TEdit::mousePressEvent(e);
+    // An empty date is only its slashes: wherever the click lands, the
+    // digits typed next begin with the day (past the slashes none would go in).
+    if (e->button() == Qt::LeftButton && text().remove(u'/').trimmed().isEmpty())
+        setCursorPosition(0);
 }
 
 void TDateEdit::focusOutEvent(QFocusEvent* e)

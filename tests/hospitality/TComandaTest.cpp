@@ -246,7 +246,7 @@ TEST_F(ComandaPG, UnaImpresoraQueNoRespondeDejaLasLineasPendientes)
 
 // The terminal's lists offer the report engine's built-in PDF printer for
 // comandas as for tickets: the comanda goes to a PDF file where the user
-// says, with its lines, and the lines are sent.
+// says, with its place, table and lines, and the lines are sent.
 TEST_F(ComandaPG, LaImpresoraPDFDeLaListaRecibeLaComanda)
 {
     TBackendInformesQt oBackend;
@@ -266,9 +266,13 @@ TEST_F(ComandaPG, LaImpresoraPDFDeLaListaRecibeLaComanda)
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), cPdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
-    // A PDF that reads back (what the layout puts on it is the layout's business).
     EXPECT_EQ(p.exitCode(), 0);
-    EXPECT_FALSE(QString::fromUtf8(p.readAllStandardOutput()).trimmed().isEmpty());
+    // The kitchen or bar reads what to make and for which table: the place,
+    // the table and each product with its quantity.
+    const QString cTexto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(cTexto.contains(QStringLiteral("COMANDA BARRA"))) << cTexto.toStdString();
+    EXPECT_TRUE(cTexto.contains(QStringLiteral("Mesa 5"))) << cTexto.toStdString();
+    EXPECT_TRUE(cTexto.contains(QStringLiteral("1,000 Café"))) << cTexto.toStdString();
     EXPECT_EQ(nSinEnviar(5), 0);
 }
 

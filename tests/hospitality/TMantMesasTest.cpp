@@ -188,3 +188,36 @@ TEST_F(MesasPG, LoQueCambiaEnOtroTerminalAntesDeGrabarNoSeMueve)
         EXPECT_TRUE(ui.sinRespuestasPendientes());
     }
 }
+
+// The tables grid shows each table's stored header total: after a merge it
+// is the total of every line the target now holds, whether or not the
+// waiter opens it on the sale screen before looking at the grid again.
+TEST(MesasUnidasPG, ElTotalDeLaMesaUnidaEsElDeTodasSusLineas)
+{
+    BaseDatosPrueba bd;
+    GuionPrueba ui;
+    REQUIERE_BD(bd);
+    HosteleriaPrueba h(bd);
+    ASSERT_TRUE(h.ok());
+    auto cabecera = [&](qint64 n) {
+        return h.valor(QStringLiteral("SELECT tfaccl FROM faccli WHERE tipodoc='TA' AND seriefac='' AND numfac=$1"),
+                       {TValor(n)})
+            .toDecimal();
+    };
+    ASSERT_TRUE(h.mesa(5));
+    ASSERT_TRUE(h.m->ClickBtnImage("CAFE"));
+    ASSERT_TRUE(h.m->ClickBtnImage("BOCATA"));
+    ASSERT_TRUE(h.mesa(8));
+    ASSERT_TRUE(h.m->ClickBtnImage("CAFE"));
+    ASSERT_TRUE(h.m->cerrarMesas());
+    EXPECT_EQ(cabecera(5), D("4.7"));
+    EXPECT_EQ(cabecera(8), D("1.2"));
+
+    ui.responder(true);
+    ASSERT_EQ(TMantMesas(h.con()).cambiarMesa(5, 8), TMantMesas::TCambio::Unida);
+    EXPECT_EQ(cabecera(8), D("5.9"));
+    // Opened on the screen and left again, it keeps that total.
+    ASSERT_TRUE(h.mesa(8));
+    ASSERT_TRUE(h.m->cerrarMesas());
+    EXPECT_EQ(cabecera(8), D("5.9"));
+}

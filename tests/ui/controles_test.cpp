@@ -215,6 +215,32 @@ TEST(DateEdit, FechaVaciaTecleadaYCorregida)
     EXPECT_EQ(f->value(), QVariant(QDate()));
 }
 
+// An empty date shows only its slashes: a click anywhere in it starts the
+// typing at the day, as a user clicking into the box and typing expects
+// (the caret at the click's place, past the slashes, took no digit at all).
+TEST(DateEdit, UnClicEnUnaFechaVaciaEmpiezaPorElDia)
+{
+    Ventana v;
+    auto* f = new TDateEdit(&v.w);
+    f->setGeometry(10, 100, 120, 24);
+    f->show();
+    f->setFecha(QDate());
+    v.a->setFocus();
+    for (const QPoint p : {QPoint(60, 12), QPoint(115, 12)}) {
+        SCOPED_TRACE(p.x());
+        f->setFecha(QDate());
+        CLIC(f, p);
+        ASSERT_TRUE(f->hasFocus());
+        TECLEAR(f, QStringLiteral("15032024"));
+        EXPECT_EQ(f->fecha(), QDate(2024, 3, 15));
+        v.a->setFocus();
+    }
+    // In a date already there the caret goes where the click puts it.
+    f->setFecha(QDate(2024, 3, 15));
+    CLIC(f, QPoint(60, 12));
+    EXPECT_GT(f->cursorPosition(), 0);
+}
+
 TEST(DateEdit, F4AbreElCalendarioYElegirEscribeLaFecha)
 {
     Ventana v;
