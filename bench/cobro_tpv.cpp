@@ -9,9 +9,10 @@
 //                   transaction (the same table locks, the series' advisory
 //                   lock, highest + 1, the header, the 10 lines in one
 //                   statement, the due date and the payment row, the key of
-//                   the four tables, then the ticket read back in one
-//                   statement): milliseconds per charge, and the statements
-//                   of one charge of each;
+//                   the four tables; nothing read back, as the screen, once
+//                   charged, is cleared for the next sale): milliseconds per
+//                   charge, and the statements and trips of one charge of
+//                   each;
 //   terminales_N    N terminals (child processes) charging at the same time,
 //                   half on tables and half in quick sale: tickets per second
 //                   of all of them, and the charges that failed.
@@ -238,8 +239,7 @@ bool insertar(PGconn* h, const QByteArray& cTabla, const Filas& f, const QByteAr
 // written before, untimed, with every column the program's ticket has)
 // charged into series 26: the same table locks, the series' advisory lock,
 // highest + 1, every column of the header written, the 10 lines in one
-// statement, the due date and the payment row, the key of the four tables,
-// and the ticket read back (header and lines) in one statement.
+// statement, the due date and the payment row, the key of the four tables.
 bool cobroLibpq(PGconn* h)
 {
     bool lOk = ejecutar(h, "BEGIN");
@@ -266,11 +266,8 @@ bool cobroLibpq(PGconn* h)
         lOk = lOk && ejecutar(h, QByteArray("UPDATE ") + t + " SET tipodoc='SV', seriefac='26', numfac=$1" +
                                      " WHERE tipodoc='TA' AND seriefac='' AND numfac=50",
                               {n});
-    // The ticket read back, header and lines, in one statement.
-    lOk = lOk && ejecutar(h, "SELECT f.*, l.* FROM faccli f LEFT JOIN lineasdoc l ON (l.tipodoc = f.tipodoc AND "
-                             "l.seriefac = f.seriefac AND l.numfac = f.numfac) WHERE f.tipodoc = 'SV' AND f.seriefac = "
-                             "'26' AND f.numfac = $1 ORDER BY l.id",
-                          {n});
+    // Nothing is read back: once charged, the screen is cleared for the
+    // next sale and shows nothing of the ticket (the program reads none).
     ejecutar(h, lOk ? "COMMIT" : "ROLLBACK");
     return lOk;
 }
@@ -387,7 +384,9 @@ const bool registradas = [] {
                 return std::vector<banco::Dato>{
                     {"sentencias por cobro", double(cuentaNuestra.nSentencias), double(cuentaPlana.nSentencias), ""},
                     {"de ellas SAVEPOINT/RELEASE", double(cuentaNuestra.nSavepoints), double(cuentaPlana.nSavepoints), ""},
-                    {"viajes al servidor por cobro", double(cuentaNuestra.nViajes), double(cuentaPlana.nViajes), ""}};
+                    {"viajes al servidor por cobro", double(cuentaNuestra.nViajes), double(cuentaPlana.nViajes), ""},
+                    {"de ellos tras el COMMIT (relectura)", double(cuentaNuestra.nViajes - cuentaNuestra.nViajesHastaCommit),
+                     double(cuentaPlana.nViajes - cuentaPlana.nViajesHastaCommit), ""}};
             },
     });
     for (const int n : {1, 8}) {

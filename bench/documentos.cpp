@@ -8,8 +8,10 @@
 //                           number + 1, the header (with a new save
 //                           token), the 50 lines in one
 //                           statement, the due date, the payment, COMMIT and
-//                           the document read again (header, lines, due
-//                           dates, payments). Statements and savepoints
+//                           the document read again as the page shows it
+//                           (header, lines, due dates, payments and the
+//                           photo of the first line) in one pipeline: one
+//                           wait on the server. Statements and savepoints
 //                           per save of both are counted from libpq's trace
 //                           of one save before the rounds.
 //   ticket10_N_terminales   N terminals (processes) saving 10-line tickets in
@@ -37,6 +39,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -235,6 +238,45 @@ bool insertar(PGconn* h, const TablaPlana& t, const std::string& cNumero, const 
 
 enum class Grabado { Ok, Ocupado, Fallo };
 
+// The statements of the page's read-back, sent in one pipeline; true when
+// every one answered.
+bool leerPagina(PGconn* h, const std::string& cId, const DocPlano& d, const std::string& cNumero)
+{
+    std::string cArticulo; // of the first line
+    const auto it = std::find(d.lin.aColumnas.begin(), d.lin.aColumnas.end(), "codart");
+    if (!d.lin.aFilas.empty() && it != d.lin.aColumnas.end())
+        cArticulo = d.lin.aFilas.front()[size_t(it - d.lin.aColumnas.begin())].value_or("");
+    while (!cArticulo.empty() && cArticulo.back() == ' ')
+        cArticulo.pop_back();
+    const std::vector<std::pair<const char*, std::vector<const char*>>> aLecturas = {
+        {"SELECT * FROM faccli WHERE id = $1", {cId.c_str()}},
+        {"SELECT * FROM lineasdoc WHERE tipodoc = $1 AND seriefac = $2 AND numfac = $3 ORDER BY lineafra, id",
+         {d.cTipo.c_str(), d.cSerie.c_str(), cNumero.c_str()}},
+        {"SELECT * FROM vencimientos WHERE tipodoc = $1 AND seriefac = $2 AND numfac = $3 ORDER BY nvto, id",
+         {d.cTipo.c_str(), d.cSerie.c_str(), cNumero.c_str()}},
+        {"SELECT * FROM histcobpag WHERE tipodoc = $1 AND seriefac = $2 AND numfac = $3 ORDER BY nvto, id",
+         {d.cTipo.c_str(), d.cSerie.c_str(), cNumero.c_str()}},
+        {"SELECT a.numfoto, f.foto FROM articu a LEFT JOIN fotos f ON (f.numfoto = a.numfoto) WHERE a.codart = $1",
+         {cArticulo.c_str()}}};
+    if (!PQenterPipelineMode(h))
+        return false;
+    for (const auto& [cSql, aValores] : aLecturas)
+        if (!PQsendQueryParams(h, cSql, int(aValores.size()), nullptr, aValores.data(), nullptr, nullptr, 0))
+            return false;
+    PQpipelineSync(h);
+    bool lOk = true;
+    for (size_t i = 0; i < aLecturas.size(); ++i) {
+        Resultado r(PQgetResult(h));
+        lOk = lOk && PQresultStatus(r.r) == PGRES_TUPLES_OK;
+        while (PGresult* otro = PQgetResult(h))
+            PQclear(otro);
+    }
+    Resultado fin(PQgetResult(h)); // the end of the pipeline
+    lOk = lOk && PQresultStatus(fin.r) == PGRES_PIPELINE_SYNC;
+    PQexitPipelineMode(h);
+    return lOk;
+}
+
 // One document written as the controller writes it, by the plainest means:
 // the series lock, the number, the rows, COMMIT and the document read again.
 Grabado grabarPlano(PGconn* h, const DocPlano& d)
@@ -260,27 +302,19 @@ Grabado grabarPlano(PGconn* h, const DocPlano& d)
                                "AND numfac BETWEEN 1 AND 999998",
                                2, nullptr, aSerie, nullptr, nullptr, 0));
     std::string cId;
-    const bool lOk = num.ok() && PQntuples(num.r) == 1 && [&] {
-        const std::string n = PQgetvalue(num.r, 0, 0), t = testigo();
+    const std::string n = num.ok() && PQntuples(num.r) == 1 ? PQgetvalue(num.r, 0, 0) : "";
+    const bool lOk = !n.empty() && [&] {
+        const std::string t = testigo();
         return insertar(h, d.cab, n, t, true, &cId) && insertar(h, d.lin, n, t, false) && insertar(h, d.vto, n, t, false) &&
                insertar(h, d.pag, n, t, false);
     }();
     Resultado fin(PQexec(h, lOk ? "COMMIT" : "ROLLBACK"));
     if (!lOk || !fin.ok())
         return Grabado::Fallo;
-    // The document read back, as the screen shows it after the save.
-    const char* aId[] = {cId.c_str()};
-    Resultado cab(PQexecParams(h, "SELECT * FROM faccli WHERE id = $1", 1, nullptr, aId, nullptr, nullptr, 0));
-    if (!cab.ok() || PQntuples(cab.r) != 1)
-        return Grabado::Fallo;
-    const int nNum = PQfnumber(cab.r, "numfac");
-    const char* aDoc[] = {d.cTipo.c_str(), d.cSerie.c_str(), PQgetvalue(cab.r, 0, nNum)};
-    for (const char* cSql : {"SELECT * FROM lineasdoc WHERE tipodoc = $1 AND seriefac = $2 AND numfac = $3 ORDER BY lineafra, id",
-                             "SELECT * FROM vencimientos WHERE tipodoc = $1 AND seriefac = $2 AND numfac = $3 ORDER BY nvto, id",
-                             "SELECT * FROM histcobpag WHERE tipodoc = $1 AND seriefac = $2 AND numfac = $3 ORDER BY nvto, id"})
-        if (!Resultado(PQexecParams(h, cSql, 3, nullptr, aDoc, nullptr, nullptr, 0)).ok())
-            return Grabado::Fallo;
-    return Grabado::Ok;
+    // The document read back as the page shows it after the save, in one
+    // pipeline (one wait): the header, its lines, due dates and payments,
+    // and the photo (number and picture) of the article of the first line.
+    return leerPagina(h, cId, d, n) ? Grabado::Ok : Grabado::Fallo;
 }
 
 // The plain session: the company's schema and the controller's lock wait.
@@ -625,7 +659,9 @@ int main(int argc, char** argv)
                     {"sentencias por grabación", double(cuentaNuestra.nSentencias), double(cuentaPlana.nSentencias), ""},
                     {"de ellas SAVEPOINT/RELEASE", double(cuentaNuestra.nSavepoints), double(cuentaPlana.nSavepoints),
                      ""},
-                    {"viajes al servidor por grabación", double(cuentaNuestra.nViajes), double(cuentaPlana.nViajes), ""}};
+                    {"viajes al servidor por grabación", double(cuentaNuestra.nViajes), double(cuentaPlana.nViajes), ""},
+                    {"de ellos tras el COMMIT (relectura)", double(cuentaNuestra.nViajes - cuentaNuestra.nViajesHastaCommit),
+                     double(cuentaPlana.nViajes - cuentaPlana.nViajesHastaCommit), ""}};
             },
     });
     registrarTerminales(1, 40);

@@ -9,6 +9,7 @@
 
 #include <libpq-fe.h>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -33,6 +34,18 @@ struct TEstado {
     quint64 nTransaccionCola = 0;
     quint64 nViajes = 0;
     QSet<const TMySQLdataset*> aDiferibles;
+    // Answers of reads sent together (TLecturasJuntas), by statement, good
+    // while no other trip has been made since theirs (nViajesLeidas).
+    QList<QPair<QByteArray, PGresult*>> aLeidas;
+    quint64 nViajesLeidas = 0;
+
+    void soltarLeidas()
+    {
+        for (const auto& l : aLeidas)
+            PQclear(l.second);
+        aLeidas.clear();
+    }
+    ~TEstado() { soltarLeidas(); }
 };
 
 QMutex& cerrojo()
@@ -82,6 +95,82 @@ void caducar(const TPGconnection& oCon, TEstado& e)
         e.aCola.clear();
         e.lAbreTransaccion = false;
     }
+}
+
+// Sends the statements in one pipeline and hands each one's result, in
+// order, to bRecibir, which takes it. *lEnviado: every statement went.
+// -1 when the session could not enter pipeline mode (nothing went);
+// otherwise how many went.
+int enPipeline(PGconn* h, const QList<TDiferida>& a, bool* lEnviado, const std::function<void(int, PGresult*)>& bRecibir)
+{
+    *lEnviado = false;
+    if (!h || !PQenterPipelineMode(h))
+        return -1;
+    int nEnviadas = 0;
+    bool lTodas = true;
+    for (const TDiferida& d : a) {
+        const TParamsPG p(d.aParams);
+        if (!PQsendQueryParams(h, d.cSql.constData(), p.n(), p.aTipos.data(), p.aValores.data(), p.aLongitudes.data(),
+                               p.aFormatos.data(), 0)) {
+            lTodas = false;
+            break;
+        }
+        ++nEnviadas;
+    }
+    *lEnviado = lTodas;
+    if (PQpipelineSync(h)) {
+        bool lFin = false;
+        for (int i = 0; i < nEnviadas && !lFin; ++i) {
+            PGresult* r = PQgetResult(h);
+            if (!r)
+                break; // the session went
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                lFin = true;
+                break;
+            }
+            bRecibir(i, r);
+            // Each statement's results end with a null.
+            while (PGresult* otro = PQgetResult(h)) {
+                const bool lSync = PQresultStatus(otro) == PGRES_PIPELINE_SYNC;
+                PQclear(otro);
+                if (lSync) {
+                    lFin = true;
+                    break;
+                }
+            }
+            if (PQstatus(h) != CONNECTION_OK)
+                lFin = true;
+        }
+        // Up to the end of the pipeline.
+        for (int nNulos = 0; !lFin && nNulos < 3 && PQstatus(h) == CONNECTION_OK;) {
+            PGresult* r = PQgetResult(h);
+            if (!r) {
+                ++nNulos;
+                continue;
+            }
+            lFin = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+        }
+    }
+    PQexitPipelineMode(h);
+    return nEnviadas;
+}
+
+// A statement with its values as one text, to find a read sent before.
+QByteArray claveLectura(const QByteArray& cSql, const QList<TValor>& aParams)
+{
+    QByteArray k = cSql;
+    const TParamsPG p(aParams);
+    for (int i = 0; i < p.n(); ++i) {
+        const auto n = static_cast<size_t>(i);
+        k += '\0';
+        k += p.aValores[n] ? (p.aFormatos[n] ? 'B' : 'T') : 'N';
+        k += QByteArray::number(p.aLongitudes[n]);
+        k += ':';
+        k += p.aDatos[n];
+    }
+    return k;
 }
 
 } // namespace
@@ -223,71 +312,27 @@ void TLotePG::olvidar(const TPGconnection* oCon)
 PGresult* TLotePG::enviarConCola(TPGconnection& oCon, const QByteArray* cSql, const QList<TValor>* aParams)
 {
     TEstado& e = estado(oCon);
-    const QList<TDiferida> aCola = std::exchange(e.aCola, {});
+    QList<TDiferida> aTodas = std::exchange(e.aCola, {});
     e.lAbreTransaccion = false;
     ++e.nViajes;
     PGconn* h = oCon.hCon();
-    if (!h || !PQenterPipelineMode(h))
-        return PQmakeEmptyPGresult(h, PGRES_FATAL_ERROR);
-    int nEnviadas = 0;
-    auto enviarUna = [&](const QByteArray& c, const QList<TValor>& a) {
-        const TParamsPG p(a);
-        if (!PQsendQueryParams(h, c.constData(), p.n(), p.aTipos.data(), p.aValores.data(), p.aLongitudes.data(),
-                               p.aFormatos.data(), 0))
-            return false;
-        ++nEnviadas;
-        return true;
-    };
-    bool lEnviado = true;
-    for (const TDiferida& d : aCola)
-        if (!(lEnviado = enviarUna(d.cSql, d.aParams)))
-            break;
-    if (lEnviado && cSql)
-        lEnviado = enviarUna(*cSql, aParams ? *aParams : QList<TValor>());
+    if (cSql)
+        aTodas.append(TDiferida{*cSql, aParams ? *aParams : QList<TValor>()});
+    const int nUltima = int(aTodas.size()) - 1;
     PGresult* rError = nullptr;
     PGresult* rUltimo = nullptr;
-    if (PQpipelineSync(h)) {
-        bool lFin = false;
-        for (int i = 0; i < nEnviadas && !lFin; ++i) {
-            PGresult* r = PQgetResult(h);
-            if (!r)
-                break; // the session went
-            const ExecStatusType st = PQresultStatus(r);
-            if (st == PGRES_PIPELINE_SYNC) {
-                PQclear(r);
-                lFin = true;
-                break;
-            }
-            if (!rError && (st == PGRES_FATAL_ERROR || st == PGRES_BAD_RESPONSE || st == PGRES_NONFATAL_ERROR))
-                rError = r;
-            else if (cSql && lEnviado && i == nEnviadas - 1)
-                rUltimo = r;
-            else
-                PQclear(r);
-            // Each statement's results end with a null.
-            while (PGresult* otro = PQgetResult(h)) {
-                const bool lSync = PQresultStatus(otro) == PGRES_PIPELINE_SYNC;
-                PQclear(otro);
-                if (lSync) {
-                    lFin = true;
-                    break;
-                }
-            }
-            if (PQstatus(h) != CONNECTION_OK)
-                lFin = true;
-        }
-        // Up to the end of the pipeline.
-        for (int nNulos = 0; !lFin && nNulos < 3 && PQstatus(h) == CONNECTION_OK;) {
-            PGresult* r = PQgetResult(h);
-            if (!r) {
-                ++nNulos;
-                continue;
-            }
-            lFin = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+    bool lEnviado = false;
+    const int nEnviadas = enPipeline(h, aTodas, &lEnviado, [&](int i, PGresult* r) {
+        const ExecStatusType st = PQresultStatus(r);
+        if (!rError && (st == PGRES_FATAL_ERROR || st == PGRES_BAD_RESPONSE || st == PGRES_NONFATAL_ERROR))
+            rError = r;
+        else if (cSql && i == nUltima)
+            rUltimo = r;
+        else
             PQclear(r);
-        }
-    }
-    PQexitPipelineMode(h);
+    });
+    if (nEnviadas < 0)
+        return PQmakeEmptyPGresult(h, PGRES_FATAL_ERROR);
     if (rError) {
         if (rUltimo)
             PQclear(rUltimo);
@@ -298,4 +343,64 @@ PGresult* TLotePG::enviarConCola(TPGconnection& oCon, const QByteArray* cSql, co
     if (!lEnviado || PQstatus(h) != CONNECTION_OK || cSql)
         return PQmakeEmptyPGresult(h, PGRES_FATAL_ERROR); // with the session's error
     return PQmakeEmptyPGresult(h, PGRES_COMMAND_OK);
+}
+
+// ------------------------------------------------------ reads sent together
+
+TLecturasJuntas::TLecturasJuntas(TPGconnection& oCon, const QList<TLecturaSQL>& aLecturas) : oCon_(oCon)
+{
+    TEstado& e = estado(oCon_);
+    e.soltarLeidas();
+    caducar(oCon_, e);
+    PGconn* h = oCon_.hCon();
+    if (aLecturas.isEmpty() || !h || PQstatus(h) != CONNECTION_OK || PQtransactionStatus(h) != PQTRANS_IDLE ||
+        oCon_.enTransaccion() || !e.aCola.isEmpty())
+        return;
+    QList<TDiferida> a;
+    a.reserve(aLecturas.size());
+    for (const TLecturaSQL& l : aLecturas)
+        a.append(TDiferida{l.cSql.toUtf8(), l.aParams});
+    ++e.nViajes;
+    QList<QPair<QByteArray, PGresult*>> aLeidas;
+    bool lEnviado = false;
+    enPipeline(h, a, &lEnviado, [&](int i, PGresult* r) {
+        // Only answers: a failed read (and those after it, which the server
+        // skips) goes again when it is made.
+        if (PQresultStatus(r) == PGRES_TUPLES_OK)
+            aLeidas.append({claveLectura(a.at(i).cSql, a.at(i).aParams), r});
+        else
+            PQclear(r);
+    });
+    e.aLeidas = std::move(aLeidas);
+    e.nViajesLeidas = e.nViajes;
+}
+
+TLecturasJuntas::~TLecturasJuntas()
+{
+    soltar(oCon_);
+}
+
+PGresult* TLecturasJuntas::tomar(TPGconnection& oCon, const QByteArray& cSql, const QList<TValor>* aParams)
+{
+    TEstado& e = estado(oCon);
+    if (e.aLeidas.isEmpty())
+        return nullptr;
+    if (e.nViajes != e.nViajesLeidas) {
+        e.soltarLeidas(); // the session has been to the server since
+        return nullptr;
+    }
+    const QByteArray k = claveLectura(cSql, aParams ? *aParams : QList<TValor>());
+    for (qsizetype i = 0; i < e.aLeidas.size(); ++i) {
+        if (e.aLeidas.at(i).first == k) {
+            PGresult* r = e.aLeidas.at(i).second;
+            e.aLeidas.removeAt(i);
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+void TLecturasJuntas::soltar(const TPGconnection& oCon)
+{
+    estado(oCon).soltarLeidas();
 }

@@ -84,6 +84,40 @@ private:
     TPGconnection& oCon_;
 };
 
+// Reads a caller knows it is about to make, sent together: one wait on the
+// server for all of them (as a page read back after a save: the header, its
+// details and what the page shows with them). While it lives, a statement
+// of the session with the same text and values as one of them takes that
+// one's answer instead of going to the server. Any other trip to the server
+// meanwhile (a write, a read that was not foreseen) drops what is kept,
+// which might no longer be what the server holds. A foreseen read that
+// failed, or that was foreseen with other values, simply goes to the server
+// when it is made and tells its own failure then, as any statement.
+// They are sent only outside any transaction with nothing waiting to go:
+// the server runs them in one implicit transaction of their own, so that
+// they all see the same committed state.
+struct TLecturaSQL {
+    QString cSql;
+    QList<TValor> aParams;
+};
+
+class TLecturasJuntas {
+public:
+    TLecturasJuntas(TPGconnection& oCon, const QList<TLecturaSQL>& aLecturas);
+    ~TLecturasJuntas(); // what was not taken is dropped
+    TLecturasJuntas(const TLecturasJuntas&) = delete;
+    TLecturasJuntas& operator=(const TLecturasJuntas&) = delete;
+
+    // ------------------------------------------ for the session's own code
+    // The answer kept for this statement, taken (the caller clears it);
+    // null when there is none.
+    static PGresult* tomar(TPGconnection& oCon, const QByteArray& cSql, const QList<TValor>* aParams);
+    static void soltar(const TPGconnection& oCon);
+
+private:
+    TPGconnection& oCon_;
+};
+
 // Bound values as libpq takes them: texts, bytes in binary as bytea, and
 // NULL for Nulo and the empty date.
 struct TParamsPG {

@@ -10,6 +10,7 @@
 // on that same expression serves (made on first use, outside transactions),
 // so that a move costs one statement whatever the size of the table.
 #include "db/TCacheSQLstruct.h"
+#include "db/TLotePG.h"
 #include "db/TMarrayDataSet.h"
 
 #include <QHash>
@@ -61,6 +62,9 @@ public:
     virtual bool lModified() const { return false; }
     // The detail datasets, whose loaded rows are locked with the master's.
     virtual QList<TMySQLdataset*> datasets() const { return {}; }
+    // The statements the next refrescar() reads the details with, foreseen
+    // from the master's buffer as it is now.
+    virtual QList<TLecturaSQL> lecturas() const { return {}; }
 };
 
 class TMySQLdataset {
@@ -178,6 +182,12 @@ public:
     // Every row of the condition into the record buffer.
     TMarrayDataSet& SetFilter(const QString& cWhere = QStringLiteral("id>0"), const QString& cOrder = QString(),
                               const QList<TValor>& aParams = {});
+    // The statements LoadReg (nId) and SetFilter read with: a caller that
+    // knows what it is about to read sends them together (TLecturasJuntas).
+    TLecturaSQL lecturaFila(long long nId) const;
+    TLecturaSQL lecturaFiltro(const QString& cWhere, const QString& cOrder, const QList<TValor>& aParams = {}) const;
+    TLecturaSQL lecturaLocate(const QString& cFields, const QString& cWhere, bool lAll,
+                              const QList<TValor>& aParams = {}) const;
 
     // ------------------------------------------------------------- writing
     bool Edit();   // bPreEdit, then the logical lock; true when locked

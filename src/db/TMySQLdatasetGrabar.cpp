@@ -248,8 +248,15 @@ bool TMySQLdataset::Save(std::optional<bool> lTransOpt, bool lShowErrors, std::o
     lEdit = false;
     lAppend = false;
     lModified = false;
-    if (lAutoRefresh)
+    if (lAutoRefresh) {
+        // The row and its details, foreseen from what was just written, in
+        // one wait on the server.
+        QList<TLecturaSQL> aLecturas;
+        if (oRelations && lOpen_)
+            aLecturas = QList<TLecturaSQL>{lecturaFila(nRecno_)} + oRelations->lecturas();
+        const TLecturasJuntas oJuntas(*oCon_, aLecturas.size() > 1 ? aLecturas : QList<TLecturaSQL>());
         LoadReg(nRecno_);
+    }
     notificar(TCambio::Grabado);
     return true;
 }

@@ -80,7 +80,8 @@ bool TMySQLdataset::LoadReg(long long nId)
 {
     if (!lOpen_)
         return false;
-    if (!consulta(selectFila() + QStringLiteral(" WHERE id = $1 LIMIT 1"), {TValor(nId)}) || oQuery_->nRows() == 0)
+    const TLecturaSQL l = lecturaFila(nId);
+    if (!consulta(l.cSql, l.aParams) || oQuery_->nRows() == 0)
         return false;
     if (!cargarResultado(0))
         return false;
@@ -269,11 +270,9 @@ bool TMySQLdataset::Seek(const QString& cKey, std::optional<bool> lSoftOpt, bool
     return lHallado;
 }
 
-bool TMySQLdataset::Locate(const QString& cFields, const QString& cWhere, bool lNoMove, bool lAll,
-                           const QList<TValor>& aParams)
+TLecturaSQL TMySQLdataset::lecturaLocate(const QString& cFields, const QString& cWhere, bool lAll,
+                                         const QList<TValor>& aParams) const
 {
-    if (!oCon_)
-        return false;
     QString cSql = cFields.trimmed() == u"*" ? QStringLiteral("SELECT *") : QStringLiteral("SELECT id");
     if (cFields.trimmed() != u"*" && !cFields.trimmed().isEmpty())
         cSql += u',' + cFields;
@@ -282,7 +281,16 @@ bool TMySQLdataset::Locate(const QString& cFields, const QString& cWhere, bool l
         cSql += QStringLiteral(" WHERE ") + cWhere;
     if (!lAll)
         cSql += QStringLiteral(" LIMIT 1");
-    if (!consulta(cSql, aParams) || oQuery_->nRows() == 0)
+    return {cSql, aParams};
+}
+
+bool TMySQLdataset::Locate(const QString& cFields, const QString& cWhere, bool lNoMove, bool lAll,
+                           const QList<TValor>& aParams)
+{
+    if (!oCon_)
+        return false;
+    const TLecturaSQL l = lecturaLocate(cFields, cWhere, lAll, aParams);
+    if (!consulta(l.cSql, l.aParams) || oQuery_->nRows() == 0)
         return false;
     if (!lNoMove) {
         const long long nId = oQuery_->valor(oQuery_->nRows() - 1, QStringLiteral("id")).toDecimal().toLongLong();
@@ -331,12 +339,23 @@ TValor TMySQLdataset::getValorField(const QString& cField, const QString& cWhere
     return oQuery_->valor(0, 0);
 }
 
-TMarrayDataSet& TMySQLdataset::SetFilter(const QString& cWhere, const QString& cOrder, const QList<TValor>& aParams)
+TLecturaSQL TMySQLdataset::lecturaFila(long long nId) const
+{
+    return {selectFila() + QStringLiteral(" WHERE id = $1 LIMIT 1"), {TValor(nId)}};
+}
+
+TLecturaSQL TMySQLdataset::lecturaFiltro(const QString& cWhere, const QString& cOrder, const QList<TValor>& aParams) const
 {
     QString cSql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(cView_, cWhere);
     if (!cOrder.trimmed().isEmpty())
         cSql += QStringLiteral(" ORDER BY ") + cOrder;
-    if (!consulta(cSql, aParams) || oQuery_->nRows() == 0) {
+    return {cSql, aParams};
+}
+
+TMarrayDataSet& TMySQLdataset::SetFilter(const QString& cWhere, const QString& cOrder, const QList<TValor>& aParams)
+{
+    const TLecturaSQL l = lecturaFiltro(cWhere, cOrder, aParams);
+    if (!consulta(l.cSql, l.aParams) || oQuery_->nRows() == 0) {
         Struct();
         return oMemDataReg;
     }

@@ -91,7 +91,7 @@ void TMySQLrelations::Add(TMySQLdataset* oDetalle, const QString& cClaves, TReji
 }
 
 TCondicionClave TMySQLrelations::BuildWhere(const QStringList& aClavesMaestro, const QString& cAlias,
-                                           const QStringList& aClavesDetalle) const
+                                           const QStringList& aClavesDetalle, bool lAvisar) const
 {
     TCondicionClave k;
     QStringList aPartes;
@@ -105,7 +105,8 @@ TCondicionClave TMySQLrelations::BuildWhere(const QStringList& aClavesMaestro, c
         QChar cEsperado = familia(cTipo);
         const QChar cValor = familia(QString(v.letra()));
         if (cValor != cEsperado && !(cEsperado == u'C' && cValor == u'M')) {
-            MSGSTOP(MSG_TIPO_CLAVE);
+            if (lAvisar)
+                MSGSTOP(MSG_TIPO_CLAVE);
             continue;
         }
         k.aParams << (cEsperado == u'C' ? TValor(v.toTexto().trimmed()) : v);
@@ -122,6 +123,38 @@ void TMySQLrelations::Refresh(TMySQLdataset* oDetalle)
         if (!oDetalle || r.oDetalle == oDetalle)
             refrescarUna(r);
     }
+}
+
+QList<TLecturaSQL> TMySQLrelations::lecturas() const
+{
+    QList<TLecturaSQL> a;
+    for (const TRelacion& r : aRelations) {
+        if (!r.oDetalle->lAutoRefresh)
+            continue;
+        const TCondicionClave k = BuildWhere(r.aClavesMaestro, r.cAlias, r.aClavesDetalle, false);
+        if (k.isEmpty())
+            continue;
+        if (const std::optional<TLecturaSQL> l = lecturaDe(r, k))
+            a << *l;
+    }
+    return a;
+}
+
+std::optional<TLecturaSQL> TMySQLrelations::lecturaDe(const TRelacion& r, const TCondicionClave& k) const
+{
+    const TMySQLdataset* d = r.oDetalle;
+    if (r.oGrid) {
+        if (r.cSelect.isEmpty())
+            return d->lecturaFiltro(k.cWhere, r.cOrden.isEmpty() ? QStringLiteral("id") : r.cOrden, k.aParams);
+        QString cSql = r.cSelect + u' ' + k.cWhere;
+        if (!r.cOrden.isEmpty())
+            cSql += QStringLiteral(" ORDER BY ") + r.cOrden;
+        return TLecturaSQL{cSql, k.aParams};
+    }
+    if (d->lSinControles)
+        return r.cSelect.isEmpty() ? std::optional(d->lecturaFiltro(k.cWhere, QStringLiteral("id"), k.aParams))
+                                   : std::nullopt;
+    return d->lecturaLocate(QStringLiteral("*"), k.cWhere, false, k.aParams);
 }
 
 void TMySQLrelations::refrescarUna(const TRelacion& r)
@@ -148,10 +181,8 @@ void TMySQLrelations::refrescarUna(const TRelacion& r)
             d->oMemDataOrig = m;
         } else {
             TQuery q(conexion(d));
-            QString cSql = r.cSelect + u' ' + k.cWhere;
-            if (!r.cOrden.isEmpty())
-                cSql += QStringLiteral(" ORDER BY ") + r.cOrden;
-            if (q.Query(cSql, k.aParams)) {
+            const std::optional<TLecturaSQL> l = lecturaDe(r, k);
+            if (q.Query(l->cSql, l->aParams)) {
                 QList<TFila> aTodas;
                 for (const QList<TValor>& fq : q.aRes()) {
                     TFila fila;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The grid of a detail as the relations see it (the screens' layer implements it).
 class TRejillaRelacion {
@@ -66,8 +67,9 @@ public:
     bool SaveRelationsBrw(bool lAppend, const TRelacion& r);
     // True when it failed (the failure is added to the connection's errors).
     bool DeleteLineas(TMySQLdataset* oDetalle, const QStringList& aClavesMaestro, const QStringList& aClavesDetalle);
+    // lAvisar: a key value of the wrong type is told (else only left out).
     TCondicionClave BuildWhere(const QStringList& aClavesMaestro, const QString& cAlias,
-                               const QStringList& aClavesDetalle) const;
+                               const QStringList& aClavesDetalle, bool lAvisar = true) const;
     int getNumElementos() const;
     void incMeter();
     static bool isEmptyValorCol(const TValor& u);
@@ -84,9 +86,12 @@ public:
     int nElementos() const override { return getNumElementos(); }
     bool lModified() const override { return lModified_; }
     QList<TMySQLdataset*> datasets() const override;
+    QList<TLecturaSQL> lecturas() const override;
 
 private:
     void refrescarUna(const TRelacion& r);
+    // The statement refrescarUna reads the detail with; none when it reads nothing.
+    std::optional<TLecturaSQL> lecturaDe(const TRelacion& r, const TCondicionClave& k) const;
     TPGconnection* conexion(const TMySQLdataset* ds) const { return ds->oMySQLdatasource(); }
 };
 

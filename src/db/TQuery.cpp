@@ -138,7 +138,11 @@ bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams, const Q
     QByteArray sql = cSql.toUtf8();
     PGresult* r = nullptr;
     TLotePG::soltarCaducado(*oCon_);
-    if (TLotePG::hayCola(*oCon_)) {
+    if (!TLotePG::hayCola(*oCon_))
+        r = TLecturasJuntas::tomar(*oCon_, sql, aParams); // read already, with others
+    if (r) {
+        // Its answer came with the reads sent together.
+    } else if (TLotePG::hayCola(*oCon_)) {
         // Statements wait to be sent: they go first, with this one when it
         // has values (one statement per text), in one wait on the server.
         if (aParams) {

@@ -2,18 +2,24 @@
 
 #include "db/TQuery.h"
 
+TLecturaSQL LECTURAASIENTOSDOC(const QString& cPatron)
+{
+    return {QStringLiteral("SELECT a.ejercicio, a.tipoasi, a.nasi, a.fasi, a.vieneasi, a.docasi, p.cconta, "
+                           "c.desconta, p.concepto, p.impd, p.imph FROM asiento a JOIN apunte p ON "
+                           "(p.ejercicio = a.ejercicio AND p.tipoasi = a.tipoasi AND p.nasi = a.nasi) LEFT JOIN "
+                           "cuentas c ON c.cconta = p.cconta WHERE a.vieneasi LIKE $1 ORDER BY "
+                           "a.ejercicio, a.tipoasi, a.vieneasi, a.nasi, p.napu"),
+            {TValor(cPatron)}};
+}
+
 QList<TFilaAsiento> ASIENTOSDOC(TPGconnection* oCon, const QString& cPatron)
 {
     QList<TFilaAsiento> a;
     if (!oCon || cPatron.isEmpty())
         return a;
     TQuery q(oCon);
-    if (!q.Query(QStringLiteral("SELECT a.ejercicio, a.tipoasi, a.nasi, a.fasi, a.vieneasi, a.docasi, p.cconta, "
-                                "c.desconta, p.concepto, p.impd, p.imph FROM asiento a JOIN apunte p ON "
-                                "(p.ejercicio = a.ejercicio AND p.tipoasi = a.tipoasi AND p.nasi = a.nasi) LEFT JOIN "
-                                "cuentas c ON c.cconta = p.cconta WHERE a.vieneasi LIKE $1 ORDER BY "
-                                "a.ejercicio, a.tipoasi, a.vieneasi, a.nasi, p.napu"),
-                 {TValor(cPatron)}))
+    const TLecturaSQL l = LECTURAASIENTOSDOC(cPatron);
+    if (!q.Query(l.cSql, l.aParams))
         return a;
     QString cClave;
     TDecimal nDebe, nHaber;

@@ -4,6 +4,7 @@
 // totals row and a blank row, for the entries whose origin key matches the
 // invoice's pattern (TVieneasi::patronVenta / patronCompra).
 #include "base/TDecimal.h"
+#include "db/TLotePG.h"
 
 #include <QList>
 #include <QString>
@@ -23,3 +24,5 @@ struct TFilaAsiento {
 // The rows of the entries whose origin key is like cPatron; none when the
 // pattern is empty or the query fails.
 QList<TFilaAsiento> ASIENTOSDOC(TPGconnection* oCon, const QString& cPatron);
+// The statement it reads them with.
+TLecturaSQL LECTURAASIENTOSDOC(const QString& cPatron);

@@ -170,14 +170,19 @@ bool IMPRIMIRENBASCULA(TInformeSQL& oInf, int nFormato, const TMarrayDataSet* oD
     return b->f_imprimir(cFichero);
 }
 
+TLecturaSQL TDocVenta::lecturaFacturado(const QString& cSerie, qint64 nNumero)
+{
+    return {QStringLiteral("SELECT lfacturado FROM visfacturadoventas WHERE seriefac = $1 AND numfac = $2 LIMIT 1"),
+            {TValor(cSerie.trimmed()), TValor(nNumero)}};
+}
+
 bool TDocVenta::isFacturado(const QString& cSerie, qint64 nNumero)
 {
     lFacturado = false;
     if (TPGconnection* c = conexion()) {
         TQuery q(c);
-        if (q.Query(QStringLiteral("SELECT lfacturado FROM visfacturadoventas WHERE seriefac = $1 AND numfac = $2 LIMIT 1"),
-                    {TValor(cSerie.trimmed()), TValor(nNumero)}) &&
-            q.nRows() > 0)
+        const TLecturaSQL l = lecturaFacturado(cSerie, nNumero);
+        if (q.Query(l.cSql, l.aParams) && q.nRows() > 0)
             lFacturado = q.valor(0, 0).toLogico();
     }
     return lFacturado;

@@ -53,6 +53,8 @@ public:
     void imprimirTicket();
     // Whether the invoice has lines that came from delivery notes.
     bool isFacturado(const QString& cSerie, qint64 nNumero);
+    // The statement isFacturado reads with.
+    static TLecturaSQL lecturaFacturado(const QString& cSerie, qint64 nNumero);
     // Total minus collected of the invoice; 0 when there is none. The
     // invoice on screen, just read with its payment rows, needs no query.
     TDecimal getPendienteFra(const QString& cSerie, qint64 nNumero);

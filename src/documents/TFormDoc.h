@@ -7,6 +7,7 @@
 // The controller loads a document's lines, due dates and payments itself
 // when the header dataset moves, and writes them in its own save: the form
 // sets no master/detail relations on these datasets.
+#include <QByteArray>
 #include <QString>
 
 class TMySQLdataset;
@@ -37,6 +38,9 @@ public:
 
     // The view. Each does nothing unless the form has that element.
     virtual void mostrarFoto(int /*nNumFoto*/) {}          // 0: a blank picture
+    virtual bool lFoto() const { return false; }           // the form shows the current line's photo
+    // The photo with its picture read with the line's article (table fotos).
+    virtual void mostrarFotoLeida(int nNumFoto, const QByteArray& /*foto*/) { mostrarFoto(nNumFoto); }
     virtual void mostrarPendiente(const QString& /*c*/) {} // the pending button's caption; "" hides it
     virtual bool lInfoArticu() const { return false; } // the form has the article panel
     virtual void mostrarInfoArticu(const TInfoArticu& /*o*/) {}

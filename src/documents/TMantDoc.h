@@ -17,6 +17,7 @@
 // and bPostSave, bPostNew, bPostDelete, bPostAddLinea, called at the matching
 // moment by the base classes.
 #include "base/TValor.h"
+#include "db/TLotePG.h"
 #include "db/TMarrayDataSet.h"
 #include "db/TNumerador.h"
 #include "db/TTestigoGrabacion.h"
@@ -301,6 +302,15 @@ protected:
     // Whether the page reads the document back once it is stored (false
     // when the caller clears the page right after, as a charged ticket).
     virtual bool releeTrasGrabar() const { return true; }
+    // What the page reads to show the document of id nId as it stands on
+    // the page now (its header, its details and what the page shows with
+    // them), foreseen to be sent together: after a save the page reads it
+    // back in one wait on the server. A subclass that shows more adds it.
+    virtual QList<TLecturaSQL> lecturasPagina(qint64 nId) const;
+    // The page read again from the server: the document of id nId.
+    void releer(qint64 nId);
+    // The id of the document the last save stored (for onPostSave).
+    qint64 nIdGrabado() const { return nIdGrabado_; }
     // Inside the save's transaction, after every row was written: false
     // rolls the whole save back (with its reason on the connection or in
     // setRechazo).
@@ -391,6 +401,13 @@ private:
     bool releerCabecera(TPGconnection& oCon, bool lBorrar);
     // True when the rows were read from the server (also none at all).
     bool cargarDetalle(TMySQLdataset* oDs, TZorvLineas* oGrid, const QString& cOrden, const QList<TValor>& aClave);
+    qint64 nIdGrabado_ = 0;
+    // The condition cargarDetalle reads a detail with ($1 type, $2 series, $3 number).
+    QString condicionDetalle(const TMySQLdataset* oDs) const;
+    // A document without series and number has no details to read.
+    static bool claveVacia(const QList<TValor>& aClave);
+    // The details' orders, as cargar() reads them.
+    inline static const QString ORDEN_VTOS = QStringLiteral("nvto, id");
     void avisarFallo(TPGconnection& oCon);
     // The save stored: the page leaves edit mode and shows the document (id nId).
     bool terminarGrabacion(bool lEditado, qint64 nId);

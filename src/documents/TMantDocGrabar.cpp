@@ -83,20 +83,28 @@ QList<TFila> filasParaDataset(const TZorvLineas& g, const TMySQLdataset& ds, con
 
 // ----------------------------------------------------------------- loading
 
+QString TMantDoc::condicionDetalle(const TMySQLdataset* oDs) const
+{
+    const TDefDoc d = defDoc();
+    const bool lLineas = oDs == oForm->oSQLlineasdoc;
+    return kCondicionDetalle.arg(lLineas ? d.cSerieDetalle : QStringLiteral("seriefac"),
+                                 lLineas ? d.cNumeroDetalle : QStringLiteral("numfac"),
+                                 lLineas ? d.cTipoDetalle : QStringLiteral("tipodoc"));
+}
+
+bool TMantDoc::claveVacia(const QList<TValor>& aClave)
+{
+    return aClave.value(1).toTexto().isEmpty() && aClave.value(2).toDecimal().isZero();
+}
+
 bool TMantDoc::cargarDetalle(TMySQLdataset* oDs, TZorvLineas* oGrid, const QString& cOrden, const QList<TValor>& aClave)
 {
     if (!oDs)
         return false;
-    const TDefDoc d = defDoc();
-    const bool lVacio = aClave.value(1).toTexto().isEmpty() && aClave.value(2).toDecimal().isZero();
     bool lLeido = false;
     QList<TFila> aFilas;
-    if (!lVacio) {
-        const bool lLineas = oDs == oForm->oSQLlineasdoc;
-        const QString cWhere = kCondicionDetalle.arg(lLineas ? d.cSerieDetalle : QStringLiteral("seriefac"),
-                                                     lLineas ? d.cNumeroDetalle : QStringLiteral("numfac"),
-                                                     lLineas ? d.cTipoDetalle : QStringLiteral("tipodoc"));
-        TMarrayDataSet& m = oDs->SetFilter(cWhere, cOrden, aClave);
+    if (!claveVacia(aClave)) {
+        TMarrayDataSet& m = oDs->SetFilter(condicionDetalle(oDs), cOrden, aClave);
         lLeido = !oDs->oQuery().lError();
         if (!(m.RecCount() == 1 && m.fieldGetByName(QStringLiteral("id")).toDecimal().isZero()))
             aFilas = m.aData();
@@ -118,9 +126,9 @@ void TMantDoc::cargar()
         return;
     const QList<TValor> k = claveCab(false);
     cargarDetalle(oForm->oSQLlineasdoc, oForm->oLineas, defDoc().cOrdenLineas, k);
-    cargarDetalle(oForm->oSQLvencimientos, oForm->oLineasVto, QStringLiteral("nvto, id"), k);
+    cargarDetalle(oForm->oSQLvencimientos, oForm->oLineasVto, ORDEN_VTOS, k);
     TMySQLdataset* oPagos = oForm->oSQLhistcobpag;
-    if (cargarDetalle(oPagos, nullptr, QStringLiteral("nvto, id"), k)) {
+    if (cargarDetalle(oPagos, nullptr, ORDEN_VTOS, k)) {
         // What the rows collect, for the pending amount shown beside the document.
         const int nCobra = oPagos->nFieldByName(QStringLiteral("ptscobra"));
         if (nCobra > 0) {
@@ -132,6 +140,37 @@ void TMantDoc::cargar()
             oCobradoLeido_ = c;
         }
     }
+}
+
+QList<TLecturaSQL> TMantDoc::lecturasPagina(qint64 nId) const
+{
+    QList<TLecturaSQL> a;
+    const TMySQLdataset* oCab = oSQLcab();
+    if (!oCab)
+        return a;
+    a << oCab->lecturaFila(nId);
+    const QList<TValor> k = claveCab(false);
+    if (claveVacia(k))
+        return a;
+    const QList<QPair<const TMySQLdataset*, QString>> aDetalles{{oForm->oSQLlineasdoc, defDoc().cOrdenLineas},
+                                                                {oForm->oSQLvencimientos, ORDEN_VTOS},
+                                                                {oForm->oSQLhistcobpag, ORDEN_VTOS}};
+    for (const auto& [oDs, cOrden] : aDetalles)
+        if (oDs)
+            a << oDs->lecturaFiltro(condicionDetalle(oDs), cOrden, k);
+    return a;
+}
+
+void TMantDoc::releer(qint64 nId)
+{
+    TMySQLdataset* oCab = oSQLcab();
+    TPGconnection* oCon = conexion();
+    if (!oCab || !oCon)
+        return;
+    // Foreseen from the document as it was saved: what the server changed
+    // in its key is read again on its own.
+    TLecturasJuntas oJuntas(*oCon, lecturasPagina(nId));
+    oCab->LoadReg(nId);
 }
 
 // ---------------------------------------------------------- new and edit
@@ -661,8 +700,9 @@ bool TMantDoc::terminarGrabacion(bool lEditado, qint64 nId)
             g->setModified(false);
             g->disableEdit();
         }
+    nIdGrabado_ = nId;
     if (releeTrasGrabar())
-        oCab->LoadReg(nId);
+        releer(nId);
     onPostSave();
     llamar(bPostSave);
     return true;

@@ -94,6 +94,7 @@ public:
     bool onPreDeleteFaccli();
     bool onPostSaveFaccli();
     bool OnSkip() override;
+    QList<TLecturaSQL> lecturasPagina(qint64 nId) const override;
     bool OnBuscar();
 
     // Customer and salesman.

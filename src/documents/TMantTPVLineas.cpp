@@ -30,20 +30,52 @@ TDecimal comoDecimal(const QVariant& v)
 
 // ------------------------------------------------------------ line display
 
+namespace {
+
+// The photo of the article of a grid row, its number and its picture in
+// one read; none for a row without an article.
+std::optional<TLecturaSQL> lecturaFoto(const TZorvLineas& g, int nFila)
+{
+    const QString cArt = g.getValueColByFila(QStringLiteral("codart"), nFila).toTexto().trimmed();
+    if (cArt.isEmpty())
+        return std::nullopt;
+    return TLecturaSQL{QStringLiteral("SELECT a.numfoto, f.foto FROM articu a LEFT JOIN fotos f ON (a.numfoto > 0 AND "
+                                      "f.numfoto = a.numfoto) WHERE a.codart = $1 LIMIT 1"),
+                       {TValor(cArt)}};
+}
+
+} // namespace
+
 void TMantTPV::showFotoLinea(int nFila)
 {
     TZorvLineas* g = oForm->oLineas;
-    if (!g || g->getNumFilas() == 0)
+    // A form without the photo reads none.
+    if (!g || g->getNumFilas() == 0 || !oForm->lFoto())
         return;
-    const int n = nFila > 0 ? nFila : g->recno();
-    const QString cArt = g->getValueColByFila(QStringLiteral("codart"), n).toTexto().trimmed();
     int nFoto = 0;
-    if (!cArt.isEmpty()) {
+    QByteArray foto;
+    if (const std::optional<TLecturaSQL> l = lecturaFoto(*g, nFila > 0 ? nFila : g->recno())) {
         TQuery q(conexion());
-        if (q.Query(QStringLiteral("SELECT numfoto FROM articu WHERE codart = $1"), {TValor(cArt)}) && q.nRows() > 0)
+        if (q.Query(l->cSql, l->aParams) && q.nRows() > 0) {
             nFoto = q.valor(0, 0).toDecimal().toInt();
+            foto = q.valor(0, 1).toBytes();
+        }
     }
-    oForm->mostrarFoto(nFoto > 0 ? nFoto : 0);
+    if (nFoto > 0)
+        oForm->mostrarFotoLeida(nFoto, foto);
+    else
+        oForm->mostrarFoto(0);
+}
+
+QList<TLecturaSQL> TMantTPV::lecturasPagina(qint64 nId) const
+{
+    QList<TLecturaSQL> a = TDocVenta::lecturasPagina(nId);
+    // Once loaded, the grid stands on its first line and shows its photo.
+    const TZorvLineas* g = oForm->oLineas;
+    if (g && g->getNumFilas() > 0 && oForm->lFoto())
+        if (const std::optional<TLecturaSQL> l = lecturaFoto(*g, 1))
+            a << *l;
+    return a;
 }
 
 void TMantTPV::showZoomArticu(bool lShow, int nFila)

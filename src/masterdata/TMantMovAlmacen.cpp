@@ -83,6 +83,27 @@ void TMantMovAlmacen::create()
     }
 }
 
+namespace {
+
+TLecturaSQL lecturaLineas(qint64 nNumero)
+{
+    return {QStringLiteral("SELECT l.*, a.nombre FROM linmovstock l LEFT JOIN almacenes a ON (trim(a.alm) = trim(l.alm)) "
+                           "WHERE l.tipomov = 'MOV' AND l.tipodoc = 'AL' AND l.e_s = 'E' AND l.numparte = $1 "
+                           "ORDER BY l.tipomov, l.numparte, l.lineaparte"),
+            {TValor(nNumero)}};
+}
+
+} // namespace
+
+QList<TLecturaSQL> TMantMovAlmacen::lecturasPagina(qint64 nId) const
+{
+    QList<TLecturaSQL> a = TMantDoc::lecturasPagina(nId);
+    const qint64 nNumero = cab(kNumparte).toDecimal().toLongLong();
+    if (oForm->oLineas && nNumero > 0)
+        a << lecturaLineas(nNumero);
+    return a;
+}
+
 QList<TFila> TMantMovAlmacen::lineasMovimiento(qint64 nNumero)
 {
     QList<TFila> a;
@@ -91,10 +112,8 @@ QList<TFila> TMantMovAlmacen::lineasMovimiento(qint64 nNumero)
     if (!oCon || !g || nNumero <= 0)
         return a;
     TQuery q(oCon);
-    if (!q.Query(QStringLiteral("SELECT l.*, a.nombre FROM linmovstock l LEFT JOIN almacenes a ON (trim(a.alm) = trim(l.alm)) "
-                                "WHERE l.tipomov = 'MOV' AND l.tipodoc = 'AL' AND l.e_s = 'E' AND l.numparte = $1 "
-                                "ORDER BY l.tipomov, l.numparte, l.lineaparte"),
-                 {TValor(nNumero)}))
+    const TLecturaSQL l = lecturaLineas(nNumero);
+    if (!q.Query(l.cSql, l.aParams))
         return a;
     const TFila oBlanco = g->blank();
     for (int i = 0; i < q.nRows(); ++i) {

@@ -32,6 +32,7 @@ public:
     qint64 SigNumDoc() override;
     void create() override;
     bool OnSkip() override;
+    QList<TLecturaSQL> lecturasPagina(qint64 nId) const override;
 
     // The fields of the grid's rows (those of linmovstock plus the warehouse name).
     static QStringList cargosLineas();

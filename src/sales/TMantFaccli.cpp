@@ -174,13 +174,26 @@ bool TMantFaccli::onPostSave()
     // then the page as it is now.
     if (cab(QStringLiteral("modulo")).toTexto().trimmed().isEmpty())
         TDocVenta::onPostSave();
-    OnSkip();
+    releer(nIdGrabado());
     if (lImprimirAlGrabar)
         imprimirFra();
     return true;
 }
 
 // -------------------------------------------------------------------- move
+
+QList<TLecturaSQL> TMantFaccli::lecturasPagina(qint64 nId) const
+{
+    QList<TLecturaSQL> a = TMantTPV::lecturasPagina(nId);
+    const QString cSerie = cab(QStringLiteral("seriefac")).toTexto().trimmed();
+    const qint64 nNumero = cab(QStringLiteral("numfac")).toDecimal().toLongLong();
+    if (nNumero <= 0)
+        return a;
+    a << lecturaFacturado(cSerie, nNumero);
+    if (bMostrarAsientos)
+        a << LECTURAASIENTOSDOC(TVieneasi::patronVenta(cSerie, nNumero));
+    return a;
+}
 
 void TMantFaccli::limpiaTextoSkip()
 {

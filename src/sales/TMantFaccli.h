@@ -58,6 +58,10 @@ protected:
     bool onBorrando(TPGconnection& oCon) override;
     bool onPostDelete() override { return onPostDeleteFaccli(); }
     bool onPostSave() override;
+    // The page is read back once, after the posting (onPostSave), so that
+    // it shows the invoice's entries.
+    bool releeTrasGrabar() const override { return false; }
+    QList<TLecturaSQL> lecturasPagina(qint64 nId) const override;
     // A ticket edited here (by the technician) stays a ticket.
     bool onPresaveFaccli() override;
 

@@ -590,3 +590,84 @@ TEST_F(SesionPG, LoteTrasPerderLaSesionNoEnviaNadaAOtraSesion)
         EXPECT_EQ(filas(), 1);
     }
 }
+
+// ------------------------------------------------------ reads sent together
+
+// Reads foreseen together go in one trip and each statement that follows
+// takes its own answer (the same rows as read alone), in any order, without
+// going to the server; one not foreseen, or foreseen with other values,
+// goes to the server on its own.
+TEST_F(SesionPG, LecturasJuntasEnUnViaje)
+{
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(con->exec(QStringLiteral("INSERT INTO t (codigo, texto) VALUES ($1, $2)"), {i, QStringLiteral("t%1").arg(i)}));
+    const auto cPorCodigo = QStringLiteral("SELECT codigo, texto FROM t WHERE codigo >= $1 ORDER BY codigo");
+    const auto cCuenta = QStringLiteral("SELECT count(*) FROM t");
+    TrazaPG traza(con->hCon());
+    {
+        TLecturasJuntas oJuntas(*con, {{cPorCodigo, {2}}, {cCuenta, {}}, {cPorCodigo, {1}}});
+        EXPECT_EQ(traza.cuenta().nViajes, 1);
+        TQuery q(con.get());
+        ASSERT_TRUE(q.Query(cCuenta)); // out of order, without values
+        EXPECT_EQ(q.valor(0, 0).toDecimal(), TDecimal(3));
+        ASSERT_TRUE(q.Query(cPorCodigo, {2}));
+        ASSERT_EQ(q.nRows(), 2);
+        EXPECT_EQ(q.valor(1, QStringLiteral("texto")).toTexto(), u"t3");
+        EXPECT_EQ(q.aStruct().size(), 2);
+        EXPECT_EQ(traza.cuenta().nViajes, 1);
+        ASSERT_TRUE(q.Query(cPorCodigo, {3})); // other values: read now
+        EXPECT_EQ(q.nRows(), 1);
+        EXPECT_EQ(traza.cuenta().nViajes, 2);
+    }
+    const TrazaPG::Cuenta c = traza.cuenta();
+    EXPECT_EQ(c.nSentencias, 4);
+    EXPECT_EQ(c.nViajes, 2);
+}
+
+// What the session writes (or reads otherwise) after the reads were sent
+// drops what was kept: a read made then sees the server as it is now.
+// Inside a transaction nothing is sent ahead.
+TEST_F(SesionPG, LecturasJuntasNoSobrevivenAOtroViaje)
+{
+    const auto cCuenta = QStringLiteral("SELECT count(*) FROM t");
+    {
+        TLecturasJuntas oJuntas(*con, {{cCuenta, {}}});
+        ASSERT_TRUE(insertar(1));
+        EXPECT_EQ(con->valor(cCuenta).toDecimal(), TDecimal(1));
+    }
+    {
+        TLecturasJuntas oJuntas(*con, {{cCuenta, {}}});
+        ASSERT_TRUE(bd.ejecutar(QStringLiteral("INSERT INTO pruebas.t (codigo) VALUES (2)"))); // another session
+        EXPECT_EQ(con->valor(cCuenta).toDecimal(), TDecimal(1)); // as read with the others
+    }
+    EXPECT_EQ(con->valor(cCuenta).toDecimal(), TDecimal(2)); // not kept beyond its scope
+    ASSERT_TRUE(con->BeginTrans());
+    {
+        TrazaPG traza(con->hCon());
+        TLecturasJuntas oJuntas(*con, {{cCuenta, {}}});
+        EXPECT_EQ(traza.cuenta().nViajes, 0);
+        ASSERT_TRUE(insertar(3));
+        EXPECT_EQ(con->valor(cCuenta).toDecimal(), TDecimal(3));
+    }
+    ASSERT_TRUE(con->EndTrans());
+}
+
+// A foreseen read that fails costs nothing else: the reads before it keep
+// their answers, and the statement itself, when it is made, goes to the
+// server and fails there with its own error, told as any statement's.
+TEST_F(SesionPG, LecturaJuntaFallidaSeHaceDeNuevoConSuError)
+{
+    ASSERT_TRUE(insertar(1));
+    const auto cCuenta = QStringLiteral("SELECT count(*) FROM t");
+    const auto cMala = QStringLiteral("SELECT 1 / (codigo - $1) FROM t");
+    TrazaPG traza(con->hCon());
+    TLecturasJuntas oJuntas(*con, {{cCuenta, {}}, {cMala, {1}}, {cCuenta, {}}});
+    TSinAlertas oSinAlertas(*con);
+    EXPECT_EQ(con->valor(cCuenta).toDecimal(), TDecimal(1));
+    EXPECT_EQ(traza.cuenta().nViajes, 1);
+    EXPECT_FALSE(con->exec(cMala, {1}));
+    EXPECT_EQ(con->query().cSqlState(), u"22012");
+    EXPECT_EQ(traza.cuenta().nViajes, 2);
+    EXPECT_TRUE(con->exec(cMala, {0}));
+    EXPECT_TRUE(guion.vistos().empty());
+}

@@ -59,6 +59,7 @@ inline std::unique_ptr<TPublic> CONTEXTOPRUEBA(const QString& cConninfo, bool* l
 // What the form was asked to show.
 struct TVistaDocPrueba {
     QList<int> aFotos;
+    QList<QByteArray> aImagenes; // the pictures read with a photo
     QStringList aPendientes;
     QStringList aTitulos;
     int nConsultas = 0;
@@ -203,11 +204,18 @@ public:
 
     QString cProveedor() const override { return cProv; }
     void mostrarFoto(int n) override { vista.aFotos << n; }
+    bool lFoto() const override { return lConFoto; }
+    void mostrarFotoLeida(int n, const QByteArray& foto) override
+    {
+        vista.aFotos << n;
+        vista.aImagenes << foto;
+    }
     void mostrarPendiente(const QString& c) override { vista.aPendientes << c; }
     void tituloPagina(const QString& c, const QString&) override { vista.aTitulos << c; }
     void consultar() override { ++vista.nConsultas; }
 
     bool lOk = false;
+    bool lConFoto = true; // as the desk screen, which shows the line's photo
     QString cProv; // the supplier of a purchase header
     TVistaDocPrueba vista;
     std::unique_ptr<TPublic> p;

@@ -282,36 +282,51 @@ TEST(TMantTPV, FilaRechazadaPorElServidor)
 // What a save waits on the server for does not grow with the document: the
 // start, the table locks and the series lock go in one trip, the header in
 // one, and the lines, due date, payment and COMMIT in one; then the page
-// reads the document back. Every row is written as before.
+// reads the document back (header, lines, due dates, payments and the
+// photo of the line it stands on) in one more. Every row is written as
+// before, and the page shows what a plain read of the document shows.
 TEST(TMantTPV, GrabarEnPocosViajesAlServidor)
 {
     PREPARA(bd);
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_empresa.fotos (numfoto, foto) VALUES (7, '\\x0102'::bytea)"));
     FormDocPrueba f(bd.conninfo());
     ASSERT_TRUE(f.lOk);
     std::vector<TrazaPG::Cuenta> aCuentas;
     for (const int nLineas : {1, 30}) {
         ASSERT_TRUE(f.mant->nuevo());
         for (int i = 0; i < nLineas; ++i)
-            ASSERT_TRUE(f.linea(i % 2 ? "A2" : "A1", TDecimal(i % 3 + 1)));
+            ASSERT_TRUE(f.linea(i % 2 ? "A1" : "A2", TDecimal(i % 3 + 1)));
         const TDecimal nTotal = f.mant->cab("tfaccl").toDecimal();
         f.vencimiento(1, nTotal, QDate(2026, 3, 10), nTotal);
         f.pago(1, nTotal);
+        f.vista.aFotos.clear();
+        f.vista.aImagenes.clear();
         TrazaPG traza(f.p->oMySQL->hCon());
         ASSERT_TRUE(f.mant->grabar()) << ui.textos().join('|').toStdString();
         aCuentas.push_back(traza.cuenta());
     }
-    for (const TrazaPG::Cuenta& c : aCuentas)
+    for (const TrazaPG::Cuenta& c : aCuentas) {
         EXPECT_EQ(c.nViajesHastaCommit, 3);
-    EXPECT_EQ(aCuentas[0].nViajes, aCuentas[1].nViajes);
+        EXPECT_EQ(c.nViajes, 4);
+    }
     EXPECT_EQ(aCuentas[0].nSentencias, aCuentas[1].nSentencias);
     EXPECT_EQ(f.valor("SELECT string_agg(numfac::text, ',' ORDER BY numfac) FROM faccli").toTexto(), "1,2");
     EXPECT_EQ(f.valor("SELECT count(*) FROM lineasdoc WHERE numfac=2").toDecimal(), TDecimal(30));
     EXPECT_EQ(f.valor("SELECT count(*) FROM lineasdoc WHERE numfac=1").toDecimal(), TDecimal(1));
     EXPECT_EQ(f.valor("SELECT count(*) FROM vencimientos WHERE numfac=2").toDecimal(), TDecimal(1));
     EXPECT_EQ(f.valor("SELECT count(*) FROM histcobpag WHERE numfac=2").toDecimal(), TDecimal(1));
-    // The page shows what was stored.
+    // The page shows what was stored, as a plain read of it shows it.
     EXPECT_EQ(f.mant->cab("numfac").toDecimal(), TDecimal(2));
     EXPECT_EQ(f.gLin->getNumFilas(), 30);
+    EXPECT_EQ(f.vista.aFotos, QList<int>{7}); // the first line's article, with its picture
+    EXPECT_EQ(f.vista.aImagenes, QList<QByteArray>{QByteArray("\x01\x02", 2)});
+    const TFila aCab = f.cab->oMemDataReg.aData().value(0);
+    const QList<TFila> aLineas = f.gLin->aFilas(), aVtos = f.vto->oMemDataReg.aData(), aPagos = f.his->oMemDataReg.aData();
+    ASSERT_TRUE(f.cab->LoadReg(f.cab->Recno()));
+    EXPECT_EQ(f.cab->oMemDataReg.aData().value(0), aCab);
+    EXPECT_EQ(f.gLin->aFilas(), aLineas);
+    EXPECT_EQ(f.vto->oMemDataReg.aData(), aVtos);
+    EXPECT_EQ(f.his->oMemDataReg.aData(), aPagos);
     EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
 }
 

@@ -14,6 +14,8 @@
 #include "sales/TMantAlbcli.h"
 #include "sales/TMantFaccli.h"
 #include "sales/TMantPrecli.h"
+#include "documents/TVieneasi.h"
+#include "support/TrazaPG.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -704,4 +706,56 @@ TEST(TMantFaccli, AsientosDeLaFactura)
               "2::::24.20:24.20|3::::0.00:0.00|"
               "0:Asiento: 8 Fecha: 04/03/2026 Proc:FCF 000001V1 Doc:26:::0.00:0.00|"
               "1:Vto 1:430000001:Cliente Uno:0.00:5.00|2::::0.00:5.00|3::::0.00:0.00");
+}
+
+// After a save the invoice page is read back once, after the posting, in
+// one wait on the server: header, lines, due dates, payments, whether it
+// came from delivery notes and its entries (the one the posting just made
+// among them). The invoice screen shows no photo, so none is read.
+TEST(TMantFaccli, GrabarLeeLaPaginaUnaVezTrasContabilizar)
+{
+    PREPARA(bd);
+    auto f = FORMULARIO<TMantFaccli>(bd.conninfo(), "faccli", true);
+    ASSERT_TRUE(f->lOk);
+    f->lConFoto = false;
+    auto& m = static_cast<TMantFaccli&>(*f->mant);
+    QList<QList<TFilaAsiento>> aAsientos;
+    m.bMostrarAsientos = [&](const QList<TFilaAsiento>& a) { aAsientos << a; };
+    // The posting writes the invoice's entry on the program's session.
+    TPGconnection* con = f->p->oMySQL.get();
+    f->p->bContaFraVenta = [con](const QString& cSerie, int nNumero, bool) {
+        return con->exec(QStringLiteral("WITH a AS (INSERT INTO asiento (ejercicio, tipoasi, nasi, fasi, docasi, vieneasi) "
+                                        "VALUES ('26', '1', 1, '2026-03-10', '26', $1) RETURNING ejercicio, tipoasi, nasi) "
+                                        "INSERT INTO apunte (ejercicio, tipoasi, nasi, napu, cconta, concepto, impd, imph) "
+                                        "SELECT ejercicio, tipoasi, nasi, 1, '430000002', 'Fra.', 1, 0 FROM a"),
+                         {TVieneasi::fraVenta(cSerie, nNumero)});
+    };
+    ASSERT_TRUE(m.nuevo());
+    m.setCab("seriefac", QString("F"));
+    m.setCab("numfac", TValor(m.SigNumDoc()));
+    m.setCab("codigoc", QString("C2"));
+    ASSERT_TRUE(f->linea("A2", TDecimal(2)));
+    ASSERT_TRUE(f->linea("A1", TDecimal(1)));
+    f->gVto->zap();
+    aAsientos.clear();
+    TrazaPG traza(con->hCon());
+    ASSERT_TRUE(m.grabar()) << S(ui.textos().join('|'));
+    const TrazaPG::Cuenta c = traza.cuenta();
+    // The save up to its COMMIT, the posting's one statement, the page.
+    EXPECT_EQ(c.nViajes - c.nViajesHastaCommit, 2);
+    long nLecturasLineas = 0, nFotos = 0;
+    for (const std::string& t : c.aTextos) {
+        nLecturasLineas += t.rfind("SELECT * FROM lineasdoc", 0) == 0;
+        nFotos += t.find("numfoto") != std::string::npos;
+    }
+    EXPECT_EQ(nLecturasLineas, 1);
+    EXPECT_EQ(nFotos, 0);
+    // The page shows the stored invoice with the posting's entry.
+    EXPECT_EQ(f->gLin->getNumFilas(), 2);
+    EXPECT_EQ(m.cab("numfac").toDecimal(), TDecimal(1));
+    ASSERT_FALSE(aAsientos.isEmpty());
+    ASSERT_FALSE(aAsientos.last().isEmpty());
+    EXPECT_TRUE(aAsientos.last().first().cTexto.startsWith(QStringLiteral("Asiento: 1 "))) << S(aAsientos.last().first().cTexto);
+    EXPECT_FALSE(f->vista.aPendientes.isEmpty());
+    EXPECT_TRUE(ui.vistos().empty()) << S(ui.textos().join('|'));
 }

@@ -4,6 +4,7 @@
 #include "AyudaUI.h"
 #include "support/BaseDatosPrueba.h"
 #include "support/GuionPrueba.h"
+#include "support/TrazaPG.h"
 
 #include "db/TMySQLcontrols.h"
 #include "db/TMySQLrelations.h"
@@ -322,7 +323,13 @@ TEST_F(EnlacePG, ElDetalleSigueAlMaestroYSeReescribeAlGrabar)
     oRejilla.setFilas({{TValor(0), TValor(QStringLiteral("Harina")), TValor(dec("0.5"))},
                        {TValor(0), TValor(QStringLiteral("  ")), TValor(dec("0.00001"))}, // empty at 4 decimals
                        {TValor(0), TValor(QStringLiteral("Sal")), TValor(dec("0.01"))}});
-    ASSERT_TRUE(ds->Save());
+    {
+        // Once stored, the row and its lines are read back in one trip.
+        TrazaPG traza(con->hCon());
+        ASSERT_TRUE(ds->Save());
+        const TrazaPG::Cuenta c = traza.cuenta();
+        EXPECT_EQ(c.nViajes - c.nViajesHastaCommit, 1);
+    }
     EXPECT_EQ(sql(QStringLiteral("SELECT string_agg(linea || ':' || texto, ',' ORDER BY linea) FROM lineas WHERE codart='PAN'")),
               QStringLiteral("1:Harina,2:Sal"));
     EXPECT_NE(sql(QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY id) FROM lineas WHERE codart='PAN'")),

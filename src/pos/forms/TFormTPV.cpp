@@ -546,12 +546,20 @@ void TFormTPV::mostrarPendiente(const QString& c)
 
 void TFormTPV::mostrarFoto(int nNumFoto)
 {
-    QPixmap p;
+    QByteArray foto;
     if (nNumFoto > 0) {
         TQuery q(conEmpresa());
         if (q.Query(QStringLiteral("SELECT foto FROM fotos WHERE numfoto = $1"), {TValor(nNumFoto)}) && q.nRows() > 0)
-            p.loadFromData(q.valor(0, 0).toBytes());
+            foto = q.valor(0, 0).toBytes();
     }
+    mostrarFotoLeida(nNumFoto, foto);
+}
+
+void TFormTPV::mostrarFotoLeida(int nNumFoto, const QByteArray& foto)
+{
+    QPixmap p;
+    if (nNumFoto > 0)
+        p.loadFromData(foto);
     oFoto->setPixmap(p);
     oFoto->setVisible(!p.isNull());
 }

@@ -63,6 +63,8 @@ public:
 
     // TFormDoc
     void mostrarFoto(int nNumFoto) override;
+    bool lFoto() const override { return true; }
+    void mostrarFotoLeida(int nNumFoto, const QByteArray& foto) override;
     void mostrarPendiente(const QString& c) override;
     void tituloPagina(const QString& cTitulo, const QString& cImagen) override;
     void primeraPagina() override;
