@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -179,10 +180,12 @@ TEST(TMantScanPedidosZadivid, UnSoloTerminalPorPedido)
                                       .arg(aPedidos[i].id))),
                 a1[size_t(i)] ? "T1OB" : "T2OB");
         }
-        // Each terminal frees only its own when it lists again.
+        // Each terminal frees only its own when it lists again. (On a loaded
+        // machine one thread may win every order before the other runs.)
+        const int nDeT2 = int(std::count(a2.begin(), a2.end(), 1));
         ASSERT_TRUE(t1.loadPedidosFabricar());
         EXPECT_EQ(ctx.numero("SELECT count(*) FROM precli WHERE nseriepc = 'T1'"), 0);
-        EXPECT_GT(ctx.numero("SELECT count(*) FROM precli WHERE nseriepc = 'T2'"), 0);
+        EXPECT_EQ(ctx.numero("SELECT count(*) FROM precli WHERE nseriepc = 'T2'"), nDeT2);
         ASSERT_TRUE(t2.loadPedidosFabricar());
         EXPECT_EQ(ctx.numero("SELECT count(*) FROM precli WHERE marcapre = 'O' OR nseriepc <> ''"), 0);
     }
