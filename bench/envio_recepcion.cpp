@@ -139,9 +139,10 @@ double recibir(long nLineas, std::vector<double>* aMb)
     r.setPath(b.dir.filePath(QStringLiteral("intercambio")));
     if (!r.create())
         throw banco::Fallo("Sin carpeta temporal");
-    // Each round receives the same package again: the stamp it left goes.
-    if (!sql(b.h, "TRUNCATE envrecsellos"))
-        throw banco::Fallo("No se ha podido vaciar envrecsellos");
+    // Each round receives the same package again: the stamp and the record of
+    // the applied package it left go.
+    if (!sql(b.h, "TRUNCATE envrecsellos, envrecaplicados"))
+        throw banco::Fallo("No se ha podido vaciar envrecsellos y envrecaplicados");
     banco::Pico pico;
     bool lOk = false;
     const double s = banco::ms([&] { lOk = r.aplicarPaquete(cPaquete); }) / 1000;
