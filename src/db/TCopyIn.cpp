@@ -1,5 +1,6 @@
 #include "db/TCopyIn.h"
 
+#include "db/TLotePG.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 
@@ -117,6 +118,7 @@ bool TCopyIn::begin(const QString& cEsquema, const QString& cTabla, const QStrin
         aCols << COMILLASIDENT(c);
     const QString cSql = QStringLiteral("COPY ") + TABLASQL(cEsquema, cTabla) + QStringLiteral(" (") +
                          aCols.join(u',') + QStringLiteral(") FROM STDIN");
+    TLotePG::contarViaje(*oCon_); // the rows it writes: what the session kept is no longer sure
     PGresult* r = PQexec(h, cSql.toUtf8().constData());
     const bool lOk = PQresultStatus(r) == PGRES_COPY_IN;
     const QString cErr = lOk ? QString() : QString::fromUtf8(PQresultErrorMessage(r));

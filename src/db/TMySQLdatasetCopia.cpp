@@ -6,6 +6,7 @@
 
 #include "base/TLog.h"
 #include "base/TRutas.h"
+#include "db/TLotePG.h"
 #include "db/TPGconnection.h"
 
 #include <QDir>
@@ -59,6 +60,7 @@ bool TMySQLdataset::copyTO(const QString& cDir, const QString& cExt)
     if (!fichero.open(QIODevice::WriteOnly))
         return false;
     PGconn* h = oCon_->hCon();
+    TLotePG::contarViaje(*oCon_);
     PGresult* r = PQexec(h, cSql.toUtf8().constData());
     const bool lEmpezada = PQresultStatus(r) == PGRES_COPY_OUT;
     PQclear(r);
@@ -95,6 +97,7 @@ bool TMySQLdataset::copyFROM(const QString& cDir, const QString& cExt)
     const QString cSql = QStringLiteral("COPY %1 (%2) FROM STDIN%3").arg(cName_, aCols.join(u','), *f);
     LOGTXTEN(QStringLiteral("Query-COPY.txt"), cSql);
     PGconn* h = oCon_->hCon();
+    TLotePG::contarViaje(*oCon_);
     PGresult* r = PQexec(h, cSql.toUtf8().constData());
     const bool lEmpezada = PQresultStatus(r) == PGRES_COPY_IN;
     PQclear(r);

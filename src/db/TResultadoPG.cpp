@@ -1,6 +1,7 @@
 #include "db/TResultadoPG.h"
 
 #include "db/TCopyIn.h"
+#include "db/TLotePG.h"
 #include "db/TPGconnection.h"
 
 #include <libpq-fe.h>
@@ -25,6 +26,8 @@ PGresult* EJECUTARPG(TPGconnection* oCon, const QString& cSql, const QList<QByte
         *cError = TQuery::TEXTO_SIN_CONEXION;
         return nullptr;
     }
+    // A trip of the session like any other: what it kept is no longer sure.
+    TLotePG::contarViaje(*oCon);
     std::vector<const char*> v;
     for (const QByteArray& p : aParams)
         v.push_back(p.constData());

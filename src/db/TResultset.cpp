@@ -63,6 +63,7 @@ bool TResultset::query(const QString& cSql)
 
     PGconn* h = oCon_->hCon();
     PGresult* r = nullptr;
+    TLotePG::contarViaje(*oCon_);
     if (PQsendQuery(h, cSql.toUtf8().constData())) {
         // Read until the whole answer is in; then keep the first result and
         // let the others go, so the session is free while the rows are read.

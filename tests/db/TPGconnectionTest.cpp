@@ -2,9 +2,11 @@
 #include "support/BaseDatosPrueba.h"
 #include "support/GuionPrueba.h"
 #include "support/TrazaPG.h"
+#include "db/TCopyIn.h"
 #include "db/TLotePG.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
+#include "db/TResultadoPG.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -14,6 +16,7 @@
 #include <libpq-fe.h>
 
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -670,4 +673,196 @@ TEST_F(SesionPG, LecturaJuntaFallidaSeHaceDeNuevoConSuError)
     EXPECT_EQ(traza.cuenta().nViajes, 2);
     EXPECT_TRUE(con->exec(cMala, {0}));
     EXPECT_TRUE(guion.vistos().empty());
+}
+
+// The session ended before the foreseen reads go, while they run on the
+// server, or after their answers came: whatever was answered before the end
+// is handed out (the committed state), the rest is read on the new session
+// the next statement opens quietly, as between any two operations; libpq is
+// never left in pipeline mode, and nothing is told.
+TEST_F(SesionPG, LecturasJuntasConLaSesionPerdida)
+{
+    enum class Cuando { Antes, Durante, Despues };
+    const struct {
+        const char* nombre;
+        Cuando cuando;
+    } casos[] = {{"antes de enviarlas", Cuando::Antes},
+                 {"mientras el servidor las lee", Cuando::Durante},
+                 {"con las respuestas ya recibidas", Cuando::Despues}};
+    const auto cCuenta = QStringLiteral("SELECT count(*) FROM t WHERE codigo > $1");
+    const auto cEspera = QStringLiteral("SELECT pg_sleep($1)");
+    const auto cTextos = QStringLiteral("SELECT string_agg(texto, ',' ORDER BY codigo) FROM t");
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        guion.olvidar();
+        ASSERT_TRUE(bd.ejecutar(QStringLiteral("DELETE FROM pruebas.t")));
+        for (int i = 1; i <= 3; ++i)
+            ASSERT_TRUE(con->exec(QStringLiteral("INSERT INTO t (codigo, texto) VALUES ($1, $2)"),
+                                  {i, QStringLiteral("t%1").arg(i)}));
+        const int nPid = con->getTerminal();
+        const QList<TLecturaSQL> aLecturas{{cCuenta, {0}}, {cEspera, {caso.cuando == Cuando::Durante ? 5 : 0}}, {cTextos, {}}};
+        std::optional<TLecturasJuntas> oJuntas;
+        if (caso.cuando == Cuando::Antes) {
+            terminarSesion(bd, nPid);
+            oJuntas.emplace(*con, aLecturas);
+        } else if (caso.cuando == Cuando::Durante) {
+            std::thread verdugo([&] {
+                QThread::msleep(300);
+                terminarSesion(bd, nPid);
+            });
+            oJuntas.emplace(*con, aLecturas);
+            verdugo.join();
+        } else {
+            oJuntas.emplace(*con, aLecturas);
+            terminarSesion(bd, nPid);
+        }
+        EXPECT_EQ(PQpipelineStatus(con->hCon()), PQ_PIPELINE_OFF);
+        EXPECT_EQ(con->valor(cCuenta, {0}).toDecimal(), TDecimal(3));
+        EXPECT_EQ(con->valor(cTextos).toTexto(), u"t1,t2,t3");
+        oJuntas.reset();
+        EXPECT_TRUE(insertar(4));
+        EXPECT_NE(con->getTerminal(), nPid);
+        EXPECT_EQ(PQpipelineStatus(con->hCon()), PQ_PIPELINE_OFF);
+        EXPECT_EQ(filas(), 4);
+        EXPECT_TRUE(guion.vistos().empty()) << guion.textos().join('|').toStdString();
+    }
+}
+
+// A kept answer goes only to the statement with the same text and the same
+// values as the server would take them, once: a NULL is not an empty text, a
+// decimal written otherwise or another date is another read; an empty date
+// is a NULL.
+TEST_F(SesionPG, LecturaJuntaSoloParaLosMismosValoresYUnaVez)
+{
+    const auto cEco = QStringLiteral("SELECT $1::text IS NULL, coalesce($1::text, '-')");
+    const struct {
+        const char* nombre;
+        TValor vPrevisto;
+        TValor vPedido;
+        bool lTomada;
+    } casos[] = {
+        {"nulo y texto vacío", TValor(), TValor(QString()), false},
+        {"fecha vacía y nulo", TValor(QDate()), TValor(), true},
+        {"decimales escritos de otro modo", TValor(TDecimal::val(QStringLiteral("1.5"))),
+         TValor(TDecimal::val(QStringLiteral("1.50"))),
+         TValor(TDecimal::val(QStringLiteral("1.5"))).toString() == TValor(TDecimal::val(QStringLiteral("1.50"))).toString()},
+        {"otra fecha", TValor(QDate(2026, 3, 1)), TValor(QDate(2026, 3, 2)), false},
+        {"la misma fecha", TValor(QDate(2026, 3, 1)), TValor(QDate(2026, 3, 1)), true},
+        {"bytes y texto", TValor(QByteArray("abc")), TValor(QStringLiteral("abc")), false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TQuery qSola(con.get());
+        ASSERT_TRUE(qSola.Query(cEco, {caso.vPedido}));
+        TrazaPG traza(con->hCon());
+        TLecturasJuntas oJuntas(*con, {{cEco, {caso.vPrevisto}}});
+        TQuery q(con.get());
+        ASSERT_TRUE(q.Query(cEco, {caso.vPedido}));
+        EXPECT_EQ(traza.cuenta().nViajes, caso.lTomada ? 1 : 2);
+        EXPECT_EQ(q.valor(0, 0).toLogico(), qSola.valor(0, 0).toLogico());
+        EXPECT_EQ(q.valor(0, 1).toTexto(), qSola.valor(0, 1).toTexto());
+        if (caso.lTomada) {
+            ASSERT_TRUE(q.Query(cEco, {caso.vPedido})); // taken already: to the server
+            EXPECT_EQ(traza.cuenta().nViajes, 2);
+        }
+    }
+}
+
+// Reads foreseen while the session has work open send nothing and leave it
+// as it was: a transaction begun, or statements waiting to go (a START among
+// them or not); the writes then reach the server with the reads, which see
+// them.
+TEST_F(SesionPG, LecturasJuntasConTrabajoAbiertoNoEnvianNada)
+{
+    const auto cCuenta = QStringLiteral("SELECT count(*) FROM t");
+    const auto insercion = QStringLiteral("INSERT INTO t (codigo) VALUES ($1)");
+    for (const bool lTransaccion : {true, false}) {
+        SCOPED_TRACE(lTransaccion ? "con la transacción esperando" : "sin transacción");
+        ASSERT_TRUE(bd.ejecutar(QStringLiteral("DELETE FROM pruebas.t")));
+        ASSERT_TRUE(insertar(1));
+        const bool lAntes = con->lTransactions;
+        con->lTransactions = lTransaccion;
+        {
+            TrazaPG traza(con->hCon());
+            TLotePG oLote(*con);
+            if (lTransaccion)
+                ASSERT_TRUE(con->BeginTrans());
+            ASSERT_TRUE(TLotePG::diferir(*con, insercion, {2}));
+            {
+                TLecturasJuntas oJuntas(*con, {{cCuenta, {}}});
+                EXPECT_EQ(traza.cuenta().nViajes, 0);
+                EXPECT_EQ(con->valor(cCuenta).toDecimal(), TDecimal(2));
+            }
+            if (lTransaccion) {
+                EXPECT_EQ(filas(), 1); // not committed yet
+                EXPECT_TRUE(con->EndTrans());
+            }
+        }
+        con->lTransactions = lAntes;
+        EXPECT_EQ(filas(), 2);
+    }
+}
+
+// Two sets of reads at once: on one session the later one takes the
+// session's place (what the first kept is read again, rightly); on two
+// sessions each keeps its own.
+TEST_F(SesionPG, LecturasJuntasDosALaVez)
+{
+    ASSERT_TRUE(insertar(1));
+    const auto cCuenta = QStringLiteral("SELECT count(*) FROM t WHERE codigo >= $1");
+    TPGconnection otra(bd.conninfo(), QStringLiteral("pruebas"));
+    ASSERT_TRUE(otra.Connect());
+    {
+        TLecturasJuntas oPrimera(*con, {{cCuenta, {1}}, {cCuenta, {0}}});
+        TLecturasJuntas oDeLaOtra(otra, {{cCuenta, {1}}});
+        ASSERT_TRUE(bd.ejecutar(QStringLiteral("INSERT INTO pruebas.t (codigo) VALUES (2)")));
+        {
+            TLecturasJuntas oSegunda(*con, {{cCuenta, {1}}});
+            EXPECT_EQ(con->valor(cCuenta, {1}).toDecimal(), TDecimal(2));
+        }
+        EXPECT_EQ(con->valor(cCuenta, {0}).toDecimal(), TDecimal(2));
+        EXPECT_EQ(otra.valor(cCuenta, {1}).toDecimal(), TDecimal(1)); // its own, as read with the others
+    }
+    {
+        TLecturasJuntas oUna(*con, {{cCuenta, {1}}});
+        TLecturasJuntas oOtra(otra, {{cCuenta, {1}}});
+        ASSERT_TRUE(bd.ejecutar(QStringLiteral("INSERT INTO pruebas.t (codigo) VALUES (3)")));
+        TrazaPG traza(con->hCon());
+        EXPECT_EQ(otra.valor(cCuenta, {1}).toDecimal(), TDecimal(2)); // as read with the others
+        EXPECT_EQ(con->valor(cCuenta, {1}).toDecimal(), TDecimal(2));
+        EXPECT_EQ(traza.cuenta().nViajes, 0);
+    }
+}
+
+// The session's writes that do not go through a query (a COPY, a statement
+// run straight for a dump or a copy of tables) are trips too: what was kept
+// before them is not handed out after them.
+TEST_F(SesionPG, LecturasJuntasNoSobrevivenAUnaCopiaNiAUnaSentenciaDirecta)
+{
+    const auto cCuenta = QStringLiteral("SELECT count(*) FROM t");
+    const struct {
+        const char* nombre;
+        std::function<bool(TPGconnection*)> escribir;
+    } casos[] = {
+        {"una copia",
+         [](TPGconnection* c) {
+             TCopyIn copia(c);
+             return copia.begin(QStringLiteral("pruebas"), QStringLiteral("t"), {QStringLiteral("codigo")}) &&
+                    copia.put("2\n") && copia.end();
+         }},
+        {"una sentencia directa",
+         [](TPGconnection* c) {
+             QString cError;
+             TResultadoPG r(EJECUTARPG(c, QStringLiteral("INSERT INTO t (codigo) VALUES ($1)"), {"2"}, &cError));
+             return bool(r);
+         }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ASSERT_TRUE(bd.ejecutar(QStringLiteral("DELETE FROM pruebas.t")));
+        ASSERT_TRUE(insertar(1));
+        TLecturasJuntas oJuntas(*con, {{cCuenta, {}}});
+        ASSERT_TRUE(caso.escribir(con.get()));
+        EXPECT_EQ(con->valor(cCuenta).toDecimal(), TDecimal(2));
+    }
 }

@@ -759,3 +759,42 @@ TEST(TMantFaccli, GrabarLeeLaPaginaUnaVezTrasContabilizar)
     EXPECT_FALSE(f->vista.aPendientes.isEmpty());
     EXPECT_TRUE(ui.vistos().empty()) << S(ui.textos().join('|'));
 }
+
+// The session ended by the server after the invoice was committed, before
+// its page is read back: the save is a save (no message), and the page
+// shows the stored invoice, lines and total to the cent, read on the new
+// session the program opens quietly.
+TEST(TMantFaccli, SesionPerdidaAntesDeReleerMuestraLaFacturaGrabada)
+{
+    PREPARA(bd);
+    auto f = FORMULARIO<TMantFaccli>(bd.conninfo(), "faccli", true);
+    ASSERT_TRUE(f->lOk);
+    f->lConFoto = false;
+    auto& m = static_cast<TMantFaccli&>(*f->mant);
+    m.bMostrarAsientos = [](const QList<TFilaAsiento>&) {};
+    TPGconnection* con = f->p->oMySQL.get();
+    int nPid = 0;
+    f->p->bContaFraVenta = [&](const QString&, int, bool) {
+        nPid = con->getTerminal();
+        bd.terminarSesion(nPid);
+        return true;
+    };
+    ASSERT_TRUE(m.nuevo());
+    m.setCab("seriefac", QString("F"));
+    m.setCab("numfac", TValor(m.SigNumDoc()));
+    m.setCab("codigoc", QString("C2"));
+    ASSERT_TRUE(f->linea("A2", TDecimal(2)));
+    ASSERT_TRUE(f->linea("A1", TDecimal(1)));
+    f->gVto->zap();
+    ASSERT_TRUE(m.grabar()) << S(ui.textos().join('|'));
+    ASSERT_NE(nPid, 0);
+    EXPECT_NE(con->getTerminal(), nPid);
+    EXPECT_EQ(PQpipelineStatus(con->hCon()), PQ_PIPELINE_OFF);
+    EXPECT_EQ(f->gLin->getNumFilas(), 2);
+    EXPECT_EQ(m.cab("numfac").toDecimal(), TDecimal(1));
+    const QString cTotal = bd.valor("SELECT tfaccl FROM empresa_empresa.faccli WHERE seriefac = 'F' AND numfac = 1");
+    ASSERT_FALSE(cTotal.isEmpty());
+    EXPECT_EQ(m.cab("tfaccl").toDecimal(), TDecimal::val(cTotal));
+    EXPECT_FALSE(m.cab("tfaccl").toDecimal().isZero());
+    EXPECT_TRUE(ui.vistos().empty()) << S(ui.textos().join('|'));
+}
