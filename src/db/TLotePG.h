@@ -93,9 +93,11 @@ private:
 // which might no longer be what the server holds. A foreseen read that
 // failed, or that was foreseen with other values, simply goes to the server
 // when it is made and tells its own failure then, as any statement.
-// They are sent only outside any transaction with nothing waiting to go:
-// the server runs them in one implicit transaction of their own, so that
-// they all see the same committed state.
+// They are sent only outside any transaction with nothing waiting to go,
+// and run in one implicit transaction of their own; each still reads what
+// is committed when it runs (read committed), as when read one by one: a
+// save another session commits while they run may show in the later ones
+// only.
 struct TLecturaSQL {
     QString cSql;
     QList<TValor> aParams;

@@ -38,6 +38,20 @@ QString descripcion(FormDocPrueba& f)
            QString::number(f.mant->cab(QStringLiteral("numfac")).toDecimal().toLongLong());
 }
 
+// Ends the server session nPid as soon as it waits on a lock.
+std::thread terminarAlEsperar(const BaseDatosPrueba& bd, int nPid)
+{
+    return std::thread([&bd, nPid] {
+        QElapsedTimer t;
+        t.start();
+        while (bd.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'")
+                            .arg(nPid)) != u"1" &&
+               t.elapsed() < 30000)
+            QThread::msleep(20);
+        bd.valor(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(nPid));
+    });
+}
+
 } // namespace
 
 // The saving session is ended by the server while its first statement waits
@@ -51,15 +65,7 @@ TEST(AveriasGrabacion, SesionTerminadaEnLaPrimeraSentenciaLoDice)
     PGconn* otra = bd.conectar();
     PQclear(PQexec(otra, "BEGIN; LOCK TABLE empresa_empresa.lineasdoc IN ACCESS EXCLUSIVE MODE"));
     const int nPid = f.p->oMySQL->getTerminal();
-    std::thread verdugo([&] {
-        QElapsedTimer t;
-        t.start();
-        while (bd.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'")
-                            .arg(nPid)) != u"1" &&
-               t.elapsed() < 30000)
-            QThread::msleep(20);
-        bd.valor(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(nPid));
-    });
+    std::thread verdugo = terminarAlEsperar(bd, nPid);
     const bool lGrabado = f.mant->grabar();
     verdugo.join();
     PQclear(PQexec(otra, "ROLLBACK"));
@@ -227,4 +233,40 @@ TEST(AveriasGrabacion, ServidorCaidoUnMensajePorAccion)
     EXPECT_TRUE(f.mant->grabar()) << ui.textos().join(" | ").toStdString();
     EXPECT_EQ(tickets(bd), "1");
     TPGconnection::nMsPausaMaxima = nMax;
+}
+
+// The saving session ended by the server while the lines go, in the same
+// wait as the COMMIT: nothing of the ticket is stored, the save says so once
+// (the token, looked up on a new session, is not there), and the ticket,
+// still on the screen, is saved again.
+TEST(AveriasGrabacion, SesionTerminadaConLasLineasYElCommitLoDice)
+{
+    PREPARA(bd);
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    ASSERT_TRUE(ticketListo(f));
+    // The lines wait on a lock another session holds; nothing before them does.
+    ASSERT_TRUE(bd.ejecutar(QStringLiteral(
+        "CREATE FUNCTION empresa_empresa.espera_lineas() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$BEGIN PERFORM pg_advisory_xact_lock(4242); RETURN NEW; END$$; "
+        "CREATE TRIGGER espera_lineas BEFORE INSERT ON empresa_empresa.lineasdoc "
+        "FOR EACH STATEMENT EXECUTE FUNCTION empresa_empresa.espera_lineas()")));
+    PGconn* otra = bd.conectar();
+    PQclear(PQexec(otra, "SELECT pg_advisory_lock(4242)"));
+    const int nPid = f.p->oMySQL->getTerminal();
+    std::thread verdugo = terminarAlEsperar(bd, nPid);
+    const bool lGrabado = f.mant->grabar();
+    verdugo.join();
+    PQclear(PQexec(otra, "SELECT pg_advisory_unlock(4242)"));
+    PQfinish(otra);
+    EXPECT_FALSE(lGrabado);
+    ASSERT_EQ(ui.vistos().size(), 1u) << ui.textos().join(" | ").toStdString();
+    EXPECT_EQ(ui.vistos()[0].texto, TSQLconnection::ERROR_CONEXION_PERDIDA);
+    EXPECT_EQ(tickets(bd), "0");
+    EXPECT_EQ(bd.valor(QStringLiteral("SELECT count(*) FROM empresa_empresa.lineasdoc")), "0");
+    EXPECT_TRUE(f.cab->lAppend);
+    ui.olvidar();
+    EXPECT_TRUE(f.mant->grabar()) << ui.textos().join(" | ").toStdString();
+    EXPECT_EQ(tickets(bd), "1");
+    EXPECT_EQ(PQpipelineStatus(f.p->oMySQL->hCon()), PQ_PIPELINE_OFF);
 }

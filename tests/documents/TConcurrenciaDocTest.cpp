@@ -25,13 +25,16 @@ QString programaHijo()
 }
 
 // Every header of the tickets with the remarks it carries.
-std::map<QString, qint64> cabeceras(const BaseDatosPrueba& bd)
+std::map<QString, qint64> cabeceras(const BaseDatosPrueba& bd, std::map<QString, TDecimal>* aTotales = nullptr)
 {
     std::map<QString, qint64> m;
     PGconn* c = bd.conectar();
-    PGresult* r = PQexec(c, "SELECT trim(observa), numfac FROM empresa_empresa.faccli WHERE tipodoc='SV'");
-    for (int i = 0; i < PQntuples(r); ++i)
+    PGresult* r = PQexec(c, "SELECT trim(observa), numfac, tfaccl FROM empresa_empresa.faccli WHERE tipodoc='SV'");
+    for (int i = 0; i < PQntuples(r); ++i) {
         m[QString::fromUtf8(PQgetvalue(r, i, 0))] = QByteArray(PQgetvalue(r, i, 1)).toLongLong();
+        if (aTotales)
+            (*aTotales)[QString::fromUtf8(PQgetvalue(r, i, 0))] = TDecimal::val(QString::fromLatin1(PQgetvalue(r, i, 2)));
+    }
     PQclear(r);
     PQfinish(c);
     return m;
@@ -64,7 +67,8 @@ TEST(ConcurrenciaDocumentos, DieciseisTerminalesEnUnaSerie)
         aSalidas << QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     }
 
-    const std::map<QString, qint64> aCab = cabeceras(bd);
+    std::map<QString, TDecimal> aTotales;
+    const std::map<QString, qint64> aCab = cabeceras(bd, &aTotales);
     QSet<qint64> aNumeros;
     int nGrabados = 0, nOcupados = 0;
     for (int t = 0; t < nTerminales; ++t) {
@@ -77,6 +81,11 @@ TEST(ConcurrenciaDocumentos, DieciseisTerminalesEnUnaSerie)
                 const auto it = aCab.find(cMarca);
                 ASSERT_NE(it, aCab.end()) << cMarca.toStdString();
                 EXPECT_EQ(it->second, c.value(2).toLongLong()) << cMarca.toStdString();
+                // The page read back after the save shows that ticket: its
+                // total to the cent and its one line.
+                EXPECT_EQ(TDecimal::val(c.value(3)), aTotales[cMarca]) << l.toStdString();
+                EXPECT_EQ(c.value(4), "1") << l.toStdString();
+                EXPECT_EQ(TDecimal::val(c.value(5)), TDecimal(c.value(1).toInt() % 5 + 1)) << l.toStdString();
                 EXPECT_FALSE(aNumeros.contains(it->second)) << it->second;
                 aNumeros.insert(it->second);
             } else {

@@ -52,6 +52,20 @@ bool NOTANUEVA(FormDocPrueba& f, const QString& cSerie)
     return f.linea("A2", TDecimal(1));
 }
 
+// A new invoice F of customer C2 with two lines and no due dates of its own.
+bool FACTURANUEVA(FormDocPrueba& f)
+{
+    if (!f.mant->nuevo())
+        return false;
+    f.mant->setCab("seriefac", QString("F"));
+    f.mant->setCab("numfac", TValor(f.mant->SigNumDoc()));
+    f.mant->setCab("codigoc", QString("C2"));
+    if (!f.linea("A2", TDecimal(2)) || !f.linea("A1", TDecimal(1)))
+        return false;
+    f.gVto->zap();
+    return true;
+}
+
 } // namespace
 
 // Another terminal holds the series while a note is saved: the save is
@@ -730,13 +744,7 @@ TEST(TMantFaccli, GrabarLeeLaPaginaUnaVezTrasContabilizar)
                                         "SELECT ejercicio, tipoasi, nasi, 1, '430000002', 'Fra.', 1, 0 FROM a"),
                          {TVieneasi::fraVenta(cSerie, nNumero)});
     };
-    ASSERT_TRUE(m.nuevo());
-    m.setCab("seriefac", QString("F"));
-    m.setCab("numfac", TValor(m.SigNumDoc()));
-    m.setCab("codigoc", QString("C2"));
-    ASSERT_TRUE(f->linea("A2", TDecimal(2)));
-    ASSERT_TRUE(f->linea("A1", TDecimal(1)));
-    f->gVto->zap();
+    ASSERT_TRUE(FACTURANUEVA(*f));
     aAsientos.clear();
     TrazaPG traza(con->hCon());
     ASSERT_TRUE(m.grabar()) << S(ui.textos().join('|'));
@@ -779,13 +787,7 @@ TEST(TMantFaccli, SesionPerdidaAntesDeReleerMuestraLaFacturaGrabada)
         bd.terminarSesion(nPid);
         return true;
     };
-    ASSERT_TRUE(m.nuevo());
-    m.setCab("seriefac", QString("F"));
-    m.setCab("numfac", TValor(m.SigNumDoc()));
-    m.setCab("codigoc", QString("C2"));
-    ASSERT_TRUE(f->linea("A2", TDecimal(2)));
-    ASSERT_TRUE(f->linea("A1", TDecimal(1)));
-    f->gVto->zap();
+    ASSERT_TRUE(FACTURANUEVA(*f));
     ASSERT_TRUE(m.grabar()) << S(ui.textos().join('|'));
     ASSERT_NE(nPid, 0);
     EXPECT_NE(con->getTerminal(), nPid);

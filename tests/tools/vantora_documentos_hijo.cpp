@@ -2,7 +2,8 @@
 // a global context, a connection and a user interface of its own:
 //   vantora_documentos_hijo BASEDATOS serie N ETIQUETA
 //       saves N tickets of one line in the terminal's default series and
-//       prints "OK i numero", "OCUPADO i" or "ERROR i texts" for each (the
+//       prints "OK i numero total lineas cantidad" as the page shows the
+//       ticket after the save, "OCUPADO i" or "ERROR i texts" for each (the
 //       header's remarks are ETIQUETA-i);
 //   vantora_documentos_hijo BASEDATOS matar TABLA
 //       starts saving a ticket with lines, a due date and a payment and
@@ -39,7 +40,12 @@ int serie(FormDocPrueba& f, TInterfazGuion& ui, int nDocumentos, const QString& 
         f.pago(1, nTotal);
         lOk = lOk && f.mant->grabar();
         if (lOk)
-            salida(QStringLiteral("OK %1 %2").arg(i).arg(f.mant->cab(QStringLiteral("numfac")).toDecimal().toLongLong()));
+            salida(QStringLiteral("OK %1 %2 %3 %4 %5")
+                       .arg(i)
+                       .arg(f.mant->cab(QStringLiteral("numfac")).toDecimal().toLongLong())
+                       .arg(f.mant->cab(QStringLiteral("tfaccl")).toDecimal().toString(2))
+                       .arg(f.gLin->getNumFilas())
+                       .arg(f.gLin->getValueColByFila(QStringLiteral("cantidad"), 1).toDecimal().toString(2)));
         else if (ui.textos().join(u' ').contains(QStringLiteral("está ocupado por otro usuario")))
             salida(QStringLiteral("OCUPADO %1").arg(i));
         else
