@@ -34,37 +34,65 @@ QByteArray CODIFICAVALORTEXTO(QByteArrayView bytes)
 
 std::optional<QByteArray> DECODIFICAVALORTEXTO(QByteArrayView valor)
 {
-    QByteArray r;
-    if (valor.isEmpty())
-        return r;
-    r.reserve(valor.size() / 5 + 1);
-    qsizetype i = 0;
-    while (true) {
-        // One piece: pairs of hex digits, each pair the ASCII code of a decimal digit.
-        int codigo = 0;
-        int digitos = 0;
-        while (i < valor.size() && valor[i] != 'x') {
-            if (i + 1 >= valor.size())
-                return std::nullopt;
-            const int alto = valorHex(valor[i]);
-            const int bajo = valorHex(valor[i + 1]);
-            if (alto < 0 || bajo < 0)
-                return std::nullopt;
-            const int ascii = alto * 16 + bajo;
-            if (ascii < '0' || ascii > '9' || digitos >= 3)
-                return std::nullopt;
-            codigo = codigo * 10 + (ascii - '0');
-            ++digitos;
-            i += 2;
-        }
-        if (digitos == 0 || codigo > 255)
-            return std::nullopt;
-        r.append(static_cast<char>(codigo));
-        if (i >= valor.size())
-            break;
-        ++i; // the "x"
-        if (i >= valor.size())
-            return std::nullopt; // a trailing "x" names no byte
+    TLectorValorTexto l;
+    l.anadir(valor);
+    return l.terminar();
+}
+
+bool TLectorValorTexto::anadir(QByteArrayView trozo)
+{
+    if (lMalo_)
+        return false;
+    if (trozo.isEmpty())
+        return true;
+    if (lVacio_) {
+        lVacio_ = false;
+        r_.reserve(trozo.size() / 5 + 1);
     }
+    for (const char c : trozo) {
+        if (c == 'x') {
+            // A piece ends: it must have been whole pairs naming a byte.
+            if (nAlto_ >= 0 || nDigitos_ == 0 || nCodigo_ > 255) {
+                lMalo_ = true;
+                return false;
+            }
+            r_.append(static_cast<char>(nCodigo_));
+            nCodigo_ = 0;
+            nDigitos_ = 0;
+            continue;
+        }
+        // Pairs of hex digits, each pair the ASCII code of a decimal digit.
+        const int h = valorHex(c);
+        if (h < 0) {
+            lMalo_ = true;
+            return false;
+        }
+        if (nAlto_ < 0) {
+            nAlto_ = h;
+            continue;
+        }
+        const int ascii = nAlto_ * 16 + h;
+        nAlto_ = -1;
+        if (ascii < '0' || ascii > '9' || nDigitos_ >= 3) {
+            lMalo_ = true;
+            return false;
+        }
+        nCodigo_ = nCodigo_ * 10 + (ascii - '0');
+        ++nDigitos_;
+    }
+    return true;
+}
+
+std::optional<QByteArray> TLectorValorTexto::terminar()
+{
+    std::optional<QByteArray> r;
+    if (lVacio_)
+        r = QByteArray();
+    // The last piece: a trailing "x" leaves it empty, which names no byte.
+    else if (!lMalo_ && nAlto_ < 0 && nDigitos_ > 0 && nCodigo_ <= 255) {
+        r_.append(static_cast<char>(nCodigo_));
+        r = std::move(r_);
+    }
+    *this = TLectorValorTexto();
     return r;
 }

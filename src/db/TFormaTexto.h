@@ -15,3 +15,23 @@ QByteArray CODIFICAVALORTEXTO(QByteArrayView bytes);
 // (a piece that is not pairs of hexadecimal digits of decimal digits, or a
 // code above 255).
 std::optional<QByteArray> DECODIFICAVALORTEXTO(QByteArrayView valor);
+
+// The same decoding fed piece by piece, as a file is read: the text of one
+// value may be cut anywhere between two calls.
+class TLectorValorTexto {
+public:
+    // Adds the next piece of the value's text; false once it is not a value
+    // of the form (later pieces are then ignored).
+    bool anadir(QByteArrayView trozo);
+    // The value ends: its bytes, or nullopt when it was not a value of the
+    // form. The reader is then ready for the next value.
+    std::optional<QByteArray> terminar();
+
+private:
+    QByteArray r_;
+    int nCodigo_ = 0;
+    int nDigitos_ = 0;
+    int nAlto_ = -1;     // the first hexadecimal digit of a pair, while its second is awaited
+    bool lVacio_ = true; // nothing of this value read yet
+    bool lMalo_ = false;
+};

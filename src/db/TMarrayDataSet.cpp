@@ -1,5 +1,7 @@
 #include "db/TMarrayDataSet.h"
 
+#include <QIODevice>
+
 #include "base/TCodec1252.h"
 #include "base/TInterfaz.h"
 #include "base/TLog.h"
@@ -727,28 +729,89 @@ TValor TMarrayDataSet::valorDeTexto(const QByteArray& bytes, const TMdataSetFiel
 
 bool TMarrayDataSet::restoreFromString(const QByteArray& c)
 {
-    if (c.isEmpty())
+    bool lDado = false;
+    return restaurarTexto([&](QByteArrayView& t) {
+        t = lDado ? QByteArrayView() : QByteArrayView(c);
+        lDado = true;
         return true;
-    // Everything is decoded first, so that a damaged text adds nothing.
+    });
+}
+
+bool TMarrayDataSet::restoreFromDevice(QIODevice& d, qint64 nTrozo)
+{
+    QByteArray cTrozo(std::max<qint64>(1, nTrozo), Qt::Uninitialized);
+    return restaurarTexto([&](QByteArrayView& t) {
+        const qint64 n = d.read(cTrozo.data(), cTrozo.size());
+        if (n < 0)
+            return false;
+        t = QByteArrayView(cTrozo.constData(), n);
+        return true;
+    });
+}
+
+bool TMarrayDataSet::restaurarTexto(const std::function<bool(QByteArrayView&)>& bTrozo)
+{
+    // Everything is decoded first, so that a damaged text adds nothing. A
+    // row with more values than fields is skipped whole, its values unread.
     QList<TFila> aNuevas;
-    for (const QByteArray& fila : c.split('z')) {
-        const QList<QByteArray> aValores = fila.split(',');
-        if (aValores.size() > FieldCount())
-            continue;
-        TFila nueva;
-        nueva.reserve(FieldCount());
-        for (int i = 0; i < FieldCount(); ++i) {
-            if (i < aValores.size()) {
-                const std::optional<QByteArray> bytes = DECODIFICAVALORTEXTO(aValores.at(i));
-                if (!bytes)
-                    return false;
-                nueva.append(valorDeTexto(*bytes, aFields_.at(i)));
-            } else {
-                nueva.append(valorDeTexto(QByteArray(), aFields_.at(i)));
-            }
+    TFila fila;
+    TLectorValorTexto oValor;
+    bool lMalo = false;  // a value of this row is not of the form
+    bool lSobra = false; // this row has more values than fields
+    bool lAlgo = false;  // anything read at all
+    int nValores = 0;    // values of this row ended so far
+    const auto cerrarValor = [&] {
+        const std::optional<QByteArray> bytes = oValor.terminar();
+        if (nValores++ >= FieldCount())
+            lSobra = true;
+        else if (!bytes)
+            lMalo = true;
+        else if (!lMalo)
+            fila.append(valorDeTexto(*bytes, aFields_.at(fila.size())));
+    };
+    const auto cerrarFila = [&] {
+        cerrarValor();
+        if (!lSobra) {
+            if (lMalo)
+                return false;
+            while (fila.size() < FieldCount())
+                fila.append(valorDeTexto(QByteArray(), aFields_.at(fila.size())));
+            aNuevas.append(fila);
         }
-        aNuevas.append(nueva);
+        fila = TFila();
+        fila.reserve(FieldCount());
+        lMalo = lSobra = false;
+        nValores = 0;
+        return true;
+    };
+    fila.reserve(FieldCount());
+    while (true) {
+        QByteArrayView t;
+        if (!bTrozo(t))
+            return false;
+        if (t.isEmpty())
+            break;
+        lAlgo = true;
+        qsizetype i = 0;
+        while (i < t.size()) {
+            qsizetype j = i;
+            while (j < t.size() && t[j] != ',' && t[j] != 'z')
+                ++j;
+            if (!lSobra && !lMalo && j > i && !oValor.anadir(t.sliced(i, j - i)))
+                lMalo = true;
+            if (j == t.size())
+                break;
+            if (t[j] == ',')
+                cerrarValor();
+            else if (!cerrarFila())
+                return false;
+            i = j + 1;
+        }
     }
+    if (!lAlgo)
+        return true;
+    if (!cerrarFila())
+        return false;
     for (const TFila& f : aNuevas)
         appendRow(f);
     return true;

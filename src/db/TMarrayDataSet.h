@@ -10,7 +10,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
+
+class QIODevice;
 
 class TExpresionFiltro;
 
@@ -162,6 +165,10 @@ public:
     // Appends the rows of a text form; false (and nothing added) when the
     // text is not one.
     bool restoreFromString(const QByteArray& c);
+    // The same, read from a device piece by piece (nTrozo bytes at a time):
+    // a large file is never held whole as text, only the values it holds.
+    // False also when the device cannot be read.
+    bool restoreFromDevice(QIODevice& d, qint64 nTrozo = 1 << 20);
 
     // JSON array of row arrays: texts as strings (C keeps its blanks),
     // numbers as exact JSON numbers, logicals true/false, dates "yyyymmdd"
@@ -185,6 +192,9 @@ private:
     void crearCampos(const TEstructura& aStruct);
     TValor blancoCampo(const TMdataSetField& f) const;
     TValor valorDeTexto(const QByteArray& bytes, const TMdataSetField& f) const;
+    // The rows of the text form from pieces given in order by bTrozo (false:
+    // the pieces cannot be read; an empty piece: the end).
+    bool restaurarTexto(const std::function<bool(QByteArrayView&)>& bTrozo);
 
     QString cName_;
     bool lOpen_ = false;

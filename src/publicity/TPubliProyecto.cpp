@@ -30,12 +30,12 @@ TMarrayDataSet MEMPUBLI()
     return TMarrayDataSet(QStringLiteral("oMemControls"), ESTRUCTURAPUBLI());
 }
 
-QByteArray LEERPROYECTOPUBLI(const QString& cFichero)
+bool LEERPROYECTOPUBLI(const QString& cFichero, TMarrayDataSet& oMem)
 {
     QFile f(cFichero);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxBytesProyectoPubli)
-        return QByteArray();
-    return f.readAll();
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || f.size() > kMaxBytesProyectoPubli)
+        return false;
+    return oMem.restoreFromDevice(f);
 }
 
 std::optional<QRectF> RECTPUBLI(const QString& c)

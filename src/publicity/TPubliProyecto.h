@@ -26,10 +26,12 @@ TEstructura ESTRUCTURAPUBLI();
 // An empty project dataset named "oMemControls".
 TMarrayDataSet MEMPUBLI();
 
-// A project file is read whole; a bigger one is not a project of ours.
+// A bigger project file is not a project of ours.
 constexpr qint64 kMaxBytesProyectoPubli = 256LL * 1024 * 1024;
-// Reads a project file; empty when it is missing, empty, too big or unreadable.
-QByteArray LEERPROYECTOPUBLI(const QString& cFichero);
+// Reads a project file into oMem (MEMPUBLI()) piece by piece, so that only
+// the pictures' bytes are held, never the file's text whole; false (nothing
+// added) when it is missing, empty, too big, unreadable or not a project.
+bool LEERPROYECTOPUBLI(const QString& cFichero, TMarrayDataSet& oMem);
 
 // "left,top,width,height": the four numbers of a stored rectangle, or
 // nothing when the text does not hold exactly four numbers.

@@ -4,6 +4,8 @@
 #include "db/TFormaTexto.h"
 #include "db/TMarrayDataSet.h"
 
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -156,4 +158,79 @@ TEST(FormaTexto, TextoDaniadoNoAnadeNada)
         EXPECT_FALSE(n.restoreFromString(c)) << c;
         EXPECT_EQ(n.RecCount(), 0) << c;
     }
+}
+
+// A project file is read a piece at a time: wherever the pieces are cut (in
+// a pair of digits, at an "x", a "," or a "z"), the rows and the verdict are
+// those of the text read whole.
+TEST(FormaTexto, LeidoATrozosEsLoMismoQueLeidoEntero)
+{
+    const TEstructura tipos = estructura({QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("N")});
+    QByteArray todos;
+    for (int b = 0; b < 256; ++b)
+        todos.append(static_cast<char>(b));
+    TMarrayDataSet m(QStringLiteral("X"), tipos);
+    m.appendRow({TValor(QStringLiteral("a,b x z")), TValor(todos), TValor(TDecimal::val("-12.25"))});
+    m.appendRow({TValor(QString()), TValor(QByteArray()), TValor(TDecimal(0))});
+    m.appendRow({TValor(QStringLiteral("ñ€")), TValor(QByteArray("z,x")), TValor(TDecimal(7))});
+    const QByteArray bueno = m.saveToString();
+
+    struct Caso {
+        const char* nombre;
+        QByteArray texto;
+        bool ok;
+        int filas;
+    };
+    const QList<Caso> casos = {
+        {"tres filas", bueno, true, 3},
+        {"fila vacía en medio", "3635zz3636", true, 3},
+        {"fila con un valor de más, dañado, se salta", "3635z3636,,3G,3637", true, 1},
+        {"valor que falta", "3635,", true, 1},
+        {"x final", bueno + "x", false, 0},
+        {"par cortado al final", bueno.chopped(1), false, 0},
+        {"dañado en la última fila", bueno + "z3G", false, 0},
+        {"dañado en la primera", "3G" + bueno, false, 0},
+        {"byte 256", "323536", false, 0},
+    };
+    for (const Caso& c : casos) {
+        TMarrayDataSet entero(QStringLiteral("X"), tipos);
+        EXPECT_EQ(entero.restoreFromString(c.texto), c.ok) << c.nombre;
+        EXPECT_EQ(entero.RecCount(), c.filas) << c.nombre;
+        for (qint64 nTrozo : {1, 2, 3, 5, 7, 64, 1 << 20}) {
+            QBuffer b;
+            b.setData(c.texto);
+            ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+            TMarrayDataSet trozos(QStringLiteral("X"), tipos);
+            EXPECT_EQ(trozos.restoreFromDevice(b, nTrozo), c.ok) << c.nombre << " a trozos de " << nTrozo;
+            ASSERT_EQ(trozos.RecCount(), entero.RecCount()) << c.nombre << " a trozos de " << nTrozo;
+            for (int r = 1; r <= trozos.RecCount(); ++r)
+                for (int i = 1; i <= 3; ++i)
+                    EXPECT_EQ(trozos.fieldGetFromRecno(i, r), entero.fieldGetFromRecno(i, r))
+                        << c.nombre << " a trozos de " << nTrozo << " fila " << r << " campo " << i;
+        }
+    }
+    // What was written comes back.
+    TMarrayDataSet n(QStringLiteral("X"), tipos);
+    QBuffer b;
+    b.setData(bueno);
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(n.restoreFromDevice(b, 3));
+    EXPECT_EQ(n.fieldGetFromRecno(2, 1).toBytes(), todos);
+    EXPECT_EQ(n.fieldGetFromRecno(1, 3).toString(), QStringLiteral("ñ€"));
+    EXPECT_EQ(n.fieldGetFromRecno(2, 3).toBytes(), QByteArray("z,x"));
+}
+
+// A device that fails mid-way adds nothing.
+TEST(FormaTexto, DispositivoQueFallaNoAnadeNada)
+{
+    class Fallido : public QBuffer {
+    protected:
+        qint64 readData(char* p, qint64 n) override { return pos() >= 4 ? -1 : QBuffer::readData(p, std::min<qint64>(n, 4)); }
+    };
+    Fallido f;
+    f.setData("3635z3636z3637");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TMarrayDataSet n(QStringLiteral("X"), estructura({QStringLiteral("C")}));
+    EXPECT_FALSE(n.restoreFromDevice(f, 4));
+    EXPECT_EQ(n.RecCount(), 0);
 }

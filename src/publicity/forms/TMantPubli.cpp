@@ -168,10 +168,10 @@ void TMantPubli::resetForm()
         oWnd->update();
 }
 
-bool TMantPubli::cargar(const QByteArray& c, bool lVaciar)
+bool TMantPubli::cargar(const QString& cFichero, bool lVaciar)
 {
     TMarrayDataSet oMem = MEMPUBLI();
-    if (c.isEmpty() || !oMem.restoreFromString(c))
+    if (cFichero.isEmpty() || !LEERPROYECTOPUBLI(cFichero, oMem))
         return false;
     if (lVaciar)
         resetForm();
@@ -184,18 +184,18 @@ bool TMantPubli::cargar(const QByteArray& c, bool lVaciar)
 
 bool TMantPubli::loadPubliToForm(const QString& cFichero)
 {
-    if (!cargar(LEERPROYECTOPUBLI(cFichero), false))
+    if (!cargar(cFichero, false))
         return false;
     if (oWnd)
         oWnd->update();
     return true;
 }
 
-QByteArray TMantPubli::loadUsuario(const QString& cFichero)
+QString TMantPubli::loadUsuario(const QString& cFichero)
 {
     if (!ESFICHEROPUBLI(cFichero)) {
         MSGSTOP(MSG_NO_VALIDO, TITULO_NO_VALIDO);
-        return QByteArray();
+        return QString();
     }
     // The file's own name, whatever the case of its extension.
     const QString cNombre = QFileInfo(cFichero).fileName();
@@ -203,7 +203,7 @@ QByteArray TMantPubli::loadUsuario(const QString& cFichero)
     if (oWnd)
         oWnd->window()->setWindowTitle(oProyecto.getNameFilePubli());
     const QString cCarpeta = lDirVisor ? oProyecto.getDirVisor() : oProyecto.getDirProyectos();
-    return LEERPROYECTOPUBLI(QDir(cCarpeta).filePath(oProyecto.getNameFilePubli()));
+    return QDir(cCarpeta).filePath(oProyecto.getNameFilePubli());
 }
 
 void TMantPubli::loadProyectoMemToPant()

@@ -89,9 +89,9 @@ public:
     QString cResolucionMonitor;  // "1024x768" ...
 
     bool loadPubliToForm(const QString& cFichero);
-    // The text of the project to edit; empty (and a message for a name that
+    // The file of the project to edit; empty (and a message for a name that
     // is not a project) when there is nothing to load.
-    QByteArray loadUsuario(const QString& cFichero);
+    QString loadUsuario(const QString& cFichero);
     void loadProyectoMemToPant();
     // Editing a project that could not be read saves nothing (told to the
     // user): its file stays as it is.
@@ -127,8 +127,8 @@ public:
 
 private:
     void construir(TMarrayDataSet& oMem);
-    // Builds the elements of a project's text; false when it holds no project.
-    bool cargar(const QByteArray& c, bool lVaciar);
+    // Builds the elements of a project file; false when it holds no project.
+    bool cargar(const QString& cFichero, bool lVaciar);
     QPointer<TPubliElemento> oArrastrado_;
     bool lCargado_ = false; // the project being edited was read
 };
