@@ -2,6 +2,7 @@
 
 #include "db/TEjecutorEsquema.h"
 #include "db/TEsquemaSQL.h"
+#include "db/TLotePG.h"
 #include "db/TMySQLserver.h"
 #include "db/TPGconnection.h"
 
@@ -21,6 +22,7 @@ bool TMySQLcolumn::alter(const QString& accion)
         cError_ = QStringLiteral("No hay conexión con el servidor");
         return false;
     }
+    TLotePG::contarViaje(*oCon); // straight on the session: what it kept is no longer sure
     TEjecutorEsquema ex(oCon->hCon());
     const bool ok = ex.ejecutar(QStringLiteral("ALTER TABLE ") + t + u' ' + accion);
     cError_ = ex.cError();

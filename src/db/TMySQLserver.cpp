@@ -3,6 +3,7 @@
 #include "base/TInterfaz.h"
 #include "db/TEjecutorEsquema.h"
 #include "db/TEsquemaSQL.h"
+#include "db/TLotePG.h"
 #include "db/TMotorEsquema.h"
 #include "db/TMySQLcolumn.h"
 #include "db/TPGconnection.h"
@@ -35,6 +36,7 @@ bool TMySQLserver::ejecutar(const QString& sql, const QStringList& parametros, Q
         cError_ = QStringLiteral("No hay conexión con el servidor");
         return false;
     }
+    TLotePG::contarViaje(*oCon); // straight on the session: what it kept is no longer sure
     TEjecutorEsquema ex(oCon->hCon());
     const bool ok = ex.ejecutar(sql, parametros, filas);
     cError_ = ex.cError();
@@ -275,6 +277,7 @@ bool TMySQLserver::ActStruct(const QString& tabla, const TDefTabla& def)
     TDefTabla t = def;
     if (!tabla.trimmed().isEmpty())
         t.cNombre = tabla.trimmed();
+    TLotePG::contarViaje(*oCon); // straight on the session: what it kept is no longer sure
     TEjecutorEsquema ex(oCon->hCon());
     TMotorEsquema motor(ex, esquema(QString()), {t});
     motor.lIndices = false;

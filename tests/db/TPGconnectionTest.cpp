@@ -4,6 +4,8 @@
 #include "support/TrazaPG.h"
 #include "db/TCopyIn.h"
 #include "db/TLotePG.h"
+#include "db/TMySQLcolumn.h"
+#include "db/TMySQLserver.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "db/TResultadoPG.h"
@@ -835,34 +837,50 @@ TEST_F(SesionPG, LecturasJuntasDosALaVez)
 }
 
 // The session's writes that do not go through a query (a COPY, a statement
-// run straight for a dump or a copy of tables) are trips too: what was kept
-// before them is not handed out after them.
+// run straight for a dump, a copy of tables or a change of the schema) are
+// trips too: what was kept before them is not handed out after them.
 TEST_F(SesionPG, LecturasJuntasNoSobrevivenAUnaCopiaNiAUnaSentenciaDirecta)
 {
     const auto cCuenta = QStringLiteral("SELECT count(*) FROM t");
+    const auto cColumnas = QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_schema = "
+                                          "'pruebas' AND table_name = 't'");
     const struct {
         const char* nombre;
         std::function<bool(TPGconnection*)> escribir;
+        QString cLectura; // gives 1 more after the write
     } casos[] = {
         {"una copia",
          [](TPGconnection* c) {
              TCopyIn copia(c);
              return copia.begin(QStringLiteral("pruebas"), QStringLiteral("t"), {QStringLiteral("codigo")}) &&
                     copia.put("2\n") && copia.end();
-         }},
+         },
+         cCuenta},
         {"una sentencia directa",
          [](TPGconnection* c) {
              QString cError;
              TResultadoPG r(EJECUTARPG(c, QStringLiteral("INSERT INTO t (codigo) VALUES ($1)"), {"2"}, &cError));
              return bool(r);
-         }},
+         },
+         cCuenta},
+        {"un cambio de esquema",
+         [](TPGconnection* c) {
+             TMySQLserver oServidor(c);
+             TMySQLcolumn oColumna(&oServidor, QStringLiteral("t"), c);
+             oColumna.cName = QStringLiteral("nueva");
+             oColumna.cType = QStringLiteral("N");
+             oColumna.nEnt = 5;
+             return oColumna.Add();
+         },
+         cColumnas},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         ASSERT_TRUE(bd.ejecutar(QStringLiteral("DELETE FROM pruebas.t")));
         ASSERT_TRUE(insertar(1));
-        TLecturasJuntas oJuntas(*con, {{cCuenta, {}}});
+        const TDecimal nAntes = con->valor(caso.cLectura).toDecimal();
+        TLecturasJuntas oJuntas(*con, {{caso.cLectura, {}}});
         ASSERT_TRUE(caso.escribir(con.get()));
-        EXPECT_EQ(con->valor(cCuenta).toDecimal(), TDecimal(2));
+        EXPECT_EQ(con->valor(caso.cLectura).toDecimal(), nAntes + TDecimal(1));
     }
 }
