@@ -671,3 +671,77 @@ TEST_F(SesionPG, LecturaJuntaFallidaSeHaceDeNuevoConSuError)
     EXPECT_TRUE(con->exec(cMala, {0}));
     EXPECT_TRUE(guion.vistos().empty());
 }
+
+// --------------------------------------------------------- session ahead
+
+namespace {
+
+// Sessions of the test's database but the one asking.
+int sesiones(const BaseDatosPrueba& bd)
+{
+    return bd.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                   "AND pid <> pg_backend_pid()"))
+        .toInt();
+}
+
+bool esperarSesiones(const BaseDatosPrueba& bd, int n)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (sesiones(bd) == n)
+            return true;
+        QThread::msleep(25);
+    }
+    return false;
+}
+
+} // namespace
+
+// The start-up opens the company's session while it checks the
+// configuration: the next connection with the same settings takes it (no
+// third session), one with other settings opens its own, and one not taken
+// is closed when let go.
+TEST_F(SesionPG, SesionAdelantadaLaTomaLaConexionConLosMismosAjustes)
+{
+    ASSERT_EQ(sesiones(bd), 1);
+    TPGconnection::adelantarSesion(*con);
+    ASSERT_TRUE(esperarSesiones(bd, 2));
+    TPGconnection misma(bd.conninfo(), QStringLiteral("pruebas"));
+    ASSERT_TRUE(misma.Connect()) << misma.cErrorConexion().toStdString();
+    EXPECT_EQ(sesiones(bd), 2);
+    EXPECT_TRUE(misma.exec(QStringLiteral("INSERT INTO t (codigo) VALUES (1)")));
+    EXPECT_EQ(misma.cDatabase(), QStringLiteral("pruebas")); // its own schema, as any new session
+    misma.Disconnect();
+    ASSERT_TRUE(esperarSesiones(bd, 1));
+
+    TPGconnection::adelantarSesion(*con);
+    TPGconnection otra(bd.conninfo(), QStringLiteral("pruebas"));
+    otra.nMsEsperaConexion = con->nMsEsperaConexion + 7000; // another connect_timeout
+    ASSERT_TRUE(otra.Connect());
+    ASSERT_TRUE(esperarSesiones(bd, 3));
+    TPGconnection::soltarSesionAdelantada();
+    EXPECT_TRUE(esperarSesiones(bd, 2));
+    // Let go twice, or with nothing ahead: nothing happens.
+    TPGconnection::soltarSesionAdelantada();
+    EXPECT_EQ(sesiones(bd), 2);
+}
+
+// A session ahead that the server ended before it was taken is not handed
+// out: the connection opens a new one and works.
+TEST_F(SesionPG, SesionAdelantadaTerminadaNoSeUsa)
+{
+    const int nPropia = con->getClientID();
+    TPGconnection::adelantarSesion(*con);
+    ASSERT_TRUE(esperarSesiones(bd, 2));
+    const int nAdelantada =
+        bd.valor(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+                                "pg_backend_pid() AND pid <> %1")
+                     .arg(nPropia))
+            .toInt();
+    ASSERT_GT(nAdelantada, 0);
+    terminarSesion(bd, nAdelantada);
+    TPGconnection nueva(bd.conninfo(), QStringLiteral("pruebas"));
+    ASSERT_TRUE(nueva.Connect()) << nueva.cErrorConexion().toStdString();
+    EXPECT_NE(nueva.getClientID(), nAdelantada);
+    EXPECT_TRUE(nueva.exec(QStringLiteral("INSERT INTO t (codigo) VALUES (2)")));
+    EXPECT_EQ(filas(QStringLiteral("codigo = 2")), 1);
+}
