@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <poll.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -152,7 +153,9 @@ namespace {
 struct TSesionAdelantada {
     QList<QByteArray> aClaves, aValores;
     std::thread oHilo;
+    std::atomic<bool> lTerminada{false};
     PGconn* h = nullptr;
+    QString cError; // why it could not be opened
 
     void soltar()
     {
@@ -161,6 +164,8 @@ struct TSesionAdelantada {
         if (h)
             PQfinish(h);
         h = nullptr;
+        cError.clear();
+        lTerminada = false;
         aClaves.clear();
         aValores.clear();
     }
@@ -181,8 +186,8 @@ void TPGconnection::adelantarSesion(const TPGconnection& oModelo)
     s.soltar();
     oModelo.parametrosSesion(s.aClaves, s.aValores);
     s.oHilo = std::thread([&s, aClaves = s.aClaves, aValores = s.aValores, nMs = oModelo.nMsEsperaConexion] {
-        QString cError; // a session that cannot be opened is opened again, and told, by Connect()
-        s.h = abrirSesion(aClaves, aValores, nMs, &cError);
+        s.h = abrirSesion(aClaves, aValores, nMs, &s.cError);
+        s.lTerminada = true;
     });
 }
 
@@ -191,14 +196,20 @@ void TPGconnection::soltarSesionAdelantada()
     sesionAdelantada().soltar();
 }
 
-PGconn* TPGconnection::tomarSesionAdelantada(const QList<QByteArray>& aClaves, const QList<QByteArray>& aValores)
+PGconn* TPGconnection::tomarSesionAdelantada(const QList<QByteArray>& aClaves, const QList<QByteArray>& aValores,
+                                             QString* cError)
 {
     TSesionAdelantada& s = sesionAdelantada();
     if (s.aClaves.isEmpty() || s.aClaves != aClaves || s.aValores != aValores)
         return nullptr;
+    const bool lEsperada = !s.lTerminada;
     if (s.oHilo.joinable())
         s.oHilo.join();
     PGconn* h = std::exchange(s.h, nullptr);
+    // One that failed while the caller waited for it is the caller's own
+    // attempt: trying again would double the wait on a server that is down.
+    if (!h && lEsperada)
+        *cError = s.cError;
     s.soltar();
     // An idle new session has nothing to say: anything waiting on its socket
     // (the FATAL of a session the server ended, its end) means it is of no
@@ -228,8 +239,8 @@ bool TPGconnection::Connect(bool lCheckDateStyle)
 
     QList<QByteArray> aClaves, aValores;
     parametrosSesion(aClaves, aValores);
-    hCon_ = tomarSesionAdelantada(aClaves, aValores);
-    if (!hCon_)
+    hCon_ = tomarSesionAdelantada(aClaves, aValores, &cErrorConexion_);
+    if (!hCon_ && cErrorConexion_.isEmpty())
         hCon_ = abrirSesion(aClaves, aValores, nMsEsperaConexion, &cErrorConexion_);
     if (!hCon_)
         return false;

@@ -192,8 +192,10 @@ private:
     static PGconn* abrirSesion(const QList<QByteArray>& aClaves, const QList<QByteArray>& aValores, int nMsEspera,
                                QString* cError);
     // The session opened ahead when it has these settings (waiting for it
-    // when it is still being opened); null when there is none of use.
-    static PGconn* tomarSesionAdelantada(const QList<QByteArray>& aClaves, const QList<QByteArray>& aValores);
+    // when it is still being opened); null when there is none of use, with
+    // the reason in *cError when it failed while it was waited for.
+    static PGconn* tomarSesionAdelantada(const QList<QByteArray>& aClaves, const QList<QByteArray>& aValores,
+                                         QString* cError);
     static void recibirAviso(void* arg, const PGresult* r);
     QString identificador(const QString& c) const;
 

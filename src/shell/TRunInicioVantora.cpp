@@ -60,6 +60,17 @@ TPublic* TRunInicioVantora::publico()
     return publicoPropio().get();
 }
 
+void TRunInicioVantora::adelantarConexionConfig()
+{
+    TConexionBD cfg(TConexionBD::NOMBRE_CONEXION);
+    if (!cfg.isExistINI() || !cfg.loadIni(false))
+        return;
+    // The session iniConexionConfig opens from the same file.
+    const TPGconnection oModelo(cfg.cHost1, cfg.nPort1, cfg.cUser, cfg.cPassWord, cfg.cDatabase,
+                                TConexionBD::ESQUEMA_CONFIG);
+    TPGconnection::adelantarSesion(oModelo);
+}
+
 void TRunInicioVantora::FIN_VANTORA_SQL()
 {
     try {

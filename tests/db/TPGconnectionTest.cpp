@@ -13,6 +13,11 @@
 
 #include <libpq-fe.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 #include <thread>
 
@@ -744,4 +749,32 @@ TEST_F(SesionPG, SesionAdelantadaTerminadaNoSeUsa)
     EXPECT_NE(nueva.getClientID(), nAdelantada);
     EXPECT_TRUE(nueva.exec(QStringLiteral("INSERT INTO t (codigo) VALUES (2)")));
     EXPECT_EQ(filas(QStringLiteral("codigo = 2")), 1);
+}
+
+// A session ahead to a server that does not answer: the connection that
+// waits for it reports that failure, once, instead of trying again.
+TEST_F(SesionPG, SesionAdelantadaFallidaLaDiceLaConexionQueLaEspera)
+{
+    const int nPuerto = [] {
+        // A port nobody listens on: bound and let go.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+        socklen_t n = sizeof(a);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+        ::close(fd);
+        return int(ntohs(a.sin_port));
+    }();
+    TPGconnection modelo(QStringLiteral("127.0.0.1"), nPuerto, QStringLiteral("nadie"), QString(),
+                         QStringLiteral("nada"), QStringLiteral("pruebas"));
+    TPGconnection::adelantarSesion(modelo);
+    TPGconnection misma(QStringLiteral("127.0.0.1"), nPuerto, QStringLiteral("nadie"), QString(),
+                        QStringLiteral("nada"), QStringLiteral("pruebas"));
+    EXPECT_FALSE(misma.Connect());
+    EXPECT_FALSE(misma.cErrorConexion().isEmpty());
+    // Nothing is left ahead: the next attempt opens its own, and says why too.
+    EXPECT_FALSE(misma.Connect());
+    EXPECT_FALSE(misma.cErrorConexion().isEmpty());
 }
