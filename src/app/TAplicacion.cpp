@@ -116,6 +116,8 @@ int INICIO_APLICACION_ZORVZADIVIDS(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("Vantora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantora PRO"));
+    // The server's wait overlaps the windows being built and the splash.
+    TRunInicioVantora::adelantarConexionConfig();
     QApplication::setWindowIcon(QIcon(IMAGENVANTORA(QStringLiteral("1vantora"), QSize(64, 64))));
     INSTALARINTERFAZQT();
     INSTALARINFORMESQT();

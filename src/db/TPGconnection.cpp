@@ -15,7 +15,10 @@
 #include <cerrno>
 #include <poll.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,20 +122,8 @@ void TPGconnection::recibirAviso(void* arg, const PGresult* r)
         static_cast<TPGconnection*>(arg)->lAvisoFatal_ = true;
 }
 
-bool TPGconnection::Connect(bool lCheckDateStyle)
+void TPGconnection::parametrosSesion(QList<QByteArray>& aClaves, QList<QByteArray>& aValores) const
 {
-    if (lConnect_ && hCon_ && PQstatus(hCon_) == CONNECTION_OK)
-        return true;
-    if (hCon_) {
-        PQfinish(hCon_);
-        hCon_ = nullptr;
-    }
-    lConnect_ = false;
-    lTransServidor_ = false;
-    lAvisoFatal_ = false;
-    cErrorConexion_.clear();
-
-    QList<QByteArray> aClaves, aValores;
     auto poner = [&](const char* k, const QString& v) {
         aClaves << QByteArray(k);
         aValores << v.toUtf8();
@@ -152,14 +143,105 @@ bool TPGconnection::Connect(bool lCheckDateStyle)
     }
     poner("client_encoding", QStringLiteral("UTF8"));
     poner("options", QString::fromLatin1(kOpciones));
-    std::vector<const char*> k, v;
-    for (int i = 0; i < aClaves.size(); ++i) {
-        k.push_back(aClaves[i].constData());
-        v.push_back(aValores[i].constData());
+}
+
+namespace {
+
+// The session opened ahead: its settings, the thread that opens it and,
+// once that thread has ended, the session (null when it could not be
+// opened). Only the thread that asks for it touches it.
+struct TSesionAdelantada {
+    QList<QByteArray> aClaves, aValores;
+    std::thread oHilo;
+    std::atomic<bool> lTerminada{false};
+    PGconn* h = nullptr;
+    QString cError; // why it could not be opened
+
+    void soltar()
+    {
+        if (oHilo.joinable())
+            oHilo.join();
+        if (h)
+            PQfinish(h);
+        h = nullptr;
+        cError.clear();
+        lTerminada = false;
+        aClaves.clear();
+        aValores.clear();
     }
-    k.push_back(nullptr);
-    v.push_back(nullptr);
-    hCon_ = abrirSesion(k.data(), v.data(), nMsEsperaConexion, &cErrorConexion_);
+    ~TSesionAdelantada() { soltar(); }
+};
+
+TSesionAdelantada& sesionAdelantada()
+{
+    static TSesionAdelantada s;
+    return s;
+}
+
+} // namespace
+
+void TPGconnection::adelantarSesion(const TPGconnection& oModelo)
+{
+    TSesionAdelantada& s = sesionAdelantada();
+    s.soltar();
+    oModelo.parametrosSesion(s.aClaves, s.aValores);
+    s.oHilo = std::thread([&s, aClaves = s.aClaves, aValores = s.aValores, nMs = oModelo.nMsEsperaConexion] {
+        s.h = abrirSesion(aClaves, aValores, nMs, &s.cError);
+        s.lTerminada = true;
+    });
+}
+
+void TPGconnection::soltarSesionAdelantada()
+{
+    sesionAdelantada().soltar();
+}
+
+PGconn* TPGconnection::tomarSesionAdelantada(const QList<QByteArray>& aClaves, const QList<QByteArray>& aValores,
+                                             QString* cError)
+{
+    TSesionAdelantada& s = sesionAdelantada();
+    if (s.aClaves.isEmpty() || s.aClaves != aClaves || s.aValores != aValores)
+        return nullptr;
+    const bool lEsperada = !s.lTerminada;
+    if (s.oHilo.joinable())
+        s.oHilo.join();
+    PGconn* h = std::exchange(s.h, nullptr);
+    // One that failed while the caller waited for it is the caller's own
+    // attempt: trying again would double the wait on a server that is down.
+    if (!h && lEsperada)
+        *cError = s.cError;
+    s.soltar();
+    // An idle new session has nothing to say: anything waiting on its socket
+    // (the FATAL of a session the server ended, its end) means it is of no
+    // use, and a new one is opened instead.
+    if (h) {
+        pollfd p{PQsocket(h), POLLIN, 0};
+        if (PQstatus(h) != CONNECTION_OK || p.fd < 0 || ::poll(&p, 1, 0) != 0) {
+            PQfinish(h);
+            h = nullptr;
+        }
+    }
+    return h;
+}
+
+bool TPGconnection::Connect(bool lCheckDateStyle)
+{
+    if (lConnect_ && hCon_ && PQstatus(hCon_) == CONNECTION_OK)
+        return true;
+    if (hCon_) {
+        PQfinish(hCon_);
+        hCon_ = nullptr;
+    }
+    lConnect_ = false;
+    lTransServidor_ = false;
+    lAvisoFatal_ = false;
+    cErrorConexion_.clear();
+
+    QList<QByteArray> aClaves, aValores;
+    parametrosSesion(aClaves, aValores);
+    hCon_ = tomarSesionAdelantada(aClaves, aValores, &cErrorConexion_);
+    if (!hCon_ && cErrorConexion_.isEmpty())
+        hCon_ = abrirSesion(aClaves, aValores, nMsEsperaConexion, &cErrorConexion_);
     if (!hCon_)
         return false;
     PQsetNoticeReceiver(hCon_, &TPGconnection::recibirAviso, this);
@@ -194,13 +276,20 @@ bool TPGconnection::Connect(bool lCheckDateStyle)
     return lConnect_;
 }
 
-PGconn* TPGconnection::abrirSesion(const char* const* aClaves, const char* const* aValores, int nMsEspera,
+PGconn* TPGconnection::abrirSesion(const QList<QByteArray>& aClaves, const QList<QByteArray>& aValores, int nMsEspera,
                                    QString* cError)
 {
+    std::vector<const char*> k, v;
+    for (qsizetype i = 0; i < aClaves.size(); ++i) {
+        k.push_back(aClaves[i].constData());
+        v.push_back(aValores[i].constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
     // libpq tries every address of the host in turn, each with its own wait:
     // a server that does not answer would hold the terminal far longer than
     // the wait asked for. The attempt is driven here under one deadline.
-    PGconn* h = PQconnectStartParams(aClaves, aValores, 1);
+    PGconn* h = PQconnectStartParams(k.data(), v.data(), 1);
     if (!h) {
         *cError = QStringLiteral("Sin memoria para la conexión");
         return nullptr;

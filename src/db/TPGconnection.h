@@ -40,6 +40,14 @@ public:
     // server refuses; nothing is shown, the caller reports.
     bool Connect(bool lCheckDateStyle = true) override;
     QString cErrorConexion() const { return cErrorConexion_; } // why the last Connect failed
+    // A session with oModelo's settings is opened ahead, on a thread of its
+    // own, while the caller goes on (the start-up opens the company's while
+    // the configuration is checked): the next Connect() of any connection
+    // with the same settings takes it instead of waiting for a new one. One
+    // at a time; a later call replaces it.
+    static void adelantarSesion(const TPGconnection& oModelo);
+    // Closes the session opened ahead if nobody took it.
+    static void soltarSesionAdelantada();
     void Disconnect() override;
     // SET search_path to the lower-cased, trimmed schema name.
     bool SelectDatabase(const QString& cEsquema) override;
@@ -178,9 +186,16 @@ private:
     bool sesionViva();
     // After a statement: notes the server's transaction state and a lost session.
     void trasEnvio(bool lFallo, int nError, const QString& cError);
+    // The libpq keywords and values of this connection's session.
+    void parametrosSesion(QList<QByteArray>& aClaves, QList<QByteArray>& aValores) const;
     // A libpq session opened under one deadline; null (with the reason) when not.
-    static PGconn* abrirSesion(const char* const* aClaves, const char* const* aValores, int nMsEspera,
+    static PGconn* abrirSesion(const QList<QByteArray>& aClaves, const QList<QByteArray>& aValores, int nMsEspera,
                                QString* cError);
+    // The session opened ahead when it has these settings (waiting for it
+    // when it is still being opened); null when there is none of use, with
+    // the reason in *cError when it failed while it was waited for.
+    static PGconn* tomarSesionAdelantada(const QList<QByteArray>& aClaves, const QList<QByteArray>& aValores,
+                                         QString* cError);
     static void recibirAviso(void* arg, const PGresult* r);
     QString identificador(const QString& c) const;
 

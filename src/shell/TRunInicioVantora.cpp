@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QLockFile>
+#include <QScopeGuard>
 
 #include <QFileInfo>
 
@@ -57,6 +58,17 @@ TRunInicioVantora::~TRunInicioVantora()
 TPublic* TRunInicioVantora::publico()
 {
     return publicoPropio().get();
+}
+
+void TRunInicioVantora::adelantarConexionConfig()
+{
+    TConexionBD cfg(TConexionBD::NOMBRE_CONEXION);
+    if (!cfg.isExistINI() || !cfg.loadIni(false))
+        return;
+    // The session iniConexionConfig opens from the same file.
+    const TPGconnection oModelo(cfg.cHost1, cfg.nPort1, cfg.cUser, cfg.cPassWord, cfg.cDatabase,
+                                TConexionBD::ESQUEMA_CONFIG);
+    TPGconnection::adelantarSesion(oModelo);
 }
 
 void TRunInicioVantora::FIN_VANTORA_SQL()
@@ -348,6 +360,9 @@ bool TRunInicioVantora::iniConexionConfig()
     cPassWordConfig_ = cfg.cPassWord;
     con->lTransactions = true;
     oP->oZorvConexion = std::move(con);
+    // The company's session usually has the same settings: it is opened
+    // meanwhile, so that its wait overlaps the checks below and the login.
+    TPGconnection::adelantarSesion(*oP->oZorvConexion);
 
     // The configuration schema is brought in line with the catalogue on every
     // start; the engine holds a server lock meanwhile, so terminals starting
@@ -632,6 +647,8 @@ bool TRunInicioVantora::run(const QStringList& aArgs)
     nCodigoSalida = FIN_OK;
     aPendientes.clear();
     cPaso = QStringLiteral("bloqueo");
+    // A session opened ahead that the start did not take is not kept.
+    const auto oSoltarAdelantada = qScopeGuard([] { TPGconnection::soltarSesionAdelantada(); });
     // Guards the start only: a second copy starting now on this machine ends at once.
     QLockFile oBloqueo(QDir(RUTADATOS()).filePath(NOMBRE_BLOQUEO));
     oBloqueo.setStaleLockTime(0); // a long first start is not stale; a dead holder still is

@@ -111,6 +111,11 @@ public:
     // company file yet is shown the configuration's server. True when saved.
     static bool configServidor();
 
+    // The configuration's session is opened ahead from its settings file,
+    // while the program builds its windows and the splash waits: run() takes
+    // it when the settings are still the same then (nothing when there is
+    // no readable file; nothing is written or shown).
+    static void adelantarConexionConfig();
     // The exit procedure: ends the global context; errors are swallowed.
     static void FIN_VANTORA_SQL();
     // The global context made by iniPublic (null before, and after the exit procedure).

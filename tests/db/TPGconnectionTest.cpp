@@ -17,6 +17,11 @@
 
 #include <libpq-fe.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 #include <optional>
 #include <thread>
@@ -883,4 +888,106 @@ TEST_F(SesionPG, LecturasJuntasNoSobrevivenAUnaCopiaNiAUnaSentenciaDirecta)
         ASSERT_TRUE(caso.escribir(con.get()));
         EXPECT_EQ(con->valor(caso.cLectura).toDecimal(), nAntes + TDecimal(1));
     }
+}
+
+// --------------------------------------------------------- session ahead
+
+namespace {
+
+// Sessions of the test's database but the one asking.
+int sesiones(const BaseDatosPrueba& bd)
+{
+    return bd.valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                   "AND pid <> pg_backend_pid()"))
+        .toInt();
+}
+
+bool esperarSesiones(const BaseDatosPrueba& bd, int n)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (sesiones(bd) == n)
+            return true;
+        QThread::msleep(25);
+    }
+    return false;
+}
+
+} // namespace
+
+// The start-up opens the company's session while it checks the
+// configuration: the next connection with the same settings takes it (no
+// third session), one with other settings opens its own, and one not taken
+// is closed when let go.
+TEST_F(SesionPG, SesionAdelantadaLaTomaLaConexionConLosMismosAjustes)
+{
+    ASSERT_EQ(sesiones(bd), 1);
+    TPGconnection::adelantarSesion(*con);
+    ASSERT_TRUE(esperarSesiones(bd, 2));
+    TPGconnection misma(bd.conninfo(), QStringLiteral("pruebas"));
+    ASSERT_TRUE(misma.Connect()) << misma.cErrorConexion().toStdString();
+    EXPECT_EQ(sesiones(bd), 2);
+    EXPECT_TRUE(misma.exec(QStringLiteral("INSERT INTO t (codigo) VALUES (1)")));
+    EXPECT_EQ(misma.cDatabase(), QStringLiteral("pruebas")); // its own schema, as any new session
+    misma.Disconnect();
+    ASSERT_TRUE(esperarSesiones(bd, 1));
+
+    TPGconnection::adelantarSesion(*con);
+    TPGconnection otra(bd.conninfo(), QStringLiteral("pruebas"));
+    otra.nMsEsperaConexion = con->nMsEsperaConexion + 7000; // another connect_timeout
+    ASSERT_TRUE(otra.Connect());
+    ASSERT_TRUE(esperarSesiones(bd, 3));
+    TPGconnection::soltarSesionAdelantada();
+    EXPECT_TRUE(esperarSesiones(bd, 2));
+    // Let go twice, or with nothing ahead: nothing happens.
+    TPGconnection::soltarSesionAdelantada();
+    EXPECT_EQ(sesiones(bd), 2);
+}
+
+// A session ahead that the server ended before it was taken is not handed
+// out: the connection opens a new one and works.
+TEST_F(SesionPG, SesionAdelantadaTerminadaNoSeUsa)
+{
+    const int nPropia = con->getClientID();
+    TPGconnection::adelantarSesion(*con);
+    ASSERT_TRUE(esperarSesiones(bd, 2));
+    const int nAdelantada =
+        bd.valor(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+                                "pg_backend_pid() AND pid <> %1")
+                     .arg(nPropia))
+            .toInt();
+    ASSERT_GT(nAdelantada, 0);
+    terminarSesion(bd, nAdelantada);
+    TPGconnection nueva(bd.conninfo(), QStringLiteral("pruebas"));
+    ASSERT_TRUE(nueva.Connect()) << nueva.cErrorConexion().toStdString();
+    EXPECT_NE(nueva.getClientID(), nAdelantada);
+    EXPECT_TRUE(nueva.exec(QStringLiteral("INSERT INTO t (codigo) VALUES (2)")));
+    EXPECT_EQ(filas(QStringLiteral("codigo = 2")), 1);
+}
+
+// A session ahead to a server that does not answer: the connection that
+// waits for it reports that failure, once, instead of trying again.
+TEST_F(SesionPG, SesionAdelantadaFallidaLaDiceLaConexionQueLaEspera)
+{
+    const int nPuerto = [] {
+        // A port nobody listens on: bound and let go.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+        socklen_t n = sizeof(a);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+        ::close(fd);
+        return int(ntohs(a.sin_port));
+    }();
+    TPGconnection modelo(QStringLiteral("127.0.0.1"), nPuerto, QStringLiteral("nadie"), QString(),
+                         QStringLiteral("nada"), QStringLiteral("pruebas"));
+    TPGconnection::adelantarSesion(modelo);
+    TPGconnection misma(QStringLiteral("127.0.0.1"), nPuerto, QStringLiteral("nadie"), QString(),
+                        QStringLiteral("nada"), QStringLiteral("pruebas"));
+    EXPECT_FALSE(misma.Connect());
+    EXPECT_FALSE(misma.cErrorConexion().isEmpty());
+    // Nothing is left ahead: the next attempt opens its own, and says why too.
+    EXPECT_FALSE(misma.Connect());
+    EXPECT_FALSE(misma.cErrorConexion().isEmpty());
 }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -409,4 +410,38 @@ TEST(Arranque, CambioDeEmpresaDesdeElPie)
     cElegida.clear(); // cancelled
     EXPECT_FALSE(run.runCambiaEmpresa());
     EXPECT_EQ(oP->oMySQL->cDatabase(), "empresa_tienda3");
+}
+
+// The configuration's session is opened ahead from the settings file while
+// the windows are built; the start takes it, and the company's one it opens
+// ahead in turn, so that the terminal holds its two sessions and no more.
+TEST(Arranque, SesionesAbiertasDeAntemanoLasTomaElArranqueSinDejarNingunaDeMas)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    GuionPrueba ui;
+    EntornoArranque e;
+    empresaYaArrancada(e, bd);
+    const auto sesiones = [&bd] {
+        return bd.valor("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                        "AND pid <> pg_backend_pid()")
+            .toInt();
+    };
+    const int n0 = sesiones();
+    TRunInicioVantora::adelantarConexionConfig();
+    int nPid = 0;
+    for (int i = 0; i < 400 && nPid == 0; ++i) {
+        nPid = bd.valor("SELECT COALESCE(max(pid), 0) FROM pg_stat_activity WHERE datname = current_database() "
+                        "AND pid <> pg_backend_pid() AND application_name = 'vantora'")
+                   .toInt();
+        if (nPid == 0)
+            QThread::msleep(25);
+    }
+    ASSERT_GT(nPid, 0);
+    PantallaFalsa splash;
+    TRunInicioVantora run(&splash);
+    ASSERT_TRUE(run.run({})) << run.cPaso.toStdString() << " " << ui.textos().join(" | ").toStdString();
+    EXPECT_EQ(oP->oZorvConexion->getClientID(), nPid);
+    EXPECT_EQ(sesiones(), n0 + 2);
+    EXPECT_EQ(oP->oMySQL->cDatabase(), "empresa_empresa");
 }
