@@ -1,5 +1,6 @@
 #include "db/TMarrayDataSet.h"
 
+#include <QBuffer>
 #include <QIODevice>
 
 #include "base/TCodec1252.h"
@@ -9,6 +10,7 @@
 #include "db/TFormaTexto.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -688,13 +690,23 @@ QString ZORV_TOORDERSTRING(const TValor& v)
 QByteArray TMarrayDataSet::saveToString() const
 {
     QByteArray r;
+    QBuffer b(&r);
+    b.open(QIODevice::WriteOnly);
+    saveToDevice(b, std::numeric_limits<qint32>::max());
+    return r;
+}
+
+bool TMarrayDataSet::saveToDevice(QIODevice& d, qint64 nTrozo) const
+{
+    nTrozo = qMax<qint64>(1, nTrozo);
+    auto escribir = [&d](QByteArrayView c) { return c.isEmpty() || d.write(c.data(), c.size()) == c.size(); };
     for (int f = 0; f < aDatas_.size(); ++f) {
-        if (f > 0)
-            r.append('z');
+        if (f > 0 && !escribir("z"))
+            return false;
         const TFila& fila = aDatas_.at(f);
         for (int i = 0; i < fila.size(); ++i) {
-            if (i > 0)
-                r.append(',');
+            if (i > 0 && !escribir(","))
+                return false;
             const TValor& v = fila.at(i);
             QByteArray bytes;
             switch (v.tipo()) {
@@ -706,10 +718,17 @@ QByteArray TMarrayDataSet::saveToString() const
             case TValor::Tipo::Bytes: bytes = v.toBytes(); break;
             case TValor::Tipo::Nulo: break; // an empty value keeps its place
             }
-            r.append(CODIFICAVALORTEXTO(bytes));
+            // A picture's bytes grow sevenfold as text: encoded a piece at a
+            // time, the pieces joined by the byte separator.
+            for (qsizetype n = 0; n < bytes.size(); n += nTrozo) {
+                if (n > 0 && !escribir("x"))
+                    return false;
+                if (!escribir(CODIFICAVALORTEXTO(QByteArrayView(bytes).sliced(n, qMin(nTrozo, bytes.size() - n)))))
+                    return false;
+            }
         }
     }
-    return r;
+    return true;
 }
 
 TValor TMarrayDataSet::valorDeTexto(const QByteArray& bytes, const TMdataSetField& f) const

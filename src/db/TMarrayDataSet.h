@@ -162,6 +162,10 @@ public:
 
     // The text form (publicity projects): see db/TFormaTexto.h.
     QByteArray saveToString() const;
+    // The same, written to a device value by value, each value at most
+    // nTrozo bytes at a time: a project with large pictures is never held
+    // whole as text. False when the device refuses a write.
+    bool saveToDevice(QIODevice& d, qint64 nTrozo = 1 << 18) const;
     // Appends the rows of a text form; false (and nothing added) when the
     // text is not one.
     bool restoreFromString(const QByteArray& c);

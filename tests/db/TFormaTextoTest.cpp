@@ -234,3 +234,58 @@ TEST(FormaTexto, DispositivoQueFallaNoAnadeNada)
     EXPECT_FALSE(n.restoreFromDevice(f, 4));
     EXPECT_EQ(n.RecCount(), 0);
 }
+
+// Written to a device, a picture's text goes out in pieces: the largest write
+// stays far below the whole value's text, and the text is the same as the
+// one made whole, whatever the piece. A device that refuses a write fails
+// the save.
+TEST(FormaTexto, EscritoADispositivoATrozos)
+{
+    class Contador : public QBuffer {
+    public:
+        qint64 nMayor = 0;
+        qint64 nFallarDesde = -1; // a write starting at or past this position fails
+
+    protected:
+        qint64 writeData(const char* p, qint64 n) override
+        {
+            if (nFallarDesde >= 0 && pos() >= nFallarDesde)
+                return -1;
+            nMayor = std::max(nMayor, n);
+            return QBuffer::writeData(p, n);
+        }
+    };
+    QByteArray foto(1 << 20, '\0');
+    for (qsizetype i = 0; i < foto.size(); ++i)
+        foto[i] = static_cast<char>((i * 131 + 7) % 256);
+    const TEstructura tipos = estructura({QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("N")});
+    TMarrayDataSet m(QStringLiteral("X"), tipos);
+    m.appendRow({TValor(QStringLiteral("Fotos")), TValor(), TValor(TDecimal(0))});
+    m.appendRow({TValor(QStringLiteral("foto1.jpg")), TValor(foto), TValor(TDecimal(1))});
+    m.appendRow({TValor(QStringLiteral("ñ€")), TValor(QByteArray("z,x")), TValor(TDecimal::val("-2.5"))});
+    const QByteArray entero = m.saveToString();
+
+    // Pieces of every size, the smallest ones on a small picture.
+    TMarrayDataSet pequeno(QStringLiteral("X"), tipos);
+    pequeno.appendRow({TValor(QStringLiteral("ñ€")), TValor(foto.left(1000)), TValor(TDecimal::val("-2.5"))});
+    for (qint64 nTrozo : {qint64(1), qint64(3), qint64(1000), qint64(1) << 18}) {
+        const TMarrayDataSet& ds = nTrozo < 1000 ? pequeno : m;
+        Contador d;
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(ds.saveToDevice(d, nTrozo)) << nTrozo;
+        EXPECT_EQ(d.data(), ds.saveToString()) << nTrozo;
+    }
+    // The default piece: the 1 MB picture is about 7 MB of text.
+    Contador d;
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(m.saveToDevice(d));
+    EXPECT_LT(d.nMayor, 2 << 20);
+    TMarrayDataSet n(QStringLiteral("X"), tipos);
+    ASSERT_TRUE(n.restoreFromString(d.data()));
+    EXPECT_EQ(n.fieldGetFromRecno(2, 2).toBytes(), foto);
+
+    Contador roto;
+    roto.nFallarDesde = entero.size() / 2;
+    ASSERT_TRUE(roto.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(m.saveToDevice(roto));
+}

@@ -387,7 +387,7 @@ bool TMantPubli::saveProyectoPantToMem()
 
     WAITON(MSG_EXPORTANDO);
     QSaveFile f(cFichero);
-    bool lOk = f.open(QIODevice::WriteOnly) && f.write(m.saveToString()) >= 0 && f.commit();
+    bool lOk = f.open(QIODevice::WriteOnly) && m.saveToDevice(f) && f.commit();
     WAITOFF();
     if (!lOk) {
         MSGSTOP(MSG_NO_GRABADO + cFichero, TITULO_ATENCION);
