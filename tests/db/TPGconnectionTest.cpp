@@ -1,5 +1,6 @@
 // Sessions, transactions, locks and lost sessions against the real server.
 #include "support/BaseDatosPrueba.h"
+#include "support/FicherosPrueba.h"
 #include "support/GuionPrueba.h"
 #include "support/TrazaPG.h"
 #include "db/TCopyIn.h"
@@ -16,11 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <libpq-fe.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -968,18 +964,7 @@ TEST_F(SesionPG, SesionAdelantadaTerminadaNoSeUsa)
 // waits for it reports that failure, once, instead of trying again.
 TEST_F(SesionPG, SesionAdelantadaFallidaLaDiceLaConexionQueLaEspera)
 {
-    const int nPuerto = [] {
-        // A port nobody listens on: bound and let go.
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-        socklen_t n = sizeof(a);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-        ::close(fd);
-        return int(ntohs(a.sin_port));
-    }();
+    const int nPuerto = PUERTOCERRADO();
     TPGconnection modelo(QStringLiteral("127.0.0.1"), nPuerto, QStringLiteral("nadie"), QString(),
                          QStringLiteral("nada"), QStringLiteral("pruebas"));
     TPGconnection::adelantarSesion(modelo);
