@@ -231,9 +231,19 @@ bool TMantPartesAuto::borraFabricacionAlb(const QString& cSerie, qint64 nNumero)
 {
     if (nNumero <= 0)
         return true;
+    // A stock transfer's parts share the number space: they are not the note's.
     return oCon_->exec(QStringLiteral("DELETE FROM linmovstock WHERE tipomov = "
-                                      "$1 AND seriealb = $2 AND numalb = $3"),
+                                      "$1 AND seriealb = $2 AND numalb = $3 AND tipodoc IS DISTINCT FROM 'AL'"),
         {cTipoMov, cSerie.trimmed(), TValor(nNumero)});
+}
+
+bool TMantPartesAuto::borraFabricacionMov(qint64 nNumero)
+{
+    if (nNumero <= 0)
+        return true;
+    return oCon_->exec(QStringLiteral("DELETE FROM linmovstock WHERE tipomov = $1 AND tipodoc = 'AL' AND "
+                                      "COALESCE(seriealb, '') = '' AND numalb = $2"),
+        {cTipoMov, TValor(nNumero)});
 }
 
 bool TMantPartesAuto::borraFabricacionOrden(const QString& cSerie, qint64 nNumero)

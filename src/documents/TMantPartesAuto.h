@@ -72,6 +72,8 @@ public:
     bool borraFabricacionFra(const QString& cSerie, qint64 nNumero);
     bool borraFabricacionAlb(const QString& cSerie, qint64 nNumero);
     bool borraFabricacionOrden(const QString& cSerie, qint64 nNumero);
+    // A stock transfer's parts: kind "AL", no series, its number as numalb.
+    bool borraFabricacionMov(qint64 nNumero);
 
     // The next part number of the kind, as the table holds it now.
     qint64 SigNumParte();

@@ -6,6 +6,7 @@
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "documents/TColLineas.h"
+#include "documents/TMantPartesAuto.h"
 #include "documents/TZorvLineas.h"
 #include "masterdata/TAlmacenes.h"
 #include "masterdata/TMantLoteSelec.h"
@@ -257,7 +258,8 @@ bool TMantMovAlmacen::isLineaVacia(const TZorvLineas& g, int nFila) const
 bool TMantMovAlmacen::borrarMovimientos(TPGconnection& oCon, qint64 nNumero)
 {
     return oCon.exec(QStringLiteral("DELETE FROM linmovstock WHERE tipomov = 'MOV' AND tipodoc = 'AL' AND numparte = $1"),
-                     {TValor(nNumero)});
+                     {TValor(nNumero)}) &&
+           TMantPartesAuto(&oCon).borraFabricacionMov(nNumero);
 }
 
 bool TMantMovAlmacen::saveLinmovstock(TPGconnection& oCon, qint64 nNumero, const QDate& dFecha, const QString& cAlm)
@@ -301,7 +303,36 @@ bool TMantMovAlmacen::saveLinmovstock(TPGconnection& oCon, qint64 nNumero, const
         }
     }
     // Every row in one statement.
-    return escribirDetalle(oCon, &oDs, aFilas, nullptr, true);
+    if (!escribirDetalle(oCon, &oDs, aFilas, nullptr, true))
+        return false;
+    // A made article is made where it leaves from: its parts go to the exit
+    // warehouse, so the transfer carries it on and the raw materials leave.
+    TMantPartesAuto oPartes(&oCon);
+    int nLinea = 0;
+    for (int f = 1; f <= g->getNumFilas(); ++f) {
+        if (isLineaVacia(*g, f))
+            continue;
+        ++nLinea;
+        TLineaParte l;
+        l.codart = campo(f, "codart").toTexto().trimmed();
+        if (!oPartes.isFabricado(l.codart))
+            continue;
+        l.tipodoc = QStringLiteral("AL");
+        l.numalb = nNumero;
+        l.linea = nLinea;
+        l.alm = cAlm.trimmed();
+        l.concepto = campo(f, "concepto").toTexto().trimmed();
+        l.cantidad = campo(f, "cantidad").toDecimal();
+        l.fechamov = dFecha;
+        TQuery q(&oCon);
+        if (!q.Query(QStringLiteral("SELECT upper(left(trim(umedida), 1)) FROM articu WHERE codart = $1"),
+                     {TValor(l.codart)}))
+            return false;
+        l.sacogranel = q.nRows() > 0 ? q.valor(0, 0).toTexto() : QString();
+        if (!oPartes.generaFabricacionLinea(l))
+            return false;
+    }
+    return true;
 }
 
 bool TMantMovAlmacen::onPostsaveRelations()

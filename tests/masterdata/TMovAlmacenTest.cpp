@@ -7,6 +7,7 @@
 
 #include "db/TMySQLdataset.h"
 #include "db/TNumerador.h"
+#include "documents/TMantPartesAuto.h"
 #include "documents/TZorvLineas.h"
 #include "masterdata/TAlmacenes.h"
 #include "masterdata/TMantMovAlmacen.h"
@@ -247,4 +248,41 @@ TEST_F(MovAlmacen, LaPaginaDelMenuGrabaElMovimiento)
     EXPECT_TRUE(pg->lEditando());
     EXPECT_EQ(f->texto("numparte").trimmed(), "2");
     EXPECT_TRUE(f->oGrid->get("codart").toTexto().trimmed().isEmpty());
+}
+
+// A made article that leaves a warehouse is made there first: the transfer
+// writes its entry part and the exit part of its recipe in the exit
+// warehouse. Saved again the parts are written anew, deleted they go, and a
+// delivery note of the same number leaves them alone.
+TEST_F(MovAlmacen, ArticuloFabricadoDejaSusPartesDeFabricacion)
+{
+    ejecutar("INSERT INTO articu (codart, descart, fabri, umedida, stockini) VALUES "
+             "('HAMB', 'Hamburguesa', 'S', 'KG', 0), ('CARNE', 'Carne', 'N', 'KG', 0), "
+             "('GRASA', 'Grasa', 'N', 'KG', 0);"
+             "INSERT INTO escanda (escanda, ficha, descart, tkilos) VALUES ('HAMB', 1, 'Hamburguesa', 10);"
+             "INSERT INTO linesc (escanda, ficha, linea, codart, descart, cantidad) VALUES "
+             "('HAMB', 1, 1, 'CARNE', 'Carne', 6), ('HAMB', 1, 2, 'GRASA', 'Grasa', 4)");
+    auto partes = [this] {
+        return sql("SELECT string_agg(e_s || ':' || trim(codart) || ':' || alm || ':' || cantidad::float8, ' ' "
+                   "ORDER BY numparte, lineaparte) FROM linmovstock WHERE tipomov = 'FAB'");
+    };
+    FormMov f(p.oMySQL.get());
+    ASSERT_TRUE(f.mant->nuevo());
+    f.cab->set("alm", QString("01"));
+    f.linea("00001", "02", "1");
+    f.linea("HAMB", "02", "2.5");
+    ASSERT_TRUE(f.mant->grabar()) << ui.textos().join(" | ").toStdString();
+    EXPECT_EQ(partes(), "E:HAMB:01:2.5 S:CARNE:01:1.5 S:GRASA:01:1");
+    EXPECT_EQ(stock("HAMB"), "01=0 02=2.5");
+
+    ASSERT_TRUE(f.mant->editar());
+    f.g->goTo(2);
+    f.g->set("cantidad", DEC("5"));
+    ASSERT_TRUE(f.mant->grabar()) << ui.textos().join(" | ").toStdString();
+    EXPECT_EQ(partes(), "E:HAMB:01:5 S:CARNE:01:3 S:GRASA:01:2");
+
+    ASSERT_TRUE(TMantPartesAuto(p.oMySQL.get()).borraFabricacionAlb(QString(), 1));
+    EXPECT_EQ(partes(), "E:HAMB:01:5 S:CARNE:01:3 S:GRASA:01:2");
+    ASSERT_TRUE(f.mant->borrar());
+    EXPECT_EQ(partes(), QString());
 }
