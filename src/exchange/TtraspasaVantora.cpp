@@ -39,10 +39,9 @@ TtraspasaVantora::TtraspasaVantora(TPGconnection* oConEmpresa, TPGconnection* oC
 
 TDecimal TtraspasaVantora::tipoIvaPortes(const TPedidoWeb& o)
 {
-    if (o.nPortes.isZero())
-        return TDecimal(0);
-    // The shop may have rounded its VAT amount to the cent: rates are whole.
-    return (o.nIvaPortes * kCienWeb / o.nPortes).round(0);
+    // Carriage is a service taxed at the general rate; the shop's own VAT
+    // amount is rounded and may be missing, so no rate can be read from it.
+    return o.nPortes.isZero() ? TDecimal(0) : TDecimal(21);
 }
 
 TLineaWebCalculo TtraspasaVantora::calcularLinea(const TLineaWeb& l, const TDecimal& re)

@@ -58,8 +58,7 @@ public:
     TtraspasaVantora(TPGconnection* oConEmpresa, TPGconnection* oConTienda, const QString& cSerie,
                      const QString& cAlmacen, TEmpresaDoc oEmpresa = EMPRESADOC());
 
-    // The VAT rate of the carriage: the whole percentage the shop's VAT amount
-    // makes of the carriage (0 without carriage).
+    // The VAT rate of the carriage: the general 21 % (0 without carriage).
     static TDecimal tipoIvaPortes(const TPedidoWeb& o);
     // The web-price arithmetic of one line; re is the surcharge rate (0 without).
     static TLineaWebCalculo calcularLinea(const TLineaWeb& l, const TDecimal& re);

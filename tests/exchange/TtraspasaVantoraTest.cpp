@@ -139,9 +139,8 @@ TEST(TtraspasaVantora, TraspasaPedidosEntreDosBasesDeDatos)
     EXPECT_EQ(ctx.numero("SELECT count(*) FROM precli WHERE tipodoc = 'PC'"), 2);
 }
 
-// The carriage is booked at the rate the shop charged it: its VAT amount over
-// the carriage, a whole percentage even when the shop rounded the amount to
-// the cent; carriage without VAT makes a base at 0 %.
+// The carriage is booked at 21 % whatever VAT amount the shop stored: a
+// rounded amount or a missing one must not make up another rate.
 TEST(TtraspasaVantora, IvaDePortesDeLaTienda)
 {
     PREPARA_TRASPASO();
@@ -153,9 +152,10 @@ TEST(TtraspasaVantora, IvaDePortesDeLaTienda)
     };
     // Each order: one line of A2, 12.10 at 21 % (10 net).
     const Caso aCasos[] = {
-        {"P10", "4", "0.40", "10|4|16.5|2.5|10|21|4|10"},
+        {"P10", "4", "0.40", "21|4|16.94|2.94|14|21|0|0"},
+        {"P22", "0.50", "0.11", "21|0.5|12.71|2.21|10.5|21|0|0"},
         {"P21", "3.31", "0.70", "21|3.31|16.11|2.8|13.31|21|0|0"},
-        {"P00", "2", "0", "0|2|14.1|2.1|10|21|2|0"},
+        {"P00", "2", "0", "21|2|14.52|2.52|12|21|0|0"},
     };
     ASSERT_TRUE(tienda.ejecutar("DELETE FROM pedido"));
     for (const Caso& c : aCasos)
@@ -166,7 +166,7 @@ TEST(TtraspasaVantora, IvaDePortesDeLaTienda)
                                         .arg(c.numped, c.portes, c.ivaportes)))
             << tienda.cError.toStdString();
     TtraspasaVantora t(ctx.con(), oTienda.get(), QStringLiteral("W"), QStringLiteral("1"));
-    EXPECT_EQ(t.traspasar(), 3);
+    EXPECT_EQ(t.traspasar(), 4);
     for (const Caso& c : aCasos)
         EXPECT_EQ(ctx.texto(QString("SELECT concat_ws('|', ivaporte::float8, portes::float8, tfaccl::float8, "
                                     "tptsiva::float8, base1::float8, iva1::float8, base2::float8, iva2::float8) "
