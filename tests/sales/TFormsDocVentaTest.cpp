@@ -307,6 +307,50 @@ TEST(TFormsDocVenta, CodigoDeClienteEnteroONada)
     }
 }
 
+// The number of a new order: one taken is said and the next free one put in
+// its place, one out of range becomes 1; either way the field keeps the focus
+// so the user sees what the order will take. A free number lets it go.
+TEST(TFormsDocVenta, NumeroDePedidoFueraDeRangoNoDejaSalir)
+{
+    PREPARA_VENTAS(bd);
+    ctx.p->loadSeries();
+    INSTALARMODULOSQT();
+    Ventana v(*ctx.p, QStringLiteral("REDARURIZU"));
+    ACTIVAR(v.w.get());
+    TfrmPadreFicha2* p = v.abrir("FPedidoVenta");
+    ASSERT_TRUE(PANELDE(p, "FPedidoVenta"));
+    auto* f = static_cast<TFormPrecli*>(p->oPanel);
+    p->OpcionNueva();
+    ASSERT_TRUE(p->lEditando());
+    const QString cSerie = f->oTmant()->cab("seriepre").toTexto().trimmed();
+    ASSERT_TRUE(ctx.ejecutar(QString("INSERT INTO precli (tipodoc, seriepre, numpre) VALUES ('PC', '%1', 5)").arg(cSerie)));
+    TEdit* oNumero = f->edit("numpre");
+    TEdit* oCodigo = f->edit("codigoc");
+    ASSERT_TRUE(oNumero && oCodigo);
+    const struct {
+        const char* cTecleado;
+        const char* cQueda; // the number in the field afterwards
+        bool lSale;
+        bool lAviso;
+    } aCasos[] = {
+        {"0", "1", false, false},
+        {"1000000", "1", false, false},
+        {"5", "6", false, true},
+        {"7", "7", true, false},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cTecleado);
+        ui.olvidar();
+        oNumero->setFocus();
+        oNumero->setText(QString::fromLatin1(k.cTecleado));
+        oCodigo->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(f->oTmant()->cab("numpre").toDecimal().toLongLong(), QString::fromLatin1(k.cQueda).toLongLong());
+        EXPECT_EQ(ui.vio(MSG_NUMERO_PEDIDO_EXISTE), k.lAviso) << S(ui.textos().join('|'));
+        EXPECT_EQ(QApplication::focusWidget(), k.lSale ? static_cast<QWidget*>(oCodigo) : oNumero);
+    }
+}
+
 // Each document page's tab carries the document's name (never "Nuevo
 // Proceso"), and a tab is wide enough for its whole title.
 TEST(TFormsDocVenta, PestanasConElNombreDeSuPantalla)

@@ -154,9 +154,10 @@ void TFormDocVenta::crearDatos(QWidget* oPag)
 
 void TFormDocVenta::enlazarEventos()
 {
-    alSalir(edit(oVenta_.cCampoNumero), [this] {
-        if (lAlta())
-            validNumero(mant()->cab(oVenta_.cCampoNumero).toDecimal().toLongLong());
+    // A number taken or out of range is replaced and the field keeps the
+    // focus, so the user sees the number the document will take.
+    validarAlSalir(edit(oVenta_.cCampoNumero), [this] {
+        return !lAlta() || validNumero(mant()->cab(oVenta_.cCampoNumero).toDecimal().toLongLong());
     });
     validarAlSalir(edit(QStringLiteral("codigoc")),
                    [this] { return mant()->validCliente(mant()->cab(QStringLiteral("codigoc")).toTexto()); });
