@@ -172,6 +172,12 @@ QByteArray Trecibo::fecha6(const QDate& d)
     return (d.isValid() ? d : TReloj::hoy()).toString(QStringLiteral("ddMMyy")).toLatin1();
 }
 
+void Trecibo::exigeNombre(const QString& cNombre, const QString& cDe)
+{
+    if (textoPermitido(cNombre, false).isEmpty() && cError.isEmpty())
+        cError = MSG_XML_SIN_NOMBRE.arg(cDe);
+}
+
 void Trecibo::contarRecibo(const TDecimal& nImporte)
 {
     ++nRecibos;
@@ -195,6 +201,7 @@ QByteArray Trecibo::cabComun(const QString& cClave) const
 
 void Trecibo::Cab1()
 {
+    exigeNombre(cRSocial, QStringLiteral("del presentador"));
     registro("51" + cabComun(cClavIden) + fecha6(dFecha) + blancosRecibo(6) + campo(cRSocial, 40) + blancosRecibo(20) +
                  campo(cEntidadr, 4) + campo(cOficina, 4),
              162);
@@ -210,6 +217,7 @@ void Trecibo::Cab2()
 void Trecibo::IndObl(const QString& cCodigo, const QString& cNombre, const QString& cCuenta, const TDecimal& nImporte,
                      const QString& cObserva, const QDate&, const QString&, const QDate&)
 {
+    exigeNombre(cNombre, QStringLiteral("del recibo de ") + cCodigo);
     registro("56" + cabComun(cClavIden) + campo(cCodigo, 12) + campo(cNombre, 40) +
                  campo(sinBlancosCuenta(cCuenta).right(20), 20) + importe(nImporte, 10) + blancosRecibo(16) + campo(cObserva, 40),
              162);
@@ -317,6 +325,7 @@ QString TreciboSEPA19::referenciaRecibo() const
 
 void TreciboSEPA19::Cab1()
 {
+    exigeNombre(cRSocial, QStringLiteral("del presentador"));
     pres_Referencia = referencia();
     cIdFichero_ = ID_FILE(pres_Referencia);
     registro("01" + campo(VersionNorma, 5) + "001" + campo(idAcreedor(), 35) + campo(cRSocial, 70) +
@@ -337,12 +346,29 @@ void TreciboSEPA19::IndObl(const QString& cCodigo, const QString& cNombre, const
                            const QString& cMandato, const QDate& fMandato)
 {
     const QString cBic = GETBIC(entidadDe(cCuenta));
+    const QString cMndt = cMandato.isEmpty() ? cCodigo : cMandato;
+    exigeNombre(cNombre, QStringLiteral("del recibo de ") + cCodigo);
+    exigeNombre(cMndt, QStringLiteral("del recibo de ") + cCodigo);
     registro("03" + campo(VersionNorma, 5) + "003" + campo(referenciaRecibo(), 35) +
-                 campo(cMandato.isEmpty() ? cCodigo : cMandato, 35) + "RCUR" + blancosRecibo(4) + importe(nImporte, 11) +
-                 FDATE(fMandato.isValid() ? fMandato : fVto).toLatin1() + campo(cBic, 11) + campo(cNombre, 70) +
+                 campo(cMndt, 35) + "RCUR" + blancosRecibo(4) + importe(nImporte, 11) +
+                 FDATE(fechaFirma(fVto, fMandato)).toLatin1() + campo(cBic, 11) + campo(cNombre, 70) +
                  blancosRecibo(214) + "A" + campo(ibanDe(cCuenta), 34) + blancosRecibo(4) + campo(cObserva, 140),
              600);
     contarRecibo(nImporte);
+}
+
+QDate TreciboSEPA19::fechaFirma(const QDate& fVto, const QDate& fMandato) const
+{
+    if (fMandato.isValid())
+        return fMandato;
+    // A mandate signed after the bank collects is refused: a receipt due
+    // later than the file was signed by the time the file was made.
+    const QDate fCobro = dFcargo.isValid() ? dFcargo : dFecha;
+    QDate d = fVto.isValid() ? fVto : fCobro;
+    for (const QDate& x : {dFecha, fCobro})
+        if (x.isValid() && (!d.isValid() || x < d))
+            d = x;
+    return d;
 }
 
 void TreciboSEPA19::TOrd()
@@ -515,7 +541,7 @@ void TSepaXML::IndObl(const QString& cCodigo, const QString& cNombre, const QStr
     w_->writeStartElement(QStringLiteral("MndtRltdInf"));
     // One mandate per customer, the same in every remittance.
     texto(QStringLiteral("MndtId"), cMndtId);
-    texto(QStringLiteral("DtOfSgntr"), SDATE(fMandato.isValid() ? fMandato : fVto));
+    texto(QStringLiteral("DtOfSgntr"), SDATE(fechaFirma(fVto, fMandato)));
     w_->writeEndElement();
     w_->writeEndElement();
     agente(QStringLiteral("DbtrAgt"), entidadDe(cCuenta));

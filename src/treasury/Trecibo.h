@@ -112,6 +112,9 @@ protected:
     QByteArray cabComun(const QString& cClave) const;
     // dd mm yy of the Cuaderno 19.
     static QByteArray fecha6(const QDate& d);
+    // The bank refuses a file without the presenter's or a debtor's name: a
+    // name of no character the files allow fails the file (cDe says whose).
+    void exigeNombre(const QString& cNombre, const QString& cDe);
 
     QList<QByteArray> aLineas_;
     TDecimal nTotalRecibos_; // sum of the rounded amounts written
@@ -146,6 +149,9 @@ public:
 protected:
     QString tituloGuardar() const override { return TITULO_GUARDAR_SEPA; }
     QString filtro() const override { return FILTRO_SEPA; }
+    // The mandate's signature date: its own, or without one the earliest of
+    // the due date, the file's date and the collection date.
+    QDate fechaFirma(const QDate& fVto, const QDate& fMandato) const;
     QString cIdFichero_;
 };
 

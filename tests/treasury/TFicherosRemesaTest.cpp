@@ -657,3 +657,99 @@ TEST(FicherosRemesa, DebtorAgentInEveryTransaction)
         aEsperados << c.cAgente;
     EXPECT_EQ(aAgentes, aEsperados);
 }
+
+// A presenter or debtor name of no character the banks allow (only emoji,
+// only Chinese) is no name: each writer refuses the file with the same
+// message, and writes nothing.
+TEST(FicherosRemesa, NombreSinCaracteresAdmitidosRechazaElFichero)
+{
+    RelojRemesa oReloj;
+    struct Caso {
+        const char* cPresentador;
+        const char* cDeudor;
+        QString cError;
+    };
+    const Caso aCasos[] = {
+        {"😀😀", "Bar Pepe", Trecibo::MSG_XML_SIN_NOMBRE.arg(QStringLiteral("del presentador"))},
+        {"Carnes Vantora S.L.", "北京烤鸭", Trecibo::MSG_XML_SIN_NOMBRE.arg(QStringLiteral("del recibo de C1"))},
+    };
+    for (const Caso& k : aCasos) {
+        for (int nTipo : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(k.cDeudor) + " " + std::to_string(nTipo));
+            QTemporaryDir d;
+            std::unique_ptr<Trecibo> w;
+            if (nTipo == 1)
+                w = std::make_unique<Trecibo>(1);
+            else if (nTipo == 2)
+                w = std::make_unique<TreciboSEPA19>(1);
+            else
+                w = std::make_unique<TSepaXML>(1);
+            w->cFilecli = d.filePath(QStringLiteral("remesa"));
+            w->nRemesa = 1;
+            w->cIdent = QStringLiteral("B12345678");
+            w->cSufijo = QStringLiteral("000");
+            w->cRSocial = QString::fromUtf8(k.cPresentador);
+            w->dFecha = QDate(2026, 3, 10);
+            w->dFcargo = QDate(2026, 3, 20);
+            w->cCCord = kCuentaPresentador;
+            w->cEntidadr = Trecibo::entidadDe(kCuentaPresentador);
+            w->nTotalPrevisto = TDecimal(1);
+            w->nRecibosPrevisto = 1;
+            w->Cab1();
+            w->Cab2();
+            w->IndObl(QStringLiteral("C1"), QString::fromUtf8(k.cDeudor), kCuentaCliente, TDecimal(1),
+                      QStringLiteral("Fra. A/1"), QDate(2026, 4, 30));
+            w->IndOpc(QStringLiteral("C1"), QString::fromUtf8(k.cDeudor), QString(), QString(), QString());
+            EXPECT_FALSE(w->End());
+            EXPECT_EQ(w->cError, k.cError);
+            EXPECT_FALSE(QFile::exists(w->cFilecli));
+        }
+    }
+}
+
+// A receipt without a mandate date is signed on the earliest of its due
+// date, the file's date and the collection date: never after the bank
+// collects it.
+TEST(FicherosRemesa, SinFechaDeMandatoLaFirmaNoEsPosteriorAlCobro)
+{
+    RelojRemesa oReloj;
+    const struct {
+        QDate fVto;
+        const char* cFirma;
+    } aCasos[] = {
+        {QDate(2026, 4, 30), "20260310"}, // due after the collection
+        {QDate(2026, 3, 1), "20260301"},  // due before the file
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cFirma);
+        for (int nTipo : {2, 3}) {
+            std::unique_ptr<Trecibo> w;
+            if (nTipo == 2)
+                w = std::make_unique<TreciboSEPA19>(1);
+            else
+                w = std::make_unique<TSepaXML>(1);
+            w->nRemesa = 1;
+            w->cIdent = QStringLiteral("B12345678");
+            w->cSufijo = QStringLiteral("000");
+            w->cRSocial = QStringLiteral("Carnes Vantora S.L.");
+            w->dFecha = QDate(2026, 3, 10);
+            w->dFcargo = QDate(2026, 3, 20);
+            w->cCCord = kCuentaPresentador;
+            w->nTotalPrevisto = TDecimal(1);
+            w->nRecibosPrevisto = 1;
+            w->Cab1();
+            w->Cab2();
+            w->IndObl(QStringLiteral("C1"), QStringLiteral("Bar Pepe"), kCuentaCliente, TDecimal(1),
+                      QStringLiteral("Fra. A/1"), k.fVto);
+            ASSERT_TRUE(w->End()) << w->cError.toStdString();
+            const QByteArray b = w->contenido();
+            if (nTipo == 2) {
+                EXPECT_EQ(posRemesa(registrosRemesa(b).at(2), 100, 107), QString::fromLatin1(k.cFirma));
+            } else {
+                const QString f = QString::fromLatin1(k.cFirma);
+                const QString cIso = f.left(4) + u'-' + f.mid(4, 2) + u'-' + f.mid(6, 2);
+                EXPECT_TRUE(b.contains(("<DtOfSgntr>" + cIso + "</DtOfSgntr>").toUtf8())) << b.toStdString();
+            }
+        }
+    }
+}
