@@ -2,29 +2,7 @@
 
 #include "base/TFechas.h"
 #include "shell/TPublic.h"
-
-#include <QHash>
-
-namespace {
-
-// Spanish bank codes and their BICs.
-const QHash<QString, QString>& tablaBic()
-{
-    static const QHash<QString, QString> t{
-        {"0003", "BDEPESM1XXX"}, {"0019", "DEUTESBBXXX"}, {"0024", "BALEES22XXX"}, {"0030", "ESPCESMMXXX"},
-        {"0049", "BSCHESMMXXX"}, {"0057", "BVADESMMXXX"}, {"0058", "BNPAESMMXXX"}, {"0061", "BMARES2MXXX"},
-        {"0065", "BARCESMMXXX"}, {"0073", "OPENESMMXXX"}, {"0075", "POPUESMMXXX"}, {"0081", "BSABESBBXXX"},
-        {"0128", "BKBKESMMXXX"}, {"0131", "BESMESMMXXX"}, {"0138", "BKOAES22XXX"}, {"0182", "BBVAESMMXXX"},
-        {"0186", "BFIVESBBXXX"}, {"0198", "BCOEESMMXXX"}, {"0216", "POHIESMMXXX"}, {"0234", "CCOCESMMXXX"},
-        {"0237", "CSURES2CXXX"}, {"0239", "EVOBESMMXXX"}, {"0487", "GBMNESMMXXX"}, {"1465", "INGDESMMXXX"},
-        {"2038", "CAHMESMMXXX"}, {"2048", "CECAESMM048"}, {"2080", "CAGLESMMXXX"}, {"2085", "CAZRES2ZXXX"},
-        {"2095", "BASKES2BXXX"}, {"2100", "CAIXESBBXXX"}, {"2103", "UCJAES2MXXX"}, {"3025", "CDENESBBXXX"},
-        {"3035", "CLPEES2MXXX"}, {"3058", "CCRIES2AXXX"}, {"3183", "CASDESBBXXX"}, {"9000", "ESPBESMMXXX"},
-    };
-    return t;
-}
-
-} // namespace
+#include "treasury/TTablaBic.h"
 
 int resto97(const QString& c, bool bSaltarOtros)
 {
@@ -63,7 +41,7 @@ QString ID_NAME(const QString& cPais, const QString& cSufijo, const QString& cNi
 
 QString GETBIC(const QString& cEntidad)
 {
-    return tablaBic().value(cEntidad.trimmed().left(4));
+    return TABLABIC().value(cEntidad.trimmed().left(4));
 }
 
 QString ID_FILE(const QString& cReferencia)

@@ -8,7 +8,9 @@
 #include "treasury/TMantBancos.h"
 #include "treasury/Trecibo.h"
 #include "support/GuionPrueba.h"
+#include "RutasPrueba.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -114,6 +116,31 @@ TEST(IdentificadoresBanco, CreditorIdentifierBicAndDates)
     EXPECT_EQ(ID_FILE("REM1").size(), 35);
     EXPECT_EQ(QLocale().name(), antes.name());
     TReloj::fijar(QDateTime());
+}
+
+// Every bank of the Bank of Spain's register gives its BIC of 11 characters
+// (an 8-character one ends in "XXX"), so that the remittance files carry it
+// whatever the customer's bank. Code 0024 keeps the BIC the files have always
+// sent for it.
+TEST(IdentificadoresBanco, CadaBancoDelRegistroTieneSuBic)
+{
+    QFile f(rutas::pruebas() + QStringLiteral("/treasury/datos/bic-es.tsv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    int nCodigos = 0;
+    while (!f.atEnd()) {
+        const QString l = QString::fromUtf8(f.readLine()).trimmed();
+        if (l.isEmpty() || l.startsWith(u'#'))
+            continue;
+        const QStringList a = l.split(u'\t');
+        ASSERT_EQ(a.size(), 2) << l.toStdString();
+        ++nCodigos;
+        if (a[0] == u"0024")
+            continue;
+        EXPECT_EQ(GETBIC(a[0]), a[1].leftJustified(11, u'X')) << a[0].toStdString();
+    }
+    EXPECT_EQ(nCodigos, 384);
+    EXPECT_EQ(GETBIC("0024"), QStringLiteral("BALEES22XXX"));
+    EXPECT_EQ(GETBIC("9000"), QStringLiteral("ESPBESMMXXX"));
 }
 
 // Digits of other scripts are digits to Unicode, not to a bank: an IBAN or
