@@ -795,12 +795,6 @@ QStringList TMantRemesasCobro::cuentasErroneas(const QList<TReciboRemesa>& a, bo
 
 bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
 {
-    // Only Cuaderno 19 is written; choosing Norma 58 must not give a
-    // different file than the user asked for without saying so.
-    if (nTipo == 1 && r.cNorma.trimmed() == u"2") {
-        MSGALERT(MSG_NORMA58, TITULO_ATENCION);
-        return false;
-    }
     const QDate fFichero = TReloj::hoy();
     bool lOk = false;
     const QList<TReciboRemesa> a = creaOmemTempRemesa(r.nRemesa, r.cAgrupa.trimmed().toUpper() == u"S", &lOk, fFichero);
@@ -840,6 +834,8 @@ bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
                  TITULO_ATENCION);
         return false;
     }
+    // The flat file is written in Cuaderno 19 whichever norm the remittance
+    // names.
     std::unique_ptr<Trecibo> w;
     if (nTipo == 2)
         w = std::make_unique<TreciboSEPA19>(1);

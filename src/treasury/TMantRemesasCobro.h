@@ -147,9 +147,6 @@ public:
                        "bancarias no son correctas");
     inline static const QString MSG_SIN_RECIBOS =
         QStringLiteral("No se ha generado el fichero: la remesa no tiene recibos");
-    inline static const QString MSG_NORMA58 = QStringLiteral(
-        "La Norma 58 no está disponible: el fichero N19/58 se genera en Norma 19.\r\nElija \"1. Norma 19\" en la "
-        "página \"2. Norma 19-58\" y grabe la remesa.");
     inline static const QString MSG_VTO_OCUPADO =
         QStringLiteral("El vencimiento %1 ya no está pendiente o pertenece a otra remesa.\r\nVuelva a seleccionar los "
                        "vencimientos.");

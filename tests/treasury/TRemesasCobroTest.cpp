@@ -653,7 +653,7 @@ TEST_F(RemesasCobro, SelectionFilters)
 // The bank files of a saved remittance: written where the user chose, after
 // every account was checked; a wrong account lists its receipt and writes
 // nothing, as do missing names or NIF and a remittance without receipts; a
-// cancelled dialog writes nothing; Norma 58 is refused.
+// cancelled dialog writes nothing; Norma 58 writes the Cuaderno 19 file.
 TEST_F(RemesasCobro, BankFilesFromARemittance)
 {
     TRemesa r = remesaPrueba(m, "L", "R");
@@ -688,12 +688,20 @@ TEST_F(RemesasCobro, BankFilesFromARemittance)
     EXPECT_FALSE(m.generaRemesa(r, 2, false));
     EXPECT_EQ(ui.textos().last(), Trecibo::MSG_CANCELADO);
     EXPECT_TRUE(ui.textos().first().startsWith("Guardar Recibos"));
-    // Norma 58.
+    // Norma 58 chosen: the same Cuaderno 19 file, with no further step.
     ui.olvidar();
     TRemesa n58 = r;
     n58.cNorma = "2";
-    EXPECT_FALSE(m.generaRemesa(n58, 1, false));
-    EXPECT_EQ(ui.textos(), QStringList{TMantRemesasCobro::MSG_NORMA58});
+    const QString f58 = d.filePath(QStringLiteral("remesa58"));
+    ui.responderFichero(f58);
+    EXPECT_TRUE(m.generaRemesa(n58, 1, false));
+    EXPECT_EQ(ui.textos().size(), 2);
+    EXPECT_EQ(ui.textos().last(), TMantRemesasCobro::MSG_FIN + "\r\n" + f58);
+    QFile x58(f58);
+    ASSERT_TRUE(x58.open(QIODevice::ReadOnly));
+    const QByteArray b58 = x58.readAll();
+    EXPECT_TRUE(b58.startsWith("5180"));
+    EXPECT_TRUE(b58.contains("0000010000"));
     // A foreign IBAN goes into the SEPA files, never into Cuaderno 19.
     ASSERT_TRUE(c.sql("UPDATE cliente SET ncuentac = 'DE89370400440532013000' WHERE codigoc = 'C2';"));
     ui.olvidar();
