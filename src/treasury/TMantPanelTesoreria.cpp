@@ -228,12 +228,35 @@ QList<TValor> TMantPanelTesoreria::parametros(bool lConFecha, bool lAnteriores) 
     return a;
 }
 
+namespace {
+
+// The values bound to a statement, one "$n = value" a line, dates as shown.
+QString valoresLogTesoreria(const QList<TValor>& a)
+{
+    QStringList l;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        l << QStringLiteral("$%1 = ").arg(i + 1) +
+                 (a.at(i).tipo() == TValor::Tipo::Fecha ? DTOC(a.at(i).toFecha()) : a.at(i).toTexto());
+    return l.join(QStringLiteral("\r\n"));
+}
+
+// The technician's trace of a statement and of its values, each in its file.
+void logTesoreria(const QString& cFichero, const QString& cFicheroValores, const QString& cSql,
+                  const QList<TValor>& aValores)
+{
+    if (!oP || !oP->lTecnico)
+        return;
+    LOGTXTEN(cFichero, cSql);
+    LOGTXTEN(cFicheroValores, valoresLogTesoreria(aValores));
+}
+
+} // namespace
+
 bool TMantPanelTesoreria::loadBrowse()
 {
     const bool lFecha = !lTodasFechas;
     const QString cSql = sentencia(lFecha);
-    if (oP && oP->lTecnico)
-        LOGTXTEN(QStringLiteral("MiLogTESORERIA.txt"), cSql);
+    logTesoreria(QStringLiteral("MiLogTESORERIA.txt"), QStringLiteral("MiLog.txt"), cSql, parametros(lFecha));
     WAITON();
     TQuery q(oCon_);
     bool lOk;
@@ -282,6 +305,7 @@ TSaldosAnteriores TMantPanelTesoreria::getSaldoAnterior()
         QStringLiteral("SELECT coalesce(sum(ptscobra) FILTER (WHERE NOT estado), 0), coalesce(sum(ptspaga) FILTER (WHERE "
                        "NOT estado), 0), coalesce(sum(ptscobra), 0), coalesce(sum(ptspaga), 0) FROM (") +
         sentencia(false, true) + QStringLiteral(") AS ant");
+    logTesoreria(QStringLiteral("MiLog2.txt"), QStringLiteral("MiLog3.txt"), cSql, parametros(false, true));
     bool lOk;
     {
         THashConVtos oHash(oCon_);

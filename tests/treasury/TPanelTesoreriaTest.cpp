@@ -6,6 +6,9 @@
 
 #include "treasury/TMantPanelTesoreria.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace {
 
 const QString kBanco = QStringLiteral("572000000");
@@ -114,6 +117,47 @@ TEST(PanelTesoreria, OpeningBalancesArePlainSums)
             }
         }
     }
+}
+
+// The technician finds each statement of a load in the data folder: the
+// rows' statement and its values, the opening balances' statement and its
+// values, each in a file of its own, every load appended.
+TEST(PanelTesoreria, ElTecnicoTieneLasSentenciasEnSusFicheros)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    ASSERT_TRUE(c.sql(sqlFraCli("A", 1, "C1", 80) + sqlVtoT("SV", "A", 1, 1, 50, "C1", "T", "", 0, "2026-03-01")));
+    QTemporaryDir d;
+    const QByteArray cAntes = qgetenv("VANTORA_HOME");
+    qputenv("VANTORA_HOME", d.path().toUtf8());
+    c.p.lTecnico = true;
+    TMantPanelTesoreria t(c.con(), 9);
+    t.cCuenta = kBanco;
+    t.lTodasFechas = false;
+    t.dDesde = QDate(2026, 2, 1);
+    t.dHasta = QDate(2026, 12, 31);
+    const bool lCargado = t.loadBrowse();
+    c.p.lTecnico = false;
+    qputenv("VANTORA_HOME", cAntes);
+    ASSERT_TRUE(lCargado);
+    auto leer = [&](const char* f) {
+        QFile x(d.filePath(QString::fromLatin1(f)));
+        return x.open(QIODevice::ReadOnly) ? QString::fromUtf8(x.readAll()) : QString();
+    };
+    const QString cFilas = leer("MiLogTESORERIA.txt");
+    const QString cAnterior = leer("MiLog2.txt");
+    EXPECT_TRUE(cFilas.contains(QStringLiteral("UNION ALL"))) << S(cFilas);
+    EXPECT_TRUE(cFilas.contains(QStringLiteral("ORDER BY fechacob"))) << S(cFilas);
+    EXPECT_TRUE(cAnterior.contains(QStringLiteral("UNION ALL"))) << S(cAnterior);
+    EXPECT_FALSE(cAnterior.contains(QStringLiteral("ORDER BY fechacob"))) << S(cAnterior);
+    for (const char* f : {"MiLog.txt", "MiLog3.txt"}) {
+        SCOPED_TRACE(f);
+        const QString cValores = leer(f);
+        EXPECT_TRUE(cValores.contains(kBanco)) << S(cValores);
+        EXPECT_TRUE(cValores.contains(QStringLiteral("01/02/2026"))) << S(cValores);
+    }
+    EXPECT_TRUE(leer("MiLog.txt").contains(QStringLiteral("31/12/2026")));
 }
 
 // Every kind of row of one account, each once and in date order: dues
