@@ -5,6 +5,7 @@
 #include "tax/TPaqueteSII.h"
 #include "tax/TRespuestaSII.h"
 
+#include <QFile>
 #include <QXmlStreamWriter>
 
 QByteArray TnifSII::toXML() const
@@ -52,5 +53,9 @@ QString TnifSII::getResultadoCheck(TTransporteSII& t, const TConfigSII& c)
         MSGSTOP(SII_NO_RECIBIDO + QStringLiteral("\r\n") + r.cError, SII_IMPOSIBLE_SEGUIR);
         return NADA_RECIBIDO;
     }
+    // The pairs of the reply go to "Resultado.txt", as a package's do.
+    QFile f(c.cCarpeta + QStringLiteral("Resultado.txt"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(TRespuestaSII(TipoPaqueteSII::AltaFrasEmitidas, r.cuerpo).textoDepuracion().toUtf8());
     return getMsgRespuesta(r.cuerpo);
 }

@@ -8,6 +8,8 @@
 #include "tax/TTransporteSII.h"
 #include "tax/TnifSII.h"
 
+#include <QFile>
+
 #include <QDirIterator>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -298,10 +300,22 @@ TEST_F(TransporteSII, ComprobacionDeNif)
     aeat.escenario({{"cola", QJsonArray{"identificado", "noidentificado", "fault"}}});
     TTransporteSII t(oConfig);
     TnifSII n(QStringLiteral("  12345678Z "), QStringLiteral(" Pérez & Cía "));
+    // Each reply leaves its pairs in "Resultado.txt", as a package's does.
+    const QString cResultado = oConfig.cCarpeta + QStringLiteral("Resultado.txt");
+    auto resultado = [&] {
+        QFile f(cResultado);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    QFile::remove(cResultado);
     EXPECT_EQ(n.getResultadoCheck(t, oConfig), TnifSII::CORRECTO);
+    EXPECT_TRUE(resultado().startsWith(QStringLiteral("Nombre y Data: "))) << resultado().toStdString();
+    EXPECT_TRUE(resultado().contains(QStringLiteral(" -- IDENTIFICADO\r\n"))) << resultado().toStdString();
     EXPECT_EQ(n.getResultadoCheck(t, oConfig), QStringLiteral("NO IDENTIFICADO"));
+    EXPECT_TRUE(resultado().contains(QStringLiteral(" -- NO IDENTIFICADO\r\n"))) << resultado().toStdString();
     EXPECT_EQ(n.getResultadoCheck(t, oConfig),
               QStringLiteral("CODIGO[4101].EL NIF DEL TITULAR NO ESTÁ IDENTIFICADO"));
+    EXPECT_TRUE(resultado().contains(QStringLiteral("FAULTSTRING -- "))) << resultado().toStdString();
+    EXPECT_FALSE(resultado().contains(QStringLiteral(" -- IDENTIFICADO\r\n")));
     const auto pet = aeat.peticiones();
     ASSERT_EQ(pet.size(), 3);
     EXPECT_EQ(pet[0].value("ruta").toString(), TnifSII::RUTA);
