@@ -78,7 +78,7 @@ void TModuloExportaA3asesor::anade(const QByteArray& r)
 }
 
 bool TModuloExportaA3asesor::cuadra(const QString& cRef, const TDecimal& nTotal, const TDecimal& nCalculado,
-    qsizetype nBases, TDecimal& nAjuste, QString& cIncidencia) const
+    TDecimal& nAjuste, QString& cIncidencia) const
 {
     const TDecimal nDif = (nTotal.round(2) - nCalculado).round(2);
     nAjuste = TDecimal();
@@ -86,7 +86,9 @@ bool TModuloExportaA3asesor::cuadra(const QString& cRef, const TDecimal& nTotal,
         return true;
     const QString cTexto = cRef + QStringLiteral(" Descuadre:") + numeroA3(nDif) + QStringLiteral("   Total Fra:")
         + numeroA3(nTotal) + QStringLiteral("   Total IVA:") + numeroA3(nCalculado);
-    if (DIFERENCIAREDONDEO(nDif, int(nBases))) {
+    // The VAT amounts are already those of the invoice: what is left is at
+    // most the cents the package's own rounding makes.
+    if (nDif.abs() <= TDecimal(2) / TDecimal(100)) {
         nAjuste = nDif;
         if (lTecnico)
             LOGTXT(cTexto + INFO_AJUSTADA);
@@ -116,20 +118,20 @@ QByteArray TModuloExportaA3asesor::registroApunte(const QString& cTipo, const QS
 }
 
 void TModuloExportaA3asesor::anadeIva(QList<TLineaIva> aLineas, const TDecimal& nTotal, bool lRec,
-    const QString& cTexto, const QString& cTipo, QString& cIncidencia)
+    const QString& cTexto, const QString& cTipo, QString& cIncidencia, bool lCuotas)
 {
     TDecimal nCalculado;
     for (TLineaIva& l : aLineas) {
-        // The document's rule; a ticket's VAT, formed from its total, is
-        // squared on the first line below as it is on its printed invoice.
-        const TCuotaIva c = CUOTASNETO(l.nBase, l.nPorcIva, l.nPorcRec);
-        l.nBase = c.base;
-        l.nIva = c.cuotaIva;
-        l.nRec = c.cuotaRe;
+        if (!lCuotas) {
+            const TCuotaIva c = CUOTASNETO(l.nBase, l.nPorcIva, l.nPorcRec);
+            l.nBase = c.base;
+            l.nIva = c.cuotaIva;
+            l.nRec = c.cuotaRe;
+        }
         nCalculado += l.nBase + l.nIva + (lRec ? l.nRec : TDecimal());
     }
     TDecimal nAjuste;
-    cuadra(cRef_, nTotal, nCalculado, aLineas.size(), nAjuste, cIncidencia);
+    cuadra(cRef_, nTotal, nCalculado, nAjuste, cIncidencia);
     if (!aLineas.isEmpty())
         aLineas[0].nIva += nAjuste;
 
@@ -168,19 +170,31 @@ bool TModuloExportaA3asesor::getRegIVAcliTOexport(int i, QString& cIncidencia)
     anade(registroApunte(nTotal.sign() < 0 ? QStringLiteral("2") : QStringLiteral("1"), cCuentaCliPro_,
         cNombreCliPro_, QStringLiteral("1"), QStringLiteral("I"), cDescripcion_, nTotal));
 
-    QList<TLineaIva> aLineas;
+    // The VAT of each rate as the invoice printed and posted it: a ticket's
+    // VAT, formed from its total, is squared on its first rate.
+    std::array<TSlotBase, 6> aSlots{};
     for (int k = 1; k <= 6; ++k) {
-        TLineaIva l;
-        l.nBase = numero(i, QStringLiteral("base%1").arg(k).toLatin1().constData()).round(2);
-        if (l.nBase.isZero())
+        const size_t n = size_t(k - 1);
+        aSlots[n].base = numero(i, QStringLiteral("base%1").arg(k).toLatin1().constData());
+        aSlots[n].iva = numero(i, QStringLiteral("iva%1").arg(k).toLatin1().constData());
+        aSlots[n].re = numero(i, QStringLiteral("re%1").arg(k).toLatin1().constData());
+    }
+    const std::array<TCuotaIva, 6> aCuotas = CUOTASCABECERA(aSlots, numero(i, "tptsiva"), numero(i, "tptsre"));
+    QList<TLineaIva> aLineas;
+    for (size_t n = 0; n < aSlots.size(); ++n) {
+        if (aCuotas[n].base.isZero())
             continue;
+        TLineaIva l;
         l.cCuenta = ccventas;
-        l.nPorcIva = numero(i, QStringLiteral("iva%1").arg(k).toLatin1().constData());
-        l.nPorcRec = numero(i, QStringLiteral("re%1").arg(k).toLatin1().constData());
+        l.nBase = aCuotas[n].base;
+        l.nIva = aCuotas[n].cuotaIva;
+        l.nRec = aCuotas[n].cuotaRe;
+        l.nPorcIva = aSlots[n].iva;
+        l.nPorcRec = aSlots[n].re;
         aLineas << l;
     }
     anadeIva(aLineas, nTotal, texto(i, "rec").toUpper() == u"S", QStringLiteral("HP. IVA Repercutido al "),
-        texto(i, "tipofcl").toUpper() == u"E" ? QStringLiteral("03") : QStringLiteral("01"), cIncidencia);
+        texto(i, "tipofcl").toUpper() == u"E" ? QStringLiteral("03") : QStringLiteral("01"), cIncidencia, true);
     getRegVentaDtoPP(i, cIncidencia);
     getRegVentaRetencion(i, cIncidencia);
     desbordes(cRef_, cIncidencia);

@@ -42,9 +42,11 @@ private:
     QByteArray registroApunte(const QString& cTipo, const QString& cCuenta, const QString& cNombre,
         const QString& cMarca, const QString& cLinea, const QString& cDescripcion, const TDecimal& nImporte) const;
     // The VAT records of the current invoice, one per line (the last marked "U"),
-    // after squaring its total; the surcharge fields only when lRec.
+    // after squaring its total; the surcharge fields only when lRec. With
+    // lCuotas the lines carry their VAT and surcharge already, else each is
+    // its base times its rate at the cent.
     void anadeIva(QList<TLineaIva> aLineas, const TDecimal& nTotal, bool lRec, const QString& cTexto,
-        const QString& cTipo, QString& cIncidencia);
+        const QString& cTipo, QString& cIncidencia, bool lCuotas = false);
     // One pair of discount or withholding records.
     void parDtoReten(const QString& cCuentaEmpresa, const QString& cTextoFijo, const QString& cDescripcion,
         const TDecimal& nImporte, bool lDebeSiNegativo);
@@ -54,11 +56,11 @@ private:
     QString importeA3(const TDecimal& n) const;
     void desbordes(const QString& cRef, QString& cIncidencia);
     mutable QStringList aDesbordes_;
-    // The difference between the invoice's total and its computed total over
-    // nBases VAT lines: adjusted on the first line when the document's rules
-    // can make it (DIFERENCIAREDONDEO), else an incidence line.
-    bool cuadra(const QString& cRef, const TDecimal& nTotal, const TDecimal& nCalculado, qsizetype nBases,
-        TDecimal& nAjuste, QString& cIncidencia) const;
+    // The difference between the invoice's total and its computed total:
+    // up to 0.02 it is adjusted on the first line, beyond it an incidence
+    // line stops the file.
+    bool cuadra(const QString& cRef, const TDecimal& nTotal, const TDecimal& nCalculado, TDecimal& nAjuste,
+        QString& cIncidencia) const;
 
     QString cFechaFra_, cRef_, cDescripcion_, cCuentaCliPro_, cNombreCliPro_;
 };

@@ -194,6 +194,49 @@ TEST_F(ExportaA3Test, ImporteDemasiadoGrandeSeRechaza)
         QStringLiteral("+9999999999.99"));
 }
 
+// Whatever the number of VAT rates, a total that misses the records by up
+// to 0.02 is squared on the first VAT amount and one that misses by 0.03 or
+// more stops the file: the rates' own rounding is in the VAT the invoice
+// carries, not in a wider margin here.
+TEST_F(ExportaA3Test, DescuadreDeTresCentimosParaConDosOTresTipos)
+{
+    struct Caso {
+        const char* cSql;     // A/123 changed
+        bool lExporta;
+        const char* cIvaPrimero; // the first VAT amount written
+    };
+    const Caso aCasos[] = {
+        {"tfaccl = 176.02, tptsiva = 26", true, "+0000000021.02"},
+        {"tfaccl = 176.03, tptsiva = 26", false, ""},
+        {"tfaccl = 175.97, tptsiva = 26", false, ""},
+        {"base3 = 20, iva3 = 4, tfaccl = 196.85, tptsiva = 26.80", false, ""},
+        {"base3 = 20, iva3 = 4, tfaccl = 196.82, tptsiva = 26.80", true, "+0000000021.02"},
+    };
+    for (const Caso& k : aCasos) {
+        SCOPED_TRACE(k.cSql);
+        ASSERT_TRUE(ctx.sql(QStringLiteral("UPDATE faccli SET base3 = 0, iva3 = 0, tptsiva = 0, tfaccl = 176.01 "
+                                           "WHERE seriefac = 'A' AND numfac = 123; UPDATE faccli SET %1 WHERE "
+                                           "seriefac = 'A' AND numfac = 123;")
+                                .arg(QString::fromLatin1(k.cSql))));
+        GuionPrueba ui;
+        auto e = exportador();
+        e->fecha2 = QDate(2026, 1, 15);
+        e->cFile = QStringLiteral("Ventas.DAT");
+        QFile::remove(dir.filePath(e->cFile));
+        const bool lOk = e->ejecutar(TModuloExportaConta::TExporta::Ventas, dir.filePath(QStringLiteral("VentasA3.log")),
+                                     [](const QString&) {});
+        EXPECT_EQ(lOk, k.lExporta);
+        EXPECT_EQ(QFile::exists(dir.filePath(e->cFile)), k.lExporta);
+        if (k.lExporta) {
+            const QList<QByteArray> r = LEERFICHERO(dir.filePath(e->cFile)).split('\n');
+            ASSERT_GE(r.size(), 2);
+            EXPECT_EQ(r[1].mid(120, 14), k.cIvaPrimero);
+        } else {
+            EXPECT_TRUE(ui.vio(TModuloExportaConta::MSG_ERRORES));
+        }
+    }
+}
+
 // A ticket of three VAT rates (1.12 at 21 %, 1.15 at 10 %, 1.17 at 4 %, VAT
 // included) has a VAT of 0.33 where the products of its bases make 0.36: a
 // difference its own rules make, carried on the first VAT line as on its
