@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -659,4 +660,29 @@ TEST(PubliPantallas, CapturaQueNoSeGrabaSeAnotaUnaVez)
     EXPECT_EQ(cLog.count(TFormVisorFilesPubli::MSG_CAPTURA_NO_GRABADA), 1) << cLog.toStdString();
     EXPECT_TRUE(cLog.contains("a.png")) << cLog.toStdString();
     EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join(" | ").toStdString();
+}
+
+// A gradient value other than none or horizontal is vertical: the viewer
+// paints it from top to bottom and the editing window names it so.
+TEST(PubliPantallas, DegradadoDesconocidoEsVertical)
+{
+    GuionPrueba ui;
+    CarpetaPubli c;
+    ASSERT_TRUE(ESCRIBIRPUBLI(c.g.getDirProyectos() + "raro.publi",
+                              {{0, "F", "", "raro", "", 0x0000FF, 0xFF0000, 7, 0, 0, false, "0,66,1024,692.4", "",
+                                ""}}));
+    TFormListaPubli l(nullptr, c.d.path());
+    ASSERT_EQ(l.oCardBox1->count(), 1);
+    l.oBtnVer->click();
+    ASSERT_TRUE(l.oVer);
+    EXPECT_EQ(l.oVer->oMant->nDegradado, 2);
+    const QImage img = l.oVer->grab().toImage();
+    const int y1 = img.height() * 2 / 5, y2 = img.height() * 9 / 10;
+    EXPECT_NE(img.pixelColor(5, y1), img.pixelColor(5, y2));
+    EXPECT_EQ(img.pixelColor(5, y2), img.pixelColor(img.width() - 5, y2));
+    l.oVer->close();
+    TFormPubli f("raro.publi", nullptr, c.d.path());
+    ACTIVAR(&f);
+    EXPECT_EQ(f.oCmbGradiente->currentText(), "Vertical");
+    EXPECT_EQ(f.oMant->nDegradado, 2);
 }

@@ -261,7 +261,9 @@ void TMantPubli::construir(TMarrayDataSet& m)
             oWnd->window()->setWindowTitle(oProyecto.getNameFile());
         nColor1 = numeroFilaPubli(m, "NCOLOR1");
         nColor2 = numeroFilaPubli(m, "NCOLOR2");
-        nDegradado = int(numeroFilaPubli(m, "NDEGRADADO"));
+        // Any value but none or horizontal is the vertical gradient.
+        const int nGradiente = int(numeroFilaPubli(m, "NDEGRADADO"));
+        nDegradado = nGradiente == 0 || nGradiente == 1 ? nGradiente : 2;
         if (const std::optional<QRectF> r = RECTPUBLI(textoFilaPubli(m, "CNOMBREIMAGEN"))) {
             loadDesplazaNtop = nTop - r->top();
             nLeft = r->left();
