@@ -378,8 +378,19 @@ bool Ttareas::delTarea()
                                             "coalesce(btrim(usuariorevisar), '') = ''"),
                              {TValor(nId), TValor(cUsuario)});
     const bool lBorrada = lOk && q.nRowsAffected() > 0;
-    if (lOk && !lBorrada)
-        MSGSTOP(MSG_EN_REVISION, TIT_ERROR);
+    if (lOk && !lBorrada) {
+        // Say what another user changed meanwhile: deleted, given to
+        // someone else or put under review.
+        QString cMsg = MSG_EN_REVISION;
+        TQuery r(oCon);
+        if (r.Query(QStringLiteral("SELECT usuario FROM tareas WHERE id = $1"), {TValor(nId)})) {
+            if (r.nRows() == 0)
+                cMsg = MSG_TAREA_BORRADA;
+            else if (r.valor(0, 0).toTexto().trimmed() != cUsuario)
+                cMsg = MSG_OTRO_USUARIO;
+        }
+        MSGSTOP(cMsg, TIT_ERROR);
+    }
     refresh();
     return lBorrada;
 }

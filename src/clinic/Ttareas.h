@@ -122,6 +122,7 @@ public:
     inline static const QString MSG_OTRO_USUARIO = QStringLiteral("No se puede eliminar una tarea de otro usuario");
     inline static const QString MSG_EN_REVISION =
         QStringLiteral("No se puede eliminar una tarea en revisión por un usuario");
+    inline static const QString MSG_TAREA_BORRADA = QStringLiteral("Otro usuario ha eliminado la tarea");
     inline static const QString MSG_BORRAR = QStringLiteral("¿Está seguro de Borrar definitivamente la tarea \r\n[ ");
     inline static const QString TIT_ELIJA = QStringLiteral("Elija qué hacer");
     inline static const QString MSG_ETIQUETA_EXISTE =

@@ -207,6 +207,37 @@ TEST(Tareas, MarcasEIconos)
     EXPECT_EQ(a.valor(QStringLiteral("SELECT situacion FROM tareas WHERE id = ") + cId), QStringLiteral("01"));
 }
 
+// A delete confirmed after another user deleted the task or gave it to
+// someone else says what happened, not that the task is under review.
+TEST(Tareas, BorradoRechazadoDiceLoQuePaso)
+{
+    TareasPrueba a;
+    REQUIERE_BD(a.bd);
+    GuionPrueba ui;
+    auto t = a.tareas();
+    const struct {
+        const char* cTarea;
+        const char* cCambio; // made by another user after the task was chosen
+        QString cMensaje;
+    } aCasos[] = {
+        {"t1", "DELETE FROM tareas WHERE id = %1", QStringLiteral("Otro usuario ha eliminado la tarea")},
+        {"t6", "UPDATE tareas SET usuario = 'PEPE' WHERE id = %1", Ttareas::MSG_OTRO_USUARIO},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cTarea);
+        t->refresh();
+        a.elegir(*t, QString::fromLatin1(k.cTarea));
+        ASSERT_EQ(t->getId(), a.aId.value(QString::fromLatin1(k.cTarea)));
+        a.sql(QString::fromLatin1(k.cCambio).arg(a.aId.value(QString::fromLatin1(k.cTarea))));
+        ui.olvidar();
+        ui.responder(true);
+        EXPECT_FALSE(t->delTarea());
+        ASSERT_EQ(ui.vistos().size(), 2u);
+        EXPECT_EQ(ui.vistos().back().texto, k.cMensaje);
+        EXPECT_EQ(ui.vistos().back().titulo, TIT_ERROR);
+    }
+}
+
 TEST(Tareas, ReglasDeBorrado)
 {
     TareasPrueba a;
