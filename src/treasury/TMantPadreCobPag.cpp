@@ -6,6 +6,7 @@
 #include "base/TValor.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
+#include "documents/TEmpresaDoc.h"
 #include "shell/TPublic.h"
 
 #include <QSet>
@@ -115,10 +116,10 @@ QList<TMantPadreCobPag::TClientePendiente> TMantPadreCobPag::clientesPendientes(
         aParams << like(cNombre);
         aWhere << QStringLiteral("rsocialc ILIKE $%1").arg(aParams.size());
     }
-    const QString cSql = QStringLiteral("select codigoc,rsocialc , sum(ptsvto) as tptsvto , sum(ptscobra) as tptscobra , "
-                                        "sum(ptspend) as tptspend\nfrom vvtospendcli v ") +
-                         (aWhere.isEmpty() ? QString() : QStringLiteral("WHERE ") + aWhere.join(QStringLiteral(" AND "))) +
-                         QStringLiteral("\ngroup by codigoc, rsocialc\norder by rsocialc");
+    const QString cSql = QString(SQL_CLIENTES_PENDIENTES)
+                             .replace(QStringLiteral("#cwhere#"),
+                                      aWhere.isEmpty() ? QString()
+                                                       : QStringLiteral("WHERE ") + aWhere.join(QStringLiteral(" AND ")));
     QList<TClientePendiente> a;
     TQuery q(oCon);
     if (!q.Query(cSql, aParams))
@@ -245,9 +246,18 @@ QString TMantPadreCobPag::textoSeleccion() const
     const TDecimal n = sumaSeleccion();
     if (n.sign() <= 0)
         return QStringLiteral(" Seleccionado:0.00 €  (0)");
-    const QString c = TRANSFORMNUM(n, QStringLiteral("99,999,999.99")).trimmed() + QStringLiteral(" €  (") +
+    const QString c = TRANSFORMNUM(n, EMPRESADOC().DevMasc(7)).trimmed() + QStringLiteral(" €  (") +
                       QString::number(aSeleccion.size()) + QStringLiteral(") ");
     return QStringLiteral(" Seleccionado:") + c.rightJustified(25, u' ');
+}
+
+QString TMantPadreCobPag::textoPie() const
+{
+    TDecimal a, b, c;
+    totales(a, b, c);
+    const QString cMasc = EMPRESADOC().DevMasc(7);
+    return QStringLiteral("TOTALES:  ") + TRANSFORMNUM(a, cMasc) + QStringLiteral("   ") + TRANSFORMNUM(b, cMasc) +
+           QStringLiteral("   ") + TRANSFORMNUM(c, cMasc);
 }
 
 void TMantPadreCobPag::seleccionarTodos()

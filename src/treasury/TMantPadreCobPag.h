@@ -96,6 +96,8 @@ public:
     // Sum and count of the selected rows' pending amounts, and the label.
     TDecimal sumaSeleccion() const;
     QString textoSeleccion() const;
+    // "TOTALES:" and the three sums, in the company's due-total mask.
+    QString textoPie() const;
     void seleccionarTodos();
     void seleccionarNinguno() { aSeleccion.clear(); }
     // Sums of amount, collected and pending over every row.
@@ -178,6 +180,11 @@ public:
     };
     static QList<TClientePendiente> clientesPendientes(TPGconnection* oCon, const QString& cCodigo,
                                                        const QString& cNombre);
+    // The customers' dues totals, with the search conditions in place of "#cwhere#".
+    inline static const QString SQL_CLIENTES_PENDIENTES =
+        QStringLiteral("select codigoc,rsocialc , sum(ptsvto) as tptsvto , sum(ptscobra) as tptscobra , "
+                       "sum(ptspend) as tptspend\nfrom vvtospendcli v #cwhere#\ngroup by codigoc, rsocialc\norder by "
+                       "rsocialc");
 
     // The six kinds: letter, ". ", name.
     static QStringList tiposCobPag();

@@ -433,6 +433,23 @@ TEST(PanelCobros, GridFiltersBandsAndSeries)
     EXPECT_EQ(m.textoSeleccion(), QStringLiteral(" Seleccionado:") + QStringLiteral("200.00 €  (2) ").rightJustified(25));
 }
 
+// The amounts the panel sums up are shown with the company's due-total
+// mask, whatever decimals it has.
+TEST(PanelCobros, ImportesConLaMascaraDeLaEmpresa)
+{
+    PREPARA_CONTA(c);
+    GuionPrueba ui;
+    ASSERT_TRUE(c.sql(sqlBase() + QStringLiteral("UPDATE datosemp SET netdocvto = 6, ndtdocvto = 3;")));
+    c.p.oDatosEmp = std::make_unique<TDatosemp>();
+    c.p.oDatosEmp->Load(c.con());
+    TMantPanelPrevCob m(c.con());
+    ASSERT_TRUE(m.loadBrowse());
+    m.aSeleccion = {0, 1};
+    EXPECT_EQ(m.textoSeleccion(), QStringLiteral(" Seleccionado:") + QStringLiteral("200.000 €  (2) ").rightJustified(25));
+    // The mask leaves a zero sum blank.
+    EXPECT_EQ(m.textoPie().simplified(), QStringLiteral("TOTALES: 550.000 550.000"));
+}
+
 // A collection the accounting refuses (its year is closed) is not saved,
 // and the refusal is said once.
 TEST(PanelCobros, RefusedPostingSavesNothing)

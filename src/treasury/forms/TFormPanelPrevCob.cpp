@@ -270,11 +270,7 @@ void TFormPadreCobPag::refrescar()
     else if (nAntes > 0)
         oBrw->GoTo(qMin(nAntes, oBrw->nLen()));
     oResultado->setText(QStringLiteral("Resultado: ") + QString::number(oTmant->aFilas.size()));
-    TDecimal a, b, c;
-    oTmant->totales(a, b, c);
-    oPie->setText(QStringLiteral("TOTALES:  ") + TRANSFORMNUM(a, QStringLiteral("99,999,999.99")) + QStringLiteral("   ") +
-                  TRANSFORMNUM(b, QStringLiteral("99,999,999.99")) + QStringLiteral("   ") +
-                  TRANSFORMNUM(c, QStringLiteral("99,999,999.99")));
+    oPie->setText(oTmant->textoPie());
     refreshSelect();
 }
 

@@ -3,11 +3,13 @@
 #include "base/TDecimal.h"
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
+#include "documents/TEmpresaDoc.h"
 #include "pos/TMantCobroTPVauto.h"
 #include "shell/TPublic.h"
 #include "treasury/TMantPadreCobPag.h"
 #include "ui/TAnchoColumnas.h"
 #include "ui/TBrowse.h"
+#include "ui/TBusca.h"
 #include "ui/TDateEdit.h"
 #include "ui/TEdit.h"
 #include "ui/TFuentes.h"
@@ -218,46 +220,37 @@ void TFormImportePartir::leer(QVariantMap& d) const
 }
 
 TFormScanCliPendientes::TFormScanCliPendientes(TPGconnection* oCon, QWidget* oPadre)
-    : TForm(oPadre, TITULO, 760, 480), oCon_(oCon)
+    : TFormBusca(oPadre, TITULO, 80)
 {
-    setFont(FUENTE(QStringLiteral("Segoe UI"), 10));
-    rotuloCobro(this, QStringLiteral("Código:"), 8, 10, 90);
-    oCodigo = Colocar(new QLineEdit, 104, 10, 120, 28);
-    rotuloCobro(this, QStringLiteral("Razón social:"), 232, 10, 110);
-    oNombre = Colocar(new QLineEdit, 348, 10, 280, 28);
-    oBtnBuscar = Colocar(new QPushButton(QStringLiteral("Buscar")), 640, 8, 112, 32);
-    oBrw = Colocar(new TBrowse, 8, 48, 744, 372);
+    rotuloCobro(this, QStringLiteral("Código:"), 8, 8, 110);
+    oCodigo = Colocar(new TEdit, 124, 8, 120, 28);
+    oCodigo->setObjectName(QStringLiteral("codigoc"));
+    rotuloCobro(this, QStringLiteral("Razón social:"), 8, 42, 110);
+    oNombre = Colocar(new TEdit, 124, 42, 420, 28);
+    oNombre->setObjectName(QStringLiteral("rsocialc"));
+    const QString cMasc = EMPRESADOC().DevMasc(7);
     const Qt::Alignment a = Qt::AlignRight | Qt::AlignVCenter;
-    oBrw->AddColumn(QStringLiteral("Código"), QStringLiteral("codigoc"), 80);
-    oBrw->AddColumn(QStringLiteral("Razón Social cliente"), QStringLiteral("rsocialc"), 250);
-    oBrw->AddColumn(QStringLiteral("Total importes venta"), QStringLiteral("tptsvto"), 130, kMascaraCobro, a);
-    oBrw->AddColumn(QStringLiteral("Total cobrado"), QStringLiteral("tptscobra"), 110, kMascaraCobro, a);
-    oBrw->AddColumn(QStringLiteral("Total pendiente"), QStringLiteral("tptspend"), 110, kMascaraCobro, a);
-    BotonAceptar(556, 432, 96, 32);
-    BotonCancelar(656, 432, 96, 32);
-    connect(oBtnBuscar, &QPushButton::clicked, this, &TFormScanCliPendientes::buscar);
-    connect(oBrw, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
-    buscar();
-}
-
-void TFormScanCliPendientes::buscar()
-{
-    aFilas = TMantPadreCobPag::clientesPendientes(oCon_, oCodigo->text(), oNombre->text());
-    QList<QVariantList> a;
-    for (const auto& r : aFilas)
-        a << QVariantList{r.cCodigo, r.cNombre, QVariant::fromValue(r.nImporte), QVariant::fromValue(r.nCobrado),
-                          QVariant::fromValue(r.nPendiente)};
-    oBrw->setArray({"codigoc", "rsocialc", "tptsvto", "tptscobra", "tptspend"}, a);
-    ADJUSTANCHOCOLS2(oBrw);
+    oBrowse->AddColumn(QStringLiteral("Código"), QStringLiteral("codigoc"), 80);
+    oBrowse->AddColumn(QStringLiteral("Razón Social cliente"), QStringLiteral("rsocialc"), 300);
+    oBrowse->AddColumn(QStringLiteral("Total importes venta"), QStringLiteral("tptsvto"), 130, cMasc, a);
+    oBrowse->AddColumn(QStringLiteral("Total cobrado"), QStringLiteral("tptscobra"), 130, cMasc, a);
+    oBrowse->AddColumn(QStringLiteral("Total pendiente"), QStringLiteral("tptspend"), 130, cMasc, a);
+    oBuscaCli = new TBusca(this, oCon);
+    oBuscaCli->cQueryBusca = TMantPadreCobPag::SQL_CLIENTES_PENDIENTES;
+    oBuscaCli->Create();
+    oBuscaCli->addControls({oCodigo, oNombre});
+    // At the point of sale the customers with something pending are wanted
+    // at once.
+    oBuscaCli->Buscar();
 }
 
 void TFormScanCliPendientes::leer(QVariantMap& d) const
 {
-    const int n = oBrw->nAt();
-    if (n <= 0 || n > aFilas.size())
+    const QVariantList f = oBuscaCli->filaElegida();
+    if (f.size() < 2)
         return;
-    d[QStringLiteral("codigoc")] = aFilas.at(n - 1).cCodigo;
-    d[QStringLiteral("nombre")] = aFilas.at(n - 1).cNombre;
+    d[QStringLiteral("codigoc")] = f.at(0).toString().trimmed();
+    d[QStringLiteral("nombre")] = f.at(1).toString().trimmed();
 }
 
 void REGISTRARDIALOGOSCOBRO()

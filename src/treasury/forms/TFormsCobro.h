@@ -14,6 +14,7 @@
 //                          "pendiente", "partir"; out "partir".
 #include "treasury/TMantPadreCobPag.h"
 #include "ui/TForm.h"
+#include "ui/TFormBusca.h"
 
 #include <QVariantMap>
 
@@ -22,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class TDateEdit;
 class TBrowse;
+class TBusca;
 class TEdit;
 class TPGconnection;
 
@@ -67,23 +69,18 @@ private:
 };
 
 // "TFormScanCliPendientes" ("Búsqueda de  Clientes", the point of sale's
-// pending collections): customers with their dues' totals, filtered by code
-// and name; out "codigoc", "nombre".
-class TFormScanCliPendientes : public TForm {
+// pending collections): the generic search over the customers with their
+// dues' totals, filtered by code and name or by the advanced search; out
+// "codigoc", "nombre".
+class TFormScanCliPendientes : public TFormBusca {
     Q_OBJECT
 public:
     TFormScanCliPendientes(TPGconnection* oCon, QWidget* oPadre = nullptr);
-    QLineEdit* oCodigo = nullptr;
-    QLineEdit* oNombre = nullptr;
-    QPushButton* oBtnBuscar = nullptr;
-    TBrowse* oBrw = nullptr;
-    QList<TMantPadreCobPag::TClientePendiente> aFilas;
-    void buscar();
+    TEdit* oCodigo = nullptr;
+    TEdit* oNombre = nullptr;
+    TBusca* oBuscaCli = nullptr;
     void leer(QVariantMap& d) const;
     inline static const QString TITULO = QStringLiteral("Búsqueda de  Clientes");
-
-private:
-    TPGconnection* oCon_;
 };
 
 // Registers the three dialogs (the treasury accounts and kinds from the
