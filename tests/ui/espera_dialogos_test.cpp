@@ -512,8 +512,11 @@ TEST(Dialogos, ElFocoVuelveAlFormularioTrasElDialogo)
     auto* oEditor = new QLineEdit(oRejilla);
     auto* oOtro = new QLineEdit(&f.w);
     oOtro->move(0, 100);
-    f.w.show();
-    QApplication::processEvents();
+    for (QWidget* w : {static_cast<QWidget*>(oRejilla), static_cast<QWidget*>(oEditor), static_cast<QWidget*>(oOtro)})
+        w->show();
+    ACTIVAR(&f.w);
+    oEditor->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), oEditor);
 
     REGISTRARDIALOGO(QStringLiteral("prueba foco"), [&](QVariantMap& d) {
         const QString c = d.value(QStringLiteral("caso")).toString();
