@@ -325,3 +325,33 @@ TEST(InformesDeLosMenus, LasSumasSumanLoQueSeImprime)
     }
     EXPECT_TRUE(aMal.isEmpty()) << nSumas << "\n" << aMal.join(u'\n').toStdString();
 }
+
+// Each prompt of a layout has its text, place, default, type and picture:
+// the lists are split at their commas (a comma inside an item is written as
+// ";"), so a picture "999,999.99" split in two gave the amount the mask
+// "999" and showed "***" in place of 3.005,06.
+TEST(InformesDeLosMenus, CadaPreguntaTieneSusDatos)
+{
+    const QDir oOrigen((rutas::fuentes() + QStringLiteral("/resources/layouts")));
+    QStringList aMal;
+    for (const QString& f : oOrigen.entryList({QStringLiteral("*.lst"), QStringLiteral("*.lbl")}, QDir::Files)) {
+        QFile o(oOrigen.filePath(f));
+        ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+        const QString cTexto = QString::fromUtf8(o.readAll());
+        QHash<QString, qsizetype> aCuentas;
+        for (const char* k : {"TEXTOSAY", "FILASAY", "VALORNCOL", "VALORDEF", "VALORTIPO", "VALORPICT", "VALORVALID"}) {
+            const QRegularExpression re(QStringLiteral("^%1=(.*)$").arg(QLatin1String(k)),
+                                        QRegularExpression::MultilineOption);
+            const QRegularExpressionMatch m = re.match(cTexto);
+            if (m.hasMatch())
+                aCuentas.insert(QLatin1String(k), m.captured(1).trimmed().split(u',').size());
+        }
+        if (!aCuentas.contains(QStringLiteral("TEXTOSAY")))
+            continue;
+        const qsizetype n = aCuentas.value(QStringLiteral("TEXTOSAY"));
+        for (auto it = aCuentas.constBegin(); it != aCuentas.constEnd(); ++it)
+            if (it.value() != n)
+                aMal << f + QStringLiteral(": ") + it.key() + QStringLiteral(" tiene %1, TEXTOSAY %2").arg(it.value()).arg(n);
+    }
+    EXPECT_TRUE(aMal.isEmpty()) << aMal.join(u'\n').toStdString();
+}
