@@ -18,10 +18,6 @@ void TFormPanel::New()
 {
     TfrmPadreFicha2* p = oPadre;
     p->oPanel = this;
-    // The page's focus goes to its record panel: the document keys (F7, F8 …)
-    // are the panel's, and a page that kept the focus itself (after a
-    // search, a move or a dialog) left them dead until a click in the form.
-    p->setFocusProxy(this);
     p->bPreSave = [this](TfrmPadreFicha2* pg, QTabWidget* f) { return OnPreSave(pg, f); };
     p->bPostSave = [this](TfrmPadreFicha2* pg, QTabWidget* f) { return OnPostSave(pg, f); };
     p->bPreNew = [this](TfrmPadreFicha2* pg, QTabWidget* f) { return OnPreNew(pg, f); };
