@@ -314,8 +314,12 @@ TAsientoAuto TContaFraCompra::construir(const TFilaFra& f)
     TAsientoAuto e{clave(cSerie, nNumero), campo(f, "freg").toFecha(), campo(f, "document").toTexto().trimmed(), {}};
     const QString a = getCCprovee(campo(f, "codigop").toTexto(), nullptr, true);
     const QString cFra = cSerie + u'/' + numero6(nNumero);
-    const QString c = QStringLiteral("Su Fra. ") + PADR(campo(f, "nfacpr").toTexto().trimmed(), 10) +
-                      QStringLiteral(" Prov:") + a;
+    // The supplier's number whole (it may be longer than the ten places
+    // it is padded to); the concept column holds 80.
+    const QString cSuFra = campo(f, "nfacpr").toTexto().trimmed();
+    const QString c = (QStringLiteral("Su Fra. ") + (cSuFra.size() < 10 ? PADR(cSuFra, 10) : cSuFra) +
+                       QStringLiteral(" Prov:") + a)
+                          .left(80);
     const TDecimal nDto = numero(f, QStringLiteral("tdtopp"));
     const TDecimal nReten = numero(f, QStringLiteral("ptsreten"));
     e.linea(a, c, false, numero(f, QStringLiteral("tfacpro")) + nDto);

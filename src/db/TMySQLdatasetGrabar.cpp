@@ -5,6 +5,7 @@
 // clear the conflict and the insert be retried inside the same transaction.
 #include "db/TMySQLdataset.h"
 
+#include "base/TCadenas.h"
 #include "base/TFechas.h"
 #include "base/TInterfaz.h"
 #include "base/TLog.h"
@@ -13,6 +14,8 @@
 #include "db/TProceso.h"
 #include "db/TQuery.h"
 #include "db/TSQLlock.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -39,6 +42,32 @@ QStringView textoDeColumna(const QString& c, int n)
     return QStringView(c).left(largoPrimeros(c, n)).trimmed();
 }
 
+// Masters whose texts are printed on documents and shown in lists: a
+// one-line text pasted with line breaks or tabs would overprint the address
+// of an invoice and take two rows of a list.
+bool esTablaMaestra(const QString& cTabla)
+{
+    static const QSet<QString> aMaestras{
+        QStringLiteral("cliente"),  QStringLiteral("provee"),     QStringLiteral("articu"),
+        QStringLiteral("familias"), QStringLiteral("almacen"),    QStringLiteral("almacenes"),
+        QStringLiteral("contactosc"), QStringLiteral("contactosp"), QStringLiteral("vende"),
+        QStringLiteral("banco"),    QStringLiteral("hobra"),      QStringLiteral("datosemp"),
+        QStringLiteral("paciente"), QStringLiteral("compania"),   QStringLiteral("profesional"),
+        QStringLiteral("tratamiento"), QStringLiteral("diagnostico")};
+    return aMaestras.contains(cTabla.trimmed().toLower());
+}
+
+// Line breaks (a CR LF pair counting as one) and tabs become a space; other
+// control characters too.
+QString textoUnaLinea(const QString& c)
+{
+    if (std::none_of(c.cbegin(), c.cend(), [](QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7F; }))
+        return c;
+    QString t = c;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return UNALINEA(t);
+}
+
 } // namespace
 
 // The value as its column stores it: C cut to its length and trimmed, N a
@@ -48,7 +77,7 @@ TValor TMySQLdataset::valorParaSQL(const TValor& v, const TCampoSQL& c) const
     if (v.esNulo())
         return c.cTipo == u"C" ? TValor(QString()) : TValor();
     if (c.cTipo == u"C") {
-        const QString t = v.toString();
+        const QString t = esTablaMaestra(cName_) ? textoUnaLinea(v.toString()) : v.toString();
         return TValor(textoDeColumna(t, c.nLen).toString());
     }
     if (c.cTipo == u"M")

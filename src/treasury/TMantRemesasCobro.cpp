@@ -793,6 +793,72 @@ QStringList TMantRemesasCobro::cuentasErroneas(const QList<TReciboRemesa>& a, bo
     return aMal;
 }
 
+int TMantRemesasCobro::vtosAntesDeVencer(const TRemesa& r, const QList<TVtoRemesa>& aVtos)
+{
+    if (r.lDescontada() || !r.fFecha.isValid())
+        return 0;
+    int n = 0;
+    for (const TVtoRemesa& v : aVtos) {
+        // Dues already in the remittance were accepted when they entered it.
+        const QString cSit = v.cSitvto.trimmed().toUpper();
+        if ((cSit.isEmpty() || cSit == u"P") && v.fVto.isValid() && v.fVto > r.fFecha)
+            ++n;
+    }
+    return n;
+}
+
+bool TMantRemesasCobro::confirmaCargoAnticipado(const TRemesa& r, const QList<TVtoRemesa>& aVtos)
+{
+    const int n = vtosAntesDeVencer(r, aVtos);
+    if (n == 0)
+        return true;
+    const TVtoRemesa* pPrimero = nullptr;
+    for (const TVtoRemesa& v : aVtos) {
+        const QString cSit = v.cSitvto.trimmed().toUpper();
+        if ((cSit.isEmpty() || cSit == u"P") && v.fVto.isValid() && v.fVto > r.fFecha &&
+            (!pPrimero || v.fVto < pPrimero->fVto))
+            pPrimero = &v;
+    }
+    const QString cVto = claveTextoVtoRemesa(pPrimero->cSerie, pPrimero->nNumero, pPrimero->nVto);
+    return MSGNOYES(MSG_CARGO_ANTICIPADO.arg(r.fFecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(n), cVto,
+                                             pPrimero->fVto.toString(QStringLiteral("dd/MM/yyyy"))),
+                    TITULO_DECIDA);
+}
+
+bool TMantRemesasCobro::esEmpresa(const QString& cCif)
+{
+    QString c = cCif.trimmed().toUpper();
+    c.remove(u' ');
+    c.remove(u'-');
+    c.remove(u'.');
+    if (c.startsWith(u"ES"))
+        c = c.mid(2);
+    // K, L and M lead the ids of people without a personal number: not companies.
+    static const QString cLetras = QStringLiteral("ABCDEFGHJNPQRSUVW");
+    return c.size() == 9 && cLetras.contains(c.at(0));
+}
+
+bool TMantRemesasCobro::todosEmpresa(qint64 nRemesa) const
+{
+    TQuery q(oCon_);
+    const QString cSql =
+        QStringLiteral("SELECT DISTINCT coalesce(c.cifc, '') FROM vencimientos v "
+                       "LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = v.numfac) "
+                       "LEFT JOIN cliente c ON (c.codigoc = %1) WHERE v.tipodoc = 'SV' AND v.nremesa = $1")
+            .arg(QLatin1String(kCliente));
+    if (!q.Query(cSql, {TValor(nRemesa)}) || q.nRows() == 0)
+        return false;
+    for (int i = 0; i < q.nRows(); ++i)
+        if (!esEmpresa(q.valor(i, 0).toTexto()))
+            return false;
+    return true;
+}
+
+bool TMantRemesasCobro::preguntaB2B(const TRemesa& r) const
+{
+    return todosEmpresa(r.nRemesa) ? MSGYESNO(MSG_B2B, TITULO_DECIDA) : MSGNOYES(MSG_B2B, TITULO_DECIDA);
+}
+
 bool TMantRemesasCobro::generaRemesa(const TRemesa& r, int nTipo, bool lB2B)
 {
     const QDate fFichero = TReloj::hoy();

@@ -115,6 +115,22 @@ public:
     static TMarrayDataSet datasetRecibos(const QList<TReciboRemesa>& a);
     // The receipts summary (report "remesa").
     bool imprimirRemesa(const TRemesa& r);
+    // Dues newly put in the remittance that fall after its date: the bank
+    // charges every receipt on the remittance's date, so these would be
+    // charged before they are due. A discounted remittance advances them on
+    // purpose and has none.
+    static int vtosAntesDeVencer(const TRemesa& r, const QList<TVtoRemesa>& aVtos);
+    // Asks before saving a remittance that would charge dues before their
+    // date (answer "No" first); true when there are none or the user agrees.
+    static bool confirmaCargoAnticipado(const TRemesa& r, const QList<TVtoRemesa>& aVtos);
+    // A tax id of a company (a Spanish organisation's CIF): the banks take
+    // B2B debits from companies only.
+    static bool esEmpresa(const QString& cCif);
+    // Every debtor of the saved remittance is a company.
+    bool todosEmpresa(qint64 nRemesa) const;
+    // The XML's question "B2B or CORE": "Sí" is offered first only when
+    // every debtor is a company (a bank refuses a private customer's B2B).
+    bool preguntaB2B(const TRemesa& r) const;
     // The bank file: 1 Cuaderno 19, 2 Cuaderno 19-14, 3 XML (B2B or CORE).
     bool generaRemesa(const TRemesa& r, int nTipo, bool lB2B);
     // Receipts whose account is missing or wrong (or not Spanish, when the
@@ -140,6 +156,9 @@ public:
     inline static const QString TITULO_REALIZADA = QStringLiteral("Operación realizada");
     inline static const QString MSG_B2B = QStringLiteral("¿ Desea generar recibos tipo B2B ?");
     inline static const QString TITULO_DECIDA = QStringLiteral("Decida qué hacer");
+    inline static const QString MSG_CARGO_ANTICIPADO =
+        QStringLiteral("Vencimientos con fecha posterior a la de la remesa (%1): %2; el primero, %3, vence el %4.\r\n"
+                       "El banco los cargará el %1, antes de su vencimiento.\r\n¿Desea remesarlos igualmente?");
     inline static const QString MSG_CUENTAS =
         QStringLiteral("No se ha generado el fichero: estos recibos no tienen una cuenta bancaria correcta");
     inline static const QString MSG_DATOS =

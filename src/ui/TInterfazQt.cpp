@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 
 namespace {
@@ -184,7 +185,25 @@ int TInterfazQt::dialogo(const QString& nombre, QVariantMap& datos)
         MSGSTOP(MSG_DIALOGO_DESCONOCIDO + nombre);
         return 2;
     }
-    return (*it)(datos);
+    // A dialog whose caller's focused control went away meanwhile (a grid
+    // cell editor, a page rebuilt) leaves the focus on no control of the
+    // window, and every key of the form dead until a click: it goes back to
+    // that control, or to the nearest of its containers still there that
+    // takes the focus.
+    QList<QPointer<QWidget>> aCadena;
+    for (QWidget* w = QApplication::focusWidget(); w && !w->isWindow(); w = w->parentWidget())
+        aCadena << QPointer<QWidget>(w);
+    const int nResultado = (*it)(datos);
+    QWidget* oAhora = QApplication::focusWidget();
+    if (!aCadena.isEmpty() && (!oAhora || oAhora->isWindow())) {
+        for (const QPointer<QWidget>& w : aCadena) {
+            if (w && w->isVisible() && w->isEnabled() && (w == aCadena.front() || w->focusPolicy() != Qt::NoFocus)) {
+                w->setFocus();
+                break;
+            }
+        }
+    }
+    return nResultado;
 }
 
 void TInterfazQt::procesarEventos()

@@ -375,3 +375,44 @@ TEST(Centimos, PropiedadDocumentosGrabadosYContabilizados)
     }
     TPublic::oContabilizadorPrograma.reset();
 }
+
+// A delivery note of batch lines prints each line's batch and expiry under
+// its description (the note of a batch sale showed neither).
+TEST(Centimos, AlbaranConLotesYCaducidad)
+{
+    PREPARA_CONTA(c);
+    RelojFijo oReloj;
+    GuionPrueba ui;
+    ASSERT_TRUE(c.sql(
+        "INSERT INTO albcli (tipodoc, seriealb, numalb, ffaccl, codigoc, rsocialc, marcafac, tcantcl, impbruto, "
+        "netofcli, tptsiva, tfaccl, base1, iva1) VALUES "
+        "('SV', 'A', 1, '2026-03-05', 'C1', 'Cliente Uno', 'P', 3, 30, 30, 3, 33, 30, 10);"
+        "INSERT INTO lineasdoc (tipodoc, seriealb, numalb, linea, codart, concepto, cantidad, precio, iva, tlinea, "
+        "fechamov, codigoclipro, numlotei, numlotep, fcaduca) VALUES "
+        "('SV', 'A', 1, 1, 'A1', 'Chuletas de cerdo', 2, 10, 10, 20, '2026-03-05', 'C1', 'L260305', 'PR-77', "
+        "'2027-01-30'),"
+        "('SV', 'A', 1, 2, 'A2', 'Servicio de reparto', 1, 10, 10, 10, '2026-03-05', 'C1', '', '', NULL);"));
+    TEntornoInformes& r = ENTORNOINFORMES();
+    r = TEntornoInformes();
+    r.oConfig = c.p.oZorvConexion.get();
+    r.oEmpresa = c.con();
+    QFile l(DISENOSINICIALES(QStringLiteral("albcli_Albaran.lst")));
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    c.p.oZorvConexion->exec(QStringLiteral("DELETE FROM informes WHERE nombre = 'albcli'"));
+    ASSERT_TRUE(c.p.oZorvConexion->exec(QStringLiteral("INSERT INTO informes (nombre, letiqueta, titulo, informe) "
+                                                       "VALUES ('albcli', false, 'Albaran', $1)"),
+                                        {TValor(l.readAll())}));
+    TEntornoPrueba e;
+    e.backend.aImpresoras = {QStringLiteral("PRUEBA")};
+    TInformeSQL o(QStringLiteral("albcli"), nullptr,
+                  {{1, TValor(QStringLiteral("A"))}, {2, TValor(QStringLiteral("A"))}, {3, TValor(qint64(1))},
+                   {4, TValor(qint64(1))}});
+    o.run(1, QStringLiteral("PRUEBA"));
+    ASSERT_EQ(e.backend.aImpresos.size(), 1) << S(ui.textos().join('|'));
+    const QString cTexto = PDFTEXTO(e.backend.aImpresos.first()).simplified();
+    EXPECT_TRUE(cTexto.contains(QStringLiteral("Chuletas de cerdo"))) << S(cTexto);
+    EXPECT_TRUE(cTexto.contains(QStringLiteral("Lote: L260305 Lote prov.: PR-77 Caducidad: 30/01/2027"))) << S(cTexto);
+    // A line without batch prints no batch text.
+    EXPECT_EQ(cTexto.count(QStringLiteral("Lote:")), 1) << S(cTexto);
+    ENTORNOINFORMES() = TEntornoInformes();
+}

@@ -647,3 +647,29 @@ TEST_F(ArticuPG, LaClaveDeUnaFilaLaEncuentraDeNuevo)
     EXPECT_TRUE(ds->Seek(QStringLiteral("   spaced   "), false));
     EXPECT_EQ(ds->get(QStringLiteral("nombre")).toTexto().trimmed(), QStringLiteral("a"));
 }
+
+// A master's one-line text pasted with line breaks or tabs is stored on one
+// line (it overprinted the address on an invoice and took two rows in
+// lists); other tables keep what they are given.
+TEST_F(ArticuPG, TextosDeUnaLineaDeLosMaestrosSeLimpianAlGuardar)
+{
+    const struct {
+        const char* cTecleado;
+        const char* cGuardado;
+    } aCasos[] = {{"Carnes\r\nVantora\tS.L.", "Carnes Vantora S.L."},
+                  {"Bar\nPepe", "Bar Pepe"},
+                  {"Uno\rDos\x01Tres\x7f", "Uno Dos Tres"},
+                  {"\tSin cambios ", "Sin cambios"},
+                  {"Peña & Hijos", "Peña & Hijos"}};
+    auto ds = abrir();
+    for (const auto& c : aCasos) {
+        SCOPED_TRACE(c.cTecleado);
+        ds->AddNew();
+        ds->set(QStringLiteral("codart"), TValor(QStringLiteral("LIMPIO")));
+        ds->set(QStringLiteral("nombre"), TValor(QString::fromUtf8(c.cTecleado)));
+        ASSERT_TRUE(ds->Save());
+        EXPECT_EQ(bd.valor(QStringLiteral("SELECT nombre FROM dspruebas.articu WHERE id = %1").arg(ds->Recno())),
+                  QString::fromUtf8(c.cGuardado));
+    }
+    EXPECT_TRUE(guion.vistos().empty()) << guion.textos().join(u'|').toStdString();
+}

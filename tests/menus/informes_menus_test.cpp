@@ -205,7 +205,9 @@ TEST(InformesDeLosMenus, CadaEntradaEncuentraSusFormatosYSeImprimen)
     // Kinds printed on this company: its documents and masters reach the paper.
     const QList<QPair<const char*, QStringList>> aEsperados{
         {"ivacli", {"Libro de IVA de facturas emitidas", "26/1", "Cliente Uno", "B12345674", "100,00", "21,00", "50,00",
-                    "4,00", "173,00"}},
+                    "4,00", "173,00",
+                    // The subtotal of each rate of the period: 100 + 10 at 21 %, 50 at 4 %.
+                    "Subtotal I.V.A. 4,00 %", "Subtotal I.V.A. 21,00 %", "110,00", "23,10"}},
         {"ivapro", {"Libro de IVA de facturas recibidas", "F-778", "Harinas del Sur", "200,00", "42,00", "30,00", "212,00"}},
         {"inventa", {"Inventario general", "Familia: 01", "Harina de trigo", "Sal gorda"}},
         {"resfacp", {"Resumen de facturas recibidas", "26/1", "Harinas del Sur", "200,00", "212,00"}},
@@ -279,5 +281,77 @@ TEST(InformesDeLosMenus, LosFormatosEscribenLosNumerosAlModoEspanol)
         }
     }
     EXPECT_GT(nNumeros, 100);
+    EXPECT_TRUE(aMal.isEmpty()) << aMal.join(u'\n').toStdString();
+}
+
+// A printed total is the sum of the lines it prints: a sum over a value that
+// the detail line prints with d decimals adds that value rounded to d
+// (lines of 22,325 and 207,295 printed 22,33 and 207,30 over a total of
+// 229,62).
+TEST(InformesDeLosMenus, LasSumasSumanLoQueSeImprime)
+{
+    const QDir oOrigen((rutas::fuentes() + QStringLiteral("/resources/layouts")));
+    static const QRegularExpression reSuma(QStringLiteral(R"re(^Suma=nombre=(\S+) valor="([^"]*)")re"),
+                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression reTransform(QStringLiteral(R"(TRANSFORM\(((?:[^()']|'[^']*'|\([^()]*\))*),\s*'@\w*\s+([^']*)'\))"));
+    QStringList aMal;
+    int nSumas = 0;
+    for (const QString& f : oOrigen.entryList({QStringLiteral("*.lst")}, QDir::Files)) {
+        QFile o(oOrigen.filePath(f));
+        ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+        const QString cTexto = QString::fromUtf8(o.readAll());
+        // What the detail lines print, with the decimals of its picture.
+        QHash<QString, int> aDecimales;
+        const qsizetype nLinea = cTexto.indexOf(QStringLiteral("[Banda Linea"));
+        if (nLinea < 0)
+            continue;
+        const qsizetype nFin = cTexto.indexOf(QStringLiteral("\n["), nLinea + 1);
+        const QString cLinea = cTexto.mid(nLinea, nFin < 0 ? -1 : nFin - nLinea);
+        for (auto it = reTransform.globalMatch(cLinea); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString cMascara = m.captured(2);
+            if (!cMascara.contains(u'.'))
+                continue;
+            aDecimales.insert(m.captured(1).trimmed(), int(cMascara.size() - cMascara.lastIndexOf(u'.') - 1));
+        }
+        for (auto it = reSuma.globalMatch(cTexto); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString cValor = m.captured(2);
+            if (!aDecimales.contains(cValor))
+                continue;
+            ++nSumas;
+            aMal << f + QStringLiteral(": ") + m.captured(0) + QStringLiteral(" (ROUND(..., %1))").arg(aDecimales.value(cValor));
+        }
+    }
+    EXPECT_TRUE(aMal.isEmpty()) << nSumas << "\n" << aMal.join(u'\n').toStdString();
+}
+
+// Each prompt of a layout has its text, place, default, type and picture:
+// the lists are split at their commas (a comma inside an item is written as
+// ";"), so a picture "999,999.99" split in two gave the amount the mask
+// "999" and showed "***" in place of 3.005,06.
+TEST(InformesDeLosMenus, CadaPreguntaTieneSusDatos)
+{
+    const QDir oOrigen((rutas::fuentes() + QStringLiteral("/resources/layouts")));
+    QStringList aMal;
+    for (const QString& f : oOrigen.entryList({QStringLiteral("*.lst"), QStringLiteral("*.lbl")}, QDir::Files)) {
+        QFile o(oOrigen.filePath(f));
+        ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+        const QString cTexto = QString::fromUtf8(o.readAll());
+        QHash<QString, qsizetype> aCuentas;
+        for (const char* k : {"TEXTOSAY", "FILASAY", "VALORNCOL", "VALORDEF", "VALORTIPO", "VALORPICT", "VALORVALID"}) {
+            const QRegularExpression re(QStringLiteral("^%1=(.*)$").arg(QLatin1String(k)),
+                                        QRegularExpression::MultilineOption);
+            const QRegularExpressionMatch m = re.match(cTexto);
+            if (m.hasMatch())
+                aCuentas.insert(QLatin1String(k), m.captured(1).trimmed().split(u',').size());
+        }
+        if (!aCuentas.contains(QStringLiteral("TEXTOSAY")))
+            continue;
+        const qsizetype n = aCuentas.value(QStringLiteral("TEXTOSAY"));
+        for (auto it = aCuentas.constBegin(); it != aCuentas.constEnd(); ++it)
+            if (it.value() != n)
+                aMal << f + QStringLiteral(": ") + it.key() + QStringLiteral(" tiene %1, TEXTOSAY %2").arg(it.value()).arg(n);
+    }
     EXPECT_TRUE(aMal.isEmpty()) << aMal.join(u'\n').toStdString();
 }

@@ -344,6 +344,19 @@ TEST(Ventanas, CapturasDeLasVentanasPrincipales)
         w.setTextoEmpresaActual("Empresa Actual:  FRUTAS Y VERDURAS LA HUERTA, S.L.");
         w.ajustar({TEleccionVentana::Tipo::Gestion, {}, QStringLiteral("LOGO_VANTORAPRO"), false, false, false});
         EXPECT_EQ(w.menuBar()->actions().size(), 13);
+        // The status line with a whole terminal identity (30 digits) and a
+        // long edition code: the edition shows whole at its end, and the
+        // whole line is in its tooltip.
+        const QString cEstado = QStringLiteral("PC:123456789012345678901234567890  IP conexión:192.168.100.200:"
+                                               "servidor-principal.local  [DUZEDODERARI]");
+        w.setEstado(cEstado);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.oItemTerminal->text().endsWith(QStringLiteral("[DUZEDODERARI]"))) << w.oItemTerminal->text().toStdString();
+        EXPECT_EQ(w.oItemTerminal->toolTip(), cEstado);
+        EXPECT_LE(w.oItemTerminal->fontMetrics().horizontalAdvance(w.oItemTerminal->text()), w.oItemTerminal->width());
+        w.setEstado("PC:123456789012  IP conexión:192.168.1.20:127.0.0.1  [" + m->cNombreModulo + "]");
+        QApplication::processEvents();
+        EXPECT_EQ(w.oItemTerminal->text(), w.oItemTerminal->toolTip());
         // Nothing of the window lies outside its client area.
         EXPECT_LE(w.oBevel5->geometry().bottom(), w.oPanel->height());
         EXPECT_GE(w.oImageNombreModulo->y(), 0);

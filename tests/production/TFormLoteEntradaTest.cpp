@@ -9,10 +9,10 @@
 #include "production/TTesmoraEtiqTabla.h"
 #include "production/forms/TFormLoteEntrada.h"
 #include "ui/AyudaUI.h"
+#include "ui/TDateEdit.h"
 #include "ui/TDialogosPequenos.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -28,7 +28,7 @@ TEST(FormLoteEntrada, LoteEtiquetaYValoresPorDefecto)
         TFormLoteEntrada f(&l);
         abrir(f);
         EXPECT_EQ(f.oNumlotei->text(), QStringLiteral("260310"));
-        EXPECT_EQ(f.oCaduca->date(), QDate(2026, 3, 10));
+        EXPECT_EQ(f.oCaduca->fecha(), QDate(2026, 3, 10));
         EXPECT_TRUE(f.oCantidad->isReadOnly());
         EXPECT_FALSE(f.oBtnEtiqueta->isEnabled());
         f.oTipo->setCurrentIndex(2);
@@ -118,4 +118,30 @@ TEST(FormLoteEntrada, EtiquetaEscritaSinIntroAlCerrar)
     // No "Ya existe" from adding the same value twice.
     for (const TMensajeVisto& v : ui.vistos())
         EXPECT_EQ(v.tipo, QStringLiteral("dialogo")) << v.texto.toStdString();
+}
+
+// A best-before date typed whole over the one the dialog offers is the date
+// kept, with or without its slashes (the day of the offered date was kept,
+// and a date typed over the whole field changed nothing).
+TEST(FormLoteEntrada, CaducidadTecleadaEsLaGuardada)
+{
+    PREPARA_VENTAS(bd);
+    const struct {
+        const char* cTecleado;
+        QDate dEsperada;
+    } aCasos[] = {{"30/01/2027", QDate(2027, 1, 30)}, {"30012027", QDate(2027, 1, 30)}, {"01/02/2027", QDate(2027, 2, 1)}};
+    for (const auto& c : aCasos) {
+        SCOPED_TRACE(c.cTecleado);
+        QVariantMap d{{"titulo", "Entrada lote [ Carne de cerdo ]"}, {"cantidad", "1"}};
+        TLoteEntrada l(d, QDate(2026, 12, 16));
+        TFormLoteEntrada f(&l);
+        ACTIVAR(&f);
+        f.oNumlotep->setText(QStringLiteral("PROV-1"));
+        f.oCaduca->setFocus();
+        f.oCaduca->selectAll();
+        TECLEAR(f.oCaduca, QString::fromLatin1(c.cTecleado));
+        f.oBtnAceptar->click();
+        EXPECT_EQ(f.result(), 1);
+        EXPECT_EQ(l.dCaduca, c.dEsperada);
+    }
 }

@@ -50,6 +50,10 @@ TEST(DocumentosCompra, NumeroDeFacturaDelProveedor)
         {"P1", "O'Brien 7", true, "O'Brien 7"}, // an apostrophe is just a character
         {"P1", "O'Brien 7", false, ""},
         {"P1", "", true, "/4"},            // empty: series/number
+        // The supplier's number whole, as the tax agency takes it (it was cut to ten).
+        {"P1", "F-2026-0451", true, "F-2026-0451"},
+        {"P1", "FRA-00000000000000000000000000000000000000000000000000000001", true,
+         "FRA-00000000000000000000000000000000000000000000000000000001"},
     };
     int nGrabadas = 0;
     for (const auto& c : aCasos) {
@@ -67,10 +71,10 @@ TEST(DocumentosCompra, NumeroDeFacturaDelProveedor)
                           QString::fromUtf8(c.cGuardado))
                       : std::string(c.cGuardado));
     }
-    EXPECT_EQ(f.valor("SELECT count(*) FROM facpro").toDecimal(), TDecimal(4));
+    EXPECT_EQ(f.valor("SELECT count(*) FROM facpro").toDecimal(), TDecimal(6));
     // Each save posted its invoice and made its due dates.
-    EXPECT_EQ(f.aConta.size(), 4);
-    EXPECT_EQ(f.valor("SELECT count(*) FROM vencimientos WHERE tipodoc = 'EC'").toDecimal(), TDecimal(4));
+    EXPECT_EQ(f.aConta.size(), 6);
+    EXPECT_EQ(f.valor("SELECT count(*) FROM vencimientos WHERE tipodoc = 'EC'").toDecimal(), TDecimal(6));
     // The split proposed for a subject invoice: the purchases account, the base, its rate.
     EXPECT_EQ(S(f.texto("SELECT cgasto1 || ' ' || impg1::float8 || ' ' || ivacgasto1::float8 FROM facpro WHERE "
                         "numfac = 1")),

@@ -3,9 +3,11 @@
 #include "ApoyoInformes.h"
 
 #include "GuionPrueba.h"
+#include "masterdata/PantallasPrueba.h"
 #include "reports/TInformeSQL.h"
 #include "reports/forms/TFormEligeInforme.h"
 #include "reports/forms/TFormMiniImprimir.h"
+#include "reports/forms/TFormPrimeraEtiqueta.h"
 #include "reports/forms/TFormVistaPrevia.h"
 #include "reports/forms/TPromptsInforme.h"
 #include "ui/TDateEdit.h"
@@ -166,4 +168,25 @@ TEST(TFormVistaPrevia, MuestraTodasLasPaginas)
     QApplication::processEvents();
     EXPECT_EQ(f.nPaginasVista(), 3);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Vista"));
+}
+
+// The first-label picker says what its numbers are for, and a number
+// pressed is the position of the first label.
+TEST(TFormPrimeraEtiqueta, PreguntaYPosicionElegida)
+{
+    TFormPrimeraEtiqueta f(4, 3);
+    EXPECT_EQ(f.windowTitle(), TFormPrimeraEtiqueta::TITULO);
+    bool lPregunta = false;
+    for (QLabel* l : f.findChildren<QLabel*>())
+        lPregunta = lPregunta || l->text() == TFormPrimeraEtiqueta::PREGUNTA;
+    EXPECT_TRUE(lPregunta);
+    QPushButton* b5 = nullptr;
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("5"))
+            b5 = b;
+    ASSERT_NE(b5, nullptr);
+    f.show();
+    CAPTURAR(f, QStringLiteral("TFormPrimeraEtiqueta"));
+    b5->click();
+    EXPECT_EQ(f.nPosicion(), 5);
 }

@@ -48,8 +48,13 @@ TEST(TFormGenFaccli, PantallaFiltroYFacturacion)
     EXPECT_EQ(S(cTitulo), "Facturas de Venta generadas (Nº de facturas: 2)");
     EXPECT_EQ(nFilas, 2);
     EXPECT_EQ(f.oBrw->rowCount(), 0);
-    EXPECT_TRUE(ui.vio(MSG_SIN_ALBARANES_PENDIENTES));
+    // A run that invoiced every note shown is no "nothing pending" warning,
+    // and the next run's number follows the invoices just made.
+    EXPECT_FALSE(ui.vio(MSG_SIN_ALBARANES_PENDIENTES));
+    EXPECT_EQ(S(f.oEditNuevoNumFra->text()), "3");
     EXPECT_EQ(ctx.numero("SELECT count(*) FROM faccli"), 2);
+    f.filtrar();
+    EXPECT_TRUE(ui.vio(MSG_SIN_ALBARANES_PENDIENTES));
 }
 
 // Consult-only letters leave the run button off; "Ver Huecos" wants a

@@ -187,6 +187,15 @@ TEST(TFormsDocVenta, PantallasYUnPedidoDesdeElMenu)
     p->OpcionBuscar();
     EXPECT_TRUE(p->lConsulta());
     EXPECT_EQ(f->oZorvLineas->getNumFilas(), 1);
+    // The document's keys work at once on the document found, without a
+    // click inside the form first.
+    QString cStock;
+    ctx.p->bShowStockAlmacenes = [&](const QString& c) { cStock = c; };
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(f->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == f);
+    TECLA(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_EQ(S(cStock), "A2");
+    ctx.p->bShowStockAlmacenes = nullptr;
 
     // The note and invoice pages, the invoice's due dates.
     TfrmPadreFicha2* pa = v.abrir("FAlbaranVenta");

@@ -255,7 +255,8 @@ TEST(CobrosVencimientos, PendienteTrasCadaCambio)
 }
 
 // Average costs: A1 has 10 at 2 of initial stock and buys 10 for 40 and 20
-// for 100; A3 only buys 4 for 10; A2 has nothing. Compositions C1 (by
+// for 100; A3 only buys 4 for 10; A2 has nothing but an initial average
+// cost of 1.20 typed on it. Compositions C1 (by
 // weight) and C2 (by units) use 2 of A1 and 1 of A3 (A2 is not raw material).
 class CosteMedio : public ::testing::Test {
 protected:
@@ -266,7 +267,7 @@ protected:
         ASSERT_TRUE(e->ok()) << e->error().toStdString();
         ASSERT_TRUE(e->sql(QStringLiteral(R"SQL(
 INSERT INTO articu (codart, descart, umedida, stockini, pmpini) VALUES
-  ('A1', 'uno', 'KG', 10, 2), ('A2', 'dos', 'KG', 0, 0), ('A3', 'tres', 'KG', 0, 0),
+  ('A1', 'uno', 'KG', 10, 2), ('A2', 'dos', 'KG', 0, 1.20), ('A3', 'tres', 'KG', 0, 0),
   ('C1', 'peso', 'KG', 0, 0), ('C2', 'unidades', 'U', 0, 0), ('C3', 'a sí mismo', 'U', 0, 0);
 INSERT INTO lineasdoc (tipodoc, codart, fechamov, cantidad, tlinea, precio) VALUES
   ('EC', 'A1', '2024-01-10', 10, 40, 4), ('EC', 'A1', '2024-02-10', 20, 100, 5),
@@ -299,7 +300,7 @@ TEST_F(CosteMedio, AUnaFechaYPorComposicion)
         {"func_vpmpfecha('A1', '2024-01-31')", "3"},  // (20 + 40) / 20
         {"func_vpmpfecha('A1', '2024-03-01')", "4"},  // (20 + 40 + 100) / 40; the sale does not count
         {"func_vpmpfecha('A1', NULL)", "4"},          // every date
-        {"func_vpmpfecha('A2', NULL)", "0"},          // nothing bought, no initial stock
+        {"func_vpmpfecha('A2', NULL)", "1.2"},        // nothing bought, no initial stock: its initial cost
         {"func_vpmpfecha('ZZ', NULL)", "0"},          // unknown article
         {"func_vpmpfecha(NULL, NULL)", "3.863636"},   // every article: 170 / 44
         {"func_vpmpfecha(NULL, '2024-01-31')", "2.916667"}, // (20 + 40 + 10) / 24

@@ -335,6 +335,10 @@ TEST(PaqueteSII, RegistrosQueNoSePuedenDeclarar)
         {"R-4", "DE123456789", "01", true, {}},
         {"", "B20000001", "01", true, sii::NUMERO_NO_VALIDO},
         {"R\t6", "B20000001", "01", true, sii::NUMERO_NO_VALIDO},
+        {"R\n6", "B20000001", "01", true, sii::NUMERO_NO_VALIDO},
+        // 61 characters: one more than the agency takes.
+        {"F-00000000000000000000000000000000000000000000000000000000061", "B20000001", "01", true,
+         sii::NUMERO_NO_VALIDO},
         {"R-7", "B20000001", "01", false, sii::FECHA_NO_VALIDA},
         {"R-8", "B-2000000", "01", true, sii::NIF_NO_VALIDO.arg("B-2000000")},
     };

@@ -1061,3 +1061,65 @@ TEST_F(RemesasCobro, BulkLiquidationWritesWhatDueByDueWrote)
     EXPECT_EQ(oConta->nUno, 0);
     EXPECT_EQ(c.descuadres(), 0);
 }
+
+// The bank charges every receipt on the remittance's date: a due that falls
+// later is remitted only when the user says so (answer "No" first), and
+// only dues entering the remittance ask; a discounted remittance advances
+// them on purpose.
+TEST_F(RemesasCobro, DuesAfterTheRemittanceDateAreRemittedOnlyWhenConfirmed)
+{
+    TRemesa r = remesaPrueba(m, "R", "R"); // 15/03/2026
+    TVtoRemesa a = vtoRemesa("A", 3, 1), b = vtoRemesa("A", 3, 2), c1 = vtoRemesa("A", 3, 3);
+    a.fVto = QDate(2026, 3, 15);
+    b.fVto = QDate(2026, 4, 15);
+    c1.fVto = QDate(2026, 5, 14);
+    a.cSitvto = b.cSitvto = c1.cSitvto = QStringLiteral("P");
+    struct Caso {
+        const char* cSituacion;
+        QList<TVtoRemesa> aVtos;
+        int nEsperados;
+    };
+    TVtoRemesa bYaDentro = b;
+    bYaDentro.cSitvto = QStringLiteral("R");
+    const Caso casos[] = {{"R", {a}, 0}, {"R", {a, b, c1}, 2}, {"R", {a, bYaDentro}, 0}, {"D", {a, b, c1}, 0}};
+    for (const Caso& k : casos) {
+        r.cSituacion = QString::fromLatin1(k.cSituacion);
+        EXPECT_EQ(TMantRemesasCobro::vtosAntesDeVencer(r, k.aVtos), k.nEsperados) << k.cSituacion << k.aVtos.size();
+    }
+    r.cSituacion = QStringLiteral("R");
+    EXPECT_TRUE(TMantRemesasCobro::confirmaCargoAnticipado(r, {a}));
+    EXPECT_TRUE(ui.vistos().empty());
+    ui.responder(false);
+    EXPECT_FALSE(TMantRemesasCobro::confirmaCargoAnticipado(r, {c1, a, b}));
+    ASSERT_EQ(ui.vistos().size(), 1u);
+    EXPECT_EQ(ui.vistos().back().texto,
+              TMantRemesasCobro::MSG_CARGO_ANTICIPADO.arg("15/03/2026", "2", "A/3 Vto 2", "15/04/2026"));
+    ui.responder(true);
+    EXPECT_TRUE(TMantRemesasCobro::confirmaCargoAnticipado(r, {c1, a, b}));
+}
+
+// B2B debits are taken from companies only: "Sí" comes first only when
+// every debtor of the remittance has a company's tax id.
+TEST_F(RemesasCobro, B2BOfferedFirstOnlyWhenEveryDebtorIsACompany)
+{
+    const struct {
+        const char* cCif;
+        bool lEmpresa;
+    } ids[] = {{"B12345674", true}, {"ESB12345674", true}, {" a-1234567-4 ", true}, {"12345678Z", false},
+               {"X1234567L", false}, {"K1234567L", false}, {"", false}, {"FR12345678901", false}};
+    for (const auto& k : ids)
+        EXPECT_EQ(TMantRemesasCobro::esEmpresa(QString::fromLatin1(k.cCif)), k.lEmpresa) << k.cCif;
+
+    TRemesa r = remesaPrueba(m, "R", "R");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 3, 1), vtoRemesa("A", 3, 2)})); // C1
+    ASSERT_TRUE(c.sql("UPDATE cliente SET cifc = '12345678Z' WHERE codigoc = 'C1'"));
+    EXPECT_FALSE(m.todosEmpresa(r.nRemesa));
+    ASSERT_TRUE(c.sql("UPDATE cliente SET cifc = 'B12345674' WHERE codigoc = 'C1'"));
+    EXPECT_TRUE(m.todosEmpresa(r.nRemesa));
+    ASSERT_TRUE(c.sql(sqlFraCli("B", 5, "C2", 7) + sqlVtoT("SV", "B", 5, 1, 7, "C2", "R", "", 0, "2026-04-01", kCajaRemesa) +
+                      "UPDATE cliente SET cifc = '' WHERE codigoc = 'C2';"));
+    TRemesa r2 = remesaPrueba(m, "R", "R");
+    ASSERT_TRUE(m.grabar(r2, {vtoRemesa("A", 3, 3), vtoRemesa("B", 5, 1)}));
+    EXPECT_FALSE(m.todosEmpresa(r2.nRemesa)); // C2 has no tax id
+    EXPECT_FALSE(m.todosEmpresa(999));        // no debtor at all
+}

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -496,4 +497,51 @@ TEST(EligeFichero, AbreEnDocumentosYNoEnLaCarpetaDeTrabajo)
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", cConfig);
+}
+
+// A dialog during which the focused control goes away (a grid's cell editor
+// ends) gives the focus back to the nearest container that takes it, so the
+// form's keys work at once; a control still there gets it back itself, and a
+// dialog that placed the focus on a control keeps it there.
+TEST(Dialogos, ElFocoVuelveAlFormularioTrasElDialogo)
+{
+    PuertoQt puerto;
+    FormActivo f;
+    auto* oRejilla = new QWidget(&f.w);
+    oRejilla->setFocusPolicy(Qt::StrongFocus);
+    auto* oEditor = new QLineEdit(oRejilla);
+    auto* oOtro = new QLineEdit(&f.w);
+    oOtro->move(0, 100);
+    for (QWidget* w : {static_cast<QWidget*>(oRejilla), static_cast<QWidget*>(oEditor), static_cast<QWidget*>(oOtro)})
+        w->show();
+    ACTIVAR(&f.w);
+    oEditor->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), oEditor);
+
+    REGISTRARDIALOGO(QStringLiteral("prueba foco"), [&](QVariantMap& d) {
+        const QString c = d.value(QStringLiteral("caso")).toString();
+        if (c == u"borra editor")
+            delete oEditor;
+        if (c == u"al otro")
+            oOtro->setFocus();
+        // What a closing modal dialog may leave: no control focused.
+        if (QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
+        if (c == u"al otro")
+            oOtro->setFocus();
+        return IDOK;
+    });
+    QVariantMap d{{QStringLiteral("caso"), QStringLiteral("queda")}};
+    oEditor->setFocus();
+    EXPECT_EQ(UI().dialogo(QStringLiteral("prueba foco"), d), IDOK);
+    EXPECT_EQ(QApplication::focusWidget(), oEditor);
+
+    d[QStringLiteral("caso")] = QStringLiteral("al otro");
+    EXPECT_EQ(UI().dialogo(QStringLiteral("prueba foco"), d), IDOK);
+    EXPECT_EQ(QApplication::focusWidget(), oOtro);
+
+    oEditor->setFocus();
+    d[QStringLiteral("caso")] = QStringLiteral("borra editor");
+    EXPECT_EQ(UI().dialogo(QStringLiteral("prueba foco"), d), IDOK);
+    EXPECT_EQ(QApplication::focusWidget(), oRejilla);
 }

@@ -113,7 +113,7 @@ const TIndiceDef aPedproIdx[] = {
 // Supplier delivery notes ("EC").
 const TCampoDef aAlbpro[] = {
     C("tipodoc", 2), C("seriealb", 2), N("numalb", 6), D("FREG"), D("FFACPR"), C("TIPOFPR", 1),
-    C("NFACPR", 10), N("TCANTPRO", 10, 1), N("TFACPRO", 19, 6), C("CODIGOP", 9), C("RSOCIALP", 40),
+    C("NFACPR", 60), N("TCANTPRO", 10, 1), N("TFACPRO", 19, 6), C("CODIGOP", 9), C("RSOCIALP", 40),
     C("DIRECCIP", 50), C("POBLACIP", 30), C("CPOSTALP", 6), C("PROVINCP", 20), C("CIFP", 12),
     N("DTOGRAL", 4, 1), N("DTOPP", 4, 1), C("FPAGO", 1), N("ACUENTA", 19, 6), N("RETENCIO", 4, 1),
     N("PTSRETEN", 19, 6), C("RESPECIA", 1), C("REC", 1), N("IMPBRUTO", 19, 6), N("TDTOGRAL", 19, 6),
@@ -137,7 +137,7 @@ const TIndiceDef aAlbproIdx[] = {
 // Supplier invoices ("EC"); CSV as for faccli.
 const TCampoDef aFacpro[] = {
     C("tipodoc", 2), C("seriefac", 2), N("numfac", 6), D("FREG"), D("FFACPR"), C("TIPOFPR", 1),
-    C("NFACPR", 10), N("TCANTPRO", 10, 1), N("TFACPRO", 19, 6), C("CODIGOP", 9), C("RSOCIALP", 40),
+    C("NFACPR", 60), N("TCANTPRO", 10, 1), N("TFACPRO", 19, 6), C("CODIGOP", 9), C("RSOCIALP", 40),
     C("DIRECCIP", 50), C("POBLACIP", 30), C("CPOSTALP", 6), C("PROVINCP", 20), C("CIFP", 12),
     N("DTOGRAL", 4, 1), N("DTOPP", 4, 1), C("FPAGO", 1), N("ACUENTA", 19, 6), N("RETENCIO", 4, 1),
     N("PTSRETEN", 19, 6), C("RESPECIA", 1), C("REC", 1), N("IMPBRUTO", 19, 6), N("TDTOGRAL", 19, 6),

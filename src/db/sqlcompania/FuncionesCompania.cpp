@@ -76,10 +76,13 @@ END
 $BODY$ LANGUAGE plpgsql VOLATILE)SQL");
 
 // Average cost up to a date: initial stock at its initial cost plus the
-// purchase lines; a NULL article or date means all. The article filter is
+// purchase lines; a NULL article or date means all. An article with neither
+// stock nor purchases yet costs the initial average cost typed on it (not 0,
+// which showed every such article with a 100 % margin). The article filter is
 // split in two branches so that a given article is found through its index.
 const QString FUNC_VPMPFECHA = QStringLiteral(R"SQL(CREATE OR REPLACE FUNCTION {S}.func_vpmpfecha(codart varchar, fecha date) RETURNS numeric AS $BODY$
-SELECT CASE WHEN t.cantidad = 0 THEN 0::numeric ELSE t.importe / t.cantidad END
+SELECT CASE WHEN t.cantidad <> 0 THEN t.importe / t.cantidad
+            ELSE COALESCE((SELECT a.pmpini FROM {S}.articu a WHERE a.codart = $1 LIMIT 1), 0)::numeric END
   FROM (SELECT COALESCE(sum(m.importe), 0) AS importe, COALESCE(sum(m.cantidad), 0) AS cantidad
           FROM (SELECT a.stockini * a.pmpini AS importe, a.stockini AS cantidad
                   FROM {S}.articu a

@@ -33,13 +33,14 @@ const QVector<TVistaSQL>& TSQLCompania::vistas()
   FROM linmovstock
   WHERE tipodoc='OF' AND e_s='S'
 )SQL")},
-    // Weighted average cost of every article: initial stock at its initial cost plus all purchase lines.
+    // Weighted average cost of every article: initial stock at its initial cost plus all purchase lines;
+    // an article with neither stock nor purchases costs its initial average cost.
     {QStringLiteral("vpmp"), QStringLiteral(R"SQL(
-  SELECT id,codart, (CASE WHEN tcantidad=0 THEN 0 ELSE importe / tcantidad END)::numeric AS pmp
-  FROM ( SELECT id, codart, sum(tlineas) AS importe,sum(tcantidad) AS tcantidad
-    FROM ( select a.id, '20000101'::date AS fechamov, a.codart, a.stockini AS tcantidad, (a.pmpini*a.stockini) AS tlineas
+  SELECT id,codart, (CASE WHEN tcantidad=0 THEN COALESCE(pmpini,0) ELSE importe / tcantidad END)::numeric AS pmp
+  FROM ( SELECT id, codart, sum(tlineas) AS importe,sum(tcantidad) AS tcantidad, max(pmpini) AS pmpini
+    FROM ( select a.id, '20000101'::date AS fechamov, a.codart, a.stockini AS tcantidad, (a.pmpini*a.stockini) AS tlineas, a.pmpini
       from articu a
-      UNION ALL select p2.id, COALESCE(p1.fechamov,'20000101'::date) AS fechamov, p1.codart, sum(p1.cantidad) AS tcantidad, sum(p1.tlinea) AS tlineas
+      UNION ALL select p2.id, COALESCE(p1.fechamov,'20000101'::date) AS fechamov, p1.codart, sum(p1.cantidad) AS tcantidad, sum(p1.tlinea) AS tlineas, NULL::numeric
       from lineasdoc AS p1, articu p2
       where tipodoc='EC' AND p1.codart=p2.codart
       GROUP BY p2.id, p1.fechamov,p1.codart ) AS x

@@ -5,13 +5,13 @@
 #include "production/TTesmoraEtiqTabla.h"
 #include "purchasing/TMantAlbpro.h"
 #include "shell/TPublic.h"
+#include "ui/TDateEdit.h"
 #include "ui/TDialogosPequenos.h"
 #include "ui/TFuentes.h"
 #include "ui/TInterfazQt.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,12 +28,11 @@ QLabel* etiquetaLote(const QString& c)
     return l;
 }
 
-QDateEdit* fechaLote()
+// The program's date field: a date typed whole is the date kept (F4 opens
+// the calendar).
+TDateEdit* fechaLote()
 {
-    auto* d = new QDateEdit;
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
+    return new TDateEdit;
 }
 
 TPGconnection* conexionLote()
@@ -59,7 +58,7 @@ TFormLoteEntrada::TFormLoteEntrada(TLoteEntrada* oMant_, QWidget* oPadre)
     oNumlotep->setMaxLength(20);
     Colocar(etiquetaLote(QStringLiteral("Fecha caducidad")), 10, 118, 190, 26);
     oCaduca = Colocar(fechaLote(), 210, 118, 140, 26);
-    oCaduca->setDate(oMant->dCaduca);
+    oCaduca->setFecha(oMant->dCaduca);
     Colocar(etiquetaLote(QStringLiteral("Cantidad")), 10, 152, 190, 26);
     oCantidad = Colocar(new QLineEdit(TRANSFORMNUM(oMant->nCantidad, QStringLiteral("999,999,999.999"))), 210, 152,
                         160, 26);
@@ -83,7 +82,7 @@ void TFormLoteEntrada::leer()
 {
     oMant->cNumlotei = oNumlotei->text();
     oMant->cNumlotep = oNumlotep->text();
-    oMant->dCaduca = oCaduca->date();
+    oMant->dCaduca = oCaduca->fecha();
     oMant->cTipoEtiq = TLoteEntrada::tipoDe(oTipo->currentText());
 }
 
@@ -144,7 +143,7 @@ TFormLoteEditEtiqueta::TFormLoteEditEtiqueta(TTesmoraEtiqTabla* oEtiq_, const QS
         QWidget* w = nullptr;
         if (TTesmoraEtiqTabla::esFecha(cCampo)) {
             auto* d = Colocar(fechaLote(), 250, y, 140, 26);
-            d->setDate(v.toDate().isValid() ? v.toDate() : TReloj::hoy());
+            d->setFecha(v.toDate().isValid() ? v.toDate() : TReloj::hoy());
             w = d;
         } else if (cCampo == u"cnpiezas") {
             auto* s = Colocar(new QSpinBox, 250, y, 90, 26);
@@ -217,8 +216,8 @@ void TFormLoteEditEtiqueta::mantener(const QString& cTipo)
 void TFormLoteEditEtiqueta::aceptar()
 {
     for (auto it = hCampos.constBegin(); it != hCampos.constEnd(); ++it) {
-        if (auto* d = qobject_cast<QDateEdit*>(it.value()))
-            oEtiq->oMemFieldsEtiqueta.insert(it.key(), d->date());
+        if (auto* d = qobject_cast<TDateEdit*>(it.value()))
+            oEtiq->oMemFieldsEtiqueta.insert(it.key(), d->fecha());
         else if (auto* s = qobject_cast<QSpinBox*>(it.value()))
             oEtiq->oMemFieldsEtiqueta.insert(it.key(), s->value());
         else if (auto* e = qobject_cast<QLineEdit*>(it.value()))

@@ -8,7 +8,7 @@
 #include <QHash>
 
 class QComboBox;
-class QDateEdit;
+class TDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -24,7 +24,7 @@ public:
     QLabel* oCabecera = nullptr;
     QLineEdit* oNumlotei = nullptr;
     QLineEdit* oNumlotep = nullptr;
-    QDateEdit* oCaduca = nullptr;
+    TDateEdit* oCaduca = nullptr;
     QLineEdit* oCantidad = nullptr;
     QComboBox* oTipo = nullptr;
     QPushButton* oBtnEtiqueta = nullptr;

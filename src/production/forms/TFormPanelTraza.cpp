@@ -5,11 +5,11 @@
 #include "db/TPGconnection.h"
 #include "masterdata/TDialogosMaestros.h"
 #include "shell/TPublic.h"
+#include "ui/TDateEdit.h"
 #include "ui/TFuentes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -80,12 +80,8 @@ void TFormPanelTraza::CreateForm()
     oNumlotep = Colocar(new QLineEdit, 614, 72, 196, 26);
     oNumlotep->setMaxLength(20);
     Colocar(new QLabel(QStringLiteral("Fechas del movimiento")), 10, 72, 150, 26);
-    oDesde = Colocar(new QDateEdit, 160, 72, 110, 26);
-    oHasta = Colocar(new QDateEdit, 274, 72, 110, 26);
-    for (QDateEdit* d : {oDesde, oHasta}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-    }
+    oDesde = Colocar(new TDateEdit, 160, 72, 110, 26);
+    oHasta = Colocar(new TDateEdit, 274, 72, 110, 26);
     oTodas = Colocar(new QCheckBox(QStringLiteral("Todas")), 390, 72, 80, 26);
     connect(oTodas, &QCheckBox::toggled, this, [this](bool l) {
         oDesde->setEnabled(!l);
@@ -168,8 +164,8 @@ int TFormPanelTraza::filaActual() const
 
 void TFormPanelTraza::leerFiltrosFechas()
 {
-    oMant.dDesde = oDesde->date();
-    oMant.dHasta = oHasta->date();
+    oMant.dDesde = oDesde->fecha();
+    oMant.dHasta = oHasta->fecha();
     oMant.lTodasFechas = oTodas->isChecked();
 }
 
@@ -188,8 +184,8 @@ void TFormPanelTraza::mostrarFiltros()
     oDescart->setText(oMant.cDescart);
     oNumlotei->setText(oMant.cNumlotei);
     oNumlotep->setText(oMant.cNumlotep);
-    oDesde->setDate(oMant.dDesde);
-    oHasta->setDate(oMant.dHasta);
+    oDesde->setFecha(oMant.dDesde);
+    oHasta->setFecha(oMant.dHasta);
     oTodas->setChecked(oMant.lTodasFechas);
 }
 

@@ -8,7 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class TDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,8 +26,8 @@ public:
     QLabel* oDescart = nullptr;
     QLineEdit* oNumlotei = nullptr;
     QLineEdit* oNumlotep = nullptr;
-    QDateEdit* oDesde = nullptr;
-    QDateEdit* oHasta = nullptr;
+    TDateEdit* oDesde = nullptr;
+    TDateEdit* oHasta = nullptr;
     QCheckBox* oTodas = nullptr;
     QComboBox* oEstado = nullptr;
     QLabel* oTitulo = nullptr;

@@ -10,6 +10,7 @@ public:
     int nPosicion() const { return nPosicion_; } // from 1
 
     inline static const QString TITULO = QStringLiteral("Posición de la primera etiqueta");
+    inline static const QString PREGUNTA = QStringLiteral("¿En qué posición de la hoja empieza a imprimir?");
 
 private:
     int nPosicion_ = 1;

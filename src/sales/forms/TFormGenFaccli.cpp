@@ -210,10 +210,13 @@ void TFormGenFaccli::leerOpciones()
     o.lAgruparVende = oComboAgruparVende->nAt() == 1;
 }
 
-void TFormGenFaccli::filtrar()
+void TFormGenFaccli::filtrar(bool lAvisar)
 {
     leerOpciones();
+    const bool lMostrar = oGen->lMostrar;
+    oGen->lMostrar = lMostrar && lAvisar;
     aFilas = oGen->setFilter();
+    oGen->lMostrar = lMostrar;
     oBrw->clearSelection();
     oBrw->setRowCount(int(aFilas.size()));
     for (int i = 0; i < aFilas.size(); ++i) {
@@ -295,10 +298,16 @@ void TFormGenFaccli::facturar()
     if (r.lCancelado)
         return;
     if (r.lCommit && !r.aFras.isEmpty()) {
+        // The next run goes on after the last invoice made.
+        qint64 nUltima = 0;
+        for (const TFraGenerada& f : r.aFras)
+            nUltima = qMax(nUltima, f.numero);
+        if (nUltima < 999998)
+            oEditNuevoNumFra->setText(QString::number(nUltima + 1));
         TFormListaFrasVentaGeneradas l(r.aFras, this);
         l.Activate();
     }
-    filtrar();
+    filtrar(!r.lCommit || r.aFras.isEmpty());
     seleccionar(false);
 }
 

@@ -38,7 +38,9 @@ public:
     // The controls into the engine's choices and back.
     void leerOpciones();
     void mostrarOpciones();
-    void filtrar();
+    // Fills the grid; lAvisar: say so when nothing is pending (not after a
+    // run that invoiced every note shown).
+    void filtrar(bool lAvisar = true);
     void seleccionar(bool lTodos);
     void facturar();
     void verHuecos();

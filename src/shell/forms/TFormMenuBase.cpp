@@ -56,6 +56,36 @@ void anadirNodo(QWidget* oContenedor, const TNodoMenu& n, const std::function<vo
     oContenedor->addAction(a);
 }
 
+// The terminal's status line: the whole text in its tooltip, and on the bar
+// as much as fits, cut in the middle so that the edition at its end always
+// shows (a fixed width cut it to "[DUZEDODERARI").
+class TEtiquetaEstado : public QLabel {
+public:
+    void setCompleto(const QString& c)
+    {
+        cCompleto_ = c;
+        setToolTip(c);
+        ajustar();
+    }
+    QString completo() const { return cCompleto_; }
+    QSize minimumSizeHint() const override { return {60, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(cCompleto_) + 8, QLabel::sizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLabel::resizeEvent(e);
+        ajustar();
+    }
+
+private:
+    void ajustar() { setText(fontMetrics().elidedText(cCompleto_, Qt::ElideMiddle, qMax(0, width() - 4))); }
+    QString cCompleto_;
+};
+
 QLabel* pie(const QColor& cFondo)
 {
     auto* l = new QLabel;
@@ -116,16 +146,16 @@ TFormMenuBase::TFormMenuBase(int nAnchoIndicador, const QString& cFuenteFolder, 
     oStatusBar1->setFixedHeight(23);
     setStatusBar(oStatusBar1);
     auto* oTerminal = new QWidget;
-    oTerminal->setFixedWidth(485);
+    oTerminal->setMinimumWidth(120);
     auto* lay = new QHBoxLayout(oTerminal);
     lay->setContentsMargins(2, 0, 2, 0);
     lay->setSpacing(4);
     oIconoTerminal = new QLabel;
     oIconoTerminal->setPixmap(IMAGENMENU(QStringLiteral("16_Pantalla"), QSize(16, 16)));
-    oItemTerminal = new QLabel;
+    oItemTerminal = new TEtiquetaEstado;
     lay->addWidget(oIconoTerminal);
     lay->addWidget(oItemTerminal, 1);
-    oStatusBar1->addWidget(oTerminal);
+    oStatusBar1->addWidget(oTerminal, 1);
     // The lock-key states cannot be read portably from here: the
     // indicators stay in place but hidden.
     for (auto** o : {&oIndicadorIns, &oIndicadorCaps, &oIndicadorNum}) {
@@ -167,7 +197,7 @@ void TFormMenuBase::setPieUsuario(const QString& c)
 
 void TFormMenuBase::setEstado(const QString& c)
 {
-    oItemTerminal->setText(c);
+    static_cast<TEtiquetaEstado*>(oItemTerminal)->setCompleto(c);
 }
 
 void TFormMenuBase::alPulsarPies(std::function<void()> bEmpresa, std::function<void()> bUsuario)

@@ -71,6 +71,8 @@ public:
             f_->oRem.nRemesa = f_->oMant.sigNumRemesa();
         }
         TRemesa r = f_->oRem;
+        if (!TMantRemesasCobro::confirmaCargoAnticipado(r, f_->aVtos))
+            return false;
         if (!f_->oMant.grabar(r, f_->aVtos))
             return false;
         return cargar(r.nRemesa);
@@ -401,8 +403,7 @@ void TFormRemesasCobro::generar(int nAccion)
     case 2: oMant.generaRemesa(oRem, 1, false); break;
     case 3: oMant.generaRemesa(oRem, 2, false); break;
     case 4: {
-        const bool lB2B = MSGYESNO(TMantRemesasCobro::MSG_B2B, TMantRemesasCobro::TITULO_DECIDA);
-        oMant.generaRemesa(oRem, 3, lB2B);
+        oMant.generaRemesa(oRem, 3, oMant.preguntaB2B(oRem));
         break;
     }
     default: break;
@@ -431,7 +432,7 @@ void TFormRemesasCobro::elegirGeneracion()
         case 2: oMant.generaRemesa(oRem, 1, false); break;
         case 3: oMant.generaRemesa(oRem, 2, false); break;
         case 4:
-            oMant.generaRemesa(oRem, 3, MSGYESNO(TMantRemesasCobro::MSG_B2B, TMantRemesasCobro::TITULO_DECIDA));
+            oMant.generaRemesa(oRem, 3, oMant.preguntaB2B(oRem));
             break;
         default: break;
         }
