@@ -149,10 +149,15 @@ void TMantArticuBase::loadCostes()
     if (!oP || c.isEmpty() || (oDs && oDs->lAppend)) {
         nPmp = TDecimal(0);
         nUltpc = TDecimal(0);
+        dUfventa = dUfcompra = QDate();
         return;
     }
     nPmp = oP->getArticuPMP(c);
     nUltpc = oP->getUltPrecioFechaCompra(c).first;
+    // The dates of the last sale and purchase are those of the documents
+    // (counter tickets included), not the stored columns nothing updates.
+    dUfventa = oP->getUfventa(c);
+    dUfcompra = oP->getUfcompra(c);
 }
 
 QString TMantArticuBase::sigNumArticu() const

@@ -6,6 +6,7 @@
 #include "base/TDecimal.h"
 #include "masterdata/TTarifas.h"
 
+#include <QDate>
 #include <QString>
 
 class TMySQLdataset;
@@ -27,6 +28,7 @@ public:
     static constexpr int nLenCodart = 5;
     TDecimal nPmp;   // the article's average cost (or the manual one)
     TDecimal nUltpc; // its last purchase price
+    QDate dUfventa, dUfcompra; // its last sale and purchase, from the documents
 
     TPGconnection* conexion() const;
     QString codart() const;

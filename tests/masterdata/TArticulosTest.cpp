@@ -354,7 +354,10 @@ TEST_F(MaestrosPG, FichaEnBlancoSinElArticuloAnterior)
         "INSERT INTO articu (codart, descart, pvp1, familia, pmpini, stockini) VALUES ('00001', 'Pan de aceite', 2.5, '0101', 1.25, 4),"
         " ('C0001', 'Harina', 2, '', 0, 0);"
         "INSERT INTO escanda (escanda, tesc, tkilos) VALUES ('00001', 6, 3);"
-        "INSERT INTO linesc (escanda, ficha, linea, codart, cantidad, compone) VALUES ('00001', 1, 1, 'C0001', 3, 100)"));
+        "INSERT INTO linesc (escanda, ficha, linea, codart, cantidad, compone) VALUES ('00001', 1, 1, 'C0001', 3, 100);"
+        "UPDATE articu SET ufventa = '2020-01-01', ufcompra = '2020-01-01' WHERE codart = '00001';"
+        "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, linea, codart, cantidad, precio, tlinea, fechamov) VALUES "
+        "('SV', 'T1', 7, 1, '00001', 1, 2.5, 2.5, '2026-03-05'), ('EC', 'A', 1, 1, '00001', 4, 1, 4, '2026-02-01')"));
     VentanaGestion v(p, QStringLiteral("ZEDUDIDIZA"));
     auto* f = v.abrir<TFormArticuTienda>(QStringLiteral("FArticuMini"));
     ASSERT_NE(f, nullptr);
@@ -371,6 +374,10 @@ TEST_F(MaestrosPG, FichaEnBlancoSinElArticuloAnterior)
         ASSERT_EQ(f->oNombresFamilia->text(), QStringLiteral("Panadería/Pan"));
         ASSERT_EQ(f->oComposicion->oLineas->getNumFilas(), 1);
         ASSERT_FALSE(f->oPmp->text().trimmed().isEmpty());
+        // The last sale and purchase of the documents, a counter ticket's
+        // included (the stored column keeps the day the article was made).
+        EXPECT_EQ(f->edit("ufventa")->value().toDate(), QDate(2026, 3, 5));
+        EXPECT_EQ(f->edit("ufcompra")->value().toDate(), QDate(2026, 2, 1));
     };
     auto enBlanco = [&](const char* cCuando) {
         SCOPED_TRACE(cCuando);

@@ -197,6 +197,12 @@ void TFormArticuBase::mostrarRegistro()
         if (oEnlace && oEnlace->oControls)
             oEnlace->oControls->LoadValues();
     }
+    if (!oDs->lAppend) {
+        if (TEdit* e = edit(QStringLiteral("ufventa")))
+            e->setValue(oMantBase_->dUfventa);
+        if (TEdit* e = edit(QStringLiteral("ufcompra")))
+            e->setValue(oMantBase_->dUfcompra);
+    }
 }
 
 bool TFormArticuBase::OnPostNew(TfrmPadreFicha2*, QTabWidget*)
