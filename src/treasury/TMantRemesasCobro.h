@@ -113,7 +113,7 @@ public:
     QList<TReciboRemesa> creaOmemTempRemesa(qint64 nRemesa, bool lAgrupa, bool* lOk = nullptr,
                                             const QDate& fFichero = QDate()) const;
     static TMarrayDataSet datasetRecibos(const QList<TReciboRemesa>& a);
-    // The receipts summary (report "remesa").
+    // The receipts summary (report "remesa"); true when it got out.
     bool imprimirRemesa(const TRemesa& r);
     // The bank file: 1 Cuaderno 19, 2 Cuaderno 19-14, 3 XML (B2B or CORE).
     bool generaRemesa(const TRemesa& r, int nTipo, bool lB2B);
