@@ -630,5 +630,6 @@ bool TCalendarCitas::informeCitasCalendario()
                       {4, TValor(cProf.isEmpty() ? QStringLiteral("zzzzzzzzz") : cProf)},
                       {5, TValor(getCentro())},
                       {6, TValor(getCentro())}});
-    return oInf.run({}, IMPRESORAACTUAL()).has_value();
+    oInf.run({}, IMPRESORAACTUAL());
+    return oInf.isImpreso();
 }

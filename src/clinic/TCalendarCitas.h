@@ -149,7 +149,8 @@ public:
     // The time dialog: "HH:MM", or "" when it was cancelled.
     static QString getHoraPaciente(const QString& cCabecera = QStringLiteral("Hora de llegada"));
     long long getIdCitaSelecBrw() const;
-    // The report "clini_citasprof" of the selected day, printed at once.
+    // The report "clini_citasprof" of the selected day, printed at once;
+    // true when it got out.
     bool informeCitasCalendario();
 
     // The bands of a list of times in order: minutes 00-29 and 30-59 of an

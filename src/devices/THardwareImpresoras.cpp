@@ -1,13 +1,17 @@
 #include "devices/THardwareImpresoras.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QUrl>
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cups/cups.h>
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -60,6 +64,57 @@ int conectar(const QString& cHost, int nPuerto, QString* cError)
     return fd;
 }
 
+// Sent is not received: the job is the printer's once it acknowledged every
+// byte and, told that the job ended, closed without refusing it. A printer
+// that drops the connection without reading answers with a reset instead.
+// A slow one may take its time while it keeps taking; one that keeps the
+// line open after the end is given a moment and then left.
+constexpr int kEsperaCierreMs = 1000;
+
+bool sinError(int fd)
+{
+    int nError = 0;
+    socklen_t nLen = sizeof(nError);
+    return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &nError, &nLen) == 0 && nError == 0;
+}
+
+bool recibido(int fd)
+{
+    QElapsedTimer t;
+    t.start();
+    int nAntes = -1;
+    for (;;) {
+        int nPendientes = 0;
+        const bool lCola = ::ioctl(fd, SIOCOUTQ, &nPendientes) == 0;
+        if (!sinError(fd))
+            return false;
+        if (!lCola || nPendientes == 0)
+            break; // all acknowledged (or the system cannot tell)
+        if (nPendientes != nAntes) {
+            nAntes = nPendientes;
+            t.restart();
+        } else if (t.elapsed() > kEsperaMs) {
+            return false;
+        }
+        QThread::msleep(2);
+    }
+    ::shutdown(fd, SHUT_WR);
+    t.restart();
+    while (t.elapsed() < kEsperaCierreMs) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, int(kEsperaCierreMs - t.elapsed())) != 1)
+            break;
+        char b[256];
+        const ssize_t n = ::recv(fd, b, sizeof(b), MSG_DONTWAIT);
+        if (n > 0)
+            continue; // a status the printer sends back
+        if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK)
+            break;
+        return false;
+    }
+    return sinError(fd);
+}
+
 bool enviarTcp(const QString& cHost, int nPuerto, const QByteArray& bytes, QString* cError)
 {
     const int fd = conectar(cHost, nPuerto, cError);
@@ -81,6 +136,7 @@ bool enviarTcp(const QString& cHost, int nPuerto, const QByteArray& bytes, QStri
         }
         nEnviados += n;
     }
+    lOk = lOk && recibido(fd);
     ::close(fd);
     return lOk || error(cError, QStringLiteral("Se ha cortado el envío a ") + cHost);
 }

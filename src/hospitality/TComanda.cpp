@@ -297,7 +297,9 @@ QString TComanda::opcion() const
 {
     if (!oP || !oP->oHardware)
         return QString();
-    return (lIsPDA() ? oP->oHardware->getOpcionPDA() : oP->oHardware->getOpcionPC()).trimmed();
+    const QString c = (lIsPDA() ? oP->oHardware->getOpcionPDA() : oP->oHardware->getOpcionPC()).trimmed();
+    // Never chosen: the comanda printers set up print; "5" says not to.
+    return c.isEmpty() ? OPCION_COMANDA_DEFECTO : c;
 }
 
 QList<TTrabajoComanda> TComanda::planImpresion(const QString& cOpcion) const
@@ -341,25 +343,41 @@ QList<TTrabajoComanda> TComanda::planImpresion(const QString& cOpcion) const
     return a;
 }
 
-bool TComanda::imprimir(const TTrabajoComanda& t, QString* cError) const
+bool TComanda::imprimir(const TTrabajoComanda& t, std::unique_ptr<TInformeSQL>& oInf, QString* cError) const
 {
-    TInformeSQL oInf(INFORME_COMANDA);
     if (t.cImpresora.isEmpty()) {
         *cError = THardwareImpresoras::ERROR_NO_EXISTE + QString::number(t.nImpresora);
         return false;
     }
-    if (THardwareImpresoras::esDireccion(t.cImpresora)) {
+    const bool lDireccion = THardwareImpresoras::esDireccion(t.cImpresora);
+    const bool lPdf = !lDireccion && ESIMPRESORAPDF(t.cImpresora.trimmed());
+    // A queue the system does not have would print on the current printer.
+    const QString cCola = lDireccion || lPdf ? QString() : THardwareImpresoras::resolver(t.cImpresora);
+    if (!lDireccion && !lPdf && cCola.isEmpty()) {
+        *cError = THardwareImpresoras::ERROR_NO_EXISTE + t.cImpresora;
+        return false;
+    }
+    if (!oInf)
+        oInf = std::make_unique<TInformeSQL>(INFORME_COMANDA);
+    if (oInf->aInformes.isEmpty())
+        return false; // said when the runner was made
+    oInf->oLL.lExportPicture = false;
+    if (lDireccion) {
         // A printer of raw jobs gets the page as an ESC/POS picture.
         const QString cNombre = QStringLiteral("comanda%1.bmp").arg(t.nImpresora);
         // Where the job writes its picture (the export's folder in the data folder).
         const QString cFichero = QDir(RUTADATOS(QStringLiteral(".\\temp\\"))).filePath(cNombre);
         QFile::remove(cFichero);
-        oInf.oLL.lExportPicture = true;
-        oInf.oLL.exportFilePath = QStringLiteral(".\\temp\\");
-        oInf.oLL.exportFileName = cNombre;
-        oInf.oLL.exportTypePicture = QStringLiteral("PICTURE_BMP");
-        if (!oInf.run(1, QStringLiteral("COMANDA"), &t.oFilas))
+        oInf->oLL.lExportPicture = true;
+        oInf->oLL.exportFilePath = QStringLiteral(".\\temp\\");
+        oInf->oLL.exportFileName = cNombre;
+        oInf->oLL.exportTypePicture = QStringLiteral("PICTURE_BMP");
+        oInf->run(1, QStringLiteral("COMANDA"), &t.oFilas);
+        oInf->oLL.lExportPicture = false;
+        if (!oInf->isImpreso()) {
+            QFile::remove(cFichero);
             return false; // the runner said why
+        }
         QFile f(cFichero);
         const QByteArray bmp = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         f.close();
@@ -368,16 +386,10 @@ bool TComanda::imprimir(const TTrabajoComanda& t, QString* cError) const
         return !bytes.isEmpty() && THardwareImpresoras::enviar(t.cImpresora, bytes, cError);
     }
     // The report engine's built-in PDF printer, which the terminal's lists
-    // offer for comandas too, is no queue of the system.
-    if (ESIMPRESORAPDF(t.cImpresora.trimmed()))
-        return oInf.run(1, t.cImpresora.trimmed(), &t.oFilas).has_value();
-    // A queue the system does not have would print on the current printer.
-    const QString cCola = THardwareImpresoras::resolver(t.cImpresora);
-    if (cCola.isEmpty()) {
-        *cError = THardwareImpresoras::ERROR_NO_EXISTE + t.cImpresora;
-        return false;
-    }
-    return oInf.run(1, cCola, &t.oFilas).has_value();
+    // offer for comandas too, is no queue of the system: the comanda is out
+    // once its file is written (a file dialog left without one is not).
+    oInf->run(1, lPdf ? t.cImpresora.trimmed() : cCola, &t.oFilas);
+    return oInf->isImpreso();
 }
 
 bool TComanda::imprimirComandas(QSet<QString>* aFallidos)
@@ -388,19 +400,30 @@ bool TComanda::imprimirComandas(QSet<QString>* aFallidos)
     QString cOpcion = opcion();
     if (cOpcion == u"4") {
         QVariantMap d;
-        UI().dialogo(lIsPDA() ? DLG_PREGUNTA_IMP_PDA : DLG_PREGUNTA_IMP, d);
-        cOpcion = d.value(QStringLiteral("opcion")).toString().trimmed();
+        const int r = UI().dialogo(lIsPDA() ? DLG_PREGUNTA_IMP_PDA : DLG_PREGUNTA_IMP, d);
+        cOpcion = r == 1 ? d.value(QStringLiteral("opcion")).toString().trimmed() : QString();
+        if (cOpcion.isEmpty()) {
+            // Closed without an answer: nothing was decided, nothing is sent.
+            if (aFallidos) {
+                const int nLug = oSQLcomandas.fieldPos(kLugar);
+                for (int j = 1; j <= oSQLcomandas.RecCount(); ++j)
+                    aFallidos->insert(clave(oSQLcomandas.fieldGetFromRecno(nLug, j).toTexto()));
+            }
+            MSGALERT(MSG_COMANDA_SIN_ENVIAR + QStringLiteral("\r\n") + MSG_COMANDA_PENDIENTE, TIT_COMANDA);
+            return false;
+        }
     }
     bool lOk = true;
-    QStringList aAvisos;
+    QStringList aFallos, aAvisos;
+    std::unique_ptr<TInformeSQL> oInf;
     for (const TTrabajoComanda& t : planImpresion(cOpcion)) {
         QString cError;
-        if (!imprimir(t, &cError)) {
+        if (!imprimir(t, oInf, &cError)) {
             lOk = false;
             if (aFallidos)
                 aFallidos->insert(t.cLugar);
-            if (!cError.isEmpty())
-                MSGSTOP(MSG_IMPRESORA_COMANDA.arg(t.nImpresora).arg(cError), TIT_COMANDA);
+            aFallos << (cError.isEmpty() ? MSG_IMPRESORA_COMANDA_SIN.arg(t.nImpresora)
+                                         : MSG_IMPRESORA_COMANDA.arg(t.nImpresora).arg(cError));
             continue;
         }
         // The buzzer: only the printer's own codes, never the drawer. The
@@ -412,7 +435,11 @@ bool TComanda::imprimirComandas(QSet<QString>* aFallidos)
             aAvisos << MSG_AVISO_COMANDA.arg(t.nImpresora).arg(cErrorBuzzer);
         }
     }
-    if (!aAvisos.isEmpty())
+    // One message for the whole comanda: what did not go, and why.
+    if (!aFallos.isEmpty())
+        MSGSTOP((aFallos + aAvisos).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + MSG_COMANDA_PENDIENTE,
+                TIT_COMANDA);
+    else if (!aAvisos.isEmpty())
         MSGALERT(aAvisos.join(QStringLiteral("\r\n")), TIT_COMANDA);
     return lOk;
 }

@@ -8,7 +8,14 @@
 // place by place: a printer that cannot be reached keeps the lines of its
 // place pending (the other places are done and do not print them again),
 // and the lines still unsent come back to the buffer when the table is
-// opened again.
+// opened again. A comanda counts as printed only once it got out (a raw job
+// sent, a queue's job or a PDF written): the report runner says so.
+//
+// A terminal whose print option was never chosen prints on its comanda
+// printers as "bar and kitchen": an empty choice must not leave the kitchen
+// without its comandas. Only the explicit "NO Imprimir" (the option, or the
+// waiter's answer) marks the lines as sent without paper; a question left
+// without an answer sends nothing and keeps them pending.
 //
 // The buffer has the columns of table COMANDAS but is never written to it.
 // Quick sale (no tables) has no comandas.
@@ -18,7 +25,9 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <memory>
 
+class TInformeSQL;
 class TMantRestauracion;
 
 // Dialogs of the comanda, by name.
@@ -29,6 +38,12 @@ inline const QString DLG_PREGUNTA_IMP_PDA = QStringLiteral("TFormPreguntaImpPDA"
 
 inline const QString INFORME_COMANDA = QStringLiteral("comanda");
 inline const QString MSG_IMPRESORA_COMANDA = QStringLiteral("No se ha podido imprimir la comanda en la impresora %1 (%2)");
+inline const QString MSG_IMPRESORA_COMANDA_SIN = QStringLiteral("No se ha podido imprimir la comanda en la impresora %1");
+inline const QString MSG_COMANDA_PENDIENTE =
+    QStringLiteral("Sus líneas quedan pendientes de enviar: saldrán al dejar de nuevo la mesa.");
+inline const QString MSG_COMANDA_SIN_ENVIAR = QStringLiteral("No se ha enviado la comanda.");
+// The print option never chosen in the terminal's configuration.
+inline const QString OPCION_COMANDA_DEFECTO = QStringLiteral("1");
 inline const QString MSG_AVISO_COMANDA = QStringLiteral("No se ha podido enviar el aviso a la impresora %1 (%2)");
 inline const QString TIT_COMANDA = QStringLiteral("Comanda");
 
@@ -67,13 +82,14 @@ public:
     void agruparComanda();
     bool isTieneNotas(const QString& cCodart) const;
     void activaBtnComandas();
-    // Prints every place; false (with one message per printer) when a print
-    // failed. The places (trimmed, upper case) whose print failed go in aFallidos.
+    // Prints every place; false (with one message for all) when a print
+    // failed or the question was left unanswered. The places (trimmed,
+    // upper case) whose lines stay pending go in aFallidos.
     bool imprimirComandas(QSet<QString>* aFallidos = nullptr);
     // The prints the option asks for ("1" bar and kitchen, "2" bar, "3"
     // kitchen, anything else none), with their rows and header data.
     QList<TTrabajoComanda> planImpresion(const QString& cOpcion) const;
-    // The print option of this terminal ("4" asks).
+    // The print option of this terminal ("4" asks; never chosen: "1").
     QString opcion() const;
     static QString getNotasSinCRLF(const QString& c);
     QString lugarArticulo(const QString& cCodart) const;
@@ -90,6 +106,9 @@ public:
 
 private:
     void quitarFilaVacia();
-    bool imprimir(const TTrabajoComanda& t, QString* cError) const;
+    // One print with the runner of the comanda layout (made at the first
+    // print: a missing layout is said once); *cError empty when the runner
+    // already said why.
+    bool imprimir(const TTrabajoComanda& t, std::unique_ptr<TInformeSQL>& oInf, QString* cError) const;
     bool lActiva_ = false;
 };

@@ -319,6 +319,18 @@ qint64 TMantCobraUnaParteMesa::grabar()
         if (!lOk)
             c.AddError(q.nError(), q.cError());
     }
+    if (lOk) {
+        // Both headers show what their lines add up to (a ticket's total is
+        // its lines' amounts with VAT at the cent): the tables grid lists the
+        // new account with its amount before the sale screen ever saves it.
+        TQuery q(&c);
+        lOk = q.Query(QStringLiteral("UPDATE faccli f SET tfaccl=(SELECT COALESCE(SUM(round(l.tlineaii, 2)), 0) FROM "
+                                     "lineasdoc l WHERE l.tipodoc='TA' AND l.seriefac='' AND l.numfac=f.numfac) "
+                                     "WHERE f.tipodoc='TA' AND f.seriefac='' AND f.numfac IN ($1, $2)"),
+                      {TValor(mesaOrigen), TValor(nNueva)});
+        if (!lOk)
+            c.AddError(q.nError(), q.cError());
+    }
     if (c.TerminarTrans(lOk, nErrores))
         return nNueva;
     if (lBloqueada)

@@ -12,6 +12,7 @@
 #include "devices/THardwareImpresoras.h"
 #include "reports/TBackendInformes.h"
 #include "reports/TInformeSQL.h"
+#include "shell/TAjustesLocales.h"
 #include "shell/TClaveHash.h"
 #include "shell/TPublic.h"
 
@@ -98,6 +99,13 @@ TSerieNumeros serieTerminales()
     return s;
 }
 
+// The bar edition: its terminals serve tables.
+bool edicionBar()
+{
+    const QString c = oP ? oP->getModulo() : TAjustesLocales().getModulo();
+    return c.trimmed().toUpper() == u"ZIVUZE";
+}
+
 bool esNinguna(const QString& c)
 {
     return c.trimmed().isEmpty() || c.trimmed().compare(IMPRESORA_NINGUNA, Qt::CaseInsensitive) == 0;
@@ -154,6 +162,13 @@ void TMantConfiTPV::LoadDEFAULT(int n)
 {
     for (const TDefecto& d : defectos())
         set(QString::fromLatin1(d.cCampo), d.v);
+    // A new terminal of the bar edition starts in bar mode (tables, moving
+    // them) and sends its comandas to bar and kitchen.
+    if (edicionBar()) {
+        set(QStringLiteral("nModoTrabajo"), TValor(1));
+        set(QStringLiteral("cOpcionPC"), QStringLiteral("1"));
+        set(QStringLiteral("cOpcionPDA"), QStringLiteral("1"));
+    }
     const qint64 nCodigo = oCon_ ? TNumerador(oCon_, serieTerminales()).siguiente() : 0;
     set(QStringLiteral("nIdPC"), cIdTerminal);
     set(QStringLiteral("codigo"), TValor(nCodigo));

@@ -232,5 +232,6 @@ bool TMantEtiquetaTACTIL::imprimir()
     VentanaOculta oVentana(oBascula);
     TInformeSQL oInf(INFORME, nullptr, {{1, TValor(cCodart)}, {2, TValor(cCodart)}});
     const TFormatoInforme f = cFormato.isEmpty() ? TFormatoInforme{} : TFormatoInforme{cFormato};
-    return oInf.run(f, cImpresora, &oMem).has_value();
+    oInf.run(f, cImpresora, &oMem);
+    return oInf.isImpreso();
 }

@@ -37,7 +37,7 @@ public:
     bool cambiarPrecio();
     void setPrecio(const TDecimal& nPrecio);
     // "IMPRIMIR ETIQUETA": checks, then prints on the terminal's label
-    // printer with its label format. True when it was sent to print.
+    // printer with its label format. True when the label got out.
     bool imprimir();
     // Whether the label may be printed (with its message when not).
     bool comprobar() const;

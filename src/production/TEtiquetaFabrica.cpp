@@ -158,7 +158,8 @@ bool IMPRIMEETIQUETAFABRICA(const QVariantMap& aCampos, TBascula* oBascula)
     const QString cCodart = aCampos.value(QStringLiteral("codart")).toString();
     TInformeSQL oInf(TMantScanPedidosZadivid::INFORME_ETIQUETA, nullptr, {{1, TValor(cCodart)}, {2, TValor(cCodart)}});
     const TFormatoInforme f = cFormato.isEmpty() ? TFormatoInforme{} : TFormatoInforme{cFormato};
-    const bool lOk = oInf.run(f, cImpresora, &oMem).has_value();
+    oInf.run(f, cImpresora, &oMem);
+    const bool lOk = oInf.isImpreso();
     if (lMoneda)
         oP->oDatosEmp->cDivisa = cDivisa;
     return lOk;

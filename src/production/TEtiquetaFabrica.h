@@ -21,5 +21,6 @@ QVariantMap ETIQUETAFABRICA(TPGconnection* oCon, const TFilaFab& l, const TDecim
 // The meat label ("etiq_…" fields and "numloteorigen") of the purchase that
 // brought a batch; empty values when none is found.
 QVariantMap ETIQUETACARNE(TPGconnection* oCon, const TFilaFab& l, const QList<TFilaFab>& aMP);
-// Prints the row with report kind "etiartbal" on the terminal's label printer.
+// Prints the row with report kind "etiartbal" on the terminal's label
+// printer; true when the label got out.
 bool IMPRIMEETIQUETAFABRICA(const QVariantMap& aCampos, TBascula* oBascula);

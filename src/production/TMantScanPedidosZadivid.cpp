@@ -1327,8 +1327,9 @@ QVariantMap TMantScanPedidosZadivid::getAetiqFields(const TFilaFab& l, const TDe
 bool TMantScanPedidosZadivid::imprimir(const TFilaFab& l, const TDecimal& nPeso)
 {
     aUltimaEtiqueta = getAetiqFields(l, nPeso);
-    ++nEtiquetas;
-    if (bImprimirEtiqueta)
-        return bImprimirEtiqueta(aUltimaEtiqueta);
-    return IMPRIMEETIQUETAFABRICA(aUltimaEtiqueta, oBascula);
+    // Only a label that got out counts.
+    const bool lOk = bImprimirEtiqueta ? bImprimirEtiqueta(aUltimaEtiqueta) : IMPRIMEETIQUETAFABRICA(aUltimaEtiqueta, oBascula);
+    if (lOk)
+        ++nEtiquetas;
+    return lOk;
 }

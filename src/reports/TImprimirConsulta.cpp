@@ -192,7 +192,10 @@ int TImprimirConsulta::Imprimir(const QString& cLayout, const QString& cTitulo, 
     }
     oLL.nResultPrint = nResultado;
     nResultado = oLL.PrintEnd();
-    if (nResultado != TLL::RESULTADO_OK)
+    // A printer or file that failed says why; other results keep their code.
+    if (nResultado == TMotorInforme::ERROR_SALIDA && !oLL.cErrorSalida.isEmpty())
+        MSGSTOP(oLL.cErrorSalida, QStringLiteral("Error"));
+    else if (nResultado != TLL::RESULTADO_OK)
         MSGINFO(MSG_NO_EXISTEN + QStringLiteral(" (Código Incidencia: ") + QString::number(nResultado) + u')');
     else if (nLineas_ == 0)
         MSGINFO(MSG_NO_EXISTEN);

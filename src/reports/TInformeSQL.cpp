@@ -212,9 +212,15 @@ std::optional<int> TInformeSQL::run(const TFormatoInforme& format, const QString
     return ejecutar(format, cImpresora, !cImpresora.isEmpty(), oData, oCabecera);
 }
 
+bool TInformeSQL::trabajoImpreso(const std::optional<int>& r) const
+{
+    return r && *r == TMotorInforme::OK && oLL.nLineasImpresas > 0;
+}
+
 std::optional<int> TInformeSQL::ejecutar(const TFormatoInforme& format, const QString& cImpresora, bool lDirecta,
                                          const TMarrayDataSet* oData, const TMarrayDataSet* oCabecera)
 {
+    lImpreso_ = false;
     int nPos = 0;
     if (const int* n = std::get_if<int>(&format))
         nPos = *n;
@@ -249,7 +255,7 @@ std::optional<int> TInformeSQL::ejecutar(const TFormatoInforme& format, const QS
                 saveDiskToSQL();
             }
         } else {
-            oLL.run(TLlabel::MODO_IMPRIMIR, oData, oCabecera);
+            lImpreso_ = trabajoImpreso(oLL.run(TLlabel::MODO_IMPRIMIR, oData, oCabecera));
         }
     } else {
         dialogoImprimir(oData, oCabecera);
@@ -303,13 +309,18 @@ void TInformeSQL::dialogoImprimir(const TMarrayDataSet* oData, const TMarrayData
     }
     if (nModo == 0)
         return;
-    // Each copy is a run of its own that knows its number.
+    // Each copy is a run of its own that knows its number. A copy that did
+    // not get out ends the copies: the next ones would fail (or ask) alike.
+    bool lTodas = true;
     for (int i = 1; i <= nCopias; ++i) {
         const TMarrayDataSet oCab = cabeceraConCopia(oCabecera, i);
         const std::optional<int> r = oLL.run(nModo, oData, &oCab);
-        if (!r || *r == TMotorInforme::CANCELADO)
+        if (!trabajoImpreso(r)) {
+            lTodas = false;
             break;
+        }
     }
+    lImpreso_ = lTodas && nModo != TLlabel::MODO_PANTALLA;
 }
 
 void TInformeSQL::exportarInforme()

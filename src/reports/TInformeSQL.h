@@ -39,11 +39,19 @@ public:
     // Chooses and runs a layout; nPrinter > 0 prints at once on printer n of
     // the system list, 0 opens the print dialog. The position of the layout
     // used; nullopt when the choice was cancelled or the layout is missing.
+    // Whether the job got out is isImpreso().
     std::optional<int> run(const TFormatoInforme& format = {}, int nPrinter = 0, const TMarrayDataSet* oData = nullptr,
                            const TMarrayDataSet* oCabecera = nullptr);
     // The same with the printer by name (printers are kept by name).
     std::optional<int> run(const TFormatoInforme& format, const QString& cImpresora,
                            const TMarrayDataSet* oData = nullptr, const TMarrayDataSet* oCabecera = nullptr);
+
+    // Whether the last run got the report out: on a printer, or written to
+    // a PDF or picture file. False when a choice, the print dialog or the
+    // file dialog was cancelled, when the job failed or printed no record,
+    // and for a preview or the designer. Whoever marks something as
+    // printed asks this, not the position run returns.
+    bool isImpreso() const { return lImpreso_; }
 
     bool getAinformes();
     QStringList getATitulosinformes();
@@ -92,6 +100,9 @@ private:
     std::optional<int> ejecutar(const TFormatoInforme& format, const QString& cImpresora, bool lDirecta,
                                 const TMarrayDataSet* oData, const TMarrayDataSet* oCabecera);
     bool cacheValida(const QString& cFichero);
+    // A print or export job of oLL that ended well and printed something.
+    bool trabajoImpreso(const std::optional<int>& r) const;
+    bool lImpreso_ = false;
 };
 
 // A report of the menus by its kind: the layout (asked when there are

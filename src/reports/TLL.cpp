@@ -307,7 +307,7 @@ bool TLL::InitBoxProgress(bool lDialogoDestino, const QString& cTexto, int)
     if (lDialogoDestino) {
         QString cFichero = UI().elegirFichero(cTexto, getPathTemp(), FILTRO_EXPORTAR, true);
         if (cFichero.isEmpty()) {
-            nResultPrint = RESULTADO_OK;
+            nResultPrint = CANCELADO;
             return false;
         }
         const QString cExt = QFileInfo(cFichero).suffix().toLower();
@@ -340,7 +340,7 @@ bool TLL::InitBoxProgress(bool lDialogoDestino, const QString& cTexto, int)
             // The built-in printer: a PDF file where the user says.
             QString cFichero = UI().elegirFichero(TITULO_IMPRIMIR_PDF, getPathTemp(), FILTRO_PDF, true);
             if (cFichero.isEmpty()) {
-                nResultPrint = RESULTADO_OK;
+                nResultPrint = CANCELADO;
                 return false;
             }
             if (QFileInfo(cFichero).suffix().toLower() != QLatin1String("pdf"))
@@ -357,7 +357,7 @@ bool TLL::InitBoxProgress(bool lDialogoDestino, const QString& cTexto, int)
                           {QStringLiteral("titulo"), cTitle},
                           {QStringLiteral("posicion"), 1}};
         if (UI().dialogo(DIALOGO_PRIMERA_ETIQUETA, datos) != 1) {
-            nResultPrint = RESULTADO_OK;
+            nResultPrint = CANCELADO;
             return false;
         }
         nPrimera = qBound(1, datos.value(QStringLiteral("posicion")).toInt(), diseno_->etiquetasPorHoja()) - 1;
@@ -417,6 +417,8 @@ int TLL::PrintEnd()
     caja_.reset();
     lWithBoxProgress = false;
     const int nFin = hJob->terminar();
+    if (salida_)
+        cErrorSalida = salida_->cError();
     if (lCanceled)
         nResultPrint = CANCELADO;
     else if (nResultPrint == RESULTADO_OK)

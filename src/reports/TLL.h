@@ -71,7 +71,8 @@ public:
     // Opens the designer on the layout with the names defined so far.
     int Design();
     // Starts the print: destination, first label, progress box. False when
-    // the user refused the destination or it could not be opened.
+    // the user refused the destination (nResultPrint CANCELADO: nothing was
+    // printed) or it could not be opened.
     bool InitBoxProgress(bool lDialogoDestino = false, const QString& cTexto = TEXTO_DESTINO, int nFlags = 0);
     // Refreshes the progress box; true when the user cancelled.
     bool UpdateBoxProgress();
@@ -111,6 +112,8 @@ public:
     bool lWithBoxProgress = false;
     bool lCanceled = false;
     int nResultPrint = 0;
+    // Why the output failed, as it says (empty when it did not say).
+    QString cErrorSalida;
     int nLineasPrint = 0;
     int nCopias = 1;
     QString cImpresora; // empty: the program's current printer

@@ -498,6 +498,7 @@ bool TLlabel::SelectPrinter(const QString& cImpresora)
 
 std::optional<int> TLlabel::run(int nModo, const TMarrayDataSet* oData, const TMarrayDataSet* oCabecera)
 {
+    nLineasImpresas = 0;
     const TEntornoInformes& e = ENTORNOINFORMES();
     std::unique_ptr<TFilasInforme> oFilas;
     if (!oData) {
@@ -538,10 +539,14 @@ std::optional<int> TLlabel::run(int nModo, const TMarrayDataSet* oData, const TM
         q.xEtiquetasImprimir = nEtiqueta;
         q.aDef = aDef;
     }
+    int nResultado;
     if (nModo == MODO_EXPORTAR)
-        return q.Imprimir(getFullName(), cTitulo, TImprimirConsulta::IMPRIMIR, lEtiqueta, true);
-    if (lExportPicture)
-        return q.Imprimir(getFullName(), cTitulo, TImprimirConsulta::IMPRIMIR, lEtiqueta, false, exportFilePath,
-                          exportFileName, exportTypePicture);
-    return q.Imprimir(getFullName(), cTitulo, nModo, lEtiqueta);
+        nResultado = q.Imprimir(getFullName(), cTitulo, TImprimirConsulta::IMPRIMIR, lEtiqueta, true);
+    else if (lExportPicture)
+        nResultado = q.Imprimir(getFullName(), cTitulo, TImprimirConsulta::IMPRIMIR, lEtiqueta, false, exportFilePath,
+                                exportFileName, exportTypePicture);
+    else
+        nResultado = q.Imprimir(getFullName(), cTitulo, nModo, lEtiqueta);
+    nLineasImpresas = q.nLineas();
+    return nResultado;
 }

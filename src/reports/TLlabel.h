@@ -73,6 +73,7 @@ public:
     // Runs the layout: MODO_DISENO ... MODO_EXPORTAR, over oData instead of
     // the query when given, with a header data set. The job's result
     // (0 done, -99 cancelled); nullopt when there was nothing to print.
+    // nLineasImpresas tells how many records the job printed.
     std::optional<int> run(int nModo, const TMarrayDataSet* oData = nullptr, const TMarrayDataSet* oCabecera = nullptr);
     std::optional<int> design(const TMarrayDataSet* d = nullptr, const TMarrayDataSet* c = nullptr) { return run(MODO_DISENO, d, c); }
     std::optional<int> preview(const TMarrayDataSet* d = nullptr, const TMarrayDataSet* c = nullptr) { return run(MODO_PANTALLA, d, c); }
@@ -91,6 +92,8 @@ public:
 
     // More one-row data sets the layout receives, each under its own name.
     QList<TMarrayDataSet> aMemExtras;
+    // Records printed by the last run (0 when it printed nothing).
+    int nLineasImpresas = 0;
     QString cPath;
     QString cName = QStringLiteral("faccli");
     QString cNameLst = QStringLiteral("faccli.lst");

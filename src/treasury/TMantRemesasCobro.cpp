@@ -781,7 +781,8 @@ bool TMantRemesasCobro::imprimirRemesa(const TRemesa& r)
     if (bImprimir)
         return bImprimir(INFORME, oRecibos, oCabecera);
     TInformeSQL oInf(INFORME, nullptr, {{1, TValor(r.nRemesa)}, {2, TValor(r.nRemesa)}});
-    return oInf.run({}, 0, &oRecibos, &oCabecera).has_value();
+    oInf.run({}, 0, &oRecibos, &oCabecera);
+    return oInf.isImpreso();
 }
 
 QStringList TMantRemesasCobro::cuentasErroneas(const QList<TReciboRemesa>& a, bool lSoloEspana)

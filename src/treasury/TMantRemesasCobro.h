@@ -113,7 +113,7 @@ public:
     QList<TReciboRemesa> creaOmemTempRemesa(qint64 nRemesa, bool lAgrupa, bool* lOk = nullptr,
                                             const QDate& fFichero = QDate()) const;
     static TMarrayDataSet datasetRecibos(const QList<TReciboRemesa>& a);
-    // The receipts summary (report "remesa").
+    // The receipts summary (report "remesa"); true when it got out.
     bool imprimirRemesa(const TRemesa& r);
     // Dues newly put in the remittance that fall after its date: the bank
     // charges every receipt on the remittance's date, so these would be

@@ -1,7 +1,9 @@
 #pragma once
 // A raw printer of the tests on loopback, as network ticket printers take raw
 // jobs on TCP 9100: every connection is one job whose bytes it keeps. With a
-// reply it answers an HTTP request instead (a check page).
+// reply it answers an HTTP request instead (a check page). Made with
+// CerrarSinLeer it takes each connection and drops it at once, reading
+// nothing (a printer that is busy or jammed).
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -17,7 +19,10 @@
 
 class ImpresoraFalsa {
 public:
-    explicit ImpresoraFalsa(QByteArray respuesta = {}) : respuesta_(std::move(respuesta))
+    struct CerrarSinLeer {};
+    explicit ImpresoraFalsa(CerrarSinLeer) : ImpresoraFalsa(QByteArray(), true) {}
+    explicit ImpresoraFalsa(QByteArray respuesta = {}, bool lCerrarSinLeer = false)
+        : respuesta_(std::move(respuesta)), lCerrarSinLeer_(lCerrarSinLeer)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -33,6 +38,12 @@ public:
                 const int c = ::accept(fd_, nullptr, nullptr);
                 if (c < 0 || fin_)
                     break;
+                if (lCerrarSinLeer_) {
+                    ::close(c);
+                    std::lock_guard<std::mutex> l(m_);
+                    ++conexiones_;
+                    continue;
+                }
                 char b[4096];
                 ssize_t r;
                 QByteArray leido;
@@ -95,6 +106,7 @@ private:
     int puerto_ = 0;
     std::atomic<bool> fin_{false};
     QByteArray respuesta_;
+    bool lCerrarSinLeer_ = false;
     std::thread hilo_;
     std::mutex m_;
     QByteArray recibido_;

@@ -244,6 +244,28 @@ TEST_F(ComandaPG, UnaImpresoraQueNoRespondeDejaLasLineasPendientes)
     EXPECT_EQ(h->filas(), QStringList{"1|CAFE||BARRA"});
 }
 
+// A printer that takes the connection and drops it without reading the
+// job did not get the comanda: its line stays to be sent, said once.
+TEST_F(ComandaPG, UnaImpresoraQueCortaSinLeerDejaLaLineaPendiente)
+{
+    TBackendInformesQt oBackend;
+    setBackendInformes(&oBackend);
+    ImpresoraFalsa oCorta{ImpresoraFalsa::CerrarSinLeer{}};
+    THardware& w = h->hw();
+    w.setImpComanda(1, oCorta.nombre());
+    w.setLugarPrepImp(1, "BARRA");
+    w.setOpcionPC("1");
+    ASSERT_TRUE(h->mesa(5));
+    ASSERT_TRUE(h->m->ClickBtnImage("CAFE"));
+    ASSERT_TRUE(h->m->cerrarMesas());
+    setBackendInformes(nullptr);
+    EXPECT_GE(oCorta.conexiones(), 1);
+    const QStringList a = mensajes();
+    ASSERT_EQ(a.size(), 1) << a.join(u'|').toStdString();
+    EXPECT_TRUE(a[0].startsWith(MSG_IMPRESORA_COMANDA.arg(1).section(u'(', 0, 0))) << a[0].toStdString();
+    EXPECT_EQ(nSinEnviar(5), 1);
+}
+
 // The terminal's lists offer the report engine's built-in PDF printer for
 // comandas as for tickets: the comanda goes to a PDF file where the user
 // says, with its place, table and lines, and the lines are sent.
@@ -274,6 +296,123 @@ TEST_F(ComandaPG, LaImpresoraPDFDeLaListaRecibeLaComanda)
     EXPECT_TRUE(cTexto.contains(QStringLiteral("Mesa 5"))) << cTexto.toStdString();
     EXPECT_TRUE(cTexto.contains(QStringLiteral("1,000 Café"))) << cTexto.toStdString();
     EXPECT_EQ(nSinEnviar(5), 0);
+}
+
+// A terminal whose print option was never chosen prints its comandas on
+// the printers set up for them; the explicit "NO Imprimir" prints nothing
+// and says nothing, and its lines count as dealt with.
+TEST_F(ComandaPG, SinComportamientoElegidoLaComandaSaleEnSusImpresoras)
+{
+    TBackendInformesQt oBackend;
+    setBackendInformes(&oBackend);
+    const struct {
+        const char* cOpcion;
+        bool lImprime;
+    } aCasos[] = {{"", true}, {"5", false}};
+    qint64 nMesa = 10;
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cOpcion);
+        ++nMesa;
+        ImpresoraFalsa oBarra;
+        const QString cCocina = h->dir.filePath(QStringLiteral("cocina%1.prn").arg(nMesa));
+        THardware& w = h->hw();
+        w.setImpComanda(1, oBarra.nombre());
+        w.setLugarPrepImp(1, "BARRA");
+        w.setImpComanda(2, cCocina);
+        w.setLugarPrepImp(2, "COCINA");
+        w.setOpcionPC(QString::fromLatin1(k.cOpcion));
+        ui.olvidar();
+        ASSERT_TRUE(h->mesa(nMesa));
+        ASSERT_TRUE(h->m->ClickBtnImage("CAFE"));
+        ASSERT_TRUE(h->m->ClickBtnImage("BOCATA"));
+        ASSERT_TRUE(h->m->cerrarMesas());
+        EXPECT_EQ(oBarra.trabajos(k.lImprime ? 1 : 0).size(), k.lImprime ? 1 : 0);
+        EXPECT_EQ(QFile::exists(cCocina), k.lImprime);
+        EXPECT_EQ(nSinEnviar(nMesa), 0);
+        EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u'|').toStdString();
+    }
+    setBackendInformes(nullptr);
+}
+
+// The built-in PDF printer whose file dialog is left without a file wrote
+// nothing: the comanda did not go, its line stays to be sent and the
+// terminal says so once.
+TEST_F(ComandaPG, ElPDFSinFicheroDejaLaComandaPendiente)
+{
+    TBackendInformesQt oBackend;
+    setBackendInformes(&oBackend);
+    THardware& w = h->hw();
+    w.setImpComanda(1, IMPRESORA_PDF);
+    w.setLugarPrepImp(1, "BARRA");
+    w.setOpcionPC("1");
+    ui.responderFichero(QString());
+    ASSERT_TRUE(h->mesa(5));
+    ASSERT_TRUE(h->m->ClickBtnImage("CAFE"));
+    ASSERT_TRUE(h->m->cerrarMesas());
+    setBackendInformes(nullptr);
+    const QStringList a = mensajes();
+    ASSERT_EQ(a.size(), 2) << a.join(u'|').toStdString();
+    EXPECT_EQ(a[0], TLL::TITULO_IMPRIMIR_PDF);
+    EXPECT_TRUE(a[1].startsWith(MSG_IMPRESORA_COMANDA_SIN.arg(1))) << a[1].toStdString();
+    EXPECT_TRUE(a[1].contains(MSG_COMANDA_PENDIENTE));
+    EXPECT_EQ(nSinEnviar(5), 1);
+    ASSERT_TRUE(h->mesa(5));
+    EXPECT_EQ(h->filas(), QStringList{"1|CAFE||BARRA"});
+}
+
+namespace {
+
+// A printer queue of the system that jams at the first page.
+class TSalidaAtascada : public TSalidaPaginas {
+public:
+    bool pagina(const TPaginaInforme&) override { return false; }
+    bool terminar(bool) override { return false; }
+    QString cError() const override { return QStringLiteral("Atasco de papel"); }
+};
+
+class TBackendCocinaAtascada : public TBackendInformesQt {
+public:
+    QStringList impresoras() override { return {QStringLiteral("COCINA_COLA")}; }
+    std::unique_ptr<TSalidaPaginas> salida(const TDestinoInforme& d, QString* cError) override
+    {
+        if (d.tipo == TDestinoInforme::Tipo::Impresora && d.cImpresora == u"COCINA_COLA")
+            return std::make_unique<TSalidaAtascada>();
+        return TBackendInformesQt::salida(d, cError);
+    }
+};
+
+} // namespace
+
+// The job fails inside the report engine on the kitchen's queue: the
+// kitchen's lines stay to be sent, with the reason and what stays pending
+// said (once each), and the bar's go.
+TEST_F(ComandaPG, UnTrabajoQueFallaDejaPendientesSusLineas)
+{
+    TBackendCocinaAtascada oBackend;
+    setBackendInformes(&oBackend);
+    THardwareImpresoras::bListaImpresoras = [] { return QStringList{QStringLiteral("COCINA_COLA")}; };
+    ImpresoraFalsa oBarra;
+    THardware& w = h->hw();
+    w.setImpComanda(1, oBarra.nombre());
+    w.setLugarPrepImp(1, "BARRA");
+    w.setImpComanda(2, QStringLiteral("cocina_cola"));
+    w.setLugarPrepImp(2, "COCINA");
+    w.setOpcionPC("1");
+    ASSERT_TRUE(h->mesa(5));
+    ASSERT_TRUE(h->m->ClickBtnImage("CAFE"));
+    ASSERT_TRUE(h->m->ClickBtnImage("BOCATA"));
+    ASSERT_TRUE(h->m->cerrarMesas());
+    THardwareImpresoras::bListaImpresoras = nullptr;
+    setBackendInformes(nullptr);
+    EXPECT_EQ(oBarra.trabajos(1).size(), 1);
+    const QStringList a = mensajes();
+    ASSERT_EQ(a.size(), 2) << a.join(u'|').toStdString();
+    EXPECT_EQ(a[0], QStringLiteral("Atasco de papel"));
+    EXPECT_TRUE(a[1].startsWith(MSG_IMPRESORA_COMANDA_SIN.arg(2))) << a[1].toStdString();
+    EXPECT_TRUE(a[1].contains(MSG_COMANDA_PENDIENTE));
+    EXPECT_EQ(nSinEnviar(5), 1);
+    EXPECT_EQ(h->valor("SELECT count(*) FROM lineasdoc WHERE tipodoc='TA' AND numfac=5 AND codart='BOCATA' "
+                       "AND NOT comandacerrada").toDecimal().toInt(), 1);
 }
 
 // The kitchen's printer is off, the bar's is not: the bar's lines are done
@@ -367,6 +506,36 @@ TEST_F(ComandaPG, PreguntaDondeImprimirYLaVentaRapidaNoTieneComandas)
     EXPECT_TRUE(h->filas().isEmpty());
     EXPECT_TRUE(h->c->cerrarComanda());
     EXPECT_FALSE(h->f->gLin->getValueColByFila("comandacerrada", 1).toLogico());
+}
+
+// The question closed by its close box decided nothing: nothing is sent,
+// the lines stay to be sent and the terminal says so once.
+TEST_F(ComandaPG, LaPreguntaSinRespuestaNoEnviaNada)
+{
+    TBackendInformesQt oBackend;
+    setBackendInformes(&oBackend);
+    h->hw().setOpcionPC("4");
+    h->hw().setImpComanda(1, h->dir.filePath("barra.prn"));
+    h->hw().setLugarPrepImp(1, "BARRA");
+    ui.responderDialogo(DLG_PREGUNTA_IMP, [](QVariantMap&) { return 2; });
+    ASSERT_TRUE(h->mesa(6));
+    ASSERT_TRUE(h->m->ClickBtnImage("CAFE"));
+    ASSERT_TRUE(h->m->ClickBtnImage("TARTA"));
+    ASSERT_TRUE(h->m->cerrarMesas());
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
+    EXPECT_FALSE(QFile::exists(h->dir.filePath("barra.prn")));
+    EXPECT_EQ(mensajes(), QStringList{MSG_COMANDA_SIN_ENVIAR + QStringLiteral("\r\n") + MSG_COMANDA_PENDIENTE});
+    EXPECT_EQ(nSinEnviar(6), 2);
+    // Answered the next time, it goes.
+    ui.responderDialogo(DLG_PREGUNTA_IMP, [](QVariantMap& d) {
+        d.insert("opcion", QStringLiteral("1"));
+        return 1;
+    });
+    ASSERT_TRUE(h->mesa(6));
+    ASSERT_TRUE(h->m->cerrarMesas());
+    setBackendInformes(nullptr);
+    EXPECT_TRUE(QFile::exists(h->dir.filePath("barra.prn")));
+    EXPECT_EQ(nSinEnviar(6), 0);
 }
 
 // The comanda goes to the kitchen when the table is left, but its lines are

@@ -134,6 +134,27 @@ TEST_F(DividirPG, LasDosPartesSumanElTotalDeLaMesa)
     }
 }
 
+// The tables grid shows each account with what its lines add up to at the
+// cent, the new account of a split included, before any sale screen has
+// opened and saved it.
+TEST_F(DividirPG, ElCuadroDeMesasMuestraElImporteDeLaNuevaCuenta)
+{
+    ASSERT_TRUE(ABRIRMESA(c.get(), 5, {{"CAFE", "3", "1.2"}, {"CARNE", "1", "18.75", "10"}, {"BOCATA", "2", "3.33", "7"}}));
+    TMantCobraUnaParteMesa d(c.get(), 5);
+    ASSERT_TRUE(d.cargar());
+    ASSERT_TRUE(d.addOne(1));   // a coffee
+    ASSERT_TRUE(d.addLinea(2)); // the steak, 16.875
+    ASSERT_TRUE(d.addOne(3));   // a sandwich, 3.0969
+    ASSERT_EQ(d.grabar(), 901);
+    const TMarrayDataSet m = TMantMesas(c.get()).cuentas();
+    ASSERT_EQ(m.RecCount(), 2);
+    const QList<QPair<qint64, const char*>> aEsperadas{{5, "5.50"}, {901, "21.18"}};
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(m.fieldGetFromRecno(m.fieldPos("numfac"), i).toDecimal(), TDecimal(aEsperadas[i - 1].first));
+        EXPECT_EQ(m.fieldGetFromRecno(m.fieldPos("tfaccl"), i).toDecimal(), D(aEsperadas[i - 1].second)) << i;
+    }
+}
+
 TEST_F(DividirPG, UnFalloOUnaMesaBloqueadaNoCambianNada)
 {
     ASSERT_TRUE(ABRIRMESA(c.get(), 5, {{"CAFE", "2", "1.2"}, {"BOCATA", "1", "3.5"}}));

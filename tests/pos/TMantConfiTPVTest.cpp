@@ -7,6 +7,7 @@
 #include "base/TClaveAcceso.h"
 #include "fakes/ImpresoraFalsa.h"
 #include "pos/TMantConfiTPV.h"
+#include "shell/TAjustesLocales.h"
 #include "shell/TClaveHash.h"
 #include "support/GuionPrueba.h"
 
@@ -48,6 +49,22 @@ TEST(TMantConfiTPV, TerminalSinFilaRecibeLosValoresPorDefecto)
     ASSERT_TRUE(c.p->loadConfiTPV());
     EXPECT_EQ(TValor::fromVariant(c.p->oConfiTPV.value("nmodotrabajo")).toDecimal(), TDecimal(3));
     EXPECT_EQ(c.p->oHardware->tipoCajon(), TCajon::Tipo::CodigosImpresora);
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
+}
+
+// A new terminal of the bar edition serves tables from the start: bar mode
+// (tables moved and merged from the grid) and comandas to bar and kitchen.
+TEST(TMantConfiTPV, TerminalNuevoDeLaEdicionBarEnModoBares)
+{
+    ContextoTPV c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.ok);
+    GuionPrueba ui;
+    ASSERT_TRUE(TAjustesLocales().setModulo(QStringLiteral("ZIVUZE")));
+    ASSERT_TRUE(TMantConfiTPV::crearSiFalta(nullptr, QString()));
+    EXPECT_EQ(campo(c, "nmodotrabajo") + "|" + campo(c, "copcionpc") + "|" + campo(c, "copcionpda"), "1|1|1");
+    ASSERT_TRUE(c.p->loadConfiTPV());
+    EXPECT_EQ(c.p->oHardware->getOpcionPC(), QStringLiteral("1"));
     EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
 }
 

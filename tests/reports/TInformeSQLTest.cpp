@@ -338,6 +338,143 @@ TEST(TInformeSQL, DialogoDeImpresionYCopias)
     }
 }
 
+namespace {
+
+// A printer that jams at the first page: the job fails inside the engine.
+class TSalidaAtascada : public TSalidaPaginas {
+public:
+    bool pagina(const TPaginaInforme&) override { return false; }
+    bool terminar(bool) override { return false; }
+    QString cError() const override { return QStringLiteral("Atasco de papel"); }
+};
+
+class TBackendAtasco : public TBackendPrueba {
+public:
+    std::unique_ptr<TSalidaPaginas> salida(const TDestinoInforme& d, QString* cError) override
+    {
+        if (d.tipo == TDestinoInforme::Tipo::Impresora && d.cImpresora == u"ATASCADA")
+            return std::make_unique<TSalidaAtascada>();
+        return TBackendPrueba::salida(d, cError);
+    }
+};
+
+} // namespace
+
+// Whoever marks something as printed asks the runner whether the job got
+// out (paper, a PDF or a picture written); the position run returns says
+// only which layout was used.
+TEST(TInformeSQL, DiceSiElTrabajoSalio)
+{
+    TMundo m;
+    REQUIERE_MUNDO(m);
+    TEntornoPrueba e;
+    TBackendAtasco b;
+    b.aImpresoras = {QStringLiteral("PRUEBA"), QStringLiteral("ATASCADA")};
+    b.cCarpeta = e.ruta(QString());
+    setBackendInformes(&b);
+    m.guardar(QStringLiteral("lista"), QStringLiteral("Lista"),
+              conDefinicion(QStringLiteral("Lista"), QStringLiteral("SELECT nombre FROM personas ORDER BY nombre")));
+    const QString cPdf = e.ruta(QStringLiteral("salida.pdf"));
+    const auto dialogo = [](GuionPrueba& g, const char* cAccion, int nResultado = 1, int nCopias = 1,
+                            const QString& cImpresora = QStringLiteral("PRUEBA")) {
+        g.responderDialogo(TInformeSQL::DIALOGO_IMPRIMIR, [=](QVariantMap& d) {
+            d[QStringLiteral("accion")] = QString::fromLatin1(cAccion);
+            d[QStringLiteral("impresora")] = cImpresora;
+            d[QStringLiteral("copias")] = nCopias;
+            return nResultado;
+        });
+    };
+    const struct {
+        const char* cCaso;
+        std::function<std::optional<int>(TInformeSQL&, GuionPrueba&)> bRun;
+        bool lImpreso;
+        int nMensajes; // messages besides the file dialogs
+    } aCasos[] = {
+        {"en la impresora", [](TInformeSQL& o, GuionPrueba&) { return o.run(1, QStringLiteral("PRUEBA")); }, true, 0},
+        {"impresora atascada", [](TInformeSQL& o, GuionPrueba&) { return o.run(1, QStringLiteral("ATASCADA")); }, false, 1},
+        {"PDF escrito",
+         [&](TInformeSQL& o, GuionPrueba& g) {
+             g.responderFichero(cPdf);
+             return o.run(1, IMPRESORA_PDF);
+         },
+         true, 0},
+        {"PDF sin fichero",
+         [](TInformeSQL& o, GuionPrueba& g) {
+             g.responderFichero(QString());
+             return o.run(1, IMPRESORA_PDF);
+         },
+         false, 0},
+        {"dialogo: imprimir",
+         [&](TInformeSQL& o, GuionPrueba& g) {
+             dialogo(g, "imprimir");
+             return o.run();
+         },
+         true, 0},
+        {"dialogo: atascada",
+         [&](TInformeSQL& o, GuionPrueba& g) {
+             dialogo(g, "imprimir", 1, 3, QStringLiteral("ATASCADA"));
+             return o.run();
+         },
+         false, 1}, // the copies after it are not tried
+        {"dialogo: PDF sin fichero, tres copias",
+         [&](TInformeSQL& o, GuionPrueba& g) {
+             dialogo(g, "imprimir", 1, 3, IMPRESORA_PDF);
+             g.responderFichero(QString()); // asked once, not once a copy
+             return o.run();
+         },
+         false, 0},
+        {"dialogo: exportar",
+         [&](TInformeSQL& o, GuionPrueba& g) {
+             dialogo(g, "exportar");
+             g.responderFichero(cPdf);
+             return o.run();
+         },
+         true, 0},
+        {"dialogo: exportar sin fichero",
+         [&](TInformeSQL& o, GuionPrueba& g) {
+             dialogo(g, "exportar");
+             g.responderFichero(QString());
+             return o.run();
+         },
+         false, 0},
+        {"dialogo: pantalla",
+         [&](TInformeSQL& o, GuionPrueba& g) {
+             dialogo(g, "pantalla");
+             return o.run();
+         },
+         false, 0},
+        {"dialogo cancelado",
+         [&](TInformeSQL& o, GuionPrueba& g) {
+             dialogo(g, "imprimir", 2);
+             return o.run();
+         },
+         false, 0},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cCaso);
+        GuionPrueba g;
+        QFile::remove(cPdf);
+        TInformeSQL o(QStringLiteral("lista"));
+        const std::optional<int> r = k.bRun(o, g);
+        EXPECT_EQ(r, std::optional<int>(1));
+        EXPECT_EQ(o.isImpreso(), k.lImpreso);
+        EXPECT_TRUE(g.sinRespuestasPendientes());
+        int nMensajes = 0;
+        for (const TMensajeVisto& v : g.vistos())
+            nMensajes += v.tipo != u"fichero" && v.tipo != u"dialogo";
+        EXPECT_EQ(nMensajes, k.nMensajes) << g.textos().join(u'|').toStdString();
+        if (QString::fromLatin1(k.cCaso).startsWith(QStringLiteral("impresora atascada")))
+            EXPECT_TRUE(g.vio(QStringLiteral("Atasco de papel"))) << g.textos().join(u'|').toStdString();
+    }
+    {   // A kind without layouts prints nothing either.
+        GuionPrueba g;
+        TInformeSQL o(QStringLiteral("nohay"));
+        EXPECT_FALSE(o.run(1, QStringLiteral("PRUEBA")).has_value());
+        EXPECT_FALSE(o.isImpreso());
+    }
+    setBackendInformes(&e.backend);
+}
+
 TEST(TInformeSQL, CacheComprobadaContraElDisenoGuardado)
 {
     TMundo m;

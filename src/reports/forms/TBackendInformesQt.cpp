@@ -141,6 +141,9 @@ public:
                 printer_.abort();
             pintor_.end();
         }
+        // The system refused the job at its end (a queue gone, a full spool).
+        if (!lCancelado && cError_.isEmpty() && printer_.printerState() == QPrinter::Error)
+            cError_ = QStringLiteral("La impresora no ha aceptado el trabajo");
         return cError_.isEmpty();
     }
 
