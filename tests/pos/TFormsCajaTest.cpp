@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include "pos/forms/TFormMovCaja.h"
 #include "pos/forms/TFormZCaja.h"
+#include "shell/forms/TTecladoPantalla.h"
 #include "support/GuionPrueba.h"
 #include "ui/TBrowse.h"
 #include "ui/AyudaUI.h"
@@ -127,6 +128,45 @@ TEST(FormsCaja, MovimientosYCierresTactiles)
     EXPECT_EQ(z.result(), IDOK);
     EXPECT_EQ(c.bd.valor("SELECT caja || '/' || ncierre || ':' || ptsr || ':' || descuadr FROM empresa_empresa.cierrac"),
               QStringLiteral("26/1:310.000000:10.000000"));
+}
+
+// "Concepto:" opens the on-screen keyboard on a touch screen while it has
+// the focus, and not elsewhere.
+TEST(FormsCaja, ConceptoConTecladoEnPantallaTactil)
+{
+    ContextoTPV c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.ok);
+    GuionPrueba ui;
+    c.p->serieDEFECTO = QStringLiteral("26");
+    c.p->aSeries = QStringList{QStringLiteral("26")};
+    struct Tactil {
+        explicit Tactil(bool l) { bEsPantallaTactil = [l] { return l; }; }
+        ~Tactil() { bEsPantallaTactil = nullptr; }
+    };
+    // The focus comes and goes as the window system sends it (the keyboard
+    // window never takes it on a touch screen).
+    auto foco = [](QWidget* w, QEvent::Type t, Qt::FocusReason r) {
+        QFocusEvent e(t, r);
+        QApplication::sendEvent(w, &e);
+    };
+    for (const bool lTactil : {true, false}) {
+        SCOPED_TRACE(lTactil ? "táctil" : "sin pantalla táctil");
+        Tactil t(lTactil);
+        TFormMovCaja f(c.p->oMySQL.get());
+        ACTIVAR(&f);
+        foco(f.oConcepto, QEvent::FocusIn, Qt::MouseFocusReason);
+        EXPECT_EQ(VENTANATECLADO() != nullptr, lTactil);
+        // Another window in front keeps it; moving on in the dialog closes it.
+        foco(f.oConcepto, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        EXPECT_EQ(VENTANATECLADO() != nullptr, lTactil);
+        foco(f.oConcepto, QEvent::FocusOut, Qt::TabFocusReason);
+        EXPECT_EQ(VENTANATECLADO(), nullptr);
+        foco(f.oConcepto, QEvent::FocusIn, Qt::TabFocusReason);
+        EXPECT_EQ(VENTANATECLADO() != nullptr, lTactil);
+        f.reject();
+        EXPECT_EQ(VENTANATECLADO(), nullptr) << "closed with the dialog";
+    }
 }
 
 // The Z's difference follows the count as it is typed on the keypad, at
