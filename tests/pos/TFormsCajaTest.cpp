@@ -2,10 +2,12 @@
 // the cash movement dialog, the touch X and Z closes with their breakdown,
 // and the desk close page opened from its menu entry with its search; each
 // one checked for clipping and saved as a 1024 x 768 picture.
+#include "CashDroFalso.h"
 #include "ContextoTPV.h"
 
 #include "base/TFechas.h"
 #include "db/TMySQLdataset.h"
+#include "devices/THardware.h"
 #include "documents/DatosDocPrueba.h"
 #include "documents/TEmpresaDoc.h"
 #include "masterdata/PantallasPrueba.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -167,6 +170,55 @@ TEST(FormsCaja, ConceptoConTecladoEnPantallaTactil)
         f.reject();
         EXPECT_EQ(VENTANATECLADO(), nullptr) << "closed with the dialog";
     }
+}
+
+// The smart machine takes nothing (cancelled at the machine): the dialog
+// stays open with nothing saved, to be tried again or cancelled.
+TEST(FormsCaja, MovimientoQueElCajonNoTomaSigueAbierto)
+{
+    ContextoTPV c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.ok);
+    GuionPrueba ui;
+    ASSERT_TRUE(c.bd.ejecutar("INSERT INTO empresa_empresa.series (serie, nombre) VALUES ('26', 'Caja 26')"));
+    c.p->serieDEFECTO = QStringLiteral("26");
+    struct Ganchos {
+        Ganchos() { INSTALARCASHDRO(); }
+        ~Ganchos()
+        {
+            THardware::bCajonInteligenteActivo = nullptr;
+            THardware::bCrearCajonInteligente = nullptr;
+            TCajonCashDro::bApuntarRecuperada = nullptr;
+        }
+    } oGanchos;
+    CashDroFalso mq(QJsonObject{{"name", "u"}, {"password", "p"}, {"estados", QJsonArray{"F:0:0"}}});
+    ASSERT_TRUE(mq.ok());
+    {
+        TCajonCashDro m(c.p->oHardware->idUniqueTerminal);
+        mq.prepara(m);
+    }
+    c.p->oHardware->setTPV({{"lcajoninteligente", true}});
+    auto* oMaquina = dynamic_cast<TCajonCashDro*>(c.p->oHardware->oCajon.get());
+    ASSERT_NE(oMaquina, nullptr);
+    oMaquina->nPausaSondeoMs = 5;
+    TFormMovCaja f(c.p->oMySQL.get());
+    f.oImporte->setValor(D("25"));
+    bool lTerminado = false, lSigueAbierto = false;
+    QTimer::singleShot(0, &f, [&] {
+        f.oBtnAceptar->click();
+        QTimer::singleShot(0, &f, [&] {
+            lSigueAbierto = !lTerminado && f.isVisible() && f.isEnabled();
+            f.reject();
+        });
+    });
+    const int r = f.exec();
+    lTerminado = true;
+    QApplication::processEvents();
+    EXPECT_TRUE(lSigueAbierto);
+    EXPECT_EQ(r, IDCANCEL);
+    EXPECT_TRUE(mq.operaciones().contains("startOperation:17"));
+    EXPECT_EQ(c.bd.valor("SELECT count(*) FROM empresa_empresa.histcobpag"), QStringLiteral("0"));
+    c.p->oHardware->setTPV({});
 }
 
 // The Z's difference follows the count as it is typed on the keypad, at

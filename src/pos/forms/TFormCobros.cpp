@@ -147,8 +147,13 @@ TFormCobros::TFormCobros(TMantTPV& oTMant, QWidget* oParent)
     connect(oBtnImprimirCobrar, &QPushButton::clicked, this, &TFormCobros::aceptarCobroImprimir);
     auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
     connect(f12, &QShortcut::activated, this, &TFormCobros::aceptarCobro);
-    // While the smart machine works, its own window is in front.
-    oMant.bMostrarDialogo = [this](bool l) { setVisible(l); };
+    // While the smart machine works, its own window is in front; the dialog
+    // steps aside without hiding (that would end it) and stays open when
+    // the machine took nothing.
+    oMant.bMostrarDialogo = [this](bool l) {
+        setWindowOpacity(l ? 1.0 : 0.0);
+        setEnabled(l);
+    };
 
     // A scale terminal charges and prints at once.
     if (oP && oP->oHardware && oP->oHardware->isDibal())

@@ -54,7 +54,12 @@ TFormMovCaja::TFormMovCaja(TPGconnection* oCon, QWidget* oParent)
     };
     connect(oTipo, &QComboBox::currentIndexChanged, this, conceptoNuevo);
     connect(oBanco, &QComboBox::currentIndexChanged, this, conceptoNuevo);
-    oMant.bMostrar = [this](bool l) { setVisible(l); };
+    // Hiding a modal dialog would end it: it only steps aside while the
+    // machine's window is in front, and stays open when nothing was taken.
+    oMant.bMostrar = [this](bool l) {
+        setWindowOpacity(l ? 1.0 : 0.0);
+        setEnabled(l);
+    };
     LoadDEFAULT();
 }
 
