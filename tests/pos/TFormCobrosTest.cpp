@@ -2,9 +2,11 @@
 // accepted, the seller picker, the pending tickets of a customer (opened
 // from the menu entry with the option's letter) and the open period's
 // tickets; each saved as a picture and checked for clipped controls.
+#include "CashDroFalso.h"
 #include "ContextoTPV.h"
 
 #include "documents/DatosDocPrueba.h"
+#include "devices/THardware.h"
 #include "documents/FormDocPrueba.h"
 #include "pos/forms/TFormCobros.h"
 #include "support/GuionPrueba.h"
@@ -19,6 +21,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,6 +217,54 @@ TEST(TFormCobros, EfectivoPropuestoSigueALaTarjetaYElVale)
             f.his->oMemDataReg.fieldGetByName("ptscobra").toDecimal();
     }
     EXPECT_EQ(aFilas, (QMap<QString, TDecimal>{{"Efectivo", D("6.10")}, {"Tarjeta", D("6")}}));
+}
+
+// The smart machine takes nothing: the payment dialog stays open (it only
+// stepped aside while the machine worked), with nothing charged.
+TEST(TFormCobros, SigueAbiertoSiElCajonNoToma)
+{
+    PREPARA(bd);
+    CarpetaDatosTPV datos;
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    CashDroFalso mq(QJsonObject{{"name", "u"}, {"password", "p"}, {"estados", QJsonArray{"F:0:0"}}});
+    ASSERT_TRUE(mq.ok());
+    {
+        TCajonCashDro c(f.p->oHardware->idUniqueTerminal);
+        mq.prepara(c);
+    }
+    struct Ganchos {
+        Ganchos() { INSTALARCASHDRO(); }
+        ~Ganchos()
+        {
+            THardware::bCajonInteligenteActivo = nullptr;
+            THardware::bCrearCajonInteligente = nullptr;
+            TCajonCashDro::bApuntarRecuperada = nullptr;
+        }
+    } oGanchos;
+    f.p->oHardware->setTPV({{"lcajoninteligente", true}});
+    auto* oMaquina = dynamic_cast<TCajonCashDro*>(f.p->oHardware->oCajon.get());
+    ASSERT_NE(oMaquina, nullptr);
+    oMaquina->nPausaSondeoMs = 5;
+    ASSERT_TRUE(f.mant->nuevo() && f.linea("A2", TDecimal(1)));
+    TFormCobros d(*f.mant);
+    bool lTerminado = false, lSigueAbierto = false;
+    QTimer::singleShot(0, &d, [&] {
+        d.oBtnSoloCobrar->click();
+        QTimer::singleShot(0, &d, [&] {
+            lSigueAbierto = !lTerminado && d.isVisible() && d.isEnabled();
+            d.reject();
+        });
+    });
+    const int r = d.exec();
+    lTerminado = true;
+    QApplication::processEvents();
+    EXPECT_TRUE(lSigueAbierto);
+    EXPECT_EQ(r, IDCANCEL);
+    EXPECT_TRUE(mq.operaciones().contains("startOperation:4"));
+    EXPECT_TRUE(f.mant->cab("cobrado").toDecimal().isZero());
+    f.p->oHardware->setTPV({});
+    f.mant->cancelar();
 }
 
 TEST(TFormCobros, SelectorDeVendedores)
