@@ -383,9 +383,11 @@ void TCajonCashDro::checkOperationIdFile()
     }
     QFile::remove(rutaOperacion());
     enviaWebServiceJSON(buildSentenciasWithParams(TRANS_CLOSE, {p_name, p_password, cId}));
-    WAITON(QStringLiteral("Cancelando Transacción: ") + cId);
-    pausa(nPausaCancelarMs);
-    WAITOFF();
+    if (op.cEstado != u"F") {
+        WAITON(QStringLiteral("Cancelando Transacción: ") + cId);
+        pausa(nPausaCancelarMs);
+        WAITOFF();
+    }
     nLastError = nAntes;
     p_operationId.clear();
 }
