@@ -6,6 +6,8 @@
 #include "base/TRutas.h"
 #include "devices/THardware.h"
 #include "pos/TCertificadoCashDro.h"
+#include "pos/TMantMovCaja.h"
+#include "shell/TPublic.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -347,18 +349,46 @@ void TCajonCashDro::checkOperationIdFile()
     p_operationId = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
     f.close();
     const QString cId = p_operationId;
-    MSGALERT(MSG_TRANSACCION_ANTERIOR + QStringLiteral("\nTransacción: ") + cId);
-    // What the machine holds of it goes to the log first, so that a
-    // difference at the cash close can be explained.
+    // Nothing of it was booked: the machine says what became of it. A
+    // machine that does not answer leaves it for the next time.
+    const int nAntes = nLastError;
+    nLastError = 0;
     const QVariantMap r = enviaWebServiceJSON(buildSentenciasWithParams(TRANS_CONSULTA, {cId, p_name, p_password}));
-    LOGTXT(QStringLiteral("CashDro: se cancela la transacción %1 sin terminar (%2)")
-               .arg(cId, r.value(QStringLiteral("data")).toString()));
-    enviaWebServiceJSON(buildSentenciasWithParams(TRANS_CANCELA, {p_name, p_password, cId, QStringLiteral("2")}));
+    if (nLastError != 0) {
+        p_operationId.clear();
+        return;
+    }
+    nLastError = nAntes;
+    LOGTXT(QStringLiteral("CashDro: transacción %1 sin terminar (%2)").arg(cId, r.value(QStringLiteral("data")).toString()));
+    const TEstadoOperacionCashDro op = codigo(r) == 1 ? leerOperacion(r) : TEstadoOperacionCashDro();
+    if (op.cEstado == u"F") {
+        // Finished at the machine: the money stays there, so it is booked.
+        const TDecimal nIn = TDecimal::val(op.cIn), nOut = TDecimal::val(op.cOut);
+        const TDecimal nNeto = (nIn - nOut.abs()) / TDecimal(100);
+        const QString cTexto = QStringLiteral("\nTransacción: ") + cId + QStringLiteral("\nImporte: ") +
+                               TRANSFORMNUM(nNeto, QStringLiteral("999,999.99")).trimmed() + QStringLiteral(" €");
+        if (!nNeto.isZero()) {
+            if (bApuntarRecuperada && !bApuntarRecuperada(nNeto, cId)) {
+                // Kept to be booked at the next start.
+                p_operationId.clear();
+                return;
+            }
+            MSGALERT((bApuntarRecuperada ? MSG_TRANSACCION_TERMINADA : MSG_TRANSACCION_SIN_APUNTAR) + cTexto);
+        }
+    } else {
+        // Not finished: the machine gives back what went in, as nothing of
+        // it was booked.
+        MSGALERT(MSG_TRANSACCION_ANTERIOR + QStringLiteral("\nTransacción: ") + cId);
+        enviaWebServiceJSON(buildSentenciasWithParams(TRANS_CANCELA, {p_name, p_password, cId, QStringLiteral("2")}));
+    }
     QFile::remove(rutaOperacion());
     enviaWebServiceJSON(buildSentenciasWithParams(TRANS_CLOSE, {p_name, p_password, cId}));
-    WAITON(QStringLiteral("Cancelando Transacción: ") + cId);
-    pausa(nPausaCancelarMs);
-    WAITOFF();
+    if (op.cEstado != u"F") {
+        WAITON(QStringLiteral("Cancelando Transacción: ") + cId);
+        pausa(nPausaCancelarMs);
+        WAITOFF();
+    }
+    nLastError = nAntes;
     p_operationId.clear();
 }
 
@@ -466,8 +496,10 @@ void TCajonCashDro::env_TransConsulta(bool lWait)
                 cobrarOut = op.cOut;
                 refreshForm();
             }
-            if (cEstado == u"F")
+            if (cEstado == u"F") {
+                lConfirmada = true;
                 lFin = true;
+            }
             else if (cEstado == u"I") {
                 nLastError = ERR_CASHDRO_INTERRUMPIDA;
                 lFin = true;
@@ -518,6 +550,7 @@ void TCajonCashDro::finalizaTransaccion()
 bool TCajonCashDro::operacion(int nTipo, const QString& cTitulo, const QString& cObserva, bool lVentana)
 {
     lCancelado = false;
+    lConfirmada = false;
     p_operationId.clear();
     cobrarTotal = cobrarIn = cobrarOut = QStringLiteral("0");
     if (lVentana && bCrearVentana) {
@@ -537,7 +570,10 @@ bool TCajonCashDro::operacion(int nTipo, const QString& cTitulo, const QString& 
         env_TransConsulta(lVentana);
     if (nLastError == 0) {
         borraOperationIdFile();
+        // Bookkeeping of the machine's: what it confirmed stands even when
+        // this request goes unanswered.
         marcaImportada();
+        nLastError = 0;
     }
     return nLastError == 0;
 }
@@ -559,7 +595,9 @@ bool TCajonCashDro::conVentana(int nTipo, const QString& cTitulo, const QString&
     operacion(nTipo, cTitulo, cObserva, true);
     if (nLastError != 0)
         MSGSTOP(getDescError());
-    totalCobrado = (TDecimal::val(cobrarIn) - TDecimal::val(cobrarOut).abs()) / TDecimal(100);
+    // Only what the machine confirmed: an operation it did not finish stays
+    // in the operation file and is settled with the machine later.
+    totalCobrado = lConfirmada ? (TDecimal::val(cobrarIn) - TDecimal::val(cobrarOut).abs()) / TDecimal(100) : TDecimal(0);
     refreshForm();
     if (lCancelado)
         WAITOFF();
@@ -587,8 +625,10 @@ bool TCajonCashDro::salidaCaja(const TDecimal& nImporte)
     WAITOFF();
     if (nLastError != 0)
         MSGSTOP(getDescError());
-    // The money that left, whichever sign the machine gives what it paid out.
-    totalCobrado = (TDecimal::val(cobrarIn) - TDecimal::val(cobrarOut).abs()).abs() / TDecimal(100);
+    // The money that left, whichever sign the machine gives what it paid
+    // out, once the machine confirmed it.
+    totalCobrado = lConfirmada ? (TDecimal::val(cobrarIn) - TDecimal::val(cobrarOut).abs()).abs() / TDecimal(100)
+                               : TDecimal(0);
     return !totalCobrado.isZero();
 }
 
@@ -628,6 +668,16 @@ bool CASHDROACTIVADO(const QString& cIdTerminal)
 
 void INSTALARCASHDRO()
 {
+    // An operation the machine finished while nobody booked it: a cash
+    // movement of the default series, so that the close matches the machine.
+    TCajonCashDro::bApuntarRecuperada = [](const TDecimal& nImporte, const QString& cId) {
+        if (!oP || !oP->oMySQL)
+            return false;
+        TMantMovCaja m(oP->oMySQL.get());
+        m.lEntrada = nImporte > TDecimal(0);
+        m.cConcepto = QStringLiteral("CashDro transacción ") + cId;
+        return m.grabar(nImporte.abs());
+    };
     THardware::bCajonInteligenteActivo = [](const QString& cId) { return CASHDROACTIVADO(cId); };
     THardware::bCrearCajonInteligente = [](THardware& h) -> std::unique_ptr<TCajonInteligente> {
         auto c = std::make_unique<TCajonCashDro>(h.idUniqueTerminal);

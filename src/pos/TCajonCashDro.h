@@ -22,6 +22,10 @@
 inline const QString FICHERO_CAJON_CONFIG = QStringLiteral("cajonconfig.cnf");
 inline const QString MSG_ESPERE_CASHDRO = QStringLiteral("Espere que termine CashDro la transacción en curso...");
 inline const QString MSG_TRANSACCION_ANTERIOR = QStringLiteral("Existe una transacción anterior sin terminar, se va a cancelar");
+inline const QString MSG_TRANSACCION_TERMINADA =
+    QStringLiteral("Existe una transacción anterior que el cajón terminó sin que se apuntara, se apunta como movimiento de caja");
+inline const QString MSG_TRANSACCION_SIN_APUNTAR =
+    QStringLiteral("Existe una transacción anterior que el cajón terminó y no se ha podido apuntar: apúntela como movimiento de caja");
 inline const QString TIT_SIN_CONEXION = QStringLiteral("Sin Conexión");
 inline const QString TIT_RESULTADO = QStringLiteral("Resultado");
 inline const QString MSG_CAJON_CORRECTO = QStringLiteral("Cajón funcionando correctamente");
@@ -66,6 +70,9 @@ public:
     ~TCajonCashDro() override;
 
     static std::function<std::unique_ptr<TVentanaCajonAuto>(TCajonCashDro&)> bCrearVentana;
+    // Books what an operation left open had taken when the machine says it
+    // finished it (positive in, negative out); false when it could not.
+    static inline std::function<bool(const TDecimal& nImporte, const QString& cId)> bApuntarRecuperada;
 
     QString cFileConfigINI;
     bool lCajonConectado = false;
@@ -141,8 +148,11 @@ public:
     // the machine cannot be reached.
     bool leerCertificado(QString* cPinLeido, QString* cHuella);
 
-    // The operation's state while it runs (the window's buttons end it).
+    // The operation's state while it runs (the window's buttons end it),
+    // and whether the machine reported it finished: only then what it took
+    // counts.
     bool lCancelado = false;
+    bool lConfirmada = false;
     bool enCurso() const { return !p_operationId.isEmpty(); }
 
 private:

@@ -10,6 +10,8 @@
 #include "documents/TSeries.h"
 #include "shell/TPublic.h"
 
+#include <algorithm>
+
 std::function<void(bool)> TMantCobrosTPV::bMostrarVentanaBascula;
 
 namespace {
@@ -94,13 +96,20 @@ TDecimal TMantCobrosTPV::getTotalCobro() const
     return r2(efectivo) + r2(tarjeta) + r2(vale);
 }
 
-// A sale gives change when more is handed over than the total. A refund
-// never does: the till pays out, and what it pays out short of the refund
-// stays owed to the customer (a negative pending amount).
+// A sale gives change when more is handed over than the total, and only
+// out of what was handed over in cash or voucher: a card is charged what
+// it is told, it never gives change. A refund never does: the till pays
+// out, and what it pays out short of the refund stays owed to the customer
+// (a negative pending amount).
 TDecimal TMantCobrosTPV::getCambio() const
 {
     const TDecimal n = getTotalCobro();
-    return nTotal >= TDecimal(0) && n > nTotal ? n - nTotal : TDecimal(0);
+    if (nTotal < TDecimal(0) || n <= nTotal)
+        return TDecimal(0);
+    const TDecimal nEntregado = r2(efectivo) + r2(vale);
+    if (nEntregado <= TDecimal(0))
+        return TDecimal(0);
+    return std::min(n - nTotal, nEntregado);
 }
 
 TDecimal TMantCobrosTPV::getPendiente() const
@@ -115,12 +124,33 @@ void TMantCobrosTPV::setTodoEfectivo()
 {
     efectivo = nTotal;
     tarjeta = vale = TDecimal(0);
+    lEfectivoPropuesto = true;
+    nEfectivoPropuesto = r2(efectivo);
 }
 
 void TMantCobrosTPV::setTodoTarjeta()
 {
     tarjeta = nTotal;
     efectivo = vale = TDecimal(0);
+    lEfectivoPropuesto = true;
+    nEfectivoPropuesto = TDecimal(0);
+}
+
+void TMantCobrosTPV::sigueEfectivo()
+{
+    if (!lEfectivoPropuesto)
+        return;
+    const TDecimal nResto = r2(nTotal) - r2(tarjeta) - r2(vale);
+    // Nothing left (or more than the total in the other forms): no cash.
+    const bool lMismoSigno = nTotal > TDecimal(0) ? nResto > TDecimal(0) : nResto < TDecimal(0);
+    efectivo = lMismoSigno ? nResto : TDecimal(0);
+    nEfectivoPropuesto = efectivo;
+}
+
+void TMantCobrosTPV::efectivoCambiado()
+{
+    if (lEfectivoPropuesto && r2(efectivo) != nEfectivoPropuesto)
+        lEfectivoPropuesto = false;
 }
 
 void TMantCobrosTPV::setTodoCero()

@@ -73,6 +73,14 @@ public:
     void setTodoEfectivo();
     void setTodoTarjeta();
     void setTodoCero();
+    // While the cash is the dialog's own proposal (not typed by the cashier)
+    // it is what the card and the voucher leave of the total.
+    bool lEfectivoPropuesto = false;
+    TDecimal nEfectivoPropuesto;
+    void sigueEfectivo();
+    // The cash changed on the screen: another amount than the proposal is
+    // the cashier's own.
+    void efectivoCambiado();
 
     // The amount rules; a refused set of amounts says why.
     bool checkImportes();

@@ -426,7 +426,8 @@ bool TMantRestauracion::ClickBtnImage(const QString& cCodart)
     if (!oArt || !oArt->Locate(QStringLiteral("*"), QStringLiteral("codart = $1"), false, false, {TValor(cArt)}))
         return false;
     QString cCodigo = cArt;
-    const bool lPesado = isDibal() && oArt->get(QStringLiteral("umedida")).toTexto().trimmed().toUpper().startsWith(u'K');
+    const bool lPorKilos = oArt->get(QStringLiteral("umedida")).toTexto().trimmed().toUpper().startsWith(u'K');
+    const bool lPesado = isDibal() && lPorKilos;
     if (lPesado)
         setVisor(QStringLiteral("0"));
     TDecimal nCantidad(1);
@@ -435,6 +436,16 @@ bool TMantRestauracion::ClickBtnImage(const QString& cCodart)
     if (!cVisor_.trimmed().isEmpty()) {
         nCantidad = numeroVisor();
         setVisor(QString());
+    } else if (lPorKilos && isBasculaAusente()) {
+        // The terminal's scale did not answer: the weight is asked for, as
+        // typing it first gives it, never a kilo taken for granted.
+        QVariantMap d{{kCantidad, QVariant::fromValue(TDecimal(0))}};
+        if (UI().dialogo(DLG_CANTIDAD, d) != 1)
+            return false;
+        const QVariant v = d.value(kCantidad);
+        nCantidad = v.metaType() == QMetaType::fromType<TDecimal>() ? v.value<TDecimal>() : TDecimal::val(v.toString());
+        if (nCantidad.isZero())
+            return false;
     }
     // An article sold in sizes and colours (both properties named): the
     // variant chosen is sold, so that its own stock moves.

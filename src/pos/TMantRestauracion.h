@@ -207,6 +207,7 @@ public:
     // ------------------------------------------------------------ scale
     bool isDibal() const;
     bool isKubrix() const;
+    bool isBasculaAusente() const; // configured, but it did not connect
     bool isPesable(int nFila = 0) const;
     bool isUnitario(int nFila = 0) const { return !isPesable(nFila); }
     TBascula* bascula() const;

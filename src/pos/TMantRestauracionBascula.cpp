@@ -40,6 +40,13 @@ bool TMantRestauracion::isKubrix() const
     return confi("lbasculakubrix");
 }
 
+bool TMantRestauracion::isBasculaAusente() const
+{
+    // The device context keeps the configured scale; the flags the sale
+    // reads are switched off when it did not connect.
+    return !isDibal() && oP && oP->oHardware && oP->oHardware->isDibal() && !oP->oHardware->oDibal;
+}
+
 bool TMantRestauracion::isPesable(int nFila) const
 {
     TZorvLineas* g = lineas();

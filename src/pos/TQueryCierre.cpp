@@ -9,6 +9,8 @@
 #include "documents/TImportesDoc.h"
 #include "shell/TPublic.h"
 
+#include <algorithm>
+
 namespace {
 
 QString param(QList<TValor>& a, const TValor& v)
@@ -118,7 +120,7 @@ bool TQueryCierre::calcular(const QString& cWhereHist, const QList<TValor>& aHis
     const QString cCaja = oDs_->get(QStringLiteral("caja")).toTexto().trimmed();
     const TDecimal saldoant = getSaldoAnt(cCaja, &lOk);
     TDecimal totalv;
-    lOk = lOk && calcTotalVenta(cWhereFac, aFac, &totalv);
+    lOk = lOk && calcTotalVenta(cWhereFac, aFac, &totalv) && calcIva(cWhereFac, aFac);
     if (!lOk) {
         if (lMensajes)
             MSGSTOP(cError_, TIT_ERROR_CIERRE);
@@ -165,6 +167,47 @@ bool TQueryCierre::calcTotalVenta(const QString& cWhere, const QList<TValor>& aP
         return false;
     }
     *nTotal = CENTIMOS(q.valor(0, 0).toDecimal());
+    return true;
+}
+
+bool TQueryCierre::calcIva(const QString& cWhere, const QList<TValor>& aParams)
+{
+    // Each ticket's quota per slot as its printout gives it: the slot's base
+    // at the cent times its rate, at the cent, with the cents of the
+    // ticket's own VAT total that the rounding leaves on its first slot.
+    const QString cSql = QStringLiteral(
+        "SELECT v.r AS iva, round(sum(round(v.b, 2)), 2) AS base,"
+        " sum(round(round(v.b, 2) * v.r / 100, 2) + CASE WHEN v.n = 1 AND abs(c.di) <= c.adm THEN c.di ELSE 0 END)"
+        " AS cuota FROM faccli"
+        " CROSS JOIN LATERAL (SELECT round(tptsiva, 2) - sum(round(round(s.b, 2) * s.i / 100, 2)) AS di,"
+        " 0.02 * count(*) FILTER (WHERE s.b <> 0) AS adm FROM (VALUES (base1, iva1), (base2, iva2), (base3, iva3),"
+        " (base4, iva4), (base5, iva5), (base6, iva6)) AS s(b, i)) c"
+        " CROSS JOIN LATERAL (VALUES (1, base1, iva1), (2, base2, iva2), (3, base3, iva3), (4, base4, iva4),"
+        " (5, base5, iva5), (6, base6, iva6)) AS v(n, b, r)") +
+        cWhere + QStringLiteral(" AND round(v.b, 2) <> 0 GROUP BY v.r ORDER BY v.r");
+    TQuery q(oCon_);
+    if (!q.Query(cSql, aParams)) {
+        cError_ = q.cError();
+        return false;
+    }
+    TDecimal nBase(0);
+    for (int n = 1; n <= 6; ++n) {
+        // More rates than slots go to the last one's quota (the base counts whole).
+        const int i = std::min(n, int(q.nRows())) - 1;
+        TDecimal nIva(0), nCuota(0);
+        if (n <= q.nRows()) {
+            nIva = q.valor(i, QStringLiteral("iva")).toDecimal();
+            nCuota = q.valor(i, QStringLiteral("cuota")).toDecimal();
+        }
+        if (n == 6)
+            for (int k = 6; k < q.nRows(); ++k)
+                nCuota += q.valor(k, QStringLiteral("cuota")).toDecimal();
+        oDs_->set(QStringLiteral("iva%1emp").arg(n), nIva);
+        oDs_->set(QStringLiteral("impiva%1").arg(n), CENTIMOS(nCuota));
+    }
+    for (int k = 0; k < q.nRows(); ++k)
+        nBase += q.valor(k, QStringLiteral("base")).toDecimal();
+    oDs_->set(QStringLiteral("baseimp"), CENTIMOS(nBase));
     return true;
 }
 

@@ -46,6 +46,9 @@ protected:
     bool calcular(const QString& cWhereHist, const QList<TValor>& aHist, const QString& cWhereFac,
                   const QList<TValor>& aFac, bool lMensajes);
     bool calcTotalVenta(const QString& cWhere, const QList<TValor>& aParams, TDecimal* nTotal);
+    // The VAT of the tickets covered, per rate (up to six, lowest rate first):
+    // the rates and quotas in their slots, the bases together.
+    bool calcIva(const QString& cWhere, const QList<TValor>& aParams);
     QString getWhereFaccli(QList<TValor>& aParams) const;
     QString getWhereHist(QList<TValor>& aParams) const;
     QString periodo(const QString& cFecha, QList<TValor>& aParams) const;

@@ -226,32 +226,74 @@ TEST(TCajonCashDro, MaquinaOcupada)
     EXPECT_FALSE(QFile::exists(c.rutaOperacion()));
 }
 
-// An operation left open is cancelled and marked before anything else.
+// An operation left open is settled with the machine before anything else:
+// one it did not finish is cancelled (what went in is given back), one it
+// finished is booked; either way it is marked imported.
 TEST(TCajonCashDro, RecuperaTransaccionAbierta)
 {
     GuionPrueba ui;
     CarpetaDatosTPV datos;
-    CashDroFalso m(escenario({{"estados", QJsonArray{"F:1230:0"}}}));
-    ASSERT_TRUE(m.ok());
-    TCajonCashDro c(QStringLiteral("7"));
-    m.prepara(c);
-    {
-        QFile f(c.rutaOperacion());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("  777\r\n");
+    QList<QPair<TDecimal, QString>> aApuntes;
+    struct Apunte {
+        explicit Apunte(QList<QPair<TDecimal, QString>>& a)
+        {
+            TCajonCashDro::bApuntarRecuperada = [&a](const TDecimal& n, const QString& c) {
+                a << qMakePair(n, c);
+                return true;
+            };
+        }
+        ~Apunte() { TCajonCashDro::bApuntarRecuperada = nullptr; }
+    } oApunte(aApuntes);
+    const struct {
+        const char* cNombre;
+        const char* cEstado;
+        QStringList aOperaciones;
+        const char* cApunte; // "" nothing booked
+        QString cAviso;
+    } aCasos[] = {
+        {"sin terminar: se devuelve", "E:500:0",
+         {"getDiagnosis", "askOperation", "finishOperation:2", "setOperationImported"}, "",
+         MSG_TRANSACCION_ANTERIOR + QStringLiteral("\nTransacción: 777")},
+        {"interrumpida: se devuelve", "I", {"getDiagnosis", "askOperation", "finishOperation:2", "setOperationImported"},
+         "", MSG_TRANSACCION_ANTERIOR + QStringLiteral("\nTransacción: 777")},
+        {"terminada en el cajón: se apunta", "F:2000:-770", {"getDiagnosis", "askOperation", "setOperationImported"},
+         "12.3", MSG_TRANSACCION_TERMINADA + QStringLiteral("\nTransacción: 777\nImporte: 12.30 €")},
+        {"salida terminada: se apunta en negativo", "F:0:-3000", {"getDiagnosis", "askOperation", "setOperationImported"},
+         "-30", MSG_TRANSACCION_TERMINADA + QStringLiteral("\nTransacción: 777\nImporte: -30.00 €")},
+    };
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cNombre);
+        ui.olvidar();
+        aApuntes.clear();
+        CashDroFalso m(escenario({{"estados", QJsonArray{k.cEstado}}}));
+        ASSERT_TRUE(m.ok());
+        TCajonCashDro c(QStringLiteral("7"));
+        m.prepara(c);
+        {
+            QFile f(c.rutaOperacion());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("  777\r\n");
+        }
+        ASSERT_TRUE(c.create());
+        EXPECT_EQ(m.operaciones(), k.aOperaciones);
+        EXPECT_EQ(m.peticiones()[1].value("params").toObject().value("operationId").toString(), QStringLiteral("777"));
+        EXPECT_FALSE(QFile::exists(c.rutaOperacion()));
+        ASSERT_EQ(ui.vistos().size(), 1u);
+        EXPECT_EQ(ui.vistos()[0].texto, k.cAviso);
+        if (*k.cApunte) {
+            ASSERT_EQ(aApuntes.size(), 1);
+            EXPECT_EQ(aApuntes[0].first, D(k.cApunte));
+            EXPECT_EQ(aApuntes[0].second, QStringLiteral("777"));
+        } else {
+            EXPECT_TRUE(aApuntes.isEmpty());
+        }
+        EXPECT_TRUE(datos.log().contains("777"));
     }
-    ASSERT_TRUE(c.create());
-    EXPECT_EQ(m.operaciones(),
-              QStringList({"getDiagnosis", "askOperation", "finishOperation:2", "setOperationImported"}));
-    EXPECT_EQ(m.peticiones()[2].value("params").toObject().value("operationId").toString(), QStringLiteral("777"));
-    EXPECT_FALSE(QFile::exists(c.rutaOperacion()));
-    ASSERT_EQ(ui.vistos().size(), 1u);
-    EXPECT_EQ(ui.vistos()[0].texto, MSG_TRANSACCION_ANTERIOR + QStringLiteral("\nTransacción: 777"));
-    EXPECT_TRUE(datos.log().contains("777"));
 }
 
 // The machine goes away or falls silent mid-payment: the poll ends with
-// the message, nothing counts as taken, the file stays for the next start;
+// the message, nothing counts as taken, the file stays and the next start
+// asks the machine about it;
 // and a machine that was off makes the next sale take nothing (not the
 // amount of the sale before).
 TEST(TCajonCashDro, MaquinaSeVaDuranteElCobro)
@@ -271,11 +313,24 @@ TEST(TCajonCashDro, MaquinaSeVaDuranteElCobro)
         t.start();
         c.cobrarVenta(D("12.30"));
         EXPECT_LT(t.elapsed(), 15000);
-        EXPECT_EQ(c.totalCobrado, D("5")) << "what went in before it went away";
+        EXPECT_TRUE(c.totalCobrado.isZero()) << "nothing the machine did not confirm";
         ASSERT_EQ(ui.vistos().size(), 1u);
         EXPECT_EQ(ui.vistos()[0].texto, QStringLiteral("No se encuentra cajón inteligente o apagado"));
         EXPECT_TRUE(QFile::exists(c.rutaOperacion()));
-        QFile::remove(c.rutaOperacion());
+        m.para();
+        // At the next start the machine is asked: still running, it gives
+        // back what went in (nothing was booked).
+        ui.olvidar();
+        CashDroFalso m2(escenario({{"estados", QJsonArray{"E:500:0"}}}));
+        ASSERT_TRUE(m2.ok());
+        TCajonCashDro c2(QStringLiteral("7"));
+        m2.prepara(c2);
+        ASSERT_TRUE(c2.create());
+        EXPECT_EQ(m2.operaciones(),
+                  QStringList({"getDiagnosis", "askOperation", "finishOperation:2", "setOperationImported"}));
+        EXPECT_EQ(m2.peticiones()[1].value("params").toObject().value("operationId").toString(),
+                  QStringLiteral("1001"));
+        EXPECT_FALSE(QFile::exists(c2.rutaOperacion()));
     }
     // A good sale, then the machine is switched off.
     ui.olvidar();

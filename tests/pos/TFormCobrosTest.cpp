@@ -2,9 +2,11 @@
 // accepted, the seller picker, the pending tickets of a customer (opened
 // from the menu entry with the option's letter) and the open period's
 // tickets; each saved as a picture and checked for clipped controls.
+#include "CashDroFalso.h"
 #include "ContextoTPV.h"
 
 #include "documents/DatosDocPrueba.h"
+#include "devices/THardware.h"
 #include "documents/FormDocPrueba.h"
 #include "pos/forms/TFormCobros.h"
 #include "support/GuionPrueba.h"
@@ -16,8 +18,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMap>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,6 +161,110 @@ TEST(TFormCobros, ImportesEnVivoConTecladoYPantalla)
     EXPECT_EQ(f.vto->get("ptspend").toDecimal(), D("2.10"));
     EXPECT_EQ(f.his->get("ptscobra").toDecimal(), D("10"));
     EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// The cash the dialog proposes is what the card and the voucher leave of
+// the total, so a card part never shows as change; cash the cashier typed
+// stays as typed, and only cash gives change.
+TEST(TFormCobros, EfectivoPropuestoSigueALaTarjetaYElVale)
+{
+    PREPARA(bd);
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    ASSERT_TRUE(f.mant->nuevo() && f.linea("A2", TDecimal(1)));
+    const QString cMasc = EMPRESADOC().DevMasc(7);
+    auto importe = [&](const char* c) { return TRANSFORMNUM(D(c), cMasc).trimmed(); };
+    auto pie = [](const TFormCobros& d) {
+        return QStringList{d.oLblCobro->text().trimmed(), d.oLblCambio->text().trimmed(),
+                           d.oLblPendiente->text().trimmed()};
+    };
+    auto teclea = [](TEdit* e, const QString& c) {
+        e->setFocus();
+        e->selectAll();
+        for (QChar ch : c)
+            ENVIARTECLA(e, ch == u'.' ? int(Qt::Key_Period) : int(Qt::Key_0) + ch.digitValue(), QString(ch));
+    };
+    TFormCobros d(*f.mant);
+    ACTIVAR(&d);
+    QApplication::processEvents();
+    EXPECT_EQ(d.oGetEfectivo->valor(), D("12.10"));
+    teclea(d.oGetTarjeta, "5");
+    EXPECT_EQ(d.oGetEfectivo->valor(), D("7.10"));
+    EXPECT_EQ(pie(d), (QStringList{importe("12.10"), importe("0"), importe("0")}));
+    teclea(d.oGetVale, "2");
+    EXPECT_EQ(d.oGetEfectivo->valor(), D("5.10"));
+    // More in the other forms than the total leaves no cash, and the card
+    // gives no change.
+    teclea(d.oGetVale, "0");
+    teclea(d.oGetTarjeta, "13");
+    EXPECT_EQ(d.oGetEfectivo->valor(), TDecimal(0));
+    EXPECT_EQ(pie(d), (QStringList{importe("13"), importe("0"), importe("0")}));
+    teclea(d.oGetTarjeta, "5");
+    EXPECT_EQ(d.oGetEfectivo->valor(), D("7.10"));
+    // The cashier's cash stays as typed; the excess of it is the change.
+    teclea(d.oGetEfectivo, "10");
+    EXPECT_EQ(pie(d), (QStringList{importe("15"), importe("2.90"), importe("0")}));
+    teclea(d.oGetTarjeta, "6");
+    EXPECT_EQ(d.oGetEfectivo->valor(), D("10"));
+    EXPECT_EQ(pie(d), (QStringList{importe("16"), importe("3.90"), importe("0")}));
+    d.oBtnSoloCobrar->click();
+    ASSERT_EQ(d.result(), IDOK);
+    EXPECT_TRUE(ui.vistos().empty()) << ui.textos().join('|').toStdString();
+    QMap<QString, TDecimal> aFilas;
+    for (int i = 1; i <= f.his->oMemDataReg.RecCount(); ++i) {
+        f.his->oMemDataReg.goTo(i);
+        aFilas[f.his->oMemDataReg.fieldGetByName("fpagotpv").toTexto().trimmed()] =
+            f.his->oMemDataReg.fieldGetByName("ptscobra").toDecimal();
+    }
+    EXPECT_EQ(aFilas, (QMap<QString, TDecimal>{{"Efectivo", D("6.10")}, {"Tarjeta", D("6")}}));
+}
+
+// The smart machine takes nothing: the payment dialog stays open (it only
+// stepped aside while the machine worked), with nothing charged.
+TEST(TFormCobros, SigueAbiertoSiElCajonNoToma)
+{
+    PREPARA(bd);
+    CarpetaDatosTPV datos;
+    FormDocPrueba f(bd.conninfo());
+    ASSERT_TRUE(f.lOk);
+    CashDroFalso mq(QJsonObject{{"name", "u"}, {"password", "p"}, {"estados", QJsonArray{"F:0:0"}}});
+    ASSERT_TRUE(mq.ok());
+    {
+        TCajonCashDro c(f.p->oHardware->idUniqueTerminal);
+        mq.prepara(c);
+    }
+    struct Ganchos {
+        Ganchos() { INSTALARCASHDRO(); }
+        ~Ganchos()
+        {
+            THardware::bCajonInteligenteActivo = nullptr;
+            THardware::bCrearCajonInteligente = nullptr;
+            TCajonCashDro::bApuntarRecuperada = nullptr;
+        }
+    } oGanchos;
+    f.p->oHardware->setTPV({{"lcajoninteligente", true}});
+    auto* oMaquina = dynamic_cast<TCajonCashDro*>(f.p->oHardware->oCajon.get());
+    ASSERT_NE(oMaquina, nullptr);
+    oMaquina->nPausaSondeoMs = 5;
+    ASSERT_TRUE(f.mant->nuevo() && f.linea("A2", TDecimal(1)));
+    TFormCobros d(*f.mant);
+    bool lTerminado = false, lSigueAbierto = false;
+    QTimer::singleShot(0, &d, [&] {
+        d.oBtnSoloCobrar->click();
+        QTimer::singleShot(0, &d, [&] {
+            lSigueAbierto = !lTerminado && d.isVisible() && d.isEnabled();
+            d.reject();
+        });
+    });
+    const int r = d.exec();
+    lTerminado = true;
+    QApplication::processEvents();
+    EXPECT_TRUE(lSigueAbierto);
+    EXPECT_EQ(r, IDCANCEL);
+    EXPECT_TRUE(mq.operaciones().contains("startOperation:4"));
+    EXPECT_TRUE(f.mant->cab("cobrado").toDecimal().isZero());
+    f.p->oHardware->setTPV({});
+    f.mant->cancelar();
 }
 
 TEST(TFormCobros, SelectorDeVendedores)

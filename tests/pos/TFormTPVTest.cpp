@@ -25,6 +25,7 @@
 #include "ui/TEdit.h"
 #include "ui/TfrmPadreFicha2.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -288,6 +289,38 @@ TEST(TFormTPV, SinLaOpcionDeArticulosF12NoAbreLaFicha)
     t.ui.responder(true);
     t.oPagina->OpcionCancelar();
     EXPECT_FALSE(t.f->oZorvLineas->isEnabled());
+}
+
+// A series that is not valid, left in the series box, opens the picker: the
+// series chosen becomes the ticket's and its number comes from it.
+TEST(TFormTPV, SerieElegidaAlSalirEsLaDelTicket)
+{
+    PantallaTPV t;
+    ASSERT_NE(t.f, nullptr);
+    ASSERT_TRUE(t.c.bd.ejecutar("INSERT INTO empresa_empresa.series (serie, nombre) VALUES ('27', 'Caja 27');"
+                                "INSERT INTO empresa_empresa.faccli (tipodoc, seriefac, numfac, modulo) VALUES "
+                                "('SV','27',4,'TPV')"));
+    CARGASERIES(*t.c.p);
+    TFormTPV& f = *t.f;
+    t.oPagina->OpcionNueva();
+    ASSERT_TRUE(t.oPagina->lEditando());
+    f.oMant->setCab("seriefac", QStringLiteral("ZZ"));
+    t.ui.responderDialogo("scanmini", [](QVariantMap& d) {
+        d["valor"] = "27";
+        return 1;
+    });
+    TEdit* e = f.edit(QStringLiteral("seriefac"));
+    ASSERT_NE(e, nullptr);
+    e->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    f.edit(QStringLiteral("codigoc"))->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(t.ui.sinRespuestasPendientes()) << "the picker opened";
+    EXPECT_EQ(f.oMant->cab("seriefac").toTexto().trimmed(), QStringLiteral("27"));
+    EXPECT_EQ(f.oMant->cab("numfac").toDecimal(), TDecimal(5));
+    t.ui.responder(true);
+    t.oPagina->OpcionCancelar();
 }
 
 TEST(TFormTPV, DialogosDeCantidadYBusqueda)

@@ -2,10 +2,12 @@
 // the cash movement dialog, the touch X and Z closes with their breakdown,
 // and the desk close page opened from its menu entry with its search; each
 // one checked for clipping and saved as a 1024 x 768 picture.
+#include "CashDroFalso.h"
 #include "ContextoTPV.h"
 
 #include "base/TFechas.h"
 #include "db/TMySQLdataset.h"
+#include "devices/THardware.h"
 #include "documents/DatosDocPrueba.h"
 #include "documents/TEmpresaDoc.h"
 #include "masterdata/PantallasPrueba.h"
@@ -17,6 +19,7 @@
 #include <QRegularExpression>
 #include "pos/forms/TFormMovCaja.h"
 #include "pos/forms/TFormZCaja.h"
+#include "shell/forms/TTecladoPantalla.h"
 #include "support/GuionPrueba.h"
 #include "ui/TBrowse.h"
 #include "ui/AyudaUI.h"
@@ -29,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -127,6 +131,94 @@ TEST(FormsCaja, MovimientosYCierresTactiles)
     EXPECT_EQ(z.result(), IDOK);
     EXPECT_EQ(c.bd.valor("SELECT caja || '/' || ncierre || ':' || ptsr || ':' || descuadr FROM empresa_empresa.cierrac"),
               QStringLiteral("26/1:310.000000:10.000000"));
+}
+
+// "Concepto:" opens the on-screen keyboard on a touch screen while it has
+// the focus, and not elsewhere.
+TEST(FormsCaja, ConceptoConTecladoEnPantallaTactil)
+{
+    ContextoTPV c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.ok);
+    GuionPrueba ui;
+    c.p->serieDEFECTO = QStringLiteral("26");
+    c.p->aSeries = QStringList{QStringLiteral("26")};
+    struct Tactil {
+        explicit Tactil(bool l) { bEsPantallaTactil = [l] { return l; }; }
+        ~Tactil() { bEsPantallaTactil = nullptr; }
+    };
+    // The focus comes and goes as the window system sends it (the keyboard
+    // window never takes it on a touch screen).
+    auto foco = [](QWidget* w, QEvent::Type t, Qt::FocusReason r) {
+        QFocusEvent e(t, r);
+        QApplication::sendEvent(w, &e);
+    };
+    for (const bool lTactil : {true, false}) {
+        SCOPED_TRACE(lTactil ? "táctil" : "sin pantalla táctil");
+        Tactil t(lTactil);
+        TFormMovCaja f(c.p->oMySQL.get());
+        ACTIVAR(&f);
+        foco(f.oConcepto, QEvent::FocusIn, Qt::MouseFocusReason);
+        EXPECT_EQ(VENTANATECLADO() != nullptr, lTactil);
+        // Another window in front keeps it; moving on in the dialog closes it.
+        foco(f.oConcepto, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        EXPECT_EQ(VENTANATECLADO() != nullptr, lTactil);
+        foco(f.oConcepto, QEvent::FocusOut, Qt::TabFocusReason);
+        EXPECT_EQ(VENTANATECLADO(), nullptr);
+        foco(f.oConcepto, QEvent::FocusIn, Qt::TabFocusReason);
+        EXPECT_EQ(VENTANATECLADO() != nullptr, lTactil);
+        f.reject();
+        EXPECT_EQ(VENTANATECLADO(), nullptr) << "closed with the dialog";
+    }
+}
+
+// The smart machine takes nothing (cancelled at the machine): the dialog
+// stays open with nothing saved, to be tried again or cancelled.
+TEST(FormsCaja, MovimientoQueElCajonNoTomaSigueAbierto)
+{
+    ContextoTPV c;
+    REQUIERE_BD(c.bd);
+    ASSERT_TRUE(c.ok);
+    GuionPrueba ui;
+    ASSERT_TRUE(c.bd.ejecutar("INSERT INTO empresa_empresa.series (serie, nombre) VALUES ('26', 'Caja 26')"));
+    c.p->serieDEFECTO = QStringLiteral("26");
+    struct Ganchos {
+        Ganchos() { INSTALARCASHDRO(); }
+        ~Ganchos()
+        {
+            THardware::bCajonInteligenteActivo = nullptr;
+            THardware::bCrearCajonInteligente = nullptr;
+            TCajonCashDro::bApuntarRecuperada = nullptr;
+        }
+    } oGanchos;
+    CashDroFalso mq(QJsonObject{{"name", "u"}, {"password", "p"}, {"estados", QJsonArray{"F:0:0"}}});
+    ASSERT_TRUE(mq.ok());
+    {
+        TCajonCashDro m(c.p->oHardware->idUniqueTerminal);
+        mq.prepara(m);
+    }
+    c.p->oHardware->setTPV({{"lcajoninteligente", true}});
+    auto* oMaquina = dynamic_cast<TCajonCashDro*>(c.p->oHardware->oCajon.get());
+    ASSERT_NE(oMaquina, nullptr);
+    oMaquina->nPausaSondeoMs = 5;
+    TFormMovCaja f(c.p->oMySQL.get());
+    f.oImporte->setValor(D("25"));
+    bool lTerminado = false, lSigueAbierto = false;
+    QTimer::singleShot(0, &f, [&] {
+        f.oBtnAceptar->click();
+        QTimer::singleShot(0, &f, [&] {
+            lSigueAbierto = !lTerminado && f.isVisible() && f.isEnabled();
+            f.reject();
+        });
+    });
+    const int r = f.exec();
+    lTerminado = true;
+    QApplication::processEvents();
+    EXPECT_TRUE(lSigueAbierto);
+    EXPECT_EQ(r, IDCANCEL);
+    EXPECT_TRUE(mq.operaciones().contains("startOperation:17"));
+    EXPECT_EQ(c.bd.valor("SELECT count(*) FROM empresa_empresa.histcobpag"), QStringLiteral("0"));
+    c.p->oHardware->setTPV({});
 }
 
 // The Z's difference follows the count as it is typed on the keypad, at

@@ -78,8 +78,13 @@ TEST(ImpresionBascula, CierreYTicketComoImagen)
         ASSERT_TRUE(instalar(c, f));
     ASSERT_TRUE(c.bd.ejecutar("SET search_path TO empresa_empresa;"
                               "INSERT INTO cierrac (caja, ncierre, fechac, horac, f1c, f2c, dhora, hhora, efectivo, "
-                              "totalcobro, ptst, ptsr) VALUES ('26', 5, '2026-03-10', '21:00', '2026-03-10', "
-                              "'2026-03-10', '00:00', '23:59', 300, 300, 570, 565);"
+                              "totalcobro, ptst, ptsr, baseimp, iva1emp, impiva1, iva2emp, impiva2) VALUES ('26', 5, "
+                              "'2026-03-10', '21:00', '2026-03-10', '2026-03-10', '00:00', '23:59', 300, 300, 570, 565, "
+                              "305, 10, 10.5, 21, 42);"
+                              "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, hora, tfaccl, base1, iva1, base2, "
+                              "iva2, seriecierre, numcierre) VALUES "
+                              "('SV', '26', 8, '2026-03-10', '09:10', 232, 5, 10, 200, 21, '26', 5),"
+                              "('SV', '26', 9, '2026-03-10', '09:20', 110, 100, 10, 0, 0, '26', 5);"
                               "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, hora, tfaccl, cobrado) VALUES "
                               "('SV', '26', 7, '2026-03-10', '09:00', 12.3, 20);"
                               "INSERT INTO lineasdoc (tipodoc, seriefac, numfac, cantidad, concepto, tlineaii) VALUES "
@@ -126,6 +131,9 @@ TEST(ImpresionBascula, CierreYTicketComoImagen)
     // The period whole, its end time too (the roll is narrow).
     EXPECT_TRUE(cTexto.contains(QStringLiteral("10/03/2026 00:00"))) << cTexto.toStdString();
     EXPECT_TRUE(cTexto.contains(QStringLiteral("10/03/2026 23:59"))) << cTexto.toStdString();
+    // The VAT of the close, rate by rate: the bases of its tickets, its quotas.
+    for (const char* c : {"Base imponible", "305,00", "10,0 %", "105,00", "10,50", "21,0 %", "200,00", "42,00"})
+        EXPECT_TRUE(cTexto.contains(QString::fromUtf8(c))) << c << "\n" << cTexto.toStdString();
 }
 
 // The touch sales report on a Dibal terminal that prints: its second layout

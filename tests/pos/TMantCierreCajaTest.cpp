@@ -129,6 +129,40 @@ TEST(TMantCierreCaja, ZDelDiaConCifrasExactas)
     f.ds->Cancel();
 }
 
+// The close keeps the VAT of the tickets it covers: each rate with its quota
+// (each ticket's slot rounded as the ticket prints it, its own rounding
+// cents on its first slot) in the slots, lowest rate first, and the bases
+// together; a ticket of another register or already closed does not count.
+TEST(TMantCierreCaja, IvaPorTipoDeLosTickets)
+{
+    PREPARA_CIERRE(f);
+    ASSERT_TRUE(f.c.bd.ejecutar(
+        "SET search_path TO empresa_empresa;"
+        "UPDATE faccli SET base1 = 247.93, iva1 = 21, tptsiva = 52.07 WHERE seriefac = '26' AND numfac = 1;"
+        "UPDATE faccli SET base1 = 90.91, iva1 = 10, base2 = 100, iva2 = 0, tptsiva = 9.09 WHERE seriefac = '26' AND "
+        "numfac = 2;"
+        // Two lines of one rate rounded apart: the ticket's VAT is a cent above its base's.
+        "UPDATE faccli SET base1 = 33.335, iva1 = 10, base2 = 33.335, iva2 = 10, tptsiva = 6.68 WHERE seriefac = '26' "
+        "AND numfac = 3;"
+        "UPDATE faccli SET base1 = 500, iva1 = 4, tptsiva = 20 WHERE seriefac = '27' OR numcierre <> 0;"));
+    f.ds->AddNew();
+    f.m->LoadDEFAULT(QStringLiteral("26"));
+    ASSERT_TRUE(f.m->calculaCierre());
+    const struct {
+        const char* cCampo;
+        const char* cValor;
+    } aEsperado[] = {{"iva1emp", "0"},  {"impiva1", "0"},     {"iva2emp", "10"}, {"impiva2", "15.77"},
+                     {"iva3emp", "21"}, {"impiva3", "52.07"}, {"iva4emp", "0"},  {"impiva4", "0"},
+                     {"baseimp", "505.52"}};
+    for (const auto& e : aEsperado)
+        EXPECT_EQ(f.campo(e.cCampo), D(e.cValor)) << e.cCampo;
+    f.ds->set("ptsr", D("570"));
+    ASSERT_TRUE(f.m->grabar());
+    EXPECT_EQ(f.sql("SELECT baseimp || ' ' || iva2emp || ' ' || impiva2 || ' ' || iva3emp || ' ' || impiva3 FROM "
+                    "cierrac WHERE caja = '26' AND ncierre = 5"),
+              QStringLiteral("505.520000 10.0 15.770000 21.0 52.070000"));
+}
+
 // Deleting close 5 of "26" gives back its rows and leaves close 5 of "27".
 TEST(TMantCierreCaja, BorrarDevuelveSoloSusFilas)
 {

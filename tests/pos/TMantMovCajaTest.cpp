@@ -12,6 +12,7 @@
 #include "pos/TMantMovCaja.h"
 #include "support/GuionPrueba.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -173,6 +174,46 @@ TEST(TMantMovCaja, ConCajonInteligente)
         EXPECT_TRUE(mq.operaciones().contains("startOperation:17"));
         EXPECT_EQ(f.sql("SELECT string_agg(ptsvto || '/' || ptscobra, ' ') FROM histcobpag"),
                   QStringLiteral("40.000000/40.000000")) << "the second one records nothing";
+        f.c.p->oHardware->setTPV({});
+    }
+}
+
+// An operation left open at the machine, settled when the terminal's machine
+// is made at the next start: finished there, what it took is booked as a
+// cash movement of the default series; not finished, it is cancelled (the
+// machine gives the money back) and nothing is booked.
+TEST(TMantMovCaja, OperacionAbiertaSeSaldaAlArrancar)
+{
+    PREPARA_MOV(f);
+    struct Ganchos {
+        Ganchos() { INSTALARCASHDRO(); }
+        ~Ganchos()
+        {
+            THardware::bCajonInteligenteActivo = nullptr;
+            THardware::bCrearCajonInteligente = nullptr;
+            TCajonCashDro::bApuntarRecuperada = nullptr;
+        }
+    } oGanchos;
+    for (const auto& [cEstado, cFilas] : {std::pair{"F:2000:-770", "ME 26 12.300000 CashDro transacción 777"},
+                                         std::pair{"E:500:0", ""}}) {
+        SCOPED_TRACE(cEstado);
+        ASSERT_TRUE(f.c.bd.ejecutar("DELETE FROM empresa_empresa.histcobpag"));
+        CashDroFalso mq(QJsonObject{{"name", "u"}, {"password", "p"}, {"estados", QJsonArray{cEstado}}});
+        ASSERT_TRUE(mq.ok());
+        {
+            TCajonCashDro c(f.c.p->oHardware->idUniqueTerminal);
+            mq.prepara(c);
+            QFile o(c.rutaOperacion());
+            ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+            o.write("777");
+        }
+        f.ui.olvidar();
+        f.c.p->oHardware->setTPV({{"lcajoninteligente", true}});
+        EXPECT_EQ(mq.operaciones().contains("finishOperation:2"), QString(cFilas).isEmpty());
+        EXPECT_EQ(f.sql("SELECT coalesce(string_agg(tipodoc || ' ' || seriefac || ' ' || ptscobra || ' ' || observa, "
+                        "'|'), '') FROM histcobpag WHERE numfac = 0 AND modulo = 'TPV' AND fpagotpv = 'Efectivo'"),
+                  QString::fromUtf8(cFilas));
+        EXPECT_EQ(f.ui.vistos().size(), 1u) << f.ui.textos().join(u'|').toStdString();
         f.c.p->oHardware->setTPV({});
     }
 }

@@ -657,6 +657,35 @@ TEST(TMantRestauracion, BasculaQueNoContestaSeApaga)
     ASSERT_TRUE(t.mesa(3));
     ASSERT_TRUE(t.m->ClickBtnImage("A2"));
     EXPECT_EQ(t.m->numLineasVenta(), 1);
+
+    // An article sold by the kilo is never taken as one kilo: its weight is
+    // asked for; a cancelled or empty answer adds nothing, a weight typed
+    // first is taken as it stands.
+    int nPedidas = 0;
+    auto peso = [&](int r, const char* cPeso) {
+        ui.responderDialogo(DLG_CANTIDAD, [&nPedidas, r, cPeso](QVariantMap& d) {
+            ++nPedidas;
+            d.insert("cantidad", QVariant::fromValue(D(cPeso)));
+            return r;
+        });
+    };
+    peso(0, "0.8");
+    EXPECT_FALSE(t.m->ClickBtnImage("A1"));
+    peso(1, "0");
+    EXPECT_FALSE(t.m->ClickBtnImage("A1"));
+    EXPECT_EQ(t.m->numLineasVenta(), 1);
+    peso(1, "0.8");
+    ASSERT_TRUE(t.m->ClickBtnImage("A1"));
+    EXPECT_EQ(nPedidas, 3);
+    ASSERT_EQ(t.m->numLineasVenta(), 2);
+    EXPECT_EQ(t.f->gLin->get("codart").toTexto().trimmed(), "A1");
+    EXPECT_EQ(t.f->gLin->get("cantidad").toDecimal(), D("0.8"));
+    t.teclas("0.25");
+    ASSERT_TRUE(t.m->ClickBtnImage("A1"));
+    EXPECT_EQ(nPedidas, 3);
+    EXPECT_EQ(t.f->gLin->get("cantidad").toDecimal(), D("1.05"));
+    EXPECT_EQ(TPVPrueba::mensajes(ui), 0) << ui.textos().join('|').toStdString();
+    EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 
 // The charge opens the drawer as the terminal says (before or after the

@@ -111,10 +111,21 @@ TFormCobros::TFormCobros(TMantTPV& oTMant, QWidget* oParent)
 
     // The footer follows every key in an amount box, the keypad's too, and
     // "Intro" leaves the amount selected to be typed again.
+    // Cash typed by the cashier stays; while it is the dialog's proposal
+    // it follows what the card and the voucher leave.
     for (TEdit* e : {oGetEfectivo, oGetTarjeta, oGetVale}) {
-        connect(e, &QLineEdit::textChanged, this, [this] {
-            if (!lCargando_)
-                recalcPie();
+        connect(e, &QLineEdit::textChanged, this, [this, e] {
+            if (lCargando_)
+                return;
+            pantallaAImportes();
+            if (e == oGetEfectivo) {
+                oMant.efectivoCambiado();
+            } else if (oMant.lEfectivoPropuesto) {
+                oMant.sigueEfectivo();
+                const QScopedValueRollback<bool> oCargando(lCargando_, true);
+                oGetEfectivo->setValor(oMant.efectivo);
+            }
+            mostrarPie();
         });
         connect(e, &QLineEdit::editingFinished, this, &TFormCobros::recalcPie);
         connect(e, &QLineEdit::returnPressed, e, [e] { e->selectAll(); });
@@ -136,8 +147,13 @@ TFormCobros::TFormCobros(TMantTPV& oTMant, QWidget* oParent)
     connect(oBtnImprimirCobrar, &QPushButton::clicked, this, &TFormCobros::aceptarCobroImprimir);
     auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
     connect(f12, &QShortcut::activated, this, &TFormCobros::aceptarCobro);
-    // While the smart machine works, its own window is in front.
-    oMant.bMostrarDialogo = [this](bool l) { setVisible(l); };
+    // While the smart machine works, its own window is in front; the dialog
+    // steps aside without hiding (that would end it) and stays open when
+    // the machine took nothing.
+    oMant.bMostrarDialogo = [this](bool l) {
+        setWindowOpacity(l ? 1.0 : 0.0);
+        setEnabled(l);
+    };
 
     // A scale terminal charges and prints at once.
     if (oP && oP->oHardware && oP->oHardware->isDibal())

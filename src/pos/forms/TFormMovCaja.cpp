@@ -2,11 +2,13 @@
 
 #include "documents/TEmpresaDoc.h"
 #include "shell/TPublic.h"
+#include "shell/forms/TTecladoPantalla.h"
 #include "ui/TEdit.h"
 #include "ui/TTeclados.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,7 @@ TFormMovCaja::TFormMovCaja(TPGconnection* oCon, QWidget* oParent)
     etiqueta(QStringLiteral("Concepto:"), 226);
     oConcepto = Colocar(new QLineEdit, 130, 226, 320, 34);
     oConcepto->setMaxLength(50);
+    oConcepto->installEventFilter(this);
     oTeclado = Colocar(new TtecladoCobros, 480, 10, 290, 346);
     oTeclado->oEditForce = oImporte;
     oBtnAceptar = BotonAceptar(480, 380, 140, 50);
@@ -51,8 +54,40 @@ TFormMovCaja::TFormMovCaja(TPGconnection* oCon, QWidget* oParent)
     };
     connect(oTipo, &QComboBox::currentIndexChanged, this, conceptoNuevo);
     connect(oBanco, &QComboBox::currentIndexChanged, this, conceptoNuevo);
-    oMant.bMostrar = [this](bool l) { setVisible(l); };
+    // Hiding a modal dialog would end it: it only steps aside while the
+    // machine's window is in front, and stays open when nothing was taken.
+    oMant.bMostrar = [this](bool l) {
+        setWindowOpacity(l ? 1.0 : 0.0);
+        setEnabled(l);
+    };
     LoadDEFAULT();
+}
+
+bool TFormMovCaja::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == oConcepto && e->type() == QEvent::FocusIn && ESPANTALLATACTIL()) {
+        if (!ISTECLADOVISIBLE())
+            SHOWTECLADO(this);
+        lTeclado_ = true;
+    } else if (o == oConcepto && e->type() == QEvent::FocusOut && lTeclado_) {
+        // Only the focus moving on within the dialog closes it: a window
+        // that comes to the front leaves it for when the text is typed again.
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+            ENDTECLADO();
+            lTeclado_ = false;
+        }
+    }
+    return TForm::eventFilter(o, e);
+}
+
+void TFormMovCaja::done(int r)
+{
+    if (lTeclado_) {
+        ENDTECLADO();
+        lTeclado_ = false;
+    }
+    TForm::done(r);
 }
 
 void TFormMovCaja::LoadDEFAULT()

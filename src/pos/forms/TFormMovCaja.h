@@ -28,9 +28,16 @@ public:
     // "&Aceptar" (asks for receipts) or F9 (does not).
     void Aceptar(bool lPreguntar = true);
 
+    void done(int r) override;
+
+protected:
+    // "Concepto:" on a touch screen: the on-screen keyboard while it has the focus.
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void aMant();
     bool lGraba_ = true;
+    bool lTeclado_ = false;
 };
 
 // Opens the dialog; its modal result.

@@ -133,8 +133,12 @@ void TFormTPV::CreateForm()
     // Field events.
     alSalir(edit(QStringLiteral("seriefac")), [this] {
         QString c = oMant->cab(QStringLiteral("seriefac")).toTexto().trimmed();
-        if (oDsFaccli->lAppend && oMant->checkExitSerie(c))
+        if (oDsFaccli->lAppend && oMant->checkExitSerie(c)) {
+            // The series picked in place of an invalid one is the ticket's,
+            // and its number comes from it.
+            oMant->setCab(QStringLiteral("seriefac"), c.trimmed());
             oMant->setCab(QStringLiteral("numfac"), TValor(oMant->SigNumDoc()));
+        }
     });
     alSalir(edit(QStringLiteral("numfac")), [this] {
         if (oDsFaccli->lAppend)

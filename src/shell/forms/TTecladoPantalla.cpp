@@ -54,8 +54,13 @@ void SWITCHTECLADOONOFF(QWidget* oForm)
 
 bool MOSTRARBOTONTECLADO()
 {
-    if (oP && oP->lTecnico)
-        return true;
+    return (oP && oP->lTecnico) || ESPANTALLATACTIL();
+}
+
+bool ESPANTALLATACTIL()
+{
+    if (bEsPantallaTactil)
+        return bEsPantallaTactil();
     for (const QInputDevice* d : QInputDevice::devices())
         if (d->type() == QInputDevice::DeviceType::TouchScreen)
             return true;

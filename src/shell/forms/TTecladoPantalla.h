@@ -4,6 +4,8 @@
 // buttons, closed when the main window changes page or closes its last one.
 class QWidget;
 
+#include <functional>
+
 void SHOWTECLADO(QWidget* oForm);
 // The keyboard window while it shows (none otherwise).
 QWidget* VENTANATECLADO();
@@ -12,3 +14,6 @@ bool ISTECLADOVISIBLE();
 void SWITCHTECLADOONOFF(QWidget* oForm);
 // The keyboard button shows on a touch screen or in technician mode.
 bool MOSTRARBOTONTECLADO();
+// A touch screen is connected (a test may answer for the devices).
+bool ESPANTALLATACTIL();
+inline std::function<bool()> bEsPantallaTactil;
