@@ -117,6 +117,8 @@ TCalculo::TAporte TCalculo::calcularFila(int nFila, const TPosiciones& p, const 
         else if (c == QLatin1String("CANTIDAD"))
             nCantidad = uValor.toDecimal();
     }
+    if (isExento())
+        nIva = TDecimal(0);
     const std::pair<TDecimal, TDecimal>& f = factores(nIva);
     // net = price / (1 + VAT/100) with VAT included; then the three discounts in cascade.
     TDecimal nNeto = nPrecio;
@@ -178,10 +180,11 @@ void TCalculo::sumarPortes(int nSigno)
 {
     // The freight is a net amount whatever the lines are.
     const TDecimal n = CENTIMOS(impPortes);
+    const TDecimal nIva = isExento() ? TDecimal(0) : ivaPortes;
     if (nSigno > 0)
-        oBases.add(n, ivaPortes);
+        oBases.add(n, nIva);
     else
-        oBases.del(n, ivaPortes);
+        oBases.del(n, nIva);
 }
 
 bool TCalculo::calcLinea(bool lDel, const QString& cCol, const TValor& uValor, bool lRefresh)
@@ -361,7 +364,7 @@ void TCalculo::cargaBasesCabecera()
         }
         const TDecimal nPortes = CENTIMOS(oSQLcabdoc->getN(QStringLiteral("portes")));
         if (!nPortes.isZero())
-            oBases.add(nPortes, oSQLcabdoc->getN(QStringLiteral("ivaporte")));
+            oBases.add(nPortes, isExento() ? TDecimal(0) : oSQLcabdoc->getN(QStringLiteral("ivaporte")));
         oBases.refresh();
         return;
     }

@@ -37,6 +37,8 @@ struct TFilaEmitidaSII {
     QString error;
     bool lConsultada = false; // the agency was asked about it and answered
     TDecimal base[6], iva[6], re[6], tptsiva, tptsre;
+    bool lExenta = false; // tipofcl "E"
+    bool lTicket = false; // made at the till
     // The number as sent: the series in two positions and six digits.
     QString numeroSII() const;
     // Each slot's VAT and surcharge as the invoice prints them.
