@@ -117,13 +117,14 @@ TCalculo::TAporte TCalculo::calcularFila(int nFila, const TPosiciones& p, const 
         else if (c == QLatin1String("CANTIDAD"))
             nCantidad = uValor.toDecimal();
     }
-    if (isExento())
-        nIva = TDecimal(0);
-    const std::pair<TDecimal, TDecimal>& f = factores(nIva);
     // net = price / (1 + VAT/100) with VAT included; then the three discounts in cascade.
     TDecimal nNeto = nPrecio;
     if (lIvaInc)
-        nNeto *= f.second;
+        nNeto *= factores(nIva).second;
+    // Exempt: the article's net price, with no VAT on it.
+    if (isExento())
+        nIva = TDecimal(0);
+    const std::pair<TDecimal, TDecimal>& f = factores(nIva);
     a.lConIva = isTotalConIva();
     TImportesLinea l = IMPORTESLINEA(nNeto, nCantidad, nDto, d.g, d.pp, f.first, a.lConIva);
     if (lEscribir) {
