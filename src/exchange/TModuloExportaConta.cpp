@@ -2,6 +2,7 @@
 
 #include "base/TCodec1252.h"
 #include "base/TInterfaz.h"
+#include "base/TRutas.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "shell/TDatosemp.h"
@@ -232,13 +233,24 @@ bool TModuloExportaConta::exportPagos(const TProgreso& progreso)
     return exporta(cQueryPagos, provee1, provee2, progreso, &TModuloExportaConta::getRegPagoTOexport);
 }
 
+QString TModuloExportaConta::carpetaExportacion(const QString& cPath)
+{
+    const QString c = cPath.trimmed();
+    return c.isEmpty() ? RUTADATOS() : RUTADATOS(c);
+}
+
+QString TModuloExportaConta::rutaFichero() const
+{
+    return QDir(carpetaExportacion(cPath)).filePath(cFile);
+}
+
 bool TModuloExportaConta::end(bool lCancelado)
 {
     if (lCancelado || cRegistros.trimmed().isEmpty())
         return false;
-    QSaveFile f(QDir(cPath).filePath(cFile));
+    QSaveFile f(rutaFichero());
     if (!f.open(QIODevice::WriteOnly) || f.write(cRegistros) != cRegistros.size() || !f.commit()) {
-        MSGSTOP(QStringLiteral("No se puede escribir el fichero ") + QDir(cPath).filePath(cFile), TITULO_ATENCION);
+        MSGSTOP(QStringLiteral("No se puede escribir el fichero ") + rutaFichero(), TITULO_ATENCION);
         return false;
     }
     return true;

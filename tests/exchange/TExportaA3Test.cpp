@@ -410,3 +410,28 @@ TEST_F(ExportaA3Test, CobrosDeTicketsPorCuentaQueCobra)
     // What the file collects is what the tickets were worth.
     EXPECT_EQ(escrito.count("\r\n"), 6);
 }
+
+// With no folder chosen the file goes to the data folder, never to the
+// folder the program was started from.
+TEST_F(ExportaA3Test, SinCarpetaEscribeEnLaCarpetaDeDatos)
+{
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    struct Casa {
+        QByteArray cAntes = qgetenv("VANTORA_HOME");
+        explicit Casa(const QString& c) { qputenv("VANTORA_HOME", c.toUtf8()); }
+        ~Casa() { qputenv("VANTORA_HOME", cAntes); }
+    } oCasa(casa.path());
+    const QString cAntes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    GuionPrueba ui;
+    auto e = exportador();
+    e->cPath.clear();
+    e->cFile = QStringLiteral("Ventas.DAT");
+    const bool lOk = e->ejecutar(TModuloExportaConta::TExporta::Ventas, dir.filePath(QStringLiteral("VentasA3.log")));
+    QDir::setCurrent(cAntes);
+    ASSERT_TRUE(lOk) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(e->rutaFichero(), QDir(casa.path()).filePath(QStringLiteral("Ventas.DAT")));
+    EXPECT_TRUE(QFile::exists(casa.filePath(QStringLiteral("Ventas.DAT"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Ventas.DAT"))));
+}

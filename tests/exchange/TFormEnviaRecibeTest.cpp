@@ -5,6 +5,7 @@
 #include "EntornoEnvRec.h"
 
 #include "app/TAplicacion.h"
+#include "base/TRutas.h"
 #include "db/TProceso.h"
 #include "exchange/TPaqueteEnvRec.h"
 #include "exchange/TenviarTPVtoCENTRAL.h"
@@ -318,6 +319,9 @@ TEST(TFormMantDestinos, ClavesDeOrigenesQueNoSonDestinos)
         ASSERT_EQ(f.oListaOrigenes->count(), 1);
         EXPECT_EQ(S(f.oListaOrigenes->item(0)->text()), "TIENDA1");
         EXPECT_EQ(S(f.oCarpeta->text()), "c:\\");
+        // It can be typed, and the screen says which folder it stands for.
+        EXPECT_FALSE(f.oCarpeta->isReadOnly());
+        EXPECT_EQ(S(f.oCarpetaReal->text()), S("En este equipo: " + QDir::toNativeSeparators(RUTADATOS() + "/")));
         EXPECT_TRUE(f.salir());
     }
     EXPECT_EQ(S(e.p->oZorvConexion->valor("SELECT trim(pathdatos) FROM mantdestinos WHERE nidpc = 'T-CENTRAL'")

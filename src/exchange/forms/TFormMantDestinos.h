@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QToolButton;
@@ -35,6 +36,9 @@ public:
     TConfigEnviaRecibe oConfig;
 
     TEdit *oNombre, *oCarpeta, *oUsuario, *oClave;
+    // The folder of this system the typed one stands for ("c:\\" is the
+    // data folder).
+    QLabel* oCarpetaReal = nullptr;
     QToolButton* oBtnCarpeta;
     QPushButton *oBtnProbar, *oBtnMas, *oBtnMenos, *oBtnClaveDestino, *oBtnSalir;
     QPushButton *oBtnMasOrigen, *oBtnMenosOrigen;
