@@ -12,6 +12,7 @@
 #include "tax/TnifSII.h"
 
 #include <QFile>
+#include <QDir>
 #include <QSet>
 
 namespace {
@@ -166,10 +167,13 @@ TMantPanelSIISQL::~TMantPanelSIISQL() = default;
 void TMantPanelSIISQL::leeConfig()
 {
     oConfig = TConfigSII::leer(oConfig.cCarpeta);
+    // The file (created empty when it was missing) and what it must hold.
+    const QString cDonde = QStringLiteral("\r\n\r\nFichero: ") + QDir::toNativeSeparators(oConfig.rutaIni()) +
+                           QStringLiteral("\r\n") + FORMA_CONFIG;
     if (!oConfig.lExiste)
-        MSGSTOP(NO_EXISTE_CONFIG, QStringLiteral("Error"));
+        MSGSTOP(NO_EXISTE_CONFIG + cDonde, QStringLiteral("Error"));
     else if (oConfig.vacio())
-        MSGSTOP(CONFIG_VACIA, QStringLiteral("Error"));
+        MSGSTOP(CONFIG_VACIA + cDonde, QStringLiteral("Error"));
 }
 
 void TMantPanelSIISQL::setPruebas(bool l)
