@@ -131,7 +131,7 @@ void TFormBalances::CreateForm()
     oBrwSumas = Colocar(new TBrowse, 8, 36, 986, 412, w1);
     oBrwSumas->lLetrasAPagina = false;
     oBrwSumas->AddColumn(QStringLiteral("Cuenta"), QStringLiteral("cconta"), 110);
-    oBrwSumas->AddColumn(QStringLiteral("Descripción"), QStringLiteral("desconta"), 330);
+    oBrwSumas->AddColumn(QStringLiteral("Descripción"), QStringLiteral("desconta"), 380);
     oBrwSumas->AddColumn(QStringLiteral("Total DEBE"), QStringLiteral("tdebe"), 150, kImporte, kDerecha);
     oBrwSumas->AddColumn(QStringLiteral("Total HABER"), QStringLiteral("thaber"), 150, kImporte, kDerecha);
     oBrwSumas->AddColumn(QStringLiteral("SALDO"), QStringLiteral("tsaldo"), 150, kImporte, kDerecha);
@@ -153,7 +153,7 @@ void TFormBalances::CreateForm()
     oBrwMayor->AddColumn(QStringLiteral("Documento"), QStringLiteral("documento"), 96);
     oBrwMayor->AddColumn(QStringLiteral("Asiento"), QStringLiteral("asiento"), 70, QStringLiteral("999999"));
     oBrwMayor->AddColumn(QStringLiteral("Apunte"), QStringLiteral("apunte"), 60, QStringLiteral("999"));
-    oBrwMayor->AddColumn(QStringLiteral("Descripción Apunte"), QStringLiteral("concepto"), 210);
+    oBrwMayor->AddColumn(QStringLiteral("Descripción Apunte"), QStringLiteral("concepto"), 250);
     oBrwMayor->AddColumn(QStringLiteral("DEBE"), QStringLiteral("debe"), 130, kImporte, kDerecha);
     oBrwMayor->AddColumn(QStringLiteral("HABER"), QStringLiteral("haber"), 130, kImporte, kDerecha);
     oBrwMayor->AddColumn(QStringLiteral("SALDO"), QStringLiteral("saldo"), 140, kImporte, kDerecha);
