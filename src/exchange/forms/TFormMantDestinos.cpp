@@ -200,7 +200,7 @@ QString TFormMantDestinos::pedirUbicacion(const QString& cMensaje)
 bool TFormMantDestinos::pedirClave(const QString& cUbicacion, QString& cClave)
 {
     QVariant v = QString();
-    if (!MSGEDIT(MSG_CLAVE_DESTINO.arg(cUbicacion), windowTitle(), v, {{QStringLiteral("password"), true}}))
+    if (!MSGEDIT(MSG_CLAVE_DESTINO.arg(cUbicacion), TITULO_CLAVE_DESTINO, v, {{QStringLiteral("password"), true}}))
         return false;
     cClave = v.toString();
     return true;
