@@ -223,6 +223,31 @@ qint64 TContaCierre::cabeceraApertura(const QDate& d, const QString& cEjercicioN
     return n;
 }
 
+QString TContaCierre::descuadrados(const QString& cEjercicio)
+{
+    constexpr int MAX_LINEAS = 15;
+    TQuery q(oConta.oCon());
+    if (!q.Query(QStringLiteral("SELECT s.tipoasi, s.nasi, s.fasi, COALESCE(sum(a.impd), 0), COALESCE(sum(a.imph), 0) "
+                                "FROM asiento s LEFT JOIN apunte a ON a.ejercicio = s.ejercicio AND a.tipoasi = "
+                                "s.tipoasi AND a.nasi = s.nasi WHERE s.ejercicio = $1 AND s.tipoasi IN ('0', '1', '2') "
+                                "GROUP BY s.tipoasi, s.nasi, s.fasi "
+                                "HAVING round(COALESCE(sum(a.impd), 0), 2) <> round(COALESCE(sum(a.imph), 0), 2) "
+                                "ORDER BY s.tipoasi, s.nasi"),
+                 {cEjercicio})) {
+        oConta.oCon()->AddError(q.nError(), q.cError());
+        return QString();
+    }
+    QString c;
+    for (int i = 0; i < q.nRows() && i < MAX_LINEAS; ++i)
+        c += QStringLiteral("Asiento nº %1 (tipo %2) del %3: Debe %4, Haber %5\r\n")
+                 .arg(q.valor(i, 1).toDecimal().toLongLong())
+                 .arg(q.valor(i, 0).toTexto().trimmed(), q.valor(i, 2).toFecha().toString(QStringLiteral("dd/MM/yyyy")),
+                      q.valor(i, 3).toDecimal().toString(2), q.valor(i, 4).toDecimal().toString(2));
+    if (q.nRows() > MAX_LINEAS)
+        c += QStringLiteral("... y %1 más\r\n").arg(q.nRows() - MAX_LINEAS);
+    return c;
+}
+
 TContaCierre::TResultado TContaCierre::cerrar()
 {
     return enTransaccion([this](qsizetype nErrores) {
@@ -235,6 +260,15 @@ TContaCierre::TResultado TContaCierre::cerrar()
         if (!checkCerrar(Ejercicio)) {
             cMensaje = MSG_YA_CERRADO;
             return TResultado::YaHecho;
+        }
+        // Every closing line is a balance: an unbalanced entry of the year
+        // would leave the closing and the opening unbalanced by as much.
+        const QString cDescuadrados = descuadrados(Ejercicio);
+        if (oConta.oCon()->aErrores().size() > nErrores)
+            return TResultado::Fallo;
+        if (!cDescuadrados.isEmpty()) {
+            cMensaje = MSG_DESCUADRADOS.arg(Ejercicio, cDescuadrados);
+            return TResultado::Descuadrado;
         }
         const QList<TSaldo> a = saldos(SQL_CIERRE);
         if (oConta.oCon()->aErrores().size() > nErrores)

@@ -58,6 +58,7 @@ public:
         YaHecho,        // the entry is already there
         SinRegularizar, // closing asked for before the regularisation
         Ocupado,        // another terminal is closing the year
+        Descuadrado,    // the year has entries whose debit and credit differ
         Fallo,          // a database error (on the connection)
     };
     TResultado regularizar();
@@ -88,6 +89,9 @@ public:
         QStringLiteral("¡ Imposible CERRAR el ejercicio %1 ! \r\nEl ejercicio %2 ya tiene un asiento de Cierre y su "
                        "apertura no puede rehacerse.\r\n\r\nSi quiere cerrar de nuevo, elimine antes el cierre del "
                        "ejercicio %2 en el Diario de Asientos.");
+    inline static const QString MSG_DESCUADRADOS =
+        QStringLiteral("¡ Imposible CERRAR el ejercicio %1 ! \r\nTiene asientos descuadrados, que el cierre y la "
+                       "apertura arrastrarían:\r\n\r\n%2\r\nCuádrelos o elimínelos en el Diario de Asientos.");
     inline static const QString MSG_YA_CERRADO =
         QStringLiteral("¡ Imposible CERRAR ejercicio ! \r\nEste ejercicio ya tiene un asiento de Cierre\r\n\r\n"
                        "Si quiere deshacerlo, vaya al Diario de Asientos y elimineló.");
@@ -104,6 +108,9 @@ private:
     TResultado enTransaccion(const std::function<TResultado(qsizetype)>& bPaso);
     bool bloquear();
     bool existeTipo(const QString& cEjercicio, const QString& cTipo);
+    // The year's entries whose lines do not balance, one line of text each
+    // (at most a screenful; the rest counted).
+    QString descuadrados(const QString& cEjercicio);
     // Lines from 1 on an entry: a debit balance on the credit side (or the
     // reverse with lEspejo); the debit and credit sums written.
     int escribir(qint64 n, const QDate& d, const QString& cTipo, const QList<TSaldo>& a, const QString& cConcepto,

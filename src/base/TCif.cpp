@@ -1,6 +1,45 @@
 #include "base/TCif.h"
 
+#include <QRegularExpression>
+
 namespace {
+
+// The form of the VAT number of each other member state of the EU after its
+// two-letter prefix (Greece writes EL, Northern Ireland XI).
+struct TFormaIva {
+    const char* cPais;
+    const char* cNombre;
+    const char* cForma;
+};
+const TFormaIva aFormasIva[] = {
+    {"AT", "Austria", "U\\d{8}"},
+    {"BE", "Bélgica", "[01]\\d{9}"},
+    {"BG", "Bulgaria", "\\d{9,10}"},
+    {"CY", "Chipre", "\\d{8}[A-Z]"},
+    {"CZ", "Chequia", "\\d{8,10}"},
+    {"DE", "Alemania", "\\d{9}"},
+    {"DK", "Dinamarca", "\\d{8}"},
+    {"EE", "Estonia", "\\d{9}"},
+    {"EL", "Grecia", "\\d{9}"},
+    {"FI", "Finlandia", "\\d{8}"},
+    {"FR", "Francia", "[0-9A-HJ-NP-Z]{2}\\d{9}"},
+    {"HR", "Croacia", "\\d{11}"},
+    {"HU", "Hungría", "\\d{8}"},
+    {"IE", "Irlanda", "\\d{7}[A-W][A-I]?|\\d[A-Z]\\d{5}[A-W]"},
+    {"IT", "Italia", "\\d{11}"},
+    {"LT", "Lituania", "\\d{9}|\\d{12}"},
+    {"LU", "Luxemburgo", "\\d{8}"},
+    {"LV", "Letonia", "\\d{11}"},
+    {"MT", "Malta", "\\d{8}"},
+    {"NL", "Países Bajos", "\\d{9}B\\d{2}"},
+    {"PL", "Polonia", "\\d{10}"},
+    {"PT", "Portugal", "\\d{9}"},
+    {"RO", "Rumanía", "[1-9]\\d{1,9}"},
+    {"SE", "Suecia", "\\d{10}01"},
+    {"SI", "Eslovenia", "\\d{8}"},
+    {"SK", "Eslovaquia", "\\d{10}"},
+    {"XI", "Irlanda del Norte", "\\d{9}|\\d{12}|GD\\d{3}|HA\\d{3}"},
+};
 
 const QString cPermitidos = QStringLiteral("0123456789ABCDEFGHIJKLMNÑOPQRSTUVWXYZ");
 const QString cLetrasOrganizacion = QStringLiteral("ABCDEFGHJKLMNPQRSUVW");
@@ -61,6 +100,28 @@ QChar TCif::caracter(int nPosicion) const
 
 bool TCif::checkCifNifNie()
 {
+    // A VAT number of the EU: a Spanish one is its NIF, CIF or NIE after
+    // "ES"; another state's is taken when it has that state's form.
+    QString cLimpio;
+    for (QChar c : cif)
+        if (cPermitidos.contains(c.toUpper()))
+            cLimpio += c.toUpper();
+    if (cLimpio.size() == 11 && cLimpio.startsWith(u"ES")) {
+        cif = cLimpio.mid(2);
+    } else if (cLimpio.size() > 2 && esLetra(cLimpio.at(0)) && esLetra(cLimpio.at(1))) {
+        for (const TFormaIva& f : aFormasIva) {
+            if (!cLimpio.startsWith(QLatin1String(f.cPais)))
+                continue;
+            const QRegularExpression r(QStringLiteral("\\A(?:") + QLatin1String(f.cForma) + QStringLiteral(")\\z"));
+            if (r.match(cLimpio.mid(2)).hasMatch()) {
+                cif = cLimpio;
+                return true;
+            }
+            addMsg(cId(cLimpio) + QStringLiteral("No tiene la forma de un NIF-IVA de ") + QString::fromUtf8(f.cNombre) +
+                   QStringLiteral(" (") + QLatin1String(f.cPais) + QStringLiteral(")"));
+            return false;
+        }
+    }
     if (!clearCif())
         return false;
     switch (getTipoCif()) {

@@ -31,3 +31,8 @@ TDecimal TCalcFaccli::getNetoDoc() const
 {
     return oSQLcabdoc->getN(QStringLiteral("netofcli"));
 }
+
+bool TCalcFaccli::isExento() const
+{
+    return oSQLcabdoc && oSQLcabdoc->getC(QStringLiteral("tipofcl")).trimmed().toUpper() == u"E";
+}

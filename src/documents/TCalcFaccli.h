@@ -15,4 +15,6 @@ public:
     TDecimal getTotalDoc() const override;
     void setNetoDoc(const TDecimal& n) override;
     TDecimal getNetoDoc() const override;
+    // tipofcl "E. exenta".
+    bool isExento() const override;
 };

@@ -117,11 +117,14 @@ TCalculo::TAporte TCalculo::calcularFila(int nFila, const TPosiciones& p, const 
         else if (c == QLatin1String("CANTIDAD"))
             nCantidad = uValor.toDecimal();
     }
-    const std::pair<TDecimal, TDecimal>& f = factores(nIva);
     // net = price / (1 + VAT/100) with VAT included; then the three discounts in cascade.
     TDecimal nNeto = nPrecio;
     if (lIvaInc)
-        nNeto *= f.second;
+        nNeto *= factores(nIva).second;
+    // Exempt: the article's net price, with no VAT on it.
+    if (isExento())
+        nIva = TDecimal(0);
+    const std::pair<TDecimal, TDecimal>& f = factores(nIva);
     a.lConIva = isTotalConIva();
     TImportesLinea l = IMPORTESLINEA(nNeto, nCantidad, nDto, d.g, d.pp, f.first, a.lConIva);
     if (lEscribir) {
@@ -178,10 +181,11 @@ void TCalculo::sumarPortes(int nSigno)
 {
     // The freight is a net amount whatever the lines are.
     const TDecimal n = CENTIMOS(impPortes);
+    const TDecimal nIva = isExento() ? TDecimal(0) : ivaPortes;
     if (nSigno > 0)
-        oBases.add(n, ivaPortes);
+        oBases.add(n, nIva);
     else
-        oBases.del(n, ivaPortes);
+        oBases.del(n, nIva);
 }
 
 bool TCalculo::calcLinea(bool lDel, const QString& cCol, const TValor& uValor, bool lRefresh)
@@ -361,7 +365,7 @@ void TCalculo::cargaBasesCabecera()
         }
         const TDecimal nPortes = CENTIMOS(oSQLcabdoc->getN(QStringLiteral("portes")));
         if (!nPortes.isZero())
-            oBases.add(nPortes, oSQLcabdoc->getN(QStringLiteral("ivaporte")));
+            oBases.add(nPortes, isExento() ? TDecimal(0) : oSQLcabdoc->getN(QStringLiteral("ivaporte")));
         oBases.refresh();
         return;
     }

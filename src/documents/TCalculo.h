@@ -89,6 +89,9 @@ public:
     virtual TDecimal getTotalDoc() const;
     virtual void setNetoDoc(const TDecimal& n);
     virtual TDecimal getNetoDoc() const;
+    // An exempt document charges no VAT nor surcharge: every line and the
+    // freight go to the base at 0 %.
+    virtual bool isExento() const { return false; }
 
     TZorvLineas* oLineas;
     TRegistroDoc* oSQLcabdoc;

@@ -56,9 +56,9 @@ bool TDocVenta::onCabeceraGuardada(const QList<TValor>& aFila, const QStringList
 
 bool TDocVenta::onPostSave()
 {
-    // Invoices are posted one by one; counter tickets through the cash close;
-    // quotes, orders and delivery notes are not posted.
-    if (getModulo().isEmpty() && defDoc().cTablaCab == u"faccli" && oP)
+    // Invoices and counter tickets are posted when saved, a ticket with its
+    // collections; quotes, orders, delivery notes and open tables are not.
+    if (defDoc().cTablaCab == u"faccli" && cab(QStringLiteral("tipodoc")).toTexto().trimmed() == u"SV" && oP)
         oP->contaFraVenta(cab(QStringLiteral("seriefac")).toTexto().trimmed(),
                           int(cab(QStringLiteral("numfac")).toDecimal().toLongLong()));
     return true;
@@ -66,8 +66,9 @@ bool TDocVenta::onPostSave()
 
 bool TDocVenta::onPostDelete()
 {
-    if (getModulo().isEmpty() && defDoc().cTablaCab == u"faccli" && oP)
-        oP->contaDelFraVenta(claveCab(true).value(1).toTexto(), int(claveCab(true).value(2).toDecimal().toLongLong()));
+    const QList<TValor> k = claveCab(true);
+    if (defDoc().cTablaCab == u"faccli" && k.value(0).toTexto().trimmed() == u"SV" && oP)
+        oP->contaDelFraVenta(k.value(1).toTexto(), int(k.value(2).toDecimal().toLongLong()));
     return true;
 }
 

@@ -31,6 +31,8 @@ TEmpresaDoc EMPRESADOC()
     e.nRound = d.nRound;
     if (!d.p_caja.trimmed().isEmpty())
         e.cCaja = d.p_caja.trimmed();
+    if (!d.p_bancoc.trimmed().isEmpty())
+        e.cBanco = d.p_bancoc.trimmed();
     for (int n = 1; n <= 8; ++n)
         e.aMascaras[size_t(n)] = d.DevMasc(n);
     e.bMascaraNumero = [](int nEnteros, int nDecimales) {

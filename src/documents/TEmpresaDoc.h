@@ -24,9 +24,11 @@ struct TEmpresaDoc {
     // empty: the plain text of the value.
     std::function<QString(int nEnteros, int nDecimales)> bMascaraNumero;
     // Decimals of document amounts (the company rounding of totals and due
-    // dates) and the cash account that receives collections.
+    // dates), the cash account that receives collections and the bank
+    // account that receives card payments.
     int nRound = 2;
     QString cCaja = QStringLiteral("570000000");
+    QString cBanco = QStringLiteral("572000000");
 
     QString DevMasc(int n) const { return n >= 1 && n <= 8 ? aMascaras[size_t(n)] : QString(); }
     QString mascaraNumero(int nEnteros, int nDecimales) const

@@ -2,6 +2,7 @@
 
 #include "base/TCodec1252.h"
 #include "base/TInterfaz.h"
+#include "base/TRutas.h"
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "shell/TDatosemp.h"
@@ -14,7 +15,7 @@ namespace {
 
 // The six VAT slots, the surcharge and the totals of a sales invoice.
 const QString SQL_IVACLI = QStringLiteral(
-    "SELECT f.codigoc, COALESCE(c.cuentac,'430000000') AS cuentac, f.cifc, f.cpostalc, f.rsocialc, f.ffaccl, "
+    "SELECT f.codigoc, COALESCE(NULLIF(TRIM(c.cuentac),''),'430000000') AS cuentac, f.cifc, f.cpostalc, f.rsocialc, f.ffaccl, "
     "f.tipofcl, f.seriefac, f.numfac, f.impbruto, f.tdtogral, f.tdtopp, f.ptsreten, f.portes, f.tfaccl, f.rec, "
     "f.iva1, f.iva2, f.iva3, f.iva4, f.iva5, f.iva6, f.base1, f.base2, f.base3, f.base4, f.base5, f.base6, "
     "f.re1, f.re2, f.re3, f.re4, f.re5, f.re6, f.tptsiva, f.tptsre "
@@ -23,7 +24,7 @@ const QString SQL_IVACLI = QStringLiteral(
     "AND f.numfac BETWEEN $5 AND $6 ORDER BY f.seriefac, f.numfac");
 
 const QString SQL_IVAPRO = QStringLiteral(
-    "SELECT f.codigop, COALESCE(p.cuentap,'400000000') AS cuentap, f.cifp, f.cpostalp, f.rsocialp, f.ffacpr, "
+    "SELECT f.codigop, COALESCE(NULLIF(TRIM(p.cuentap),''),'400000000') AS cuentap, f.cifp, f.cpostalp, f.rsocialp, f.ffacpr, "
     "f.freg, f.tipofpr, f.seriefac, f.numfac, f.impbruto, f.tdtogral, f.tdtopp, f.ptsreten, f.portes, f.tfacpro, "
     "f.rec, f.iva1, f.iva2, f.iva3, f.iva4, f.iva5, f.iva6, f.base1, f.base2, f.base3, f.base4, f.base5, f.base6, "
     "f.re1, f.re2, f.re3, f.re4, f.re5, f.re6, f.tptsiva, f.tptsre, "
@@ -34,7 +35,11 @@ const QString SQL_IVAPRO = QStringLiteral(
     "WHERE f.tipodoc = 'EC' AND f.tfacpro <> 0 AND f.seriefac BETWEEN $1 AND $2 AND f.freg BETWEEN $3 AND $4 "
     "AND f.numfac BETWEEN $5 AND $6 ORDER BY f.seriefac, f.numfac");
 
-// Paid due dates with their last collection (sales) or payment (purchases).
+// Paid due dates, one pair per due and account that collected (or paid) it,
+// for what that account took: a ticket paid partly in cash and partly by card
+// gives the cash and the card pair, never the due's whole amount twice. A
+// customer or supplier without a record (an anonymous ticket) is charged to
+// the same default account as its invoice in the sales or purchases file.
 QString sqlCobrosPagos(bool lCobros)
 {
     const QString cFra = lCobros ? QStringLiteral("faccli") : QStringLiteral("facpro");
@@ -44,19 +49,25 @@ QString sqlCobrosPagos(bool lCobros)
     const QString cNom = lCobros ? QStringLiteral("rsocialc") : QStringLiteral("rsocialp");
     const QString cFecha = lCobros ? QStringLiteral("ffaccl") : QStringLiteral("ffacpr");
     const QString cTipo = lCobros ? QStringLiteral("SV") : QStringLiteral("EC");
+    const QString cDefecto = lCobros ? TModuloExportaConta::CUENTA_CLIENTE_DEFECTO
+                                     : TModuloExportaConta::CUENTA_PROVEEDOR_DEFECTO;
     return QStringLiteral(
-        "SELECT h.seriefac, h.numfac, h.nvto, h.fechacob, h.ccclipro, c.%4 AS cuenta, c.%5 AS nombre, "
-        "f.%6 AS ffactura, v.fvto, v.ptsvto, v.ccaja, v.tipocobr, v.numdoc "
-        "FROM histcobpag h JOIN %2 c ON c.%3 = h.ccclipro "
+        "SELECT h.seriefac, h.numfac, h.nvto, max(h.fechacob) AS fechacob, "
+        "COALESCE(NULLIF(TRIM(c.%4),''),'%8') AS cuenta, COALESCE(NULLIF(TRIM(c.%5),''), f.%5) AS nombre, "
+        "f.%6 AS ffactura, v.fvto, sum(h.ptscobra) AS ptsvto, TRIM(h.ccaja) AS ccaja, v.tipocobr, v.numdoc "
+        "FROM histcobpag h "
         "JOIN %1 f ON f.tipodoc = h.tipodoc AND f.seriefac = h.seriefac AND f.numfac = h.numfac "
         "JOIN vencimientos v ON v.tipodoc = h.tipodoc AND v.seriefac = h.seriefac AND v.numfac = h.numfac "
         "AND v.nvto = h.nvto "
-        "WHERE h.tipodoc = '%7' AND v.ptspend = 0 AND TRIM(h.ccclipro) <> '' AND TRIM(COALESCE(c.%4,'')) <> '' "
-        "AND h.seriefac BETWEEN $1 AND $2 AND h.fechacob BETWEEN $3 AND $4 AND h.numfac BETWEEN $5 AND $6 "
-        "AND h.ccclipro BETWEEN $7 AND $8 ORDER BY h.fechacob, h.seriefac, h.numfac, h.nvto")
-        .arg(cFra, cCli, cCod, cCta, cNom, cFecha, cTipo);
+        "LEFT JOIN %2 c ON c.%3 = h.ccclipro "
+        "WHERE h.tipodoc = '%7' AND v.ptspend = 0 "
+        "AND h.seriefac BETWEEN $1 AND $2 AND h.numfac BETWEEN $5 AND $6 "
+        "AND COALESCE(TRIM(h.ccclipro),'') BETWEEN $7 AND $8 "
+        "GROUP BY h.seriefac, h.numfac, h.nvto, TRIM(h.ccaja), c.%4, c.%5, f.%5, f.%6, v.fvto, v.tipocobr, v.numdoc "
+        "HAVING sum(h.ptscobra) <> 0 AND max(h.fechacob) BETWEEN $3 AND $4 "
+        "ORDER BY max(h.fechacob), h.seriefac, h.numfac, h.nvto, TRIM(h.ccaja)")
+        .arg(cFra, cCli, cCod, cCta, cNom, cFecha, cTipo, cDefecto);
 }
-
 
 } // namespace
 
@@ -222,13 +233,24 @@ bool TModuloExportaConta::exportPagos(const TProgreso& progreso)
     return exporta(cQueryPagos, provee1, provee2, progreso, &TModuloExportaConta::getRegPagoTOexport);
 }
 
+QString TModuloExportaConta::carpetaExportacion(const QString& cPath)
+{
+    const QString c = cPath.trimmed();
+    return c.isEmpty() ? RUTADATOS() : RUTADATOS(c);
+}
+
+QString TModuloExportaConta::rutaFichero() const
+{
+    return QDir(carpetaExportacion(cPath)).filePath(cFile);
+}
+
 bool TModuloExportaConta::end(bool lCancelado)
 {
     if (lCancelado || cRegistros.trimmed().isEmpty())
         return false;
-    QSaveFile f(QDir(cPath).filePath(cFile));
+    QSaveFile f(rutaFichero());
     if (!f.open(QIODevice::WriteOnly) || f.write(cRegistros) != cRegistros.size() || !f.commit()) {
-        MSGSTOP(QStringLiteral("No se puede escribir el fichero ") + QDir(cPath).filePath(cFile), TITULO_ATENCION);
+        MSGSTOP(QStringLiteral("No se puede escribir el fichero ") + rutaFichero(), TITULO_ATENCION);
         return false;
     }
     return true;

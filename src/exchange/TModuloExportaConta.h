@@ -37,6 +37,11 @@ public:
     // Not cancelled and with records: writes them to cPath + cFile (replacing
     // the file). False when the file cannot be written.
     bool end(bool lCancelado = false);
+    // Where the file goes: in cPath, which is taken under the data folder
+    // when it is relative; the data folder itself when none was chosen
+    // (never the folder the program was started from).
+    QString rutaFichero() const;
+    static QString carpetaExportacion(const QString& cPath);
 
     // The rows of a query with the selection bound ($1..$8: from/to series,
     // from/to dates, from/to numbers, from/to customer or supplier); nothing

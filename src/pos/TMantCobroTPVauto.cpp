@@ -190,6 +190,9 @@ bool TMantCobroTPVauto::cobrarTicket()
         oCon_->ShowErrores();
         return rehusar();
     }
+    // The ticket's entries follow its collections.
+    if (oP)
+        oP->contaFraVenta(t->seriefac, int(t->numfac));
     loadVto();
     loadHist();
     return true;
@@ -240,6 +243,8 @@ bool TMantCobroTPVauto::borrarHist(qint64 nId)
             MSGSTOP(MSG_COBRO_EN_CIERRE, TITULO_ATENCION);
         return false;
     }
+    if (t && oP)
+        oP->contaFraVenta(t->seriefac, int(t->numfac));
     loadVto();
     loadHist();
     return true;

@@ -238,7 +238,9 @@ bool TMantCobrosTPV::aceptarCobro(bool lWait)
     oTMant.setCab(QStringLiteral("tarjeta"), tarjeta);
     oTMant.setCab(QStringLiteral("vale"), vale);
     oTMant.setCab(QStringLiteral("ntarjeta"), numtarjeta.trimmed());
-    oTMant.setCab(QStringLiteral("cobrado"), getTotalCobro());
+    // Collected is what the ticket got, not what was handed over: the change
+    // went back. The printed "Entregado" is collected plus change.
+    oTMant.setCab(QStringLiteral("cobrado"), getTotalCobro() - getCambio());
     oTMant.setCab(QStringLiteral("cambio"), getCambio());
     oTMant.setCab(QStringLiteral("pendient"), getPendiente());
     oTMant.lImprimeTicket = false;
@@ -324,8 +326,10 @@ void TMantCobrosTPV::pantToHistcob()
         fila(nEfectivo - nCambio, QStringLiteral("Efectivo"));
     if (!nTarjeta.isZero()) {
         fila(nTarjeta, QStringLiteral("Tarjeta"));
+        // A card payment reaches the bank, not the drawer.
         d->setCampos({{QStringLiteral("tipotarjeta"), tipotarjeta.trimmed()},
-                      {QStringLiteral("numtarjeta"), numtarjeta.trimmed()}});
+                      {QStringLiteral("numtarjeta"), numtarjeta.trimmed()},
+                      {QStringLiteral("ccaja"), e.cBanco}});
     }
     if (!nVale.isZero()) {
         fila(nVale, QStringLiteral("Vale"));

@@ -1112,6 +1112,9 @@ bool TMantRestauracion::onPostSave()
 {
     if (!lejecutarFinTicket)
         return true;
+    // The charged ticket is posted with its collections.
+    if (oP && !lastSaveSeriefac.trimmed().isEmpty())
+        oP->contaFraVenta(lastSaveSeriefac.trimmed(), int(lastSaveNumfac));
     // The terminal says whether the drawer opens before the ticket is
     // printed, after it, or not at all.
     const qint64 nAper = confiNumero("nopcaper");

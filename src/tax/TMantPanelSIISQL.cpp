@@ -12,6 +12,7 @@
 #include "tax/TnifSII.h"
 
 #include <QFile>
+#include <QDir>
 #include <QSet>
 
 namespace {
@@ -19,7 +20,8 @@ namespace {
 const QString SEL_EMITIDAS = QStringLiteral(
     "SELECT seriefac, numfac, ffaccl, cifc, rsocialc, tfaccl, trim(coalesce(csv, '')) <> '' AS estado, "
     "trim(coalesce(csv, '')) AS csv, base1, base2, base3, base4, base5, base6, iva1, iva2, iva3, iva4, iva5, iva6, "
-    "re1, re2, re3, re4, re5, re6, tptsiva, tptsre "
+    "re1, re2, re3, re4, re5, re6, tptsiva, tptsre, upper(trim(coalesce(tipofcl, ''))) = 'E' AS exenta, "
+    "trim(coalesce(modulo, '')) = 'TPV' AS ticket "
     "FROM faccli WHERE tipodoc = 'SV' AND ffaccl BETWEEN $1 AND $2 AND ($3 = '' OR seriefac = $3) "
     "ORDER BY seriefac, numfac");
 
@@ -165,10 +167,13 @@ TMantPanelSIISQL::~TMantPanelSIISQL() = default;
 void TMantPanelSIISQL::leeConfig()
 {
     oConfig = TConfigSII::leer(oConfig.cCarpeta);
+    // The file (created empty when it was missing) and what it must hold.
+    const QString cDonde = QStringLiteral("\r\n\r\nFichero: ") + QDir::toNativeSeparators(oConfig.rutaIni()) +
+                           QStringLiteral("\r\n") + FORMA_CONFIG;
     if (!oConfig.lExiste)
-        MSGSTOP(NO_EXISTE_CONFIG, QStringLiteral("Error"));
+        MSGSTOP(NO_EXISTE_CONFIG + cDonde, QStringLiteral("Error"));
     else if (oConfig.vacio())
-        MSGSTOP(CONFIG_VACIA, QStringLiteral("Error"));
+        MSGSTOP(CONFIG_VACIA + cDonde, QStringLiteral("Error"));
 }
 
 void TMantPanelSIISQL::setPruebas(bool l)
@@ -223,6 +228,8 @@ bool TMantPanelSIISQL::seleccionaEmitidas()
         }
         f.tptsiva = D(q, i, "tptsiva");
         f.tptsre = D(q, i, "tptsre");
+        f.lExenta = q.valor(i, "exenta").toLogico();
+        f.lTicket = q.valor(i, "ticket").toLogico();
         aEmitidas.append(f);
     }
     return true;
@@ -362,6 +369,8 @@ void TMantPanelSIISQL::enviaEmitidas()
         r->cliente_rsocial = f.rsocialc;
         r->fra_numero = f.numeroSII();
         r->fra_fecha = f.ffaccl;
+        r->lExenta = f.lExenta;
+        r->lTicket = f.lTicket;
         // The quotas the invoice printed (they add up to its total).
         const std::array<TCuotaIva, 6> aCuotas = f.cuotas();
         for (size_t k = 0; k < 6; ++k) {

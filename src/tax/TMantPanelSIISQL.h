@@ -37,6 +37,8 @@ struct TFilaEmitidaSII {
     QString error;
     bool lConsultada = false; // the agency was asked about it and answered
     TDecimal base[6], iva[6], re[6], tptsiva, tptsre;
+    bool lExenta = false; // tipofcl "E"
+    bool lTicket = false; // made at the till
     // The number as sent: the series in two positions and six digits.
     QString numeroSII() const;
     // Each slot's VAT and surcharge as the invoice prints them.
@@ -112,7 +114,13 @@ public:
     inline static const int MAX_PRUEBAS = 100;
     inline static const QString TITULO = QStringLiteral("AEAT SII");
     inline static const QString TITULO_PANEL = QStringLiteral("Suministro Inmediato de Información (SII)");
-    inline static const QString ETIQUETA_PRUEBAS = QStringLiteral(" * *  Entorno de PRUEBAS (No se envía nada)  * * ");
+    // The test environment still sends: to the agency's test service (and
+    // the tax-id check, which has none, to the real one).
+    inline static const QString ETIQUETA_PRUEBAS =
+        QStringLiteral(" * *  Entorno de PRUEBAS (envía a la AEAT de pruebas)  * * ");
+    inline static const QString AYUDA_PRUEBAS = QStringLiteral(
+        "Los envíos van al servicio de pruebas de la AEAT, que no los registra. La comprobación de NIF consulta "
+        "siempre el servicio real de la AEAT.");
     inline static const QString ETIQUETA_REAL =
         QStringLiteral(" * *  Entorno REAL (Se envían las fras. a Hacienda)  * * ");
     inline static const QString AVISO_REAL = QStringLiteral(
@@ -121,6 +129,10 @@ public:
     inline static const QString TITULO_AVISO_REAL = QStringLiteral("Atención Hacienda le vigila");
     inline static const QString NO_EXISTE_CONFIG =
         QStringLiteral("No existe el fichero de configuración de certificados\r\nLlame al Departamento técnico");
+    // Where the settings are and what they hold, for the two messages above.
+    inline static const QString FORMA_CONFIG = QStringLiteral(
+        "Rellene en la sección [CertificadoEmpresa]: CIF y RSOCIAL (el titular), PREFIJO (los certificados son "
+        "cert_PREFIJO.pem y cert_key_PREFIJO.pem, en esa misma carpeta) y CLAVE (la contraseña de la clave).");
     inline static const QString CONFIG_VACIA =
         QStringLiteral("Datos del fichero de configuración de certificados vacío\r\nLlame al Departamento técnico");
     inline static const QString ERROR_PERIODO = QStringLiteral("El año y mes de las fechas desde-hasta deben ser el mismo");

@@ -201,6 +201,8 @@ void TFraEmitidaSII::rellenaFactura(const QString& cNif, const QString& cNombre,
 void TFraEmitidaSII::create()
 {
     rellenaFactura(cliente_nif, cliente_rsocial, fra_fecha);
+    if (lTicket)
+        cTipoFactura = QStringLiteral("F2");
 }
 
 QList<TLineaIVA> TFraEmitidaSII::lineasDeclarables() const
@@ -232,7 +234,7 @@ TDecimal TFraEmitidaSII::getTotalFra() const
 {
     TDecimal t;
     for (const TLineaIVA& x : lineasDeclarables())
-        t += x.nBase + x.nCuota + x.nCuotaRE;
+        t += lExenta ? x.nBase : x.nBase + x.nCuota + x.nCuotaRE;
     return t;
 }
 
@@ -253,6 +255,23 @@ void TFraEmitidaSII::toXML(QXmlStreamWriter& w) const
     w.writeStartElement(sii::NS_INFORMACION, QStringLiteral("TipoDesglose"));
     w.writeStartElement(sii::NS_INFORMACION, QStringLiteral("DesgloseFactura"));
     w.writeStartElement(sii::NS_INFORMACION, QStringLiteral("Sujeta"));
+    if (lExenta) {
+        TDecimal nBase;
+        for (const TLineaIVA& x : lineasDeclarables())
+            nBase += x.nBase;
+        w.writeStartElement(sii::NS_INFORMACION, QStringLiteral("Exenta"));
+        w.writeStartElement(sii::NS_INFORMACION, QStringLiteral("DetalleExenta"));
+        tx(w, QStringLiteral("CausaExencion"), cCausaExencion);
+        tx(w, QStringLiteral("BaseImponible"), sii::importeSII(nBase));
+        w.writeEndElement(); // DetalleExenta
+        w.writeEndElement(); // Exenta
+        w.writeEndElement(); // Sujeta
+        w.writeEndElement(); // DesgloseFactura
+        w.writeEndElement(); // TipoDesglose
+        w.writeEndElement(); // FacturaExpedida
+        w.writeEndElement(); // RegistroLRFacturasEmitidas
+        return;
+    }
     w.writeStartElement(sii::NS_INFORMACION, QStringLiteral("NoExenta"));
     tx(w, QStringLiteral("TipoNoExenta"), QStringLiteral("S1"));
     w.writeStartElement(sii::NS_INFORMACION, QStringLiteral("DesgloseIVA"));

@@ -127,6 +127,12 @@ public:
     QString dFechaExpedicionFacturaEmisor;
     QString ClaveRegimenEspecialOTrascendencia = QStringLiteral("01");
     QList<TLineaIVA> aIVA;
+    // An exempt invoice declares its bases as exempt, with the cause (art. 20
+    // of the VAT law unless told otherwise), and charges no quota.
+    bool lExenta = false;
+    QString cCausaExencion = QStringLiteral("E1");
+    // A till ticket is a simplified invoice ("F2") whoever the customer is.
+    bool lTicket = false;
     // Free use of the caller: the grid row the record came from.
     int nFilaOrigen = -1;
 

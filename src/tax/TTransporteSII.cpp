@@ -61,6 +61,45 @@ bool TConfigSII::guardar() const
 
 namespace {
 
+// Why nothing came back, in the user's words (the library's own text goes
+// to the log).
+QString errorConexion(CURLcode rc)
+{
+    QString c;
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        c = QStringLiteral("No se encuentra el servidor de la AEAT: compruebe la conexión a internet");
+        break;
+    case CURLE_COULDNT_CONNECT:
+        c = QStringLiteral("No se puede conectar con el servidor de la AEAT");
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        c = QStringLiteral("La AEAT no ha respondido a tiempo");
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        c = QStringLiteral("No se ha podido establecer la conexión segura con la AEAT");
+        break;
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+        c = QStringLiteral("No se puede usar el certificado de la empresa (fichero o contraseña)");
+        break;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        c = QStringLiteral("Se ha cortado la comunicación con la AEAT");
+        break;
+    default:
+        c = QStringLiteral("Error de comunicación con la AEAT");
+        break;
+    }
+    return c + u'.';
+}
+
+
 struct SiiRecepcion {
     QByteArray datos;
     bool lDemasiado = false;
@@ -169,10 +208,9 @@ TResultadoEnvioSII TTransporteSII::enviar(const QString& cUrl, const QByteArray&
     curl_slist_free_all(cab);
 
     if (rc != CURLE_OK || res.nHttp == 0) {
-        res.cError = rec.lDemasiado ? QStringLiteral("La respuesta es demasiado grande")
-                                    : QString::fromUtf8(curl_easy_strerror(rc));
+        res.cError = rec.lDemasiado ? QStringLiteral("La respuesta es demasiado grande") : errorConexion(rc);
         // The address and the reason; never the certificate's password.
-        LOGTXT(QStringLiteral("SII %1: %2").arg(cUrl, res.cError));
+        LOGTXT(QStringLiteral("SII %1: %2 (%3)").arg(cUrl, res.cError, QString::fromUtf8(curl_easy_strerror(rc))));
         return res;
     }
     res.lRecibido = true;

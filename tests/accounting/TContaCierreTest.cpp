@@ -272,3 +272,27 @@ TEST(Cierre, PropiedadDiarioAleatorio)
         EXPECT_EQ(c.descuadres(), 0);
     }
 }
+
+// A year with an entry saved unbalanced (100.00 / 90.00, as the journal lets
+// it be kept) is not closed: the message names the entry and nothing is
+// written; once it balances, the closing and the opening balance too.
+TEST(Cierre, AsientoDescuadradoImpideElCierre)
+{
+    PREPARA_CONTA(c);
+    GuionPrueba ui;
+    TContaCierre o(c.con(), c.emp());
+    asiento(c, o.oConta, QDate(2026, 2, 1), {{"D", "572000000", 1000}, {"H", "700000000", 1000}});
+    asiento(c, o.oConta, QDate(2026, 5, 4), {{"D", "430000001", 100}, {"H", "572000000", 90}});
+    ASSERT_EQ(o.regularizar(), TContaCierre::TResultado::Hecho);
+    EXPECT_EQ(o.cerrar(), TContaCierre::TResultado::Descuadrado);
+    EXPECT_TRUE(o.cMensaje.contains("Asiento nº 2 (tipo 1) del 04/05/2026: Debe 100.00, Haber 90.00"))
+        << o.cMensaje.toStdString();
+    EXPECT_FALSE(o.cMensaje.contains("nº 1 (tipo 1)")) << o.cMensaje.toStdString();
+    EXPECT_EQ(c.valor("SELECT count(*) FROM asiento WHERE tipoasi IN ('0', '3')"), "0");
+    // Squared in the journal, the year closes and every entry balances.
+    o.oConta.newApunte(2, QDate(2026, 5, 4), 3, "572000000", "manual", "H", 10);
+    o.oConta.recalcAsientoDH("26", "1", 2);
+    ASSERT_EQ(o.cerrar(), TContaCierre::TResultado::Hecho) << o.cMensaje.toStdString();
+    EXPECT_EQ(c.descuadres(), 0);
+    EXPECT_TRUE(ui.vistos().empty());
+}

@@ -95,9 +95,24 @@ const CasoCif aCasos[] = {
      "AVISO:  [ １２３４５６７８Z ]  CIF/NIF/NIE con caracteres no permitidos por hacienda. Se ha rectificado como: "
      "Z\r\n"
      "ERROR:  [ Z ] Longitud Incorrecta, deben ser 9 digitos en total\r\n"},
-    // a country prefix is not part of the id
-    {"ESB12345674", false, -1, "ESB12345674", false,
-     "ERROR:  [ ESB12345674 ] Longitud Incorrecta, deben ser 9 digitos en total\r\n"},
+    // an "ES" country prefix: the id after it is checked (the shape check
+    // alone still wants the bare id)
+    {"ESB12345674", true, -1, "B12345674", false, ""},
+    {"es 12345678-z", true, -1, "12345678Z", false, ""},
+    {"ESB12345675", false, -1, "B12345675", false,
+     "ERROR:  [ B12345675 ] Último dígito del CIF es [ 5 ]  Y debería ser [ 4 ]\r\n"},
+    // VAT numbers of other states of the EU, taken by their form
+    {"DE136695976", true, -1, "DE136695976", false, ""},
+    {"FR 40 303 265 045", true, -1, "FR40303265045", false, ""},
+    {"ATU13585627", true, -1, "ATU13585627", false, ""},
+    {"NL004495445B01", true, -1, "NL004495445B01", false, ""},
+    {"EL094259216", true, -1, "EL094259216", false, ""},
+    {"IE6433435F", true, -1, "IE6433435F", false, ""},
+    {"SE556188840401", true, -1, "SE556188840401", false, ""},
+    {"DE12345678", false, -1, "DE12345678", false,
+     "ERROR:  [ DE12345678 ] No tiene la forma de un NIF-IVA de Alemania (DE)\r\n"},
+    {"ATU1234567", false, -1, "ATU1234567", false,
+     "ERROR:  [ ATU1234567 ] No tiene la forma de un NIF-IVA de Austria (AT)\r\n"},
     {"123456789", false, -1, "123456789", false,
      "ERROR:  [ 123456789 ] Necesita empezar o terminar con una letra.\r\n"},
     {"B123A5674", false, -1, "B123A5674", false,

@@ -411,3 +411,70 @@ TEST(CuentaA3, LongitudDeCuenta)
     EXPECT_EQ(TModuloExportaA3asesor::getPorcentaje(TDecimal::val(QStringLiteral("5.2"))), QStringLiteral("05.20"));
     EXPECT_EQ(TModuloExportaA3asesor::getReferencia(QStringLiteral("A"), TValor(123)), QStringLiteral("A /123    "));
 }
+
+// Tickets as the till saves them: one due each, a payment row per form of
+// payment. A ticket paid 10.00 cash + 13.73 card gives a pair for what each
+// account took (never the due's whole amount twice); an anonymous cash ticket
+// gets its pair on the default customer account its sale was charged to.
+TEST_F(ExportaA3Test, CobrosDeTicketsPorCuentaQueCobra)
+{
+    ASSERT_TRUE(ctx.sql(QStringLiteral(
+        "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, codigoc, rsocialc, tipofcl, rec, base1, iva1, tfaccl, "
+        "modulo) VALUES ('SV', 'T', 41, '2026-03-02', 'CA', 'Peña', 'N', 'N', 19.61, 21, 23.73, 'TPV'), "
+        "('SV', 'T', 42, '2026-03-02', '', 'Contado', 'N', 'N', 7.26, 21, 8.79, 'TPV');"
+        "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, ccclipro, ccaja, "
+        "tipocobr, numdoc) VALUES ('SV', 'T', 41, 1, '2026-03-02', 23.73, 0, 23.73, 'CA', '570000000', 'E', ''), "
+        "('SV', 'T', 42, 1, '2026-03-02', 8.79, 0, 8.79, '', '570000000', 'E', '');"
+        "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptsvto, ptscobra, fechacob, ccclipro, ccaja, "
+        "fpagotpv, modulo) VALUES "
+        "('SV', 'T', 41, 1, 10, 10, '2026-03-02', 'CA', '570000000', 'Efectivo', 'TPV'),"
+        "('SV', 'T', 41, 1, 13.73, 13.73, '2026-03-02', 'CA', '572000000', 'Tarjeta', 'TPV'),"
+        "('SV', 'T', 42, 1, 8.79, 8.79, '2026-03-02', '', '570000000', 'Efectivo', 'TPV');")));
+    ASSERT_EQ(ctx.valorQ(QStringLiteral("SELECT sum(ptspend) FROM vencimientos WHERE seriefac = 'T'")).toDecimal(),
+        TDecimal(0));
+    GuionPrueba ui;
+    auto e = exportador();
+    e->cliente2 = QStringLiteral("ZZZZZZZZZ");
+    e->cFile = QStringLiteral("Cobros.DAT");
+    ASSERT_TRUE(e->ejecutar(TModuloExportaConta::TExporta::Cobros, dir.filePath(QStringLiteral("CobrosA3.log"))))
+        << ui.textos().join('|').toStdString();
+    auto par = [](const char* cCuenta, const char* cNombre, const char* cRef, const char* cImporte,
+                   const char* cCaja) {
+        return reg({ { 7, "20260302" }, { 15, "V" }, { 16, cCuenta }, { 28, cNombre }, { 58, "C" }, { 59, cRef },
+                   { 100, cImporte }, { 114, "20260302" }, { 122, cCaja }, { 136, "01" } })
+            + reg({ { 7, "20260302" }, { 15, "V" }, { 59, "ME" }, { 61, "20260302" }, { 69, "A" }, { 70, "C" } });
+    };
+    const QByteArray esperado = par("430000012", "Peña € Ñandú, S.L. con nombre ", "T /41", "+0000000010.00",
+                                    "570000000")
+        + par("430000012", "Peña € Ñandú, S.L. con nombre ", "T /41", "+0000000013.73", "572000000")
+        + par("430000000", "Contado", "T /42", "+0000000008.79", "570000000");
+    const QByteArray escrito = LEERFICHERO(dir.filePath(QStringLiteral("Cobros.DAT")));
+    EXPECT_EQ(lineas(escrito), lineas(esperado));
+    // What the file collects is what the tickets were worth.
+    EXPECT_EQ(escrito.count("\r\n"), 6);
+}
+
+// With no folder chosen the file goes to the data folder, never to the
+// folder the program was started from.
+TEST_F(ExportaA3Test, SinCarpetaEscribeEnLaCarpetaDeDatos)
+{
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    struct Casa {
+        QByteArray cAntes = qgetenv("VANTORA_HOME");
+        explicit Casa(const QString& c) { qputenv("VANTORA_HOME", c.toUtf8()); }
+        ~Casa() { qputenv("VANTORA_HOME", cAntes); }
+    } oCasa(casa.path());
+    const QString cAntes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    GuionPrueba ui;
+    auto e = exportador();
+    e->cPath.clear();
+    e->cFile = QStringLiteral("Ventas.DAT");
+    const bool lOk = e->ejecutar(TModuloExportaConta::TExporta::Ventas, dir.filePath(QStringLiteral("VentasA3.log")));
+    QDir::setCurrent(cAntes);
+    ASSERT_TRUE(lOk) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(e->rutaFichero(), QDir(casa.path()).filePath(QStringLiteral("Ventas.DAT")));
+    EXPECT_TRUE(QFile::exists(casa.filePath(QStringLiteral("Ventas.DAT"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Ventas.DAT"))));
+}

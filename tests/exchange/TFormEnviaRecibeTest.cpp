@@ -5,6 +5,7 @@
 #include "EntornoEnvRec.h"
 
 #include "app/TAplicacion.h"
+#include "base/TRutas.h"
 #include "db/TProceso.h"
 #include "exchange/TPaqueteEnvRec.h"
 #include "exchange/TenviarTPVtoCENTRAL.h"
@@ -133,8 +134,15 @@ TEST(TFormEnviaRecibe, BloqueoConCodigoDeAdministrador)
     ASSERT_TRUE(e.lOk);
     GuionPrueba ui;
     e.ubicacion("T-TIENDA", "TIENDA1", {"CENTRAL"}, {"CENTRAL"});
-    e.p->oConfiTPV.insert("codigoadmin", "4321");
     TFormEnviaRecibe f(e.con(), e.p->oZorvConexion.get(), "T-TIENDA", true, false, e.ajustes("T-TIENDA"));
+    // A terminal without an administrator code is told where to set it; no
+    // prompt that nothing could answer.
+    ui.olvidar();
+    f.oBloqueo->click();
+    EXPECT_TRUE(f.lBloqueado());
+    EXPECT_TRUE(ui.vio(TFormEnviaRecibe::MSG_SIN_CLAVE_ADMIN));
+    EXPECT_EQ(ui.vistos().size(), 1u);
+    e.p->oConfiTPV.insert("codigoadmin", "4321");
     EXPECT_EQ(S(f.windowTitle()), "Módulo Envía/Recibe");
     EXPECT_EQ(S(f.oTitulo->text()), "Sincronización de Zadivids con oficina");
     EXPECT_TRUE(f.lBloqueado());
@@ -145,10 +153,15 @@ TEST(TFormEnviaRecibe, BloqueoConCodigoDeAdministrador)
     f.oBanner->click();
     EXPECT_TRUE(ui.vio(TFormEnviaRecibe::MSG_BLOQUEADA));
     EXPECT_EQ(S(f.oBanner->text()), "Envíos por Disco");
-    // The identity shown on screen does not open it; the administrator code does.
-    ui.responderEdit(QStringLiteral("T-TIENDA"));
-    f.oBloqueo->click();
-    EXPECT_TRUE(f.lBloqueado());
+    // The identity shown on screen does not open it, nor an empty code, and
+    // each refusal is told; the administrator code does.
+    for (const char* c : {"T-TIENDA", ""}) {
+        ui.olvidar();
+        ui.responderEdit(QString::fromUtf8(c));
+        f.oBloqueo->click();
+        EXPECT_TRUE(f.lBloqueado());
+        EXPECT_TRUE(ui.vio(TFormEnviaRecibe::MSG_CLAVE_NO_VALE)) << c;
+    }
     ui.responderEdit(QStringLiteral(" 4321 "));
     f.oBloqueo->click();
     EXPECT_FALSE(f.lBloqueado());
@@ -170,8 +183,14 @@ TEST(TFormEnviaRecibe, BloqueoConCodigoDeAdministrador)
     f.oSwClientes->setChecked(false);
     f.oSwTickets->setChecked(false);
     ASSERT_TRUE(e.sql("INSERT INTO articu (codart, descart) VALUES ('A1', 'Uno')"));
+    ui.olvidar();
     EXPECT_TRUE(f.enviar());
     EXPECT_EQ(QDir(e.carpeta()).entryList({"TIENDA1-CENTRAL-*.pkzer"}, QDir::Files).size(), 1);
+    // Told when it ends, and where; the group's bar full.
+    EXPECT_TRUE(ui.vio(TenviarTPVtoCENTRAL::MSG_FIN_ENVIO));
+    EXPECT_TRUE(ui.vio(QDir::toNativeSeparators(QDir(e.carpeta()).absolutePath())));
+    EXPECT_EQ(f.oMeterArticulos->value(), f.oMeterArticulos->maximum());
+    EXPECT_GT(f.oMeterArticulos->maximum(), 0);
     // The choices are kept when the window closes.
     f.End(IDOK);
     const TConfigEnviaRecibe c = TConfigEnviaRecibe::leer(e.ajustes("T-TIENDA"));
@@ -318,6 +337,9 @@ TEST(TFormMantDestinos, ClavesDeOrigenesQueNoSonDestinos)
         ASSERT_EQ(f.oListaOrigenes->count(), 1);
         EXPECT_EQ(S(f.oListaOrigenes->item(0)->text()), "TIENDA1");
         EXPECT_EQ(S(f.oCarpeta->text()), "c:\\");
+        // It can be typed, and the screen says which folder it stands for.
+        EXPECT_FALSE(f.oCarpeta->isReadOnly());
+        EXPECT_EQ(S(f.oCarpetaReal->text()), S("En este equipo: " + QDir::toNativeSeparators(RUTADATOS() + "/")));
         EXPECT_TRUE(f.salir());
     }
     EXPECT_EQ(S(e.p->oZorvConexion->valor("SELECT trim(pathdatos) FROM mantdestinos WHERE nidpc = 'T-CENTRAL'")

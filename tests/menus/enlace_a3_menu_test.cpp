@@ -107,6 +107,9 @@ TEST(MenuEnlaceA3, PantallaAjustesYExportacion)
         EXPECT_EQ(f.aGrupos[0].oFecha1->fecha(), QDate(TReloj::hoy().year(), 1, 1));
         EXPECT_EQ(f.aGrupos[3].oBoton->text(), QStringLiteral("Exportar\r\nPagos"));
         EXPECT_EQ(CAPTURA1024X768(&f, QStringLiteral("TFormEnlaceA3")), QStringList());
+        // No folder chosen yet: the data folder, shown and typeable.
+        EXPECT_EQ(f.oCarpeta->text(), casa.path() + u'/');
+        EXPECT_FALSE(f.oCarpeta->isReadOnly());
         f.oCarpeta->setText(dir.path() + u'/');
         f.oNivel->setValue(10);
         // A file that is not there yet.

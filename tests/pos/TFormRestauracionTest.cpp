@@ -224,10 +224,11 @@ TEST_P(VentaPorModos, VentaCompletaConLasTeclas)
         EXPECT_TRUE(f.oMant->isEmptyLineas());
         CLIC(f.oBtnCobro);
         EXPECT_TRUE(ui.sinRespuestasPendientes());
-        EXPECT_EQ(s.c.bd.valor(QString("SELECT tfaccl || '/' || cobrado FROM empresa_empresa.faccli WHERE "
-                                       "tipodoc='SV' AND seriefac='26' AND numfac=%1")
+        // Collected is the ticket's total; 30.00 was handed over, 2.68 back.
+        EXPECT_EQ(s.c.bd.valor(QString("SELECT tfaccl || '/' || cobrado || '/' || cambio FROM empresa_empresa.faccli "
+                                       "WHERE tipodoc='SV' AND seriefac='26' AND numfac=%1")
                                    .arg(nVenta)),
-                  "27.320000/30.000000");
+                  "27.320000/27.320000/2.680000");
         EXPECT_EQ(f.oLblZoom->text(), "Ticket: 27.32€ Cob: 30.00€ Dev: 2.68€");
         ASSERT_EQ(e.backend.aImpresos.size(), nVenta);
     }

@@ -13,6 +13,7 @@
 #include "support/GuionPrueba.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,12 +215,22 @@ TEST(TMantCobrosTPV, VencimientoYCobrosGrabados)
         EXPECT_EQ(texto(f, "SELECT COALESCE(string_agg(fpagotpv || ':' || round(ptscobra,2) || ':' || observa, ',' "
                            "ORDER BY id), '') FROM histcobpag WHERE numfac = " + n),
                   c.cPagos);
-        EXPECT_EQ(texto(f, "SELECT COALESCE(string_agg(DISTINCT document || ccaja || modulo || ccclipro, ','), '') "
+        EXPECT_EQ(texto(f, "SELECT COALESCE(string_agg(DISTINCT document || modulo || ccclipro, ','), '') "
                            "FROM histcobpag WHERE numfac = " + n),
-                  QString(c.cPagos).isEmpty() ? "" : "26570000000TPVC2");
-        const TDecimal nCobrado = D(c.efectivo) + D(c.tarjeta) + D(c.vale);
+                  QString(c.cPagos).isEmpty() ? "" : "26TPVC2");
+        // Cash and vouchers stay in the drawer; a card payment goes to the bank.
+        EXPECT_EQ(texto(f, "SELECT COALESCE(string_agg(fpagotpv || ':' || ccaja, ',' ORDER BY id), '') "
+                           "FROM histcobpag WHERE numfac = " + n),
+                  QString(c.cPagos)
+                      .replace(QRegularExpression(":[^,]*Cobro TPV [A-Za-z]+"), QString())
+                      .replace("Efectivo", "Efectivo:570000000")
+                      .replace("Tarjeta", "Tarjeta:572000000")
+                      .replace("Vale", "Vale:570000000"));
+        // Collected is what the ticket got: what was handed over less the change.
+        const TDecimal nEntregado = D(c.efectivo) + D(c.tarjeta) + D(c.vale);
+        const TDecimal nCambio = nEntregado > D("12.30") ? nEntregado - D("12.30") : TDecimal(0);
         EXPECT_EQ(texto(f, "SELECT round(cobrado,2) || '/' || round(cambio,2) FROM faccli WHERE numfac = " + n),
-                  nCobrado.toString(2) + "/" + (nCobrado > D("12.30") ? nCobrado - D("12.30") : TDecimal(0)).toString(2));
+                  (nEntregado - nCambio).toString(2) + "/" + nCambio.toString(2));
     }
     // Card details go with the card row.
     EXPECT_EQ(texto(f, "SELECT tipotarjeta || numtarjeta FROM histcobpag WHERE fpagotpv = 'Tarjeta'"), "Visa4111");
@@ -248,7 +259,7 @@ TEST(TMantCobrosTPV, CambioAlCentimo)
     p.efectivo = D("20");
     EXPECT_EQ(p.getCambio(), D("8.03"));
     ASSERT_TRUE(p.aceptarCobro(false));
-    EXPECT_EQ(f.mant->cab("cobrado").toDecimal(), D("20"));
+    EXPECT_EQ(f.mant->cab("cobrado").toDecimal(), D("11.97"));
     EXPECT_EQ(f.mant->cab("cambio").toDecimal(), D("8.03"));
     EXPECT_EQ(f.mant->cab("pendient").toDecimal(), TDecimal(0));
     EXPECT_EQ(f.his->get("ptscobra").toDecimal(), D("11.97"));
@@ -321,7 +332,7 @@ TEST(TMantCobrosTPV, EntregadoEsTotalMasCambio)
         ASSERT_TRUE(alCentimo(nTotal)) << cCaso;
         ASSERT_TRUE(alCentimo(nEntregado) && alCentimo(nCambio)) << cCaso;
         ASSERT_EQ(nEntregado, nTotal + nCambio) << cCaso;
-        ASSERT_EQ(f.mant->cab("cobrado").toDecimal(), nEntregado) << cCaso;
+        ASSERT_EQ(f.mant->cab("cobrado").toDecimal(), nTotal) << cCaso;
         ASSERT_EQ(f.mant->cab("cambio").toDecimal(), nCambio) << cCaso;
         TDecimal nFilas(0);
         for (int i = 1; i <= f.his->oMemDataReg.RecCount(); ++i) {
@@ -332,7 +343,7 @@ TEST(TMantCobrosTPV, EntregadoEsTotalMasCambio)
         if (n % 50 == 0) {
             ASSERT_TRUE(f.mant->grabar()) << cCaso << " " << ui.textos().join('|').toStdString();
             const QString cNum = f.mant->cab("numfac").toDecimal().toSQL();
-            EXPECT_EQ(texto(f, "SELECT (cobrado = tfaccl + cambio) || '/' || (SELECT sum(ptscobra) FROM histcobpag h "
+            EXPECT_EQ(texto(f, "SELECT (cobrado = tfaccl) || '/' || (SELECT sum(ptscobra) FROM histcobpag h "
                                "WHERE h.numfac = f.numfac AND h.tipodoc = 'SV') || '/' || (SELECT ptspend FROM "
                                "vencimientos v WHERE v.numfac = f.numfac AND v.tipodoc = 'SV') FROM faccli f WHERE "
                                "tipodoc = 'SV' AND numfac = " + cNum),

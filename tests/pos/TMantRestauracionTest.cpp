@@ -128,7 +128,7 @@ TEST(TMantRestauracion, CaminoDeUnaVenta)
     EXPECT_EQ(t.texto("SELECT count(*) FROM lineasdoc WHERE tipodoc='TA'"), "0");
     EXPECT_EQ(t.texto("SELECT numcuenta || '/' || tfaccl || '/' || fpago || '/' || modulo || '/' || cobrado || '/' || cambio "
                       "FROM faccli WHERE tipodoc='SV' AND seriefac='26' AND numfac=1"),
-              "5/26.340000/1/TPV/30.000000/3.660000");
+              "5/26.340000/1/TPV/26.340000/3.660000");
     EXPECT_EQ(t.texto("SELECT string_agg(codart || ':' || cantidad || ':' || alm, ',' ORDER BY lineafra) FROM lineasdoc "
                       "WHERE tipodoc='SV' AND seriefac='26' AND numfac=1"),
               "A2:2.000000:01,A3:1.000000:01,A1:0.500000:01");
@@ -219,7 +219,7 @@ TEST(TMantRestauracion, TicketDeTresLineasAlCentimo)
     ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
     EXPECT_EQ(t.vista.cZoom, "Ticket: 11.97€ Cob: 20.00€ Dev: 8.03€");
     EXPECT_EQ(t.texto("SELECT tfaccl || '/' || cobrado || '/' || cambio FROM faccli WHERE tipodoc = 'SV'"),
-              "11.970000/20.000000/8.030000");
+              "11.970000/11.970000/8.030000");
     EXPECT_EQ(t.texto("SELECT string_agg(fpagotpv || ':' || ptscobra, ',') FROM histcobpag"), "Efectivo:11.970000");
     EXPECT_EQ(t.texto("SELECT ptspend || '/' || sitvto FROM vencimientos"), "0.000000/L");
 

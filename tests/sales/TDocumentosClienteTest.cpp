@@ -558,6 +558,41 @@ TEST(TMantFaccli, ComprobacionFinal)
     EXPECT_EQ(f->valor("SELECT count(*) || ' ' || sum(ptsvto)::float8 FROM vencimientos").toTexto(), "1 24.2");
 }
 
+// An exempt invoice charges no VAT: its lines, whatever their rate, go to
+// one base at 0 % and the total is the net; made subject again it charges it.
+TEST(TMantFaccli, FacturaExentaNoCargaIva)
+{
+    PREPARA(bd);
+    auto f = FORMULARIO<TMantFaccli>(bd.conninfo(), "faccli", true);
+    ASSERT_TRUE(f->lOk);
+    auto& m = static_cast<TMantFaccli&>(*f->mant);
+    f->p->bContaFraVenta = [](const QString&, int, bool) { return true; };
+    ASSERT_TRUE(FACTURANUEVA(*f));
+    const TDecimal nNeto = m.cab("netofcli").toDecimal();
+    const TDecimal nIva = m.cab("tptsiva").toDecimal();
+    ASSERT_FALSE(nIva.isZero());
+    m.setCab("tipofcl", QString("E"));
+    m.calcDocumento();
+    EXPECT_EQ(m.cab("netofcli").toDecimal(), nNeto);
+    EXPECT_TRUE(m.cab("tptsiva").toDecimal().isZero());
+    EXPECT_EQ(m.cab("tfaccl").toDecimal(), nNeto);
+    // A line added to it is exempt as well.
+    ASSERT_TRUE(f->linea("A2", TDecimal(1)));
+    EXPECT_TRUE(m.cab("tptsiva").toDecimal().isZero());
+    EXPECT_EQ(m.cab("tfaccl").toDecimal(), m.cab("netofcli").toDecimal());
+    ASSERT_TRUE(m.grabar()) << S(ui.textos().join('|'));
+    EXPECT_EQ(f->valor("SELECT tipofcl || '|' || (tptsiva = 0) || '|' || (tfaccl = netofcli) || '|' || (base1 = netofcli) "
+                       "|| '|' || iva1::float8 || '|' || base2::float8 FROM faccli").toTexto(),
+              "E|true|true|true|0|0");
+    // Subject again: the VAT is back.
+    ASSERT_TRUE(m.editar());
+    m.setCab("tipofcl", QString("S"));
+    m.calcDocumento();
+    EXPECT_FALSE(m.cab("tptsiva").toDecimal().isZero());
+    EXPECT_EQ(m.cab("tfaccl").toDecimal(), m.cab("netofcli").toDecimal() + m.cab("tptsiva").toDecimal());
+    m.cancelar();
+}
+
 // Each document prints through the report runner with its starter layout
 // (kinds "precli", "albcli", "faccli"), the current document only.
 TEST(DocumentosCliente, ImprimenConSusFormatosIniciales)

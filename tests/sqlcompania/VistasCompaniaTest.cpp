@@ -85,7 +85,7 @@ INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptscobra, fechacob, cca
   ('SV', 'F', 2, 1, 50, '2024-05-10', '572000001', '', '', 'Remesa'),
   ('SV', '  ', 1, 1, 10, '2024-02-06', '570000000', 'TPV', 'Efectivo', ''),
   ('SV', '  ', 1, 1, 5, '2024-02-06', '572000001', 'TPV', 'Efectivo', ''),
-  ('SV', '  ', 1, 1, 3, '2024-02-06', '570000000', 'TPV', 'Tarjeta', ''),
+  ('SV', '  ', 1, 1, 3, '2024-02-06', '572000000', 'TPV', 'Tarjeta', ''),
   ('SV', '', 0, 0, 7, '2024-02-07', '570000000', '', '', 'Cobro suelto'),
   ('EC', 'F', 1, 1, 21, '2024-03-10', '570000000', '', '', 'Pago'),
   ('EB', '01', 0, 0, 100, '2024-02-08', '572000001', 'TPV', '', '');
@@ -210,7 +210,8 @@ const CasoVista CASOS[] = {
      "FROM vcobrosdoc",
      {"C1|D1|30.25|20.25|1|F|1|2"}},
     {"vpagosdoc", "SELECT count(*) FROM vpagosdoc", {"0"}},
-    // Counter ticket payments: a cash payment into a 572 account is bank.
+    // Counter ticket payments: a cash payment into a 572 account is bank; a
+    // card payment is card, on whichever account it was booked.
     {"vfpagotpv", "SELECT seriefac, numfac, trim_scale(efectivo), trim_scale(tarjeta), trim_scale(banco) FROM vfpagotpv",
      {"  |1|10|3|5"}},
     {"vcontasaldocuenta",

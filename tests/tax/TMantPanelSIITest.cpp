@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -349,6 +350,9 @@ TEST_F(PanelSII, AjustesDeCertificado)
     ui.olvidar();
     p.leeConfig();
     EXPECT_TRUE(ui.vio(TMantPanelSIISQL::NO_EXISTE_CONFIG));
+    // The message names the file and what it must hold.
+    EXPECT_TRUE(ui.vio(QStringLiteral("Fichero: ") + QDir::toNativeSeparators(otra.path() + "/certempresa.ini")));
+    EXPECT_TRUE(ui.vio(TMantPanelSIISQL::FORMA_CONFIG));
     EXPECT_EQ(MODOFICHERO(otra.path() + "/certempresa.ini"), 0600);
     ui.olvidar();
     p.leeConfig();

@@ -65,6 +65,24 @@ TEST(PaqueteSII, TablaDeRegistros)
     r02->PorcentCompensacionREAGYP = D("12");
     r02->ImporteCompensacionREAGYP = D("120");
     auto grande = emitida(QStringLiteral("B10000001"), hoy, "1234567.891", "21", "259259.257");
+    // An exempt invoice: its base at 0 %, declared as exempt with its cause.
+    auto exenta = std::make_unique<TFraEmitidaSII>(nullptr);
+    exenta->cliente_nif = QStringLiteral("12345678Z");
+    exenta->cliente_rsocial = QStringLiteral("Cliente Uno");
+    exenta->fra_numero = QStringLiteral("A 000013");
+    exenta->fra_fecha = hoy;
+    exenta->lExenta = true;
+    exenta->addIvaRec(D("0"), D("24.70"), D("0"));
+    exenta->create();
+    // A till ticket with an identified customer is still a simplified invoice.
+    auto ticket = std::make_unique<TFraEmitidaSII>(nullptr);
+    ticket->cliente_nif = QStringLiteral("12345678Z");
+    ticket->cliente_rsocial = QStringLiteral("Cliente Uno");
+    ticket->fra_numero = QStringLiteral("T 000041");
+    ticket->fra_fecha = hoy;
+    ticket->lTicket = true;
+    ticket->addIvaRec(D("21"), D("19.61"), D("4.12"));
+    ticket->create();
     const QList<Caso> casos = {
         {"recargo 5.2 %", solo(emitida(QStringLiteral("12345678Z"), hoy, "100", "21", "21", "5.2", "5.20")),
          {{"sii:ImporteTotal", {"126.20"}},
@@ -88,6 +106,19 @@ TEST(PaqueteSII, TablaDeRegistros)
          {{"sii:ClaveRegimenEspecialOTrascendencia", {"16"}}}},
         {"emitida de julio de 2017", solo(emitida(QStringLiteral("B10000001"), QDate(2017, 7, 1), "10", "10", "1")),
          {{"sii:ClaveRegimenEspecialOTrascendencia", {"01"}}}},
+        {"exenta", solo(std::move(exenta)),
+         {{"sii:ImporteTotal", {"24.70"}},
+          {"sii:Sujeta/sii:Exenta/sii:DetalleExenta/sii:CausaExencion", {"E1"}},
+          {"sii:Sujeta/sii:Exenta/sii:DetalleExenta/sii:BaseImponible", {"24.70"}},
+          {"sii:NoExenta", {}},
+          {"sii:TipoNoExenta", {}},
+          {"sii:CuotaRepercutida", {}},
+          {"sii:TipoFactura", {"F1"}}}},
+        {"ticket con cliente", solo(std::move(ticket)),
+         {{"sii:TipoFactura", {"F2"}},
+          {"sii:Contraparte/sii:NIF", {}},
+          {"sii:TipoNoExenta", {"S1"}},
+          {"sii:ImporteTotal", {"23.73"}}}},
         {"importe de millones", solo(std::move(grande)),
          {{"sii:BaseImponible", {"1234567.89"}}, {"sii:ImporteTotal", {"1493827.15"}}}},
         {"recibida del primer semestre de 2017",

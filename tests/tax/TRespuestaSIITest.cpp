@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -247,6 +248,10 @@ TEST_F(TransporteSII, SinRespuesta)
                           {"certificado del servidor no reconocido", sinCA},
                           {"clave del certificado errónea", malaClave},
                           {"certificado ausente", sinCertificado}};
+    // The reason is told in Spanish, never with the library's English text.
+    QStringList aIngles;
+    for (int n = 1; n < CURL_LAST; ++n)
+        aIngles << QString::fromUtf8(curl_easy_strerror(CURLcode(n)));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         ui.olvidar();
@@ -259,6 +264,12 @@ TEST_F(TransporteSII, SinRespuesta)
         ASSERT_EQ(ui.vistos().size(), 1u);
         EXPECT_TRUE(ui.vistos()[0].texto.startsWith(SII_NO_RECIBIDO));
         EXPECT_EQ(ui.vistos()[0].titulo, SII_IMPOSIBLE_SEGUIR);
+        const QString cMotivo = ui.vistos()[0].texto.mid(SII_NO_RECIBIDO.size()).trimmed();
+        EXPECT_FALSE(cMotivo.isEmpty());
+        for (const QString& cIngles : aIngles)
+            EXPECT_FALSE(cMotivo.contains(cIngles)) << cMotivo.toStdString();
+        if (QString::fromUtf8(c.nombre) == u"puerto cerrado")
+            EXPECT_EQ(cMotivo, QStringLiteral("No se puede conectar con el servidor de la AEAT."));
     }
     // Only the silent server got a request: the others never got past the handshake.
     EXPECT_EQ(aeat.peticiones().size(), 1);

@@ -123,6 +123,7 @@ void TFormCierre::mostrar(TContaCierre::TResultado r)
     case R::NadaQuePostear: MSGINFO(oCierre->cMensaje, TITULO); break;
     case R::YaHecho:
     case R::SinRegularizar:
+    case R::Descuadrado:
     case R::Ocupado: MSGSTOP(oCierre->cMensaje, TITULO_ATENCION); break;
     case R::Fallo: oCon_->ShowErrores(); break;
     }

@@ -265,10 +265,11 @@ const QVector<TVistaSQL>& TSQLCompania::vistas()
     GROUP BY h.seriefac,h.numfac,h.tipodoc, h.fvto , b.codigop, h.tipocobr,h.numdoc, nremesa, b.ffacpr, b.document ) as vtodoc
   LEFT JOIN VVTOSPENDPRO v ON( v.tipodoc=vtodoc.tipodoc AND v.fvto=vtodoc.fvto AND v.codigop=vtodoc.ccclipro AND v.tipocobr=vtodoc.tipocobr AND v.numdoc=vtodoc.numdoc and v.seriefac=vtodoc.seriefac AND v.numfac=vtodoc.numfac)
 )SQL")},
-    // Cash, card and bank amounts collected per ticket (payments whose account begins "572" count as bank).
+    // Cash, card and bank amounts collected per ticket (payments whose account begins "572" count as bank;
+    // a card payment, booked on the bank account, counts once, as card).
     {QStringLiteral("vfpagotpv"), QStringLiteral(R"SQL(
   SELECT seriefac, numfac, sum(efectivo) as efectivo, sum(tarjeta) as tarjeta, sum(banco) as banco
-  FROM ( select h.seriefac, h.numfac, (case when h.fpagotpv = 'Efectivo' and substring(h.ccaja,1, 3)<> '572' then h.ptscobra else 0 end) as efectivo, (case when h.fpagotpv = 'Tarjeta' then h.ptscobra else 0 end) as tarjeta, (case when substring(h.ccaja, 1, 3)= '572' then h.ptscobra else 0 end) as banco
+  FROM ( select h.seriefac, h.numfac, (case when h.fpagotpv = 'Efectivo' and substring(h.ccaja,1, 3)<> '572' then h.ptscobra else 0 end) as efectivo, (case when h.fpagotpv = 'Tarjeta' then h.ptscobra else 0 end) as tarjeta, (case when substring(h.ccaja, 1, 3)= '572' and coalesce(h.fpagotpv, '') <> 'Tarjeta' then h.ptscobra else 0 end) as banco
     from histcobpag h
     where h.tipodoc = 'SV' and h.modulo = 'TPV') as x
   group by seriefac,numfac

@@ -104,8 +104,12 @@ TFormEnlaceA3::TFormEnlaceA3(TPGconnection* oCon, const QString& cPermiso, QWidg
     oNivel->setValue(nNivel);
     etiqueta(QStringLiteral("Carpeta donde copiar fichero exportación A3"), 10, 44, 345);
     oCarpeta = Colocar(new TEdit(), 360, 44, 435, 24);
-    oCarpeta->setReadOnly(true);
-    oCarpeta->setText(oIni.leerTexto(SECCION_A3, QStringLiteral("PathExporta")));
+    // Typed or chosen with "..."; with none the files go to the data folder,
+    // which the field then shows.
+    QString cCarpeta = oIni.leerTexto(SECCION_A3, QStringLiteral("PathExporta")).trimmed();
+    if (cCarpeta.isEmpty())
+        cCarpeta = TModuloExportaConta::carpetaExportacion(QString()) + u'/';
+    oCarpeta->setText(cCarpeta);
     oBtnCarpeta = Colocar(new QPushButton(QStringLiteral("...")), 800, 44, 40, 24);
     auto elegirCarpeta = [this] {
         QString c = QFileDialog::getExistingDirectory(this, QStringLiteral("Carpeta"), CARPETADIALOGO(oCarpeta->text()));
@@ -236,7 +240,7 @@ bool TFormEnlaceA3::exportar(TModuloExportaConta::TExporta tipo)
 
 void TFormEnlaceA3::abrirFichero(const QString& cFichero)
 {
-    const QString cRuta = QDir(oCarpeta->text()).filePath(cFichero);
+    const QString cRuta = QDir(TModuloExportaConta::carpetaExportacion(oCarpeta->text())).filePath(cFichero);
     if (!QFileInfo::exists(cRuta)) {
         MSGINFO(NO_EXISTE + QStringLiteral("\r\n") + cRuta, TITULO_ATENCION);
         return;

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -175,9 +176,14 @@ void TFormEnviaRecibe::cambiarBloqueo(bool lAbrir)
 {
     if (lAbrir && !lTecnico) {
         // The administrator code of this terminal, never the identity it shows.
-        const bool lOk = oP && oP->checkClave(QString(), TITULO_CLAVE);
-        if (!lOk)
+        if (oP && oP->getClaveAdmin().isEmpty()) {
+            // Nothing could be typed that opens it: say where it is set.
+            MSGSTOP(MSG_SIN_CLAVE_ADMIN, TITULO_ATENCION);
             oBloqueo->setChecked(false);
+        } else if (!(oP && oP->checkClave(QString(), TITULO_CLAVE))) {
+            MSGSTOP(MSG_CLAVE_NO_VALE, TITULO_ATENCION);
+            oBloqueo->setChecked(false);
+        }
     }
     pintar();
 }
@@ -235,13 +241,19 @@ bool TFormEnviaRecibe::enviar()
     progresos(s);
     activar(false);
     bool lOk = s.New() && s.create();
+    // A group done shows its bar full, whatever its tables reported.
+    auto hecho = [](QProgressBar* b) { barraEnvRec(b, 1, 1); };
     if (lOk && oSwArticulos->isChecked()) {
         grupo(s, oLabArticulos, oMeterArticulos);
         lOk = s.creaFilesEnviaArticulos();
+        if (lOk)
+            hecho(oMeterArticulos);
     }
     if (lOk && oSwClientes->isChecked()) {
         grupo(s, oLabClientes, oMeterClientes);
         lOk = s.creaFilesEnviaClientes();
+        if (lOk)
+            hecho(oMeterClientes);
     }
     if (lOk && oSwTickets->isChecked()) {
         grupo(s, oLabTickets, oMeterTickets);
@@ -249,6 +261,8 @@ bool TFormEnviaRecibe::enviar()
         const QDate d1 = lBloqueado() ? TReloj::hoy() : oDesde->fecha();
         const QDate d2 = lBloqueado() ? TReloj::hoy() : oHasta->fecha();
         lOk = s.creaFilesEnviaTickets(d1, d2); // an empty end date is the start date
+        if (lOk)
+            hecho(oMeterTickets);
     }
     if (lOk) {
         WAITON(QStringLiteral("Preparando fichero para enviar..."));
@@ -264,6 +278,13 @@ bool TFormEnviaRecibe::enviar()
         const QStringList a = s.copyZipToDiskMultiUbica();
         WAITOFF();
         lOk = a.size() == s.ubicaDestino.size();
+        // As the internet delivery ends: told, with where the packages are.
+        if (lOk) {
+            hecho(oMeterFtp);
+            MSGINFO(TenviarTPVtoCENTRAL::MSG_FIN_ENVIO + QStringLiteral("\r\n\r\n") + MSG_PAQUETES_EN +
+                        QDir::toNativeSeparators(s.cPath),
+                    QStringLiteral("¡Atención!"));
+        }
     }
     s.end();
     activar(true);

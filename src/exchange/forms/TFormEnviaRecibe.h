@@ -57,6 +57,12 @@ public:
     void leerUbicacion();
 
     inline static const QString MSG_BLOQUEADA = QStringLiteral("Acción bloqueada...");
+    inline static const QString MSG_SIN_CLAVE_ADMIN = QStringLiteral(
+        "Este terminal no tiene código de administrador, que es el que desbloquea la modificación.\r\n\r\n"
+        "Póngalo en la Configuración del Terminal y vuelva a intentarlo.");
+    inline static const QString MSG_CLAVE_NO_VALE =
+        QStringLiteral("La clave no es el código de administrador de este terminal: la modificación sigue BLOQUEADA.");
+    inline static const QString MSG_PAQUETES_EN = QStringLiteral("Paquetes dejados en la carpeta de intercambio:\r\n");
     inline static const QString TITULO_CLAVE = QStringLiteral("Clave para desbloquear");
 
 protected:

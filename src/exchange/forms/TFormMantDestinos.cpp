@@ -54,14 +54,27 @@ TFormMantDestinos::TFormMantDestinos(TPGconnection* oCon, const QString& cId, co
 
     Colocar(new QLabel(QStringLiteral("Carpeta de intercambio en disco")), 10, 84, 200, 24);
     oCarpeta = Colocar(new TEdit(), 215, 84, 350, 24);
-    oCarpeta->setReadOnly(true);
     oCarpeta->setText(oUbicacion.cPath);
+    oCarpetaReal = Colocar(new QLabel(), 215, 106, 395, 14);
+    oCarpetaReal->setStyleSheet(QStringLiteral("font-size:8pt;color:#404040"));
+    auto mostrarCarpeta = [this] {
+        oCarpetaReal->setText(QStringLiteral("En este equipo: ") +
+                              QDir::toNativeSeparators(TPadreEnviaRecibe::resolverCarpeta(oCarpeta->text())));
+    };
+    mostrarCarpeta();
+    connect(oCarpeta, &QLineEdit::textChanged, this, mostrarCarpeta);
+    connect(oCarpeta, &QLineEdit::editingFinished, this, [this] {
+        if (oCarpeta->isModified()) {
+            oCarpeta->setModified(false);
+            ponerCarpeta(oCarpeta->text());
+        }
+    });
     oBtnCarpeta = Colocar(new QToolButton(), 570, 84, 40, 24);
     oBtnCarpeta->setText(QStringLiteral("..."));
     oBtnCarpeta->setToolTip(QStringLiteral("Pulse F2 para activar búsqueda"));
     auto buscar = [this] {
         const QString c = QFileDialog::getExistingDirectory(this, QStringLiteral("Carpeta de intercambio"),
-                                                            CARPETADIALOGO(TPadreEnviaRecibe::resolverCarpeta(QStringLiteral("c:\\"))));
+                                                            CARPETADIALOGO(TPadreEnviaRecibe::resolverCarpeta(oCarpeta->text())));
         if (!c.isEmpty())
             ponerCarpeta(c);
     };
@@ -187,7 +200,7 @@ QString TFormMantDestinos::pedirUbicacion(const QString& cMensaje)
 bool TFormMantDestinos::pedirClave(const QString& cUbicacion, QString& cClave)
 {
     QVariant v = QString();
-    if (!MSGEDIT(MSG_CLAVE_DESTINO.arg(cUbicacion), windowTitle(), v, {{QStringLiteral("password"), true}}))
+    if (!MSGEDIT(MSG_CLAVE_DESTINO.arg(cUbicacion), TITULO_CLAVE_DESTINO, v, {{QStringLiteral("password"), true}}))
         return false;
     cClave = v.toString();
     return true;

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QToolButton;
@@ -35,6 +36,9 @@ public:
     TConfigEnviaRecibe oConfig;
 
     TEdit *oNombre, *oCarpeta, *oUsuario, *oClave;
+    // The folder of this system the typed one stands for ("c:\\" is the
+    // data folder).
+    QLabel* oCarpetaReal = nullptr;
     QToolButton* oBtnCarpeta;
     QPushButton *oBtnProbar, *oBtnMas, *oBtnMenos, *oBtnClaveDestino, *oBtnSalir;
     QPushButton *oBtnMasOrigen, *oBtnMenosOrigen;
@@ -65,8 +69,10 @@ public:
 
     inline static const QString MSG_NO_CARPETA = QStringLiteral("No existe la carpeta para Enviar/Recibir");
     inline static const QString MSG_NUEVO_DESTINO = QStringLiteral("Escriba el nombre para la nueva ubicación");
-    inline static const QString MSG_CLAVE_DESTINO =
-        QStringLiteral("Clave de firma compartida con %1 (la misma en las dos ubicaciones)");
+    // The prompt's one line holds the name; the rest goes in the title.
+    inline static const QString MSG_CLAVE_DESTINO = QStringLiteral("Clave de firma compartida con %1:");
+    inline static const QString TITULO_CLAVE_DESTINO =
+        QStringLiteral("Clave de firma (la misma en las dos ubicaciones)");
 
     inline static const QString MSG_NUEVO_ORIGEN =
         QStringLiteral("Escriba el nombre de la ubicación que envía a ésta");

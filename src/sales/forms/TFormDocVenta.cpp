@@ -182,6 +182,15 @@ void TFormDocVenta::enlazarEventos()
             mant()->setConRE(l);
             mant()->calcDocumento();
         });
+    // An invoice made exempt (or subject again) charges its VAT anew.
+    if (oVenta_.cCampoEstado == u"tipofcl")
+        if (auto* c = findChild<TComboBox*>(cPrefijo_ + QStringLiteral("tipofcl_1")))
+            connect(c, &TComboBox::cambiado, this, [this, c] {
+                if (!lEditando())
+                    return;
+                mant()->setCab(QStringLiteral("tipofcl"), c->currentText().left(1));
+                mant()->calcDocumento();
+            });
     if (QCheckBox* c = casilla(QStringLiteral("respecia")))
         connect(c, &QCheckBox::toggled, this, [this] {
             if (lEditando())

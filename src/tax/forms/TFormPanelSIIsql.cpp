@@ -194,9 +194,9 @@ TFormPanelSIIsql::~TFormPanelSIIsql() = default;
 void TFormPanelSIIsql::CreateForm()
 {
     setFont(FUENTE(QStringLiteral("Segoe UI"), 9));
-    auto* oTitulo = Colocar(new QLabel(TMantPanelSIISQL::TITULO_PANEL), 8, 4, 520, 30);
+    auto* oTitulo = Colocar(new QLabel(TMantPanelSIISQL::TITULO_PANEL), 8, 4, 410, 30);
     oTitulo->setFont(FUENTE(QStringLiteral("Segoe UI Semibold"), 14));
-    oEntorno = Colocar(new QPushButton, 530, 6, 380, 26);
+    oEntorno = Colocar(new QPushButton, 420, 6, 490, 26);
     oEntorno->setCursor(Qt::PointingHandCursor);
     oBtnSalir = Colocar(new QPushButton(QStringLiteral("Salir")), 920, 4, 90, 30);
 
@@ -535,6 +535,7 @@ void TFormPanelSIIsql::refrescar()
 {
     const bool lPruebas = oMant.lPruebas;
     oEntorno->setText(lPruebas ? TMantPanelSIISQL::ETIQUETA_PRUEBAS : TMantPanelSIISQL::ETIQUETA_REAL);
+    oEntorno->setToolTip(lPruebas ? TMantPanelSIISQL::AYUDA_PRUEBAS : QString());
     // With a border of its own the style sheet paints the whole label.
     oEntorno->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: %1; border: 1px solid %1; "
                                            "font-weight: bold; }")
