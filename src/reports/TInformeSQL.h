@@ -46,6 +46,8 @@ public:
                            const TMarrayDataSet* oData = nullptr, const TMarrayDataSet* oCabecera = nullptr);
 
     bool getAinformes();
+    // Whether the configuration holds a layout of the kind; says nothing.
+    static bool hayInformes(const QString& cKind);
     QStringList getATitulosinformes();
     // Position (from 1) of the first title equal to c, trimmed and in any
     // case; 0 when there is none.

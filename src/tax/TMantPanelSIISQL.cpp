@@ -165,7 +165,9 @@ TMantPanelSIISQL::~TMantPanelSIISQL() = default;
 void TMantPanelSIISQL::leeConfig()
 {
     oConfig = TConfigSII::leer(oConfig.cCarpeta);
-    if (!oConfig.lExiste)
+    if (!oConfig.cErrorIni.isEmpty())
+        MSGSTOP(oConfig.cErrorIni, QStringLiteral("Error"));
+    else if (!oConfig.lExiste)
         MSGSTOP(NO_EXISTE_CONFIG, QStringLiteral("Error"));
     else if (oConfig.vacio())
         MSGSTOP(CONFIG_VACIA, QStringLiteral("Error"));

@@ -308,3 +308,35 @@ TEST_F(ImportOldTest, CuentasYReparaciones)
                                    "COALESCE(fpagotpv, '') = '' ORDER BY 1")),
         QStringLiteral("ME:50 | MS:7 | SV:30"));
 }
+
+// A DBF whose header length does not match its fields: nothing of it is
+// imported, the table keeps what it had, and the result says so.
+TEST_F(ImportOldTest, CabeceraDbfMalaDejaLaTablaComoEstaba)
+{
+    GuionPrueba ui;
+    const QString cDbf = dir.filePath(QStringLiteral("EMPRESA/CLIENTE.dbf"));
+    QFile f(cDbf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    f.close();
+    const int nCab = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+    for (const int nMala : {65, nCab + 1, 33}) {
+        SCOPED_TRACE(nMala);
+        ASSERT_TRUE(ctx.sql(QStringLiteral("DELETE FROM cliente; INSERT INTO cliente (codigoc, rsocialc) "
+                                           "VALUES ('77', 'Antes')")));
+        QByteArray m = b;
+        m[8] = char(nMala & 0xFF);
+        m[9] = char(nMala >> 8);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(m);
+        f.close();
+        imp->aResultados.clear();
+        imp->importFichas();
+        const auto* r = resultado(QStringLiteral("Cliente"));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->nInsertadas, 0);
+        EXPECT_FALSE(r->aErrores.isEmpty());
+        EXPECT_EQ(filas(QStringLiteral("SELECT trim(codigoc) || '=' || trim(rsocialc) FROM cliente")),
+                  QStringLiteral("77=Antes"));
+    }
+}
