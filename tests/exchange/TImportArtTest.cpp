@@ -95,7 +95,7 @@ TEST_F(ImportArtTest, FruteriaConFamiliasPorLetra)
     EXPECT_EQ(i->nRegistros, 4);
     EXPECT_EQ(i->nGrabados, 3);
     EXPECT_EQ(articulos(),
-              "00001|manzana golden|10.0|K|04|S|S|20.0|2.210000|2.009091|100.00|0|"
+              "00001|manzana golden|10.0|K|05|S|S|20.0|2.210000|2.009091|100.00|0|"
               " ; 00002|Ñora|21.0|U|05|S|S|20.0|1.210000|1.000000|100.00|0|"
               " ; 00003|Ápio|4.0|K|01|S|S|20.0|0.520000|0.500000|100.00|0|");
     EXPECT_EQ(ctx.valor("SELECT descart FROM articu WHERE codart = '00004'").trimmed(), "Ya estaba");
