@@ -9,6 +9,7 @@
 #include "support/GuionPrueba.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -339,4 +340,37 @@ TEST_F(ImportOldTest, CabeceraDbfMalaDejaLaTablaComoEstaba)
         EXPECT_EQ(filas(QStringLiteral("SELECT trim(codigoc) || '=' || trim(rsocialc) FROM cliente")),
                   QStringLiteral("77=Antes"));
     }
+}
+
+// A file every row of which the server refuses: the rows emptied first come
+// back, and the result says the table stayed as it was.
+TEST_F(ImportOldTest, TodasLasFilasRechazadasDejanLaTablaComoEstaba)
+{
+    GuionPrueba ui;
+    const QString cDbf = dir.filePath(QStringLiteral("EMPRESA/CLIENTE.dbf"));
+    QFile::remove(cDbf);
+    TDbf::Campo c;
+    c.cNombre = QStringLiteral("C_CODIGOC");
+    c.cTipo = 'C';
+    c.nLongitud = 30;
+    QString e;
+    ASSERT_TRUE(TDbf::crear(cDbf, 0x03, {c}, 1252, &e)) << e.toStdString();
+    {
+        TDbf t;
+        ASSERT_TRUE(t.abrir(cDbf, TDbf::Modo::Escritura));
+        for (const char* k : {"UN CODIGO DEMASIADO LARGO 1", "UN CODIGO DEMASIADO LARGO 2"}) {
+            t.blanco();
+            ASSERT_TRUE(t.poner(0, TValor(QString::fromLatin1(k))));
+            ASSERT_TRUE(t.anadir());
+        }
+    }
+    ASSERT_TRUE(ctx.sql(QStringLiteral("DELETE FROM cliente; INSERT INTO cliente (codigoc, rsocialc) VALUES ('77', 'Antes')")));
+    imp->importFichas();
+    const auto* r = resultado(QStringLiteral("Cliente"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->nInsertadas, 0);
+    EXPECT_EQ(r->nRechazadas, 2);
+    ASSERT_FALSE(r->aErrores.isEmpty());
+    EXPECT_EQ(r->aErrores.first(), QStringLiteral("No se ha podido guardar la tabla cliente: queda como estaba"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT trim(codigoc) || '=' || trim(rsocialc) FROM cliente")), QStringLiteral("77=Antes"));
 }
