@@ -228,6 +228,32 @@ QStringList TIni::secciones() const
     return out;
 }
 
+QString TIni::claveDemasiadoLarga(int nMax) const
+{
+    for (const Seccion& s : secciones_) {
+        if (s.preambulo)
+            continue;
+        for (const Linea& l : s.lineas)
+            if (!l.clave.isEmpty() && l.valor.size() > nMax)
+                return u'[' + s.nombre + QStringLiteral("] ") + l.clave;
+    }
+    return QString();
+}
+
+QString TIni::errorLargo(int nMax) const
+{
+    const QString c = claveDemasiadoLarga(nMax);
+    if (c.isEmpty())
+        return QString();
+    return MSG_VALOR_LARGO.arg(QFileInfo(ruta_).fileName(), c).arg(nMax);
+}
+
+void TIni::borrarLargos(int nMax)
+{
+    for (Seccion& s : secciones_)
+        s.lineas.removeIf([nMax](const Linea& l) { return !l.clave.isEmpty() && l.valor.size() > nMax; });
+}
+
 QStringList TIni::claves(const QString& seccion) const
 {
     QStringList out;

@@ -35,6 +35,19 @@ public:
     QStringList secciones() const;
     QStringList claves(const QString& seccion) const;
 
+    // The first value longer than nMax characters, as "[SECCION] CLAVE";
+    // empty when none is. Settings readers refuse such a file: a value that
+    // long is damage, and shown in a message it would fill the screen.
+    QString claveDemasiadoLarga(int nMax = LARGO_MAXIMO) const;
+    // "El fichero ... tiene un valor demasiado largo en la clave ..." for the
+    // file read last, or empty when every value fits.
+    QString errorLargo(int nMax = LARGO_MAXIMO) const;
+    // Takes those values out, so that a reader falls back on its defaults.
+    void borrarLargos(int nMax = LARGO_MAXIMO);
+    static constexpr int LARGO_MAXIMO = 1024;
+    inline static const QString MSG_VALOR_LARGO =
+        QStringLiteral("El fichero %1 tiene un valor demasiado largo en la clave %2 (más de %3 caracteres)");
+
     QString leerTexto(const QString& seccion, const QString& clave, const QString& defecto = QString()) const;
     int leerEntero(const QString& seccion, const QString& clave, int defecto = 0) const;
     bool leerLogico(const QString& seccion, const QString& clave, bool defecto = false) const;

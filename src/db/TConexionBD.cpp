@@ -60,9 +60,12 @@ bool TConexionBD::loadIni(bool lAvisar)
     TIni ini;
     const bool lLeido = QFileInfo(cRuta).isFile() && ini.leer(cRuta);
     const QString cHost = ini.leerTexto(kMaster, QStringLiteral("HOST")).trimmed();
-    if (!lLeido || cHost.isEmpty()) {
+    cErrorIni = lLeido ? ini.errorLargo() : QString();
+    if (!lLeido || cHost.isEmpty() || !cErrorIni.isEmpty()) {
+        if (cErrorIni.isEmpty())
+            cErrorIni = ERROR_LEYENDO + QFileInfo(cRuta).fileName();
         if (lAvisar)
-            MSGSTOP(ERROR_LEYENDO + QFileInfo(cRuta).fileName());
+            MSGSTOP(cErrorIni);
         return false;
     }
     cEngineSQL1 = ini.leerTexto(kMaster, QStringLiteral("ENGINESQL"), TSQLconnection::POSTGRES).trimmed();

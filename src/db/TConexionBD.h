@@ -70,6 +70,7 @@ public:
     QString cUser;
     QString cPassWord; // never shown, never logged
     QString cErrorConexion; // why the last newConexion failed
+    QString cErrorIni;      // why the last loadIni refused the file (names the file, and the key when one is too long)
     QString cEngineSQL1 = TSQLconnection::POSTGRES;
     QString cHost1 = HOST_LOCAL;
     int nPort1 = 5432;

@@ -1,6 +1,7 @@
 #include "db/TCopias.h"
 
 #include "base/TInterfaz.h"
+#include "base/TLog.h"
 #include "base/TRutas.h"
 #include "base/TZip.h"
 #include "db/TCacheSQLstruct.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -159,20 +161,29 @@ bool TCopias::Backup()
     return true;
 }
 
+bool TCopias::delConjunto(const QString& cTabla) const
+{
+    if (cTabla == kSyslock)
+        return true;
+    const TDefTabla* t = TCatalogo::tabla(cTabla);
+    if (!t)
+        return false;
+    for (const TDefTabla& d : conjunto())
+        if (d.nombreSQL() == t->nombreSQL())
+            return true;
+    return false;
+}
+
 bool TCopias::admite(const QString& cNombre, QString* cMotivo) const
 {
     const QFileInfo f(cNombre);
     const QString cExt = u'.' + f.suffix().toLower();
     const QString cTabla = f.completeBaseName().toLower();
-    const TDefTabla* t = TCatalogo::tabla(cTabla);
-    // Archives of earlier installations may carry the lock table: it is
-    // accepted and left out.
-    bool lDelConjunto = cTabla == kSyslock;
-    if (t)
-        for (const TDefTabla& d : conjunto())
-            lDelConjunto = lDelConjunto || d.nombreSQL() == t->nombreSQL();
-    // The archive of a backup holds the files of its own tables and nothing else.
-    if (!extensiones(version).contains(cExt) || !lDelConjunto) {
+    // The files of a backup are named after tables, with the format's
+    // extensions. A table this version no longer has (an older backup) is
+    // accepted here and left out of the restore.
+    static const QRegularExpression rNombre(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+    if (!extensiones(version).contains(cExt) || !rNombre.match(cTabla).hasMatch()) {
         *cMotivo = MSG_FICHERO_AJENO + cNombre;
         return false;
     }
@@ -222,8 +233,13 @@ bool TCopias::Restore()
     // its data file holds no rows, and it is emptied too.
     for (const QFileInfo& f : QDir(cPathTemp()).entryInfoList(QDir::Files, QDir::Name)) {
         const QString t = f.completeBaseName().toLower();
-        if (u'.' + f.suffix().toLower() == cExtBackup && t != kSyslock)
+        if (u'.' + f.suffix().toLower() != cExtBackup || t == kSyslock)
+            continue;
+        if (delConjunto(t))
             aTablesTXT << t;
+        else
+            LOGTXT(QStringLiteral("Restauración de ") + cArchivo() + QStringLiteral(": la tabla ") + t +
+                   QStringLiteral(" ya no existe en esta versión y no se restaura"));
     }
     aTablesTXT.sort();
     if (lTecnico && MSGNOYES(MSG_SELECCIONAR, TITULO_DEFECTO)) {

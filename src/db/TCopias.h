@@ -73,6 +73,8 @@ private:
     bool prepararTemp();
     bool exportar(const QString& cTabla);
     bool importar(const QString& cTabla, bool lExiste);
+    // Whether the table belongs to the schema's catalogue (the lock table too).
+    bool delConjunto(const QString& cTabla) const;
     bool admite(const QString& cNombre, QString* cMotivo) const;
     void label(const QString& c) const;
 

@@ -80,14 +80,10 @@ QString TInfoSystem::setEscape()
     return oCon->getSettingBytea();
 }
 
-bool TInfoSystem::desbloquear(int nPid, const QString& cIP, bool lTecnico)
+bool TInfoSystem::desbloquear(int nPid, const QString& cIP)
 {
     if (nPid <= 0) {
         MSGINFO(MSG_NADA, TITULO_ATENCION);
-        return false;
-    }
-    if (!lTecnico) {
-        MSGSTOP(MSG_SOLO_TECNICO, TITULO_ATENCION);
         return false;
     }
     // The session must belong to this program and this database, and not be this one.

@@ -41,9 +41,10 @@ public:
     // Sets the database's bytea output to "escape"; the setting now in force.
     QString setEscape();
     // Ends the session nPid after the user confirms; false (after a message)
-    // outside technician mode, for a session of another database or program,
-    // for this session, or when declined.
-    bool desbloquear(int nPid, const QString& cIP, bool lTecnico);
+    // for a session of another database or program, for this session, or
+    // when declined. The operator's tool: a terminal left idle in a
+    // transaction must not wait for the technician.
+    bool desbloquear(int nPid, const QString& cIP);
 
     inline static const QString TITULO = QStringLiteral("Información del Sistema");
     inline static const QString MSG_LEYENDO = QStringLiteral("Leyendo datos de la configuración del sistema");
@@ -52,8 +53,6 @@ public:
         QStringLiteral("Esto desbloqueará forzosamente la operación realizada por el PC con IP ");
     inline static const QString TITULO_DECIDA = QStringLiteral("Decida...");
     inline static const QString MSG_ESPERE = QStringLiteral("Espere un momento mientras se intenta el desbloqueo");
-    inline static const QString MSG_SOLO_TECNICO =
-        QStringLiteral("Sólo el servicio técnico puede desbloquear una sesión");
     inline static const QString MSG_AJENA =
         QStringLiteral("Sólo se pueden desbloquear las sesiones de este programa en esta base de datos");
     inline static const QString MSG_NO_DESBLOQUEADA = QStringLiteral("No se ha podido desbloquear la sesión ");

@@ -112,7 +112,8 @@ bool TMySQLdataset::Open()
     }
     OrdSetFocus(QString(), false);
     cViewExp = oCon_->cFilterAllQuerys;
-    SetView();
+    if (!SetView())
+        return false;
     if (lAddProceso) {
         if (std::shared_ptr<TProceso> p = TProceso::actual(*oCon_)) {
             oProceso = p;
@@ -159,7 +160,7 @@ void TMySQLdataset::blanquearBuffer()
     oMemDataReg.setDatas(QList<TFila>{fila});
 }
 
-void TMySQLdataset::SetView()
+bool TMySQLdataset::SetView()
 {
     QString cExp;
     const QString a = cViewExp.trimmed(), b = cViewExpLocal.trimmed();
@@ -167,15 +168,26 @@ void TMySQLdataset::SetView()
         cExp = QStringLiteral("(%1) AND (%2)").arg(a, b);
     else
         cExp = a.isEmpty() ? b : a;
+    lVistaFallida_ = false;
     if (lView && !cExp.isEmpty() && oCon_) {
         cView_ = oCon_->AddView(cName_);
         const QString cSql = QStringLiteral("CREATE OR REPLACE TEMPORARY VIEW %1 AS SELECT * FROM %2 WHERE %3")
                                  .arg(cView_, cName_, cExp);
-        if (!oCon_->exec(cSql))
-            cView_ = cName_;
+        const bool lMsg = oCon_->lShowMsgErroresInternos;
+        oCon_->lShowMsgErroresInternos = false;
+        const bool lOk = oCon_->exec(cSql);
+        oCon_->lShowMsgErroresInternos = lMsg;
+        if (!lOk) {
+            // The bare table would show (and let edit) the rows of every
+            // kind to a screen meant for some of them: nothing is shown.
+            lVistaFallida_ = true;
+            MSGSTOP(MSG_SIN_VISTA.arg(cName_) + QStringLiteral("\r\n") + oCon_->query().cError(), TITULO_ERROR_GRAVE);
+            return false;
+        }
     } else {
         cView_ = cName_;
     }
+    return true;
 }
 
 // ----------------------------------------------------------------- structure

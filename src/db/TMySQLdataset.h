@@ -89,7 +89,9 @@ public:
     TQuery& oQuery() { return *oQuery_; }
     QString cName() const { return cName_; }
     QString cView() const { return cView_; }
-    void SetView();
+    // False (after a stop message) when the filtered view cannot be made:
+    // the dataset then reads and writes nothing rather than the whole table.
+    bool SetView();
 
     // ---------------------------------------------------------- structure
     int nFieldByName(const QString& c) const; // 1-based, 0 when absent
@@ -292,6 +294,7 @@ public:
     inline static const QString MSG_SIN_DATASOURCE = QStringLiteral("No ha asociado a la tabla un Datasource");
     inline static const QString TITULO_ERROR_GRAVE = QStringLiteral("Error grave");
     inline static const QString MSG_SIN_TABLA = QStringLiteral("No existe la tabla [%1]");
+    inline static const QString MSG_SIN_VISTA = QStringLiteral("No se ha podido preparar la consulta de la tabla [%1]");
     inline static const QString MSG_TIPO_SEEK = QStringLiteral("Error Interno, Type en Seek Erróneos");
     inline static const QString MSG_WARNING_1045 =
         QStringLiteral("Se ha producido un WARNING 1045 al borrar, llame al Dpto. Técnico");
@@ -311,7 +314,9 @@ private:
     void asegurarIndice();
     void blanquearBuffer();
     QString expresionCampo(const TCampoSQL& c, bool lEnCompuesta) const;
-    TValor valorParaSQL(const TValor& v, const TCampoSQL& c) const;
+    // *lIlegible (when given) says that a date could not be read: the
+    // alert is shown and the caller keeps the stored value.
+    TValor valorParaSQL(const TValor& v, const TCampoSQL& c, bool* lIlegible = nullptr) const;
     void escribirLog(const QStringList& aColumnas, const QList<TValor>& aValores);
     bool grabarPropio();
     // The buffer's rows as one array parameter per column, for
@@ -325,6 +330,7 @@ private:
     QString cName_;
     QString cView_;
     bool lOpen_ = false;
+    bool lVistaFallida_ = false; // the filtered view could not be made: nothing is read or written
     long long nRecno_ = 1;
     bool lEof_ = false;
     bool lBof_ = false;

@@ -72,8 +72,10 @@ QString textoUnaLinea(const QString& c)
 
 // The value as its column stores it: C cut to its length and trimmed, N a
 // number, D a date (null when empty), L a logical, B bytes (null when empty).
-TValor TMySQLdataset::valorParaSQL(const TValor& v, const TCampoSQL& c) const
+TValor TMySQLdataset::valorParaSQL(const TValor& v, const TCampoSQL& c, bool* lIlegible) const
 {
+    if (lIlegible)
+        *lIlegible = false;
     if (v.esNulo())
         return c.cTipo == u"C" ? TValor(QString()) : TValor();
     if (c.cTipo == u"C") {
@@ -93,6 +95,8 @@ TValor TMySQLdataset::valorParaSQL(const TValor& v, const TCampoSQL& c) const
         const QDate d = FECHADESDETEXTO(v.toString(), &lOk);
         if (!lOk) {
             MSGALERT(QStringLiteral("Se ha encontrado una fecha errónea\r\n") + c.cNombre);
+            if (lIlegible)
+                *lIlegible = true;
             return TValor();
         }
         return d.isValid() ? TValor(d) : TValor();
@@ -302,7 +306,12 @@ bool TMySQLdataset::ReplaceReg(bool lForce)
         const TCampoSQL& c = aFieldsInfo_.at(i);
         if (c.cNombre == u"id")
             continue;
-        aParams << valorParaSQL(oMemDataReg.fieldGet(i + 1), c);
+        // A date that cannot be read leaves the stored one as it is.
+        bool lIlegible = false;
+        const TValor v = valorParaSQL(oMemDataReg.fieldGet(i + 1), c, &lIlegible);
+        if (lIlegible)
+            continue;
+        aParams << v;
         aColumnas << c.cNombre;
         aSet << QStringLiteral("%1=$%2").arg(c.cNombre).arg(aParams.size());
     }

@@ -20,6 +20,8 @@ const QString kColClave = QStringLiteral("zk_vantora");
 
 bool TMySQLdataset::consulta(const QString& cSql, const QList<TValor>& aParams)
 {
+    if (lVistaFallida_)
+        return false; // said once when the view failed
     if (!oQuery_)
         oQuery_ = std::make_unique<TQuery>(oCon_);
     return aParams.isEmpty() ? oQuery_->Query(cSql) : oQuery_->Query(cSql, aParams);

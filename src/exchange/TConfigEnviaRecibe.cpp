@@ -13,7 +13,10 @@ TConfigEnviaRecibe TConfigEnviaRecibe::leer(const QString& cRuta)
 {
     TConfigEnviaRecibe c;
     c.cRuta = cRuta.isEmpty() ? RUTADATOS(FICHERO) : cRuta;
-    const TIni ini(c.cRuta);
+    TIni ini(c.cRuta);
+    // An over-long value is refused (its default stands) and said by the caller.
+    c.cErrorIni = ini.errorLargo();
+    ini.borrarLargos();
     c.lEnviaArticu = ini.leerLogico(kSeccionEnvRec, QStringLiteral("enviaArticu"));
     c.lEnviaClientes = ini.leerLogico(kSeccionEnvRec, QStringLiteral("enviaClientes"));
     c.lEnviaTickets = ini.leerLogico(kSeccionEnvRec, QStringLiteral("enviaTickets"));

@@ -29,6 +29,7 @@ struct TConfigEnviaRecibe {
     QMap<QString, QString> aClaves; // location name (upper case) -> key
 
     QString cRuta; // the file; empty: the data folder's
+    QString cErrorIni; // a value of the file too long to take (its default stands); empty when none
 
     static TConfigEnviaRecibe leer(const QString& cRuta = QString());
     bool guardar() const;

@@ -331,7 +331,8 @@ bool TDbf::leerCabecera()
     const QByteArray desc = fichero_->read(nLongCabecera_ - 32);
     int nDesp = 1;
     int nBit = 0;
-    for (int p = 0; p + 32 <= desc.size() && desc[p] != '\r'; p += 32) {
+    int p = 0;
+    for (; p + 32 <= desc.size() && desc[p] != '\r'; p += 32) {
         Campo c;
         const char* d = desc.constData() + p;
         c.cNombre = QString::fromLatin1(d, static_cast<int>(strnlen(d, 11))).trimmed().toUpper();
@@ -354,8 +355,25 @@ bool TDbf::leerCabecera()
         }
         aCampos_.append(c);
     }
-    if (nDesp > nLongRegistro_) {
-        cError_ = QStringLiteral("Fichero DBF no válido: ") + cRuta_;
+    // The header must be the field list and no more: its terminator right
+    // after the last field, then only Visual FoxPro's backlink or zeros, and
+    // the record as long as its fields. A header length that says otherwise
+    // would read every record shifted (garbage, or rows without fields).
+    bool lCabeceraBien = !aCampos_.isEmpty() && p < desc.size() && desc[p] == '\r' && nDesp == nLongRegistro_;
+    if (lCabeceraBien) {
+        const int nEnlace = esFoxVisual(nVersion_) ? 263 : 0;
+        lCabeceraBien = desc.size() >= p + 1 + nEnlace;
+        for (qsizetype i = p + 1 + nEnlace; i < desc.size() && lCabeceraBien; ++i)
+            lCabeceraBien = desc[i] == '\0';
+    }
+    // The first record starts with its deleted flag: a header that ends
+    // inside its own padding would start it on a zero.
+    if (lCabeceraBien && nRegistros_ > 0) {
+        char cMarca = 0;
+        lCabeceraBien = fichero_->seek(nLongCabecera_) && fichero_->getChar(&cMarca) && (cMarca == ' ' || cMarca == '*');
+    }
+    if (!lCabeceraBien) {
+        cError_ = MSG_CABECERA.arg(QFileInfo(cRuta_).fileName());
         aCampos_.clear();
         return false;
     }

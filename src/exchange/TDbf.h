@@ -118,6 +118,8 @@ public:
 
     inline static const QString MSG_CAMPO_LONGITUD =
         QStringLiteral("La tabla %1 no es válida: el campo %2 de tipo %3 no puede tener longitud %4");
+    inline static const QString MSG_CABECERA =
+        QStringLiteral("La tabla %1 no es válida: su cabecera no corresponde a sus campos");
     inline static const QString MSG_CAMPO_NULO =
         QStringLiteral("La tabla %1 no es válida: el campo %2 no tiene marca de nulo en el registro");
 

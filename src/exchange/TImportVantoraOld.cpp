@@ -229,6 +229,13 @@ bool TImportVantoraOld::ImportDbf(const TDefImport& d)
         if (def->campo(cCol))
             aMapa << qMakePair(i, cCol);
     }
+    // A table none of whose fields is a column here is not this table's
+    // file: nothing would be written but empty rows.
+    if (aMapa.isEmpty() && d.aFijos.isEmpty()) {
+        res.aErrores << MSG_SIN_CAMPOS.arg(d.cDbf + QStringLiteral(".dbf"), cTabla);
+        aResultados << res;
+        return false;
+    }
     const bool lAvisos = oCon_->lShowMsgErroresInternos;
     oCon_->lShowMsgErroresInternos = false;
     oCon_->BeginTrans();
@@ -273,10 +280,18 @@ bool TImportVantoraOld::ImportDbf(const TDefImport& d)
             insertaLote(cTabla, aLote, res);
     }
     insertaLote(cTabla, aLote, res);
-    const bool lOk = oCon_->EndTrans();
+    // Every row refused: the file is not what this table holds, and the
+    // rows emptied above come back.
+    const bool lTodoRechazado = res.nRechazadas > 0 && res.nInsertadas == 0 && res.nDuplicadas == 0;
+    bool lOk = false;
+    if (lTodoRechazado)
+        oCon_->RollBack();
+    else
+        lOk = oCon_->EndTrans();
     oCon_->lShowMsgErroresInternos = lAvisos;
     if (!lOk)
-        res.aErrores << QStringLiteral("No se ha podido guardar la tabla ") + cTabla;
+        res.aErrores.prepend(QStringLiteral("No se ha podido guardar la tabla ") + cTabla
+                             + QStringLiteral(": queda como estaba"));
     aResultados << res;
     return lOk;
 }

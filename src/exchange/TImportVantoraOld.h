@@ -56,6 +56,9 @@ public:
 
     TImportVantoraOld(TPGconnection* oCon, const TDatosemp* oEmpresa);
 
+    inline static const QString MSG_SIN_CAMPOS =
+        QStringLiteral("Ningún campo de %1 corresponde a la tabla %2: no se importa");
+
     // The data folder: cPath + company code + "/".
     void create(const QString& cPath, const QString& cEmpresa);
     void setPathDatos(const QString& c) { cPathDatos_ = c; }

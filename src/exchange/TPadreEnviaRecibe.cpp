@@ -105,6 +105,10 @@ bool TPadreEnviaRecibe::New()
 {
     if (oConfig.cRuta.isEmpty())
         oConfig = TConfigEnviaRecibe::leer();
+    if (!oConfig.cErrorIni.isEmpty()) {
+        cError = oConfig.cErrorIni;
+        return false;
+    }
     if (!TUbicacionEnvRec::cargar(oConConfig, cIdTerminal, oUbicacion, &oConfig)) {
         cError = QStringLiteral("No se puede leer la configuración de destinos de este terminal");
         return false;

@@ -162,9 +162,14 @@ bool TAlmacenes::del(const QString& cAlm)
     TQuery q(oCon_);
     if (!q.Query(QStringLiteral("DELETE FROM almacenes WHERE trim(alm) = $1"), {TValor(c)}) || q.nRowsAffected() == 0)
         return false;
-    if (oConfig_) {
+    // The configuration is shared by every company and its rows do not say
+    // in which company a terminal works: only this terminal, which works in
+    // this one, forgets the code. Another terminal that still names it gets
+    // it back from getDefault.
+    if (oConfig_ && !cTerminal.isEmpty()) {
         TQuery t(oConfig_);
-        t.Query(QStringLiteral("UPDATE confitpv SET calm = '' WHERE trim(calm) = $1"), {TValor(c)});
+        t.Query(QStringLiteral("UPDATE confitpv SET calm = '' WHERE trim(calm) = $1 AND nidpc = $2"),
+                {TValor(c), TValor(cTerminal)});
     }
     load();
     return true;

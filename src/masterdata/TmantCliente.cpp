@@ -17,7 +17,28 @@ TDefTercero defCliente()
 
 } // namespace
 
-TmantCliente::TmantCliente(TMySQLdataset* oDs) : TMantTercero(defCliente(), oDs) {}
+TmantCliente::TmantCliente(TMySQLdataset* oDs) : TMantTercero(defCliente(), oDs)
+{
+    if (!oDs)
+        return;
+    nOyente_ = oDs->addOyente([this](TMySQLdataset& d, TMySQLdataset::TCambio c) {
+        if (c == TMySQLdataset::TCambio::Cancelado) {
+            lClaveNueva_ = false;
+        } else if (c == TMySQLdataset::TCambio::Grabado && lClaveNueva_) {
+            // As stored: a code taken meanwhile draws the key again at save time.
+            lClaveNueva_ = false;
+            MSGINFO(MSG_CLAVE_WEB.arg(d.get(QStringLiteral("codigoc")).toTexto().trimmed(),
+                                      d.get(QStringLiteral("claveweb")).toTexto().trimmed()),
+                    TITULO_CLAVE_WEB);
+        }
+    });
+}
+
+TmantCliente::~TmantCliente()
+{
+    if (oDs && nOyente_ >= 0)
+        oDs->quitarOyente(nOyente_);
+}
 
 QString TmantCliente::getClaveWeb()
 {
@@ -34,8 +55,10 @@ QString TmantCliente::getClaveWeb()
 
 void TmantCliente::setClaveWeb()
 {
-    if (oDs)
-        oDs->set(QStringLiteral("claveweb"), TValor(getClaveWeb()));
+    if (!oDs)
+        return;
+    oDs->set(QStringLiteral("claveweb"), TValor(getClaveWeb()));
+    lClaveNueva_ = true;
 }
 
 bool TmantCliente::OnPreNew()

@@ -15,6 +15,7 @@ inline const QString TITULO_VENDEDORES = QStringLiteral("Fichero de vendedores")
 class TmantCliente : public TMantTercero {
 public:
     explicit TmantCliente(TMySQLdataset* oDs);
+    ~TmantCliente() override;
 
     QString sigNumCliente() const { return sigNum(); }
     // A new web-shop key: ten characters drawn from the system's source of
@@ -35,7 +36,16 @@ public:
 
     // The pick list of salesmen through the user-interface port.
     inline static const QString DIALOGO_LISTA = QStringLiteral("scanmini");
+    // A key drawn for the customer is shown once, when it is saved: the card
+    // keeps it hidden afterwards and the shop has to hand it over.
+    inline static const QString TITULO_CLAVE_WEB = QStringLiteral("Clave web");
+    inline static const QString MSG_CLAVE_WEB =
+        QStringLiteral("Clave web del cliente %1: %2\r\n\r\nEntréguesela al cliente ahora: no se volverá a mostrar.");
 
 protected:
     void codigoCambiado() override { setClaveWeb(); }
+
+private:
+    bool lClaveNueva_ = false; // a key drawn and not yet saved
+    int nOyente_ = -1;
 };

@@ -63,6 +63,18 @@ bool TInformeSQL::getAinformes()
     return true;
 }
 
+bool TInformeSQL::hayInformes(const QString& cKind)
+{
+    TPGconnection* c = config();
+    if (!c)
+        return false;
+    const bool lMsg = c->lShowMsgErroresInternos;
+    c->lShowMsgErroresInternos = false;
+    const TValor v = c->valor(QStringLiteral("SELECT count(*) FROM informes WHERE nombre=$1"), {TValor(cKind)});
+    c->lShowMsgErroresInternos = lMsg;
+    return !v.esNulo() && v.toDecimal() > TDecimal(0);
+}
+
 QStringList TInformeSQL::getATitulosinformes()
 {
     QStringList a;

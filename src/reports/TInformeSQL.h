@@ -54,6 +54,8 @@ public:
     bool isImpreso() const { return lImpreso_; }
 
     bool getAinformes();
+    // Whether the configuration holds a layout of the kind; says nothing.
+    static bool hayInformes(const QString& cKind);
     QStringList getATitulosinformes();
     // Position (from 1) of the first title equal to c, trimmed and in any
     // case; 0 when there is none.

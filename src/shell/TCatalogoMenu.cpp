@@ -172,6 +172,9 @@ TGrupoMenu MNUFICHAS(const QString& v)
             {"(1-9)", "Al&macenes", "", POPUP, "CF|PROOFICINA"},
             {"(1-9-1)", "Fichero Almacenes", "FAlmacenes", ITEM, "CF|PROOFICINA"},
             {"(1-9-2)", "&Movimiento entre Almacenes", "FAlmacenesmov", ITEM, "CF|PROOFICINA"},
+            // The fuller article page of the editions with accounting: suppliers,
+            // ledger accounts and stock control.
+            {"(1-10)", "Artícu&los completo", "FArticu", ITEM, "CF|DURUROVAVUZBAS|PROOFICINA"},
         },
         v);
 }

@@ -427,6 +427,12 @@ QString TPublic::getDefaultAlmacenTerminal() const
     return oConfiTPV.value(QStringLiteral("calm")).toString().right(2);
 }
 
+void TPublic::tomarNivelContable()
+{
+    if (oDatosEmp && oDatosEmp->p_nivelc > 0)
+        nivelc = oDatosEmp->p_nivelc;
+}
+
 void TPublic::loadSeries()
 {
     if (bLoadSeries)

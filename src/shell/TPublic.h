@@ -220,6 +220,8 @@ public:
     QString getDefaultAlmacenTerminal() const;
 
     void loadSeries();
+    // The ledger level of the company settings (kept when they give none).
+    void tomarNivelContable();
     void loadAlmacenes();
     void showStockAlmacenes(const QString& cArticulo);
 

@@ -305,7 +305,8 @@ bool TRunInicioVantora::iniConexionConfig()
         // A damaged file (cut short by a power failure, edited by hand) is
         // no reason to stop the terminal: the server is asked for again,
         // as on a first start, and the file written whole.
-        const QString cAviso = TConexionBD::ERROR_LEYENDO + QFileInfo(cfg.rutaIni()).fileName();
+        const QString cAviso = cfg.cErrorIni.isEmpty() ? TConexionBD::ERROR_LEYENDO + QFileInfo(cfg.rutaIni()).fileName()
+                                                       : cfg.cErrorIni;
         LOGTXT(cAviso);
         if (oFormAcercaDe)
             oFormAcercaDe->ocultar();
@@ -510,23 +511,56 @@ bool TRunInicioVantora::iniConexionEmpresa()
     return true;
 }
 
+bool TRunInicioVantora::cargarDatosEmp()
+{
+    auto o = std::make_unique<TDatosemp>();
+    if (!o->Load(oP->oMySQL.get(), oP->oIniEmpresa.get()))
+        return false;
+    oP->oDatosEmp = std::move(o);
+    oP->tomarNivelContable();
+    oP->loadSeries();
+    oP->loadAlmacenes();
+    ponerEntornoInformes();
+    return true;
+}
+
 bool TRunInicioVantora::iniDatosEmp()
 {
     cPaso = QStringLiteral("iniDatosEmp");
-    auto o = std::make_unique<TDatosemp>();
-    if (!o->Load(oP->oMySQL.get(), oP->oIniEmpresa.get())) {
+    if (!cargarDatosEmp()) {
         endMeter();
         MSGSTOP(MSG_SIN_DATOSEMP + oP->oMySQL->cDatabase(), TITULO_ATENCION);
         return fallo(FIN_ERROR, MSG_SIN_DATOSEMP + oP->oMySQL->cDatabase() + QStringLiteral(" - ") +
                                     oP->oMySQL->query().cError());
     }
-    oP->oDatosEmp = std::move(o);
-    if (oP->oDatosEmp->p_nivelc > 0)
-        oP->nivelc = oP->oDatosEmp->p_nivelc;
-    oP->loadSeries();
-    oP->loadAlmacenes();
-    ponerEntornoInformes();
     return true;
+}
+
+bool TRunInicioVantora::entrarEnEmpresa(TGestionEmpresas& g, const QString& c, QString* cError)
+{
+    const QString cAnterior = g.getEmpresaActual();
+    std::unique_ptr<TIniEmpresa> oIni;
+    if (!g.cambiaDeEmpresa(c, &oIni)) {
+        *cError = QString();
+        return false;
+    }
+    std::unique_ptr<TIniEmpresa> oIniAnterior;
+    if (oIni) {
+        oIniAnterior = std::move(oP->oIniEmpresa);
+        oP->oIniEmpresa = std::move(oIni);
+    }
+    if (cargarDatosEmp())
+        return true;
+    // The new company's schema with the old company's rates, accounts and
+    // masks would post and price wrongly: back to where the user was.
+    const QString cMotivo = oP->oMySQL->query().cError();
+    LOGTXT(MSG_SIN_DATOSEMP + c.toUpper() + QStringLiteral(" - ") + cMotivo);
+    if (oIniAnterior)
+        oP->oIniEmpresa = std::move(oIniAnterior);
+    if (!cAnterior.isEmpty())
+        g.cambiaDeEmpresa(cAnterior);
+    *cError = MSG_SIN_DATOSEMP + c.toUpper() + QStringLiteral("\r\n") + MSG_SIGUE_EMPRESA + getEmpresa().toUpper();
+    return false;
 }
 
 TValor VALOREMPRESAINFORME(const QString& cNombre)
@@ -719,20 +753,18 @@ bool TRunInicioVantora::runCambiaEmpresa()
     if (c.isEmpty())
         return false;
     WAITON(MSG_CAMBIANDO + c);
-    std::unique_ptr<TIniEmpresa> oIni;
-    if (!g.cambiaDeEmpresa(c, &oIni)) {
-        WAITOFF();
+    QString cError;
+    const bool lOk = entrarEnEmpresa(g, c, &cError);
+    if (lOk) {
+        setTextoPieFormEmpresaActual(c);
+        setTextoEmpresaActual();
+    }
+    WAITOFF();
+    if (!lOk) {
+        if (!cError.isEmpty())
+            MSGSTOP(cError, TITULO_ATENCION);
         return false;
     }
-    if (oIni)
-        oP->oIniEmpresa = std::move(oIni);
-    setTextoPieFormEmpresaActual(c);
-    const bool lDatos = iniDatosEmp();
-    if (lDatos)
-        setTextoEmpresaActual();
-    WAITOFF();
-    if (!lDatos)
-        return false;
     MSGINFO(MSG_CAMBIADO + c, TITULO_ATENCION);
     return true;
 }

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <memory>
 
+class TGestionEmpresas;
+
 class TPublic;
 class TConexionBD;
 class TValor;
@@ -63,6 +65,14 @@ public:
     bool login();
     bool iniConexionEmpresa();
     bool iniDatosEmp();
+    // The settings of the company the connection is on, with what follows
+    // them (ledger level, series, warehouses, report values); false, with
+    // the ones held before left in place, when they cannot be read.
+    bool cargarDatosEmp();
+    // Moves the company connection to company c with its settings; when they
+    // cannot be read the connection goes back to the company it was on, with
+    // its settings, and *cError says why. A switch is whole or not at all.
+    bool entrarEnEmpresa(TGestionEmpresas& g, const QString& c, QString* cError);
     // What the report runner takes from the global context (connections,
     // technician mode, company values, the terminal's row).
     static void ponerEntornoInformes();
@@ -147,6 +157,7 @@ public:
     inline static const QString MSG_INI_DANADO =
         QStringLiteral("El fichero está dañado: indique de nuevo el servidor de datos.");
     inline static const QString MSG_SIN_DATOSEMP = QStringLiteral("No se han podido leer los datos de la empresa ");
+    inline static const QString MSG_SIGUE_EMPRESA = QStringLiteral("Se sigue trabajando en la empresa ");
     inline static const QString DIALOGO_LISTA = QStringLiteral("TFormScanMini");
     inline static const QString PENDIENTE_LOGIN =
         QStringLiteral("Inicio de sesión: aún no disponible; se entra como ADMIN en la empresa EMPRESA");

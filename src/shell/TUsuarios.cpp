@@ -131,18 +131,24 @@ QString TUsuarios::login(const QString& cUsuario)
     // default company, as at start.
     if (!TGestionEmpresas::codigoValido(cEmpresa) || !g.isExistEmpresa(cEmpresa))
         cEmpresa = EMPRESA_DEFECTO;
-    std::unique_ptr<TIniEmpresa> oIni;
-    const bool lCambio = g.cambiaDeEmpresa(cEmpresa, &oIni);
-    if (oIni)
-        oP->oIniEmpresa = std::move(oIni);
+    bool lCambio = false;
+    QString cError;
     if (oRun) {
-        // The company settings follow the connection.
-        if (lCambio && oRun->iniDatosEmp())
+        // The company settings follow the connection, or neither moves.
+        lCambio = oRun->entrarEnEmpresa(g, cEmpresa, &cError);
+        if (lCambio)
             oRun->setTextoEmpresaActual();
         oRun->setTextoPieFormEmpresaActual(lCambio ? cEmpresa : QString());
         oRun->setTextoPieFormUsuarioActual(u);
+    } else {
+        std::unique_ptr<TIniEmpresa> oIni;
+        lCambio = g.cambiaDeEmpresa(cEmpresa, &oIni);
+        if (oIni)
+            oP->oIniEmpresa = std::move(oIni);
     }
     if (lCambio)
         MSGINFO(MSG_CAMBIO + cEmpresa + QStringLiteral("\r\n") + MSG_CON_USUARIO + u, TITULO_ATENCION);
-    return cEmpresa;
+    else if (!cError.isEmpty())
+        MSGSTOP(cError, TITULO_ATENCION);
+    return lCambio ? cEmpresa : g.getEmpresaActual();
 }

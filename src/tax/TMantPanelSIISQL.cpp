@@ -170,7 +170,9 @@ void TMantPanelSIISQL::leeConfig()
     // The file (created empty when it was missing) and what it must hold.
     const QString cDonde = QStringLiteral("\r\n\r\nFichero: ") + QDir::toNativeSeparators(oConfig.rutaIni()) +
                            QStringLiteral("\r\n") + FORMA_CONFIG;
-    if (!oConfig.lExiste)
+    if (!oConfig.cErrorIni.isEmpty())
+        MSGSTOP(oConfig.cErrorIni, QStringLiteral("Error"));
+    else if (!oConfig.lExiste)
         MSGSTOP(NO_EXISTE_CONFIG + cDonde, QStringLiteral("Error"));
     else if (oConfig.vacio())
         MSGSTOP(CONFIG_VACIA + cDonde, QStringLiteral("Error"));

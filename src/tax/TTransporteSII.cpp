@@ -26,7 +26,10 @@ TConfigSII TConfigSII::leer(const QString& cCarpeta)
         ini.escribirTexto(SECCION, QStringLiteral("PREFIJO"), QString());
         ini.guardar(c.rutaIni(), true);
     }
-    const TIni ini(c.rutaIni());
+    TIni ini(c.rutaIni());
+    // An over-long value is refused (its default stands) and said by the caller.
+    c.cErrorIni = ini.errorLargo();
+    ini.borrarLargos();
     c.cCif = ini.leerTexto(SECCION, QStringLiteral("CIF")).trimmed();
     c.cRsocial = ini.leerTexto(SECCION, QStringLiteral("RSOCIAL")).trimmed();
     c.cPrefijo = ini.leerTexto(SECCION, QStringLiteral("PREFIJO")).trimmed();

@@ -22,6 +22,7 @@ struct TConfigSII {
     int nSegConexion = 30;
     int nSegTotal = 300;
     bool lExiste = false;
+    QString cErrorIni; // a value of the file too long to take (its default stands); empty when none
 
     // Reads it; a missing file is created with the three holder keys empty.
     static TConfigSII leer(const QString& cCarpeta = QString());

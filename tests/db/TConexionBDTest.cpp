@@ -246,3 +246,39 @@ TEST_F(ConexionBD, PruebaContraElServidor)
     ASSERT_TRUE(otra.loadIni());
     EXPECT_EQ(otra.cEmpresa, u"empresa_empresa");
 }
+
+// A value of a megabyte (a damaged or forged file): refused with one short
+// message naming the file and the key, whichever key it is.
+TEST_F(ConexionBD, ValorDemasiadoLargoSeRechazaNombrandoFicheroYClave)
+{
+    const QByteArray cLargo(1024 * 1024, 'h');
+    const struct {
+        const char* cSeccion;
+        const char* cClave;
+    } aCasos[] = {{"HOSTMASTER", "HOST"}, {"HOSTMASTER", "PASSWORD"}, {"HOSTSLAVE", "HOST"}};
+    for (const auto& k : aCasos) {
+        SCOPED_TRACE(k.cClave);
+        QByteArray c("[HOSTMASTER]\r\nHOST=127.0.0.1\r\nPORT=5432\r\n[HOSTSLAVE]\r\nHOST=127.0.0.2\r\n");
+        c.replace(QByteArray("[") + k.cSeccion + "]\r\n", QByteArray("[") + k.cSeccion + "]\r\n" + k.cClave + "=" + cLargo + "\r\n");
+        escribir(ruta(QStringLiteral("zorvconexion.zrv")), c);
+        guion.olvidar();
+        TConexionBD b(TConexionBD::NOMBRE_CONEXION);
+        b.setCarpeta(dir.path());
+        EXPECT_FALSE(b.loadIni());
+        ASSERT_EQ(guion.vistos().size(), 1u);
+        EXPECT_EQ(guion.vistos()[0].texto,
+                  QStringLiteral("El fichero zorvconexion.zrv tiene un valor demasiado largo en la clave [%1] %2 "
+                                 "(más de 1024 caracteres)")
+                      .arg(QString::fromLatin1(k.cSeccion), QString::fromLatin1(k.cClave)));
+        EXPECT_EQ(b.cErrorIni, guion.vistos()[0].texto);
+    }
+    // A value of the longest size taken is read.
+    escribir(ruta(QStringLiteral("zorvconexion.zrv")),
+             "[HOSTMASTER]\r\nHOST=" + QByteArray(1024, 'h') + "\r\n");
+    guion.olvidar();
+    TConexionBD b(TConexionBD::NOMBRE_CONEXION);
+    b.setCarpeta(dir.path());
+    EXPECT_TRUE(b.loadIni());
+    EXPECT_EQ(b.cHost1.size(), 1024);
+    EXPECT_TRUE(guion.vistos().empty());
+}

@@ -146,7 +146,7 @@ TEST_F(Copias, ArchivoAjenoSeRechazaSinTocarNada)
     // Archives forged with Python's zipfile: the good entries plus one bad one.
     const struct {
         const char* cEntrada;
-    } aCasos[] = {{"../fuera.bck2"}, {"sub/articu.bck2"}, {"/tmp/abs.bck2"}, {"noexiste.bck2"},
+    } aCasos[] = {{"../fuera.bck2"}, {"sub/articu.bck2"}, {"/tmp/abs.bck2"}, {"no;existe.bck2"},
                   {"articu.sh"},     {"articu.bck2.str2"}, {"..\\fuera.bck2"}};
     for (const auto& k : aCasos) {
         SCOPED_TRACE(k.cEntrada);
@@ -183,6 +183,38 @@ TEST_F(Copias, ArchivoAjenoSeRechazaSinTocarNada)
     ASSERT_EQ(ui.vistos().size(), 1u);
     EXPECT_TRUE(ui.vistos().front().texto.startsWith(TCopias::MSG_NO_ENCUENTRA));
     EXPECT_EQ(ui.vistos().front().titulo, TCopias::TITULO_NO_DESCOMPRIME);
+}
+
+// An older backup may hold tables this version no longer has: they are left
+// out and the rest of the archive is restored.
+TEST_F(Copias, TablaQueYaNoExisteSeSaltaYElRestoSeRestaura)
+{
+    rellenar(true);
+    const QString cArticu = valor("SELECT count(*) FROM empresa_empresa.articu");
+    for (int nVersion : {2, 1}) {
+        SCOPED_TRACE(nVersion);
+        auto c = copias(nVersion);
+        ASSERT_TRUE(c->Backup());
+        const QString cArchivo = QDir(destino).filePath(c->cArchivo());
+        const QStringList aExtras = nVersion == 1 ? QStringList{"vieja.bck", "vieja.len", "vieja.str", "vieja.ind"}
+                                                  : QStringList{"vieja.bck2", "vieja.str2"};
+        TProcesoHijo z(QStringLiteral("python3"),
+                       QStringList{"-c",
+                                   "import zipfile,sys; z=zipfile.ZipFile(sys.argv[1], 'a'); "
+                                   "[z.writestr(n, 'x') for n in sys.argv[2:]]; z.close()",
+                                   cArchivo} +
+                           aExtras);
+        ASSERT_TRUE(z.ejecutar());
+        ASSERT_EQ(z.nCodigo, 0) << z.cErrores.toStdString();
+        ASSERT_TRUE(sql("TRUNCATE empresa_empresa.articu"));
+        ui.olvidar();
+        EXPECT_TRUE(c->Restore());
+        EXPECT_EQ(valor("SELECT count(*) FROM empresa_empresa.articu"), cArticu);
+        EXPECT_EQ(copias::diferencias(h, "antes.articu", "empresa_empresa.articu", *TCatalogo::tabla("articu")), "0");
+        EXPECT_EQ(valor("SELECT count(*) FROM pg_tables WHERE tablename = 'vieja'"), "0");
+        ASSERT_EQ(ui.vistos().size(), 1u) << ui.textos().join(" | ").toStdString();
+        EXPECT_EQ(ui.vistos().back().texto, TCopias::MSG_RESTORE_OK);
+    }
 }
 
 TEST_F(Copias, RestauracionQueFallaDejaTodoComoEstaba)

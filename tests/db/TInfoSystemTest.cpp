@@ -104,7 +104,7 @@ TEST_F(InfoSystem, ListaLasSesionesOciosasEnTransaccionLaMasViejaPrimero)
     EXPECT_EQ(g.aFilas.at(g.posicion(a.nPid)).value("query"), "idle in transaction -BEGIN; SELECT 1");
 }
 
-TEST_F(InfoSystem, DesbloquearSoloSesionesDelProgramaEnEstaBaseYPorElTecnico)
+TEST_F(InfoSystem, DesbloquearSoloSesionesDelProgramaEnEstaBase)
 {
     BaseDatosPrueba otra;
     REQUIERE_BD(otra);
@@ -114,19 +114,17 @@ TEST_F(InfoSystem, DesbloquearSoloSesionesDelProgramaEnEstaBaseYPorElTecnico)
     TInfoSystem i(con.get());
     const struct {
         int nPid;
-        bool lTecnico;
         QString cMensaje;
     } aRechazos[] = {
-        {0, true, TInfoSystem::MSG_NADA},
-        {nuestra.nPid, false, TInfoSystem::MSG_SOLO_TECNICO},
-        {ajena.nPid, true, TInfoSystem::MSG_AJENA},
-        {deOtraBase.nPid, true, TInfoSystem::MSG_AJENA},
-        {con->getClientID(), true, TInfoSystem::MSG_AJENA}, // this very session
+        {0, TInfoSystem::MSG_NADA},
+        {ajena.nPid, TInfoSystem::MSG_AJENA},
+        {deOtraBase.nPid, TInfoSystem::MSG_AJENA},
+        {con->getClientID(), TInfoSystem::MSG_AJENA}, // this very session
     };
     for (const auto& k : aRechazos) {
         SCOPED_TRACE(k.cMensaje.toStdString());
         ui.olvidar();
-        EXPECT_FALSE(i.desbloquear(k.nPid, "10.0.0.1", k.lTecnico));
+        EXPECT_FALSE(i.desbloquear(k.nPid, "10.0.0.1"));
         ASSERT_EQ(ui.vistos().size(), 1u);
         EXPECT_EQ(ui.vistos().front().texto, k.cMensaje);
     }
@@ -135,14 +133,14 @@ TEST_F(InfoSystem, DesbloquearSoloSesionesDelProgramaEnEstaBaseYPorElTecnico)
     // Declined: nothing happens.
     ui.olvidar();
     ui.responder(false);
-    EXPECT_FALSE(i.desbloquear(nuestra.nPid, "10.0.0.1", true));
+    EXPECT_FALSE(i.desbloquear(nuestra.nPid, "10.0.0.1"));
     ASSERT_EQ(ui.vistos().size(), 1u);
     EXPECT_EQ(ui.vistos().front().texto, TInfoSystem::MSG_CONFIRMA + "10.0.0.1\r\n\r\n¿ Está seguro ?");
     EXPECT_EQ(ui.vistos().front().titulo, "Decida...");
     EXPECT_TRUE(viva(bd, nuestra.nPid));
     // Confirmed: the session ends and leaves the list.
     ui.responder(true);
-    EXPECT_TRUE(i.desbloquear(nuestra.nPid, "10.0.0.1", true));
+    EXPECT_TRUE(i.desbloquear(nuestra.nPid, "10.0.0.1"));
     esperarFin(bd, nuestra.nPid);
     EXPECT_FALSE(viva(bd, nuestra.nPid));
     RejillaPrueba g;
@@ -178,7 +176,8 @@ TEST_F(InfoSystem, DialogoEn1024x768ConLaLetraDeLaOpcion)
         TFormInfoSystem f(con.get(), lTecnico, [] { return QStringLiteral("203.0.113.7"); });
         EXPECT_EQ(f.windowTitle(), "Información del Sistema");
         EXPECT_EQ(f.oChkSoloBloqueos->isVisibleTo(&f), lTecnico);
-        EXPECT_EQ(f.oBtnDesbloquear->isEnabled(), lTecnico);
+        // The operator ends a blocking session too; only the list of every session is the technician's.
+        EXPECT_TRUE(f.oBtnDesbloquear->isEnabled());
         EXPECT_TRUE(f.oSayClientIP->text().endsWith("[203.0.113.7 ]"));
         // Nobody blocks: the tables with rows are listed, with their total.
         bool lSeries = false;

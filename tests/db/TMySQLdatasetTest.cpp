@@ -672,4 +672,55 @@ TEST_F(ArticuPG, TextosDeUnaLineaDeLosMaestrosSeLimpianAlGuardar)
                   QString::fromUtf8(c.cGuardado));
     }
     EXPECT_TRUE(guion.vistos().empty()) << guion.textos().join(u'|').toStdString();
+
+// A date that cannot be read when the row is written: one alert, and the
+// stored date stays as it was while the other columns are saved.
+TEST_F(ArticuPG, FechaIlegibleAlGrabarDejaLaGuardada)
+{
+    auto ds = abrir();
+    ASSERT_TRUE(ds->Seek(QStringLiteral("PAN")));
+    ASSERT_TRUE(ds->Edit());
+    ds->set(QStringLiteral("fecha"), TValor(QStringLiteral("31/13/2024")));
+    ds->set(QStringLiteral("nombre"), TValor(QStringLiteral("Pan de pueblo")));
+    EXPECT_TRUE(ds->Save());
+    EXPECT_EQ(guion.textos(), QStringList{QStringLiteral("Se ha encontrado una fecha errónea\r\nfecha")});
+    EXPECT_EQ(sql(QStringLiteral("SELECT nombre || '|' || fecha FROM articu WHERE codart = 'PAN'")),
+              QStringLiteral("Pan de pueblo|2024-01-10"));
+}
+
+// A filter whose view the server refuses: one stop message, and the dataset
+// shows nothing instead of every row of the table.
+TEST_F(ArticuPG, VistaQueNoSePuedeCrearNoEnsenaLaTablaEntera)
+{
+    for (const bool lAbierto : {false, true}) {
+        SCOPED_TRACE(lAbierto);
+        guion.olvidar();
+        TMySQLdataset ds(con.get(), QStringLiteral("articu"));
+        if (lAbierto) {
+            // A screen that narrows an open dataset (search pages do).
+            ASSERT_TRUE(ds.Open());
+            ds.cViewExpLocal = QStringLiteral("tipodoc = 'PP'");
+            EXPECT_FALSE(ds.SetView());
+        } else {
+            ds.cViewExpLocal = QStringLiteral("tipodoc = 'PP'");
+            EXPECT_FALSE(ds.Open());
+        }
+        ASSERT_EQ(guion.vistos().size(), 1u) << guion.textos().join(u'|').toStdString();
+        EXPECT_TRUE(guion.textos().front().startsWith(TMySQLdataset::MSG_SIN_VISTA.arg("articu")));
+        ds.OrdSetFocus(QStringLiteral("codart"), false);
+        EXPECT_FALSE(ds.GoTop());
+        EXPECT_FALSE(ds.Locate(QStringLiteral("codart")));
+        EXPECT_EQ(ds.count(), 0);
+        EXPECT_EQ(ds.SetFilter().RecCount(), 1); // the blank buffer
+        EXPECT_FALSE(ds.Delete(1));
+        EXPECT_EQ(guion.vistos().size(), 1u) << guion.textos().join(u'|').toStdString();
+        EXPECT_EQ(filas(QStringLiteral("articu")), 6);
+    }
+    // Once the filter is right the dataset reads again.
+    TMySQLdataset ds(con.get(), QStringLiteral("articu"));
+    ds.cViewExpLocal = QStringLiteral("tipodoc = 'PP'");
+    EXPECT_FALSE(ds.Open());
+    ds.cViewExpLocal = QStringLiteral("familia = 'BEB'");
+    ASSERT_TRUE(ds.Open());
+    EXPECT_EQ(ds.count(), 3);
 }

@@ -672,3 +672,33 @@ TEST_F(DbfTest, LogicoDeVariosBytes)
     const int nCab = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
     EXPECT_EQ(b.mid(nCab, 6), QByteArray(" F  zz"));
 }
+
+// A header whose length does not match its field list (too short, one byte
+// too long, no fields at all) would read every record shifted: refused.
+TEST_F(DbfTest, CabeceraQueNoCorrespondeASusCampos)
+{
+    for (const char* cTabla : {"db3.dbf", "fox.dbf", "vfp.dbf"}) {
+        const QByteArray b = LEERFICHERO(ruta(QString::fromLatin1(cTabla)));
+        ASSERT_GT(b.size(), 64);
+        const int nCab = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+        {
+            TDbf t;
+            ASSERT_TRUE(t.abrir(ruta(QString::fromLatin1(cTabla)))) << t.error().toStdString();
+        }
+        for (const int nMala : {nCab + 1, nCab - 32, 65, 33}) {
+            SCOPED_TRACE(std::string(cTabla) + " " + std::to_string(nMala));
+            QByteArray m = b;
+            m[8] = char(nMala & 0xFF);
+            m[9] = char(nMala >> 8);
+            QFile f(ruta(QStringLiteral("mala.dbf")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(m);
+            f.close();
+            TDbf t;
+            EXPECT_FALSE(t.abrir(f.fileName()));
+            EXPECT_FALSE(t.error().isEmpty());
+            EXPECT_TRUE(t.campos().isEmpty());
+            EXPECT_FALSE(t.ir(1));
+        }
+    }
+}

@@ -5,6 +5,7 @@
 // destinations by disk and the round trip through FTP and FTPS.
 #include "EntornoEnvRec.h"
 
+#include "exchange/TConfigEnviaRecibe.h"
 #include "exchange/TFtpEnvRec.h"
 #include "exchange/TPaqueteEnvRec.h"
 #include "exchange/TenviarTPVtoCENTRAL.h"
@@ -831,4 +832,26 @@ TEST(EnvRecFtpFallos, FtpsNoCaeEnTextoClaro)
     TFtpEnvRec oSeguro(c, FtpFalso::USUARIO);
     EXPECT_FALSE(oSeguro.conectar());
     EXPECT_FALSE(oSeguro.cError.isEmpty());
+}
+
+// The exchange settings with an over-long value: the value is refused (its
+// default stands) and the reader says which file and key; the rest is read.
+TEST(TConfigEnviaRecibe, ValorDemasiadoLargoSeRechaza)
+{
+    QTemporaryDir d;
+    const QString cRuta = d.filePath(TConfigEnviaRecibe::FICHERO);
+    QFile f(cRuta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[SERVIDOR]\r\nHOST=" + QByteArray(1024 * 1024, 'h') + "\r\nPUERTO=2121\r\nPASSFTP=secreta\r\n");
+    f.close();
+    const TConfigEnviaRecibe c = TConfigEnviaRecibe::leer(cRuta);
+    EXPECT_EQ(c.cErrorIni, QStringLiteral("El fichero configEnviaRecibe.zrv tiene un valor demasiado largo en la "
+                                          "clave [SERVIDOR] HOST (más de 1024 caracteres)"));
+    EXPECT_EQ(c.cHost, TConfigEnviaRecibe::HOST_DEFECTO);
+    EXPECT_EQ(c.nPuerto, 2121);
+    EXPECT_EQ(c.cPassFtp, QStringLiteral("secreta"));
+    // Saved again, the good values stay and the bad one is gone.
+    ASSERT_TRUE(c.guardar());
+    EXPECT_TRUE(TConfigEnviaRecibe::leer(cRuta).cErrorIni.isEmpty());
+    EXPECT_EQ(TConfigEnviaRecibe::leer(cRuta).cPassFtp, QStringLiteral("secreta"));
 }

@@ -9,6 +9,7 @@
 #include "support/GuionPrueba.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -307,4 +308,69 @@ TEST_F(ImportOldTest, CuentasYReparaciones)
     EXPECT_EQ(filas(QStringLiteral("SELECT concat(tipodoc, ':', ptscobra::float8) FROM histcobpag WHERE modulo = 'TPV' AND "
                                    "COALESCE(fpagotpv, '') = '' ORDER BY 1")),
         QStringLiteral("ME:50 | MS:7 | SV:30"));
+}
+
+// A DBF whose header length does not match its fields: nothing of it is
+// imported, the table keeps what it had, and the result says so.
+TEST_F(ImportOldTest, CabeceraDbfMalaDejaLaTablaComoEstaba)
+{
+    GuionPrueba ui;
+    const QString cDbf = dir.filePath(QStringLiteral("EMPRESA/CLIENTE.dbf"));
+    QFile f(cDbf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    f.close();
+    const int nCab = static_cast<unsigned char>(b[8]) | static_cast<unsigned char>(b[9]) << 8;
+    for (const int nMala : {65, nCab + 1, 33}) {
+        SCOPED_TRACE(nMala);
+        ASSERT_TRUE(ctx.sql(QStringLiteral("DELETE FROM cliente; INSERT INTO cliente (codigoc, rsocialc) "
+                                           "VALUES ('77', 'Antes')")));
+        QByteArray m = b;
+        m[8] = char(nMala & 0xFF);
+        m[9] = char(nMala >> 8);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(m);
+        f.close();
+        imp->aResultados.clear();
+        imp->importFichas();
+        const auto* r = resultado(QStringLiteral("Cliente"));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->nInsertadas, 0);
+        EXPECT_FALSE(r->aErrores.isEmpty());
+        EXPECT_EQ(filas(QStringLiteral("SELECT trim(codigoc) || '=' || trim(rsocialc) FROM cliente")),
+                  QStringLiteral("77=Antes"));
+    }
+}
+
+// A file every row of which the server refuses: the rows emptied first come
+// back, and the result says the table stayed as it was.
+TEST_F(ImportOldTest, TodasLasFilasRechazadasDejanLaTablaComoEstaba)
+{
+    GuionPrueba ui;
+    const QString cDbf = dir.filePath(QStringLiteral("EMPRESA/CLIENTE.dbf"));
+    QFile::remove(cDbf);
+    TDbf::Campo c;
+    c.cNombre = QStringLiteral("C_CODIGOC");
+    c.cTipo = 'C';
+    c.nLongitud = 30;
+    QString e;
+    ASSERT_TRUE(TDbf::crear(cDbf, 0x03, {c}, 1252, &e)) << e.toStdString();
+    {
+        TDbf t;
+        ASSERT_TRUE(t.abrir(cDbf, TDbf::Modo::Escritura));
+        for (const char* k : {"UN CODIGO DEMASIADO LARGO 1", "UN CODIGO DEMASIADO LARGO 2"}) {
+            t.blanco();
+            ASSERT_TRUE(t.poner(0, TValor(QString::fromLatin1(k))));
+            ASSERT_TRUE(t.anadir());
+        }
+    }
+    ASSERT_TRUE(ctx.sql(QStringLiteral("DELETE FROM cliente; INSERT INTO cliente (codigoc, rsocialc) VALUES ('77', 'Antes')")));
+    imp->importFichas();
+    const auto* r = resultado(QStringLiteral("Cliente"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->nInsertadas, 0);
+    EXPECT_EQ(r->nRechazadas, 2);
+    ASSERT_FALSE(r->aErrores.isEmpty());
+    EXPECT_EQ(r->aErrores.first(), QStringLiteral("No se ha podido guardar la tabla cliente: queda como estaba"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT trim(codigoc) || '=' || trim(rsocialc) FROM cliente")), QStringLiteral("77=Antes"));
 }

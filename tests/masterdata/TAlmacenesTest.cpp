@@ -76,11 +76,13 @@ TEST_F(AlmacenesPG, ExisteAltaBajaYElCentral)
     // The central warehouse stays, whatever is asked.
     EXPECT_FALSE(a.del(QStringLiteral("  ")));
     EXPECT_TRUE(ui.vio(MSG_NO_BORRAR_CENTRAL));
-    // Deleting takes the code from every terminal as well.
+    // Deleting takes the code from this terminal; another terminal, which may
+    // work in another company with a warehouse of the same code, keeps it.
     ejecutarConfig(QStringLiteral("INSERT INTO confitpv (nidpc, calm) VALUES ('OTRO', '01')"));
     EXPECT_TRUE(a.del(QStringLiteral("01")));
-    EXPECT_EQ(bd.valor(QStringLiteral("SELECT count(*) FROM vantora_config.confitpv WHERE trim(calm) = '01'")),
-              QStringLiteral("0"));
+    EXPECT_EQ(bd.valor(QStringLiteral("SELECT string_agg(nidpc, ',') FROM vantora_config.confitpv "
+                                      "WHERE trim(calm) = '01'")),
+              QStringLiteral("OTRO"));
     EXPECT_EQ(a.geTAlmacenesTerminal(), CODIGO_CENTRAL);
     EXPECT_FALSE(a.del(QStringLiteral("01")));
 }

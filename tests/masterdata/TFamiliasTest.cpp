@@ -11,6 +11,7 @@
 #include "masterdata/forms/TArbolFamilias.h"
 #include "masterdata/forms/TFormFamilias.h"
 #include "masterdata/forms/TFormSelecFam.h"
+#include "reports/TEntornoInformes.h"
 #include "shell/TFmenus.h"
 #include "shell/TModulos.h"
 #include "shell/forms/TFormMenuGestion.h"
@@ -217,4 +218,32 @@ TEST_F(FamiliasPG, PaginaDesdeSuMenuConLaLetraDeLaOpcion)
     TECLA(g->oArbol, Qt::Key_E);
     EXPECT_EQ(sql("SELECT count(*) FROM familias"), QStringLiteral("3"));
     EXPECT_TRUE(ui.sinRespuestasPendientes());
+}
+
+// A missing family layout is said once when the page opens, and once more
+// (not twice) when the user prints all the same.
+TEST_F(FamiliasPG, InformeQueFaltaSeAvisaUnaVezAlAbrirYAlImprimir)
+{
+    ENTORNOINFORMES().oConfig = p.oZorvConexion.get();
+    ejecutarConfig(QStringLiteral("DELETE FROM informes WHERE nombre = 'familias'"));
+    const QString cAviso = TFormFamilias::MSG_NO_ENCUENTRA + SQL_INFORME_FAMILIAS;
+    {
+        VentanaGestion v(p);
+        auto* f = v.abrir<TFormFamilias>(QStringLiteral("FFamilias"));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(ui.textos(), QStringList{cAviso});
+        ui.olvidar();
+        f->oBtnImprimir->click();
+        EXPECT_EQ(ui.textos(), QStringList{cAviso});
+    }
+    // With a layout of the kind the page opens in silence.
+    ejecutarConfig(QStringLiteral("INSERT INTO informes (nombre, letiqueta, titulo, informe) "
+                                  "VALUES ('familias', false, 'Familias', '')"));
+    ui.olvidar();
+    {
+        VentanaGestion v(p);
+        EXPECT_NE(v.abrir<TFormFamilias>(QStringLiteral("FFamilias")), nullptr);
+        EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join(" | ").toStdString();
+    }
+    ENTORNOINFORMES().oConfig = nullptr;
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QStringList kAcciones{QStringLiteral("FArticuMini"), QStringLiteral("FFamilias"), QStringLiteral("FClientes"),
+const QStringList kAcciones{QStringLiteral("FArticuMini"), QStringLiteral("FArticu"), QStringLiteral("FFamilias"), QStringLiteral("FClientes"),
                             QStringLiteral("FProveedores"), QStringLiteral("FObras"), QStringLiteral("FAlmacenes"),
                             QStringLiteral("FAlmacenesmov"), QStringLiteral("util_import_txt"), QStringLiteral("FTallas")};
 

@@ -226,6 +226,8 @@ TEST_F(MaestrosPG, FichaDeClienteDesdeElMenuGrabadaYEncontrada)
     TECLA(pg, Qt::Key_F10);
     EXPECT_EQ(sql("SELECT codigoc || '|' || rsocialc || '|' || cuentac FROM cliente"),
               QStringLiteral("00001|Bar O'Neill, S.L.|430000001"));
+    // The new customer's web key, shown once as stored.
+    EXPECT_TRUE(ui.vio(TmantCliente::MSG_CLAVE_WEB.arg(QStringLiteral("00001"), sql("SELECT claveweb FROM cliente"))));
     EXPECT_EQ(sql("SELECT string_agg(codigoc || ':' || linea || ':' || familia || ':' || dtofam, ' ') FROM ldtofam"),
               QStringLiteral("00001:1:01:7.5"));
     EXPECT_EQ(sql("SELECT codigoc || ':' || linea || ':' || nombre FROM contactosc"), QStringLiteral("00001:1:Rosa"));
@@ -282,8 +284,22 @@ TEST_F(MaestrosPG, ClaveWebOcultaEnLaFicha)
     EXPECT_NE(cNueva, QStringLiteral("Kq7mZt3xWp"));
     oculta(cNueva);
     ui.responder(true); // "¿Desea Grabar?"
+    ui.olvidar();
     TECLA(pg, Qt::Key_F10);
     EXPECT_EQ(sql("SELECT claveweb FROM cliente"), cNueva);
+    // The new key is shown once, as saved, so that the shop can hand it over.
+    const QString cAviso = TmantCliente::MSG_CLAVE_WEB.arg(QStringLiteral("00001"), cNueva);
+    EXPECT_EQ(ui.textos().count(cAviso), 1) << ui.textos().join(" | ").toStdString();
+    // Saved again without a new key: nothing is shown.
+    ASSERT_TRUE(pg->lConsulta());
+    TECLA(pg, Qt::Key_M);
+    ASSERT_TRUE(pg->lEditando());
+    f->edit("rsocialc")->setText(QStringLiteral("Bar Pepe e Hijos"));
+    ui.responder(true);
+    ui.olvidar();
+    TECLA(pg, Qt::Key_F10);
+    EXPECT_EQ(sql("SELECT rsocialc FROM cliente"), QStringLiteral("Bar Pepe e Hijos"));
+    EXPECT_FALSE(ui.vio(cNueva)) << ui.textos().join(" | ").toStdString();
     EXPECT_TRUE(ui.sinRespuestasPendientes());
 }
 

@@ -10,6 +10,7 @@
 #include "db/TCatalogo.h"
 #include "db/TIniEmpresa.h"
 #include "db/forms/TFormEmpresas.h"
+#include "exchange/TImportArt.h"
 #include "shell/TCatalogoMenu.h"
 #include "shell/forms/TAccionesMenuQt.h"
 #include "app/TAplicacion.h"
@@ -88,7 +89,7 @@ TEST(Acciones, LoQueAunNoSeHaConstruidoRespondeNoDisponible)
                                    // exchange between locations
                                    "util_envrec",
                                    // master data
-                                   "FArticuMini", "FFamilias", "FClientes", "FProveedores", "FObras", "FAlmacenes",
+                                   "FArticuMini", "FArticu", "FFamilias", "FClientes", "FProveedores", "FObras", "FAlmacenes",
                                    "FAlmacenesmov", "util_import_txt", "FTallas",
                                    // clinic
                                    "FPacientes", "FCompanias", "FProfesionales",
@@ -152,20 +153,24 @@ TEST(Acciones, BotonesDeLaVentanaDeTrabajoPosterior)
     w.setMenu(c.modulos("ZEDUDIDIZA"));
     oP->bEjecutarAccion = [&w](const QString& a) { w.ejecutar(a); };
     ACTIVAR(&w);
-    // The technician buttons whose screens come with later versions.
-    for (const char* cBoton : {"Import Art"}) {
-        SCOPED_TRACE(cBoton);
-        QPushButton* b = botonTecnico(w, QString::fromUtf8(cBoton));
+    // "Obras" opens the works page; "Artículos" the card of article 40484.
+    INSTALARMODULOSQT();
+    // "Import Art" asks its two questions and reads its file (missing here: said once).
+    {
+        QPushButton* b = botonTecnico(w, QStringLiteral("Import Art"));
         ASSERT_NE(b, nullptr);
         EXPECT_FALSE(b->isHidden());
         ui.olvidar();
+        ui.responder(false);
+        ui.responder(false);
         b->click();
-        EXPECT_EQ(noDisponibles(ui), 1);
-        EXPECT_EQ(ui.vistos().size(), 1u);
-        EXPECT_FALSE(w.hayFichasAbiertas());
+        EXPECT_EQ(noDisponibles(ui), 0);
+        ASSERT_EQ(ui.vistos().size(), 3u) << ui.textos().join(" | ").toStdString();
+        EXPECT_EQ(ui.vistos().at(0).texto, TImportArt::MSG_TIPO_TIENDA);
+        EXPECT_EQ(ui.vistos().at(1).texto, TImportArt::MSG_BORRAR);
+        EXPECT_TRUE(ui.vistos().at(2).texto.startsWith(TImportArt::MSG_NO_ABRE));
+        EXPECT_TRUE(ui.sinRespuestasPendientes());
     }
-    // "Obras" opens the works page; "Artículos" the card of article 40484.
-    INSTALARMODULOSQT();
     ui.olvidar();
     botonTecnico(w, "Obras")->click();
     // "Enviar" opens the exchange window (modal: closed as soon as it shows).

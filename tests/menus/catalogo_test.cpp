@@ -57,7 +57,7 @@ QStringList codigos()
 // Every action the dispatcher offers, as the screens of the program are named.
 const QStringList kAcciones{
     // record-card pages
-    "FPacientes", "FCompanias", "FProfesionales", "FTratamientos", "FDiagnosticos", "FArticuMini", "FClientes",
+    "FPacientes", "FCompanias", "FProfesionales", "FTratamientos", "FDiagnosticos", "FArticuMini", "FArticu", "FClientes",
     "FProveedores", "FObras", "FAlmacenesMov", "FVendedores", "FBancosTPV", "FPedidoVenta", "FAlbaranVenta",
     "FFacturaVenta", "FTicketsTPV", "FCierreCaja", "FPedidoCompra", "FAlbaranCompra", "FFacturaCompra",
     "FRemesasCobro", "Fordenfab", "Fdiarioasientos",
@@ -204,6 +204,11 @@ TEST(CatalogoMenu, VariantesQueCambianEntradas)
     EXPECT_EQ(entradas(MNUFICHAS("PROOFICINA"), "(1-5)"), QStringList{"&Obras|FObras"});
     EXPECT_EQ(entradas(MNUFICHAS("FERTI"), "(1-6)"), QStringList{});
     EXPECT_EQ(entradas(MNUFICHAS("CF"), "(1-9-2)"), QStringList{"&Movimiento entre Almacenes|FAlmacenesmov"});
+    // The full article page in the editions with accounting only.
+    for (const char* v : {"CF", "DURUROVAVUZBAS", "PROOFICINA"})
+        EXPECT_EQ(entradas(MNUFICHAS(v), "(1-10)"), QStringList{"Artícu&los completo|FArticu"}) << v;
+    for (const char* v : {"ZADIVIDBAS", "ZADIVIDTPV", "TPVTACTILBAR", "FERTI"})
+        EXPECT_EQ(entradas(MNUFICHAS(v), "(1-10)"), QStringList{}) << v;
     // Purchases in the touch editions: only the manufacturing scale has delivery notes.
     EXPECT_EQ(entradas(MNUCOMPRA("TPVTACTILBAR", "ZADIVIDFAB"), "(4-2)"),
               QStringList{"&Albaranes recibidos|FAlbaranCompra"});

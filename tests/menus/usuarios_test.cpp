@@ -8,6 +8,7 @@
 #include "db/TCatalogo.h"
 #include "shell/TAjustesLocales.h"
 #include "shell/TClaveHash.h"
+#include "shell/TDatosemp.h"
 #include "shell/TMantUsuarios.h"
 #include "shell/TRunInicioVantora.h"
 #include "shell/TUsuarios.h"
@@ -483,6 +484,40 @@ TEST(Usuarios, CambioDeUsuarioLlevaASuEmpresa)
     EXPECT_EQ(c.p.oMySQL->cDatabase(), "empresa_empresa");
     EXPECT_EQ(c.bd.valor("SELECT count(*) FROM information_schema.schemata WHERE schema_name = 'empresa_fantasma'"),
               "0");
+    c.p.oRunInicioVantora = nullptr;
+    run.oFormPrincipal.reset();
+}
+
+// The user's company whose settings cannot be read: the connection, the
+// settings and the footer stay on the company in use, with one message.
+TEST(Usuarios, CambioDeUsuarioAEmpresaSinDatosSeQuedaEnLaActual)
+{
+    ContextoMenus c;
+    REQUIERE_BD(c.bd);
+    GuionPrueba ui;
+    empresaCopia(c, "emp3");
+    ASSERT_TRUE(c.bd.ejecutar("INSERT INTO empresa_emp3.datosemp (nomemp) VALUES ('Tres');"
+                              "ALTER TABLE empresa_emp3.datosemp RENAME TO datosemp_r;"
+                              "CREATE VIEW empresa_emp3.datosemp AS SELECT * FROM empresa_emp3.datosemp_r "
+                              "WHERE 1 / (id - id) = 0"));
+    c.usuario("ANA", "CAJA", "EMP3");
+    c.p.oDatosEmp = std::make_unique<TDatosemp>();
+    ASSERT_TRUE(c.p.oDatosEmp->Load(c.p.oMySQL.get()));
+    const TDatosemp* oAntes = c.p.oDatosEmp.get();
+    TRunInicioVantora run;
+    c.p.oRunInicioVantora = &run;
+    auto* w = new TFormMenuGestion;
+    run.oFormPrincipal.reset(w);
+    w->setMenu(c.modulos("ZEREZU"));
+    TUsuarios u(c.p.oZorvConexion.get());
+    ui.olvidar();
+    EXPECT_EQ(u.login("ana"), "EMPRESA");
+    EXPECT_EQ(c.p.oMySQL->cDatabase(), "empresa_empresa");
+    EXPECT_EQ(c.p.oDatosEmp.get(), oAntes);
+    EXPECT_EQ(w->oTexto2->text(), "Empresa: EMPRESA");
+    ASSERT_EQ(ui.vistos().size(), 1u) << ui.textos().join(" | ").toStdString();
+    EXPECT_EQ(ui.vistos().front().texto, TRunInicioVantora::MSG_SIN_DATOSEMP + "EMP3\r\n" +
+                                             TRunInicioVantora::MSG_SIGUE_EMPRESA + "EMPRESA");
     c.p.oRunInicioVantora = nullptr;
     run.oFormPrincipal.reset();
 }

@@ -5,6 +5,7 @@
 #include "support/GuionPrueba.h"
 #include "db/TCatalogo.h"
 #include "db/TPGconnection.h"
+#include "db/TQuery.h"
 #include "devices/THardware.h"
 #include "reports/TEntornoInformes.h"
 #include "shell/TAjustesLocales.h"
@@ -410,6 +411,48 @@ TEST(Arranque, CambioDeEmpresaDesdeElPie)
     cElegida.clear(); // cancelled
     EXPECT_FALSE(run.runCambiaEmpresa());
     EXPECT_EQ(oP->oMySQL->cDatabase(), "empresa_tienda3");
+}
+
+// A company whose settings cannot be read: the switch goes back whole (the
+// schema, the settings, the footer), says so once, and logs no failed start.
+TEST(Arranque, CambioAEmpresaSinDatosVuelveEnteroALaAnterior)
+{
+    BaseDatosPrueba bd;
+    REQUIERE_BD(bd);
+    copiaEmpresa(bd, "empresa_tienda3");
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO empresa_tienda3.datosemp (nomemp, iva1emp) VALUES ('Tienda tres', 7);"
+                            "ALTER TABLE empresa_tienda3.datosemp RENAME TO datosemp_r;"
+                            "CREATE VIEW empresa_tienda3.datosemp AS SELECT * FROM empresa_tienda3.datosemp_r "
+                            "WHERE 1 / (id - id) = 0"));
+    ASSERT_TRUE(bd.ejecutar("DELETE FROM empresa_empresa.datosemp;"
+                            "INSERT INTO empresa_empresa.datosemp (nomemp, nivelc) VALUES ('La de siempre', '6')"));
+    GuionPrueba ui;
+    EntornoArranque e;
+    empresaYaArrancada(e, bd);
+    PASOSARRANQUE().bElegir = [](const QString&, const QStringList&, const QList<QStringList>&) {
+        return QStringLiteral("TIENDA3");
+    };
+    TRunInicioVantora run;
+    ASSERT_TRUE(run.run({}));
+    const TDatosemp* oAntes = oP->oDatosEmp.get();
+    const QString cPie = e.oVentana->cPieEmpresa;
+    ASSERT_EQ(oP->nivelc, 6);
+    ui.olvidar();
+    EXPECT_FALSE(run.runCambiaEmpresa());
+    EXPECT_EQ(oP->oMySQL->cDatabase(), "empresa_empresa");
+    EXPECT_EQ(oP->oDatosEmp.get(), oAntes);
+    EXPECT_EQ(oP->oDatosEmp->p_nomemp, "La de siempre");
+    EXPECT_EQ(oP->nivelc, 6);
+    EXPECT_EQ(e.oVentana->cPieEmpresa, cPie);
+    EXPECT_EQ(ENTORNOINFORMES().cEmpresa, oP->oDatosEmp->p_empact);
+    ASSERT_EQ(ui.vistos().size(), 1u) << ui.textos().join(" | ").toStdString();
+    EXPECT_EQ(ui.vistos().front().texto, TRunInicioVantora::MSG_SIN_DATOSEMP + "TIENDA3\r\n" +
+                                             TRunInicioVantora::MSG_SIGUE_EMPRESA + "EMPRESA");
+    // The connection really is on the old schema: its tables answer.
+    TQuery q(oP->oMySQL.get());
+    ASSERT_TRUE(q.Query("SELECT nomemp FROM datosemp"));
+    EXPECT_EQ(q.valor(0, 0).toTexto().trimmed(), "La de siempre");
+    EXPECT_EQ(run.nCodigoSalida, TRunInicioVantora::FIN_OK);
 }
 
 // The configuration's session is opened ahead from the settings file while

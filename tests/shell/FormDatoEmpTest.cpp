@@ -9,6 +9,7 @@
 #include "db/TPGconnection.h"
 #include "shell/TDatosemp.h"
 #include "shell/TMantDatosemp.h"
+#include "shell/TPublic.h"
 #include "shell/forms/FormDatoEmp.h"
 #include "ui/TComboBox.h"
 #include "ui/TEdit.h"
@@ -129,6 +130,30 @@ TEST(FormDatoEmp, GuardaYRecargaLosDatosDeEmpresa)
               "Nueva razón|21000418450200051332|B|true|8");
     EXPECT_EQ(d.p_nomemp.trimmed(), "Nueva razón"); // every other screen sees it at once
     EXPECT_EQ(d.aEnt[1], 8);
+}
+
+// The ledger level read at start-up follows a save at once: account codes
+// (a bank chosen on due dates) are built with the new length.
+TEST(FormDatoEmp, ElNivelContableGuardadoRigeSinReiniciar)
+{
+    Empresa e;
+    REQUIERE_BD(e.bd);
+    GuionPrueba ui;
+    TPublic p;
+    p.oDatosEmp = std::make_unique<TDatosemp>();
+    ASSERT_TRUE(p.oDatosEmp->Load(&e.con));
+    p.tomarNivelContable();
+    TPublic* oAnterior = oP;
+    oP = &p;
+    {
+        FormDatoEmp f(&e.con, p.oDatosEmp.get());
+        edit(f, "nivelc")->setText("6");
+        EXPECT_TRUE(f.BtnAceptaClick());
+    }
+    oP = oAnterior;
+    EXPECT_EQ(e.valor("SELECT nivelc FROM datosemp"), "6");
+    EXPECT_EQ(p.nivelc, 6);
+    EXPECT_EQ(p.BuildCC("5", "572"), "572005");
 }
 
 // "&Aceptar" is the only way out: Esc saves what was typed as it does.

@@ -2,6 +2,10 @@
 // which records are left out, and the confirmation summary.
 #include "XmlPrueba.h"
 #include "tax/TPaqueteSII.h"
+#include "tax/TTransporteSII.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QRandomGenerator>
 
@@ -528,4 +532,22 @@ TEST(PaqueteSII, ConsultaDeNifEnUnaLinea)
     const QByteArray x = n.toXML();
     EXPECT_EQ(XMLLINT(x), QString());
     EXPECT_EQ(VALORESXML(x, "vnif:Nombre"), QStringList{QStringLiteral("Bar \"Pepe\"")});
+}
+
+// The tax-agency settings with an over-long value: refused, named, and the
+// other values read.
+TEST(TConfigSII, ValorDemasiadoLargoSeRechaza)
+{
+    QTemporaryDir d;
+    const QString cCarpeta = d.path() + u'/';
+    QFile f(cCarpeta + TConfigSII::FICHERO);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[CertificadoEmpresa]\r\nCIF=B12345678\r\nCLAVE=" + QByteArray(1024 * 1024, 'k') + "\r\n");
+    f.close();
+    const TConfigSII c = TConfigSII::leer(cCarpeta);
+    EXPECT_EQ(c.cErrorIni, QStringLiteral("El fichero %1 tiene un valor demasiado largo en la clave "
+                                          "[CertificadoEmpresa] CLAVE (más de 1024 caracteres)")
+                               .arg(TConfigSII::FICHERO));
+    EXPECT_EQ(c.cCif, QStringLiteral("B12345678"));
+    EXPECT_TRUE(c.cClave.isEmpty());
 }

@@ -95,8 +95,7 @@ void TFormInfoSystem::setPermiso(const QString& cLetra)
     const QString c = cLetra.trimmed().toUpper();
     lCambios_ = c != u"C" && c != u"N";
     oBtnEscape->setEnabled(lCambios_);
-    // Ending another terminal's session is a technician's job.
-    oBtnDesbloquear->setEnabled(lCambios_ && lTecnico);
+    oBtnDesbloquear->setEnabled(lCambios_);
 }
 
 void TFormInfoSystem::cargarTablas()
@@ -119,7 +118,7 @@ void TFormInfoSystem::Desbloquear()
     const int n = oBrwBloqueos->nAt();
     const int nPid = n > 0 ? oBrwBloqueos->valorCelda(n - 1, 0).toString().toInt() : 0;
     const QString cIP = n > 0 ? oBrwBloqueos->valorCelda(n - 1, 1).toString() : QString();
-    if (oInfo.desbloquear(nPid, cIP, lTecnico && lCambios_))
+    if (lCambios_ && oInfo.desbloquear(nPid, cIP))
         getBlocks();
 }
 

@@ -4,12 +4,14 @@
 #include "base/TInterfaz.h"
 #include "base/TRutas.h"
 #include "db/TQuery.h"
+#include "exchange/TImportArt.h"
 #include "exchange/TImportVantoraOld.h"
 #include "shell/TDatosemp.h"
 #include "shell/TFmenus.h"
 #include "shell/TPublic.h"
 #include "shell/forms/TAccionesMenuQt.h"
 #include "shell/forms/TFormMenuBase.h"
+#include "shell/forms/TFormMenuGestion.h"
 #include "ui/TEdit.h"
 
 #include <QApplication>
@@ -182,5 +184,10 @@ void INSTALARIMPORTVANTORAOLDQT()
         QWidget* w = VENTANAMENU(m);
         TFormImportVantoraOld f(oP->oMySQL.get(), m.cPermiso(), w ? w : QApplication::activeWindow());
         f.Activate();
+    });
+    TFormMenuGestion::registrarBotonTecnico(QStringLiteral("Import Art"), [](TFormMenuGestion&) {
+        if (!oP || !oP->oMySQL)
+            return;
+        TImportArt(oP->oMySQL.get(), oP->oDatosEmp ? oP->oDatosEmp->getDecPrecVenta() : 2).ejecutar();
     });
 }

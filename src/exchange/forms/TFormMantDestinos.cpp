@@ -29,6 +29,8 @@ TFormMantDestinos::TFormMantDestinos(TPGconnection* oCon, const QString& cId, co
     if (oConEmpresa)
         oProceso = TProceso::BeginProceso(*oConEmpresa);
     oConfig = TConfigEnviaRecibe::leer(cAjustes);
+    if (!oConfig.cErrorIni.isEmpty())
+        MSGALERT(oConfig.cErrorIni, TITULO_ATENCION);
     TUbicacionEnvRec::cargar(oConConfig, cIdTerminal, oUbicacion, &oConfig);
 
     auto* oCab = Colocar(new QLabel(QStringLiteral("MANTENIMIENTO DE DESTINOS PARA ENVIAR/RECIBIR")), 10, 8, 600, 30);

@@ -61,6 +61,9 @@ void TFormFamilias::CreateForm()
     connect(oBtnSalir, &QPushButton::clicked, this, &TFormFamilias::Salir);
     connect(oArbol, &QTreeWidget::currentItemChanged, this, [this] { mostrarSeleccion(); });
     refrescar();
+    // Said when the page opens, not first when the user wants to print.
+    if (!TInformeSQL::hayInformes(INFORME_FAMILIAS))
+        MSGALERT(MSG_NO_ENCUENTRA + SQL_INFORME_FAMILIAS, TITULO_ATENCION);
 }
 
 QString TFormFamilias::familiaSeleccionada() const
@@ -119,11 +122,14 @@ void TFormFamilias::Imprimir()
 {
     if (!oP)
         return;
-    TInformeSQL oInf(QStringLiteral("familias"));
-    if (oInf.aInformes.isEmpty()) {
+    // One message when the layout is missing: the runner below would add its own.
+    if (!TInformeSQL::hayInformes(INFORME_FAMILIAS)) {
         MSGALERT(MSG_NO_ENCUENTRA + SQL_INFORME_FAMILIAS, TITULO_ATENCION);
         return;
     }
+    TInformeSQL oInf(INFORME_FAMILIAS);
+    if (oInf.aInformes.isEmpty())
+        return;
     auto oDatos = oP->getOmemFromQuery(SQL_INFORME_FAMILIAS, oCon_);
     if (oDatos)
         oInf.run(1, 0, oDatos.get());

@@ -32,6 +32,7 @@ public:
 
     inline static const QString TITULO = QStringLiteral("Familias");
     inline static const QString MSG_NO_ENCUENTRA = QStringLiteral("No encuentra : ");
+    inline static const QString INFORME_FAMILIAS = QStringLiteral("familias");
 
     QString familiaSeleccionada() const;
     void refrescar(const QString& cSeleccionar = QString());

@@ -3,6 +3,7 @@
 #include "base/TInterfaz.h"
 #include "db/TMySQLdataset.h"
 #include "shell/TDatosemp.h"
+#include "shell/TPublic.h"
 #include "shell/forms/TTecladoPantalla.h"
 #include "ui/TComboBox.h"
 #include "ui/TControlesQt.h"
@@ -417,9 +418,12 @@ bool FormDatoEmp::BtnAceptaClick()
     }
     WAITON(TMantDatosemp::MSG_RECONFIGURANDO);
     const bool lOk = oMant.grabar(oImagenLogo);
-    // The settings object as stored now, whatever the save did.
+    // The settings object as stored now, whatever the save did; the ledger
+    // level that builds account codes follows it.
     if (oDatosEmp)
         oDatosEmp->Load(oMant.oCon);
+    if (oP && oDatosEmp && oP->oDatosEmp.get() == oDatosEmp)
+        oP->tomarNivelContable();
     WAITOFF();
     if (!lOk) {
         // Still editing, with what the user typed: it may be corrected and saved again.
