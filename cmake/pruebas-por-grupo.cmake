@@ -12,7 +12,8 @@
 # Set by the including file: _vantora_programa (the test program),
 # _vantora_entorno (its ENVIRONMENT property), _vantora_carpeta (its
 # working folder), _vantora_pila_completa (groups that need whole stacks
-# under LeakSanitizer, see tests/CMakeLists.txt).
+# under LeakSanitizer, see tests/CMakeLists.txt), _vantora_duraciones (the
+# file of how long each group takes).
 
 # The environment of one group.
 function(_vantora_entorno_de grupo salida)
@@ -77,6 +78,19 @@ foreach(_vantora_linea IN LISTS _vantora_lineas)
   endif()
 endforeach()
 
+# How long each group took on two processors ("Grupo segundos" lines): ctest
+# starts the longest first, so that no long group is left running alone at
+# the end of a run. Once ctest has timed a run of its own in the build
+# folder, its figures take over.
+if(EXISTS "${_vantora_duraciones}")
+  file(STRINGS "${_vantora_duraciones}" _vantora_lineas REGEX "^[^ #]+ [0-9.]+$")
+  foreach(_vantora_linea IN LISTS _vantora_lineas)
+    string(REPLACE " " ";" _vantora_par "${_vantora_linea}")
+    list(GET _vantora_par 0 _vantora_g)
+    list(GET _vantora_par 1 "_vantora_coste_${_vantora_g}")
+  endforeach()
+endif()
+
 if(NOT "$ENV{VANTORA_PRUEBAS_SUELTAS}")
   foreach(_vantora_grupo IN LISTS _vantora_grupos)
     set(_vantora_n "${_vantora_n_${_vantora_grupo}}")
@@ -89,5 +103,8 @@ if(NOT "$ENV{VANTORA_PRUEBAS_SUELTAS}")
     _vantora_entorno_de("${_vantora_grupo}" _vantora_e)
     set_tests_properties("${_vantora_grupo}" PROPERTIES
       ENVIRONMENT "${_vantora_e}" WORKING_DIRECTORY "${_vantora_carpeta}" TIMEOUT ${_vantora_limite})
+    if(DEFINED "_vantora_coste_${_vantora_grupo}")
+      set_tests_properties("${_vantora_grupo}" PROPERTIES COST "${_vantora_coste_${_vantora_grupo}}")
+    endif()
   endforeach()
 endif()

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace clinica;
 
@@ -61,6 +62,12 @@ void teclearPad(TFormEntradaTabletClinic* f, QLineEdit* e, const QString& cDigit
 
 TEST(PantallasSalaEspera, QuioscoDesdeElMenuConSuLetra)
 {
+    // A data folder of its own: other tests running at the same time keep
+    // the shared folder's logo cache in line with their own companies.
+    QTemporaryDir oDatos;
+    const QByteArray cDatosAntes = qgetenv("VANTORA_HOME");
+    qputenv("VANTORA_HOME", oDatos.path().toUtf8());
+    const auto oRestaura = qScopeGuard([&] { qputenv("VANTORA_HOME", cDatosAntes); });
     SalaPantalla v;
     REQUIERE_BD(v.c.bd);
     v.c.usuario(QStringLiteral("PEPE"), QStringLiteral("CAJA"));
