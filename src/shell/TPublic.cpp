@@ -526,8 +526,10 @@ void TPublic::delCache(bool lInformes, bool lImagenes)
         const QString cNombre = f.fileName().toLower();
         const QString cExt = f.suffix().toLower();
         bool lBorrar = false;
+        // The clinic's logo of the waiting-room kiosk ("logo.jpg") stays with
+        // the company's two: nothing would put it back.
         if (lImagenes && cExt == u"jpg")
-            lBorrar = cNombre != cLogo && cNombre != cApaisado;
+            lBorrar = cNombre != cLogo && cNombre != cApaisado && cNombre != u"logo.jpg";
         if (lInformes && cExt.size() == 3 && cExt.startsWith(u'l'))
             lBorrar = true;
         if (lBorrar)

@@ -302,8 +302,10 @@ TEST(TPublic, LaCacheGuardaSoloLosLogosDeLaEmpresaActual)
     p.oDatosEmp->p_empact = "TIENDA1";
     const QDir cache(TDatosemp::carpetaCache());
     QDir().mkpath(cache.path());
+    // "logo.jpg" is the clinic's, shown by the waiting-room kiosk: the
+    // article card emptying the pictures took it away.
     const QStringList aFicheros{"LOGO_tienda1.JPG", "logoapaisado_tienda1.jpg", "logo_tienda2.jpg", "foto.jpg",
-                                "factura.lst", "etiqueta.lbl", "otro.lx", "notas.txt"};
+                                "factura.lst", "etiqueta.lbl", "otro.lx", "notas.txt", "logo.jpg"};
     auto crear = [&] {
         for (const QString& f : aFicheros) {
             QFile o(cache.filePath(f));
@@ -313,11 +315,11 @@ TEST(TPublic, LaCacheGuardaSoloLosLogosDeLaEmpresaActual)
     crear();
     p.delCache(false, true);
     QStringList quedan = cache.entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(quedan, QStringList({"LOGO_tienda1.JPG", "etiqueta.lbl", "factura.lst", "logoapaisado_tienda1.jpg",
-                                   "notas.txt", "otro.lx"}));
+    EXPECT_EQ(quedan, QStringList({"LOGO_tienda1.JPG", "etiqueta.lbl", "factura.lst", "logo.jpg",
+                                   "logoapaisado_tienda1.jpg", "notas.txt", "otro.lx"}));
     p.delCache(true, false);
     quedan = cache.entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(quedan, QStringList({"LOGO_tienda1.JPG", "logoapaisado_tienda1.jpg", "notas.txt", "otro.lx"}));
+    EXPECT_EQ(quedan, QStringList({"LOGO_tienda1.JPG", "logo.jpg", "logoapaisado_tienda1.jpg", "notas.txt", "otro.lx"}));
     qputenv("VANTORA_HOME", ant);
 }
 
