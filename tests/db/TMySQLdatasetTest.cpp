@@ -672,6 +672,7 @@ TEST_F(ArticuPG, TextosDeUnaLineaDeLosMaestrosSeLimpianAlGuardar)
                   QString::fromUtf8(c.cGuardado));
     }
     EXPECT_TRUE(guion.vistos().empty()) << guion.textos().join(u'|').toStdString();
+}
 
 // A date that cannot be read when the row is written: one alert, and the
 // stored date stays as it was while the other columns are saved.
