@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -97,6 +98,28 @@ QString prefijo(const QString& cBase, const QString& cEsquema, const QString& cT
 QString TDiarioMesa::ficheroMesa(const QString& cBase, const QString& cEsquema, const QString& cTerminal, qint64 nMesa)
 {
     return carpeta() + u'/' + prefijo(cBase, cEsquema, cTerminal) + QString::number(nMesa) + QStringLiteral(".json");
+}
+
+QString TDiarioMesa::ficheroCerrojo(const QString& cBase, const QString& cEsquema, const QString& cTerminal)
+{
+    return carpeta() + u'/' + prefijo(cBase, cEsquema, cTerminal) + QStringLiteral(".lock");
+}
+
+TCerrojoDiario::TCerrojoDiario(const QString& cFichero)
+{
+    if (!QDir().mkpath(QFileInfo(cFichero).absolutePath()))
+        return;
+    fd_ = ::open(QFile::encodeName(cFichero).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+TCerrojoDiario::~TCerrojoDiario()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 QStringList TDiarioMesa::ficherosTerminal(const QString& cBase, const QString& cEsquema, const QString& cTerminal)

@@ -33,6 +33,8 @@ public:
     // The files of a terminal of one company (database, schema and terminal
     // name, reduced to safe characters) in the data folder: one per table.
     static QString ficheroMesa(const QString& cBase, const QString& cEsquema, const QString& cTerminal, qint64 nMesa);
+    // The lock file of that terminal's files.
+    static QString ficheroCerrojo(const QString& cBase, const QString& cEsquema, const QString& cTerminal);
     // Every table file of that terminal there is.
     static QStringList ficherosTerminal(const QString& cBase, const QString& cEsquema, const QString& cTerminal);
 
@@ -47,4 +49,20 @@ public:
 
 private:
     QString cFichero_;
+};
+
+// Held, for as long as it lives, by the one process that keeps a terminal's
+// files: a second program started as the same terminal neither writes them
+// nor offers back the lines of the first, which is alive. The system lets
+// it go when the process ends, however it ends.
+class TCerrojoDiario {
+public:
+    explicit TCerrojoDiario(const QString& cFichero);
+    ~TCerrojoDiario();
+    TCerrojoDiario(const TCerrojoDiario&) = delete;
+    TCerrojoDiario& operator=(const TCerrojoDiario&) = delete;
+    bool tomado() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
 };

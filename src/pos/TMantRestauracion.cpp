@@ -137,6 +137,15 @@ QString TMantRestauracion::ficheroDiario(qint64 nMesa) const
     const QString cTerminal = confi("nidpc").toString().trimmed();
     if (cBaseDiario_.isEmpty() || cTerminal.isEmpty())
         return QString();
+    // Only while this process is the terminal's one keeper of its files.
+    const QString cClave = TDiarioMesa::ficheroCerrojo(cBaseDiario_, c->cDatabase(), cTerminal);
+    if (cClave != cClaveDiario_) {
+        oCerrojoDiario_.reset();
+        oCerrojoDiario_ = std::make_unique<TCerrojoDiario>(cClave);
+        cClaveDiario_ = cClave;
+    }
+    if (!oCerrojoDiario_->tomado())
+        return QString();
     return TDiarioMesa::ficheroMesa(cBaseDiario_, c->cDatabase(), cTerminal, nMesa);
 }
 

@@ -23,7 +23,7 @@
 #include <memory>
 
 class TBascula;
-class TDiarioMesa;
+class TCerrojoDiario;
 class TZadividPesar;
 
 inline const QString MSG_MESA_ANTES = QStringLiteral("Necesita introducir un número de mesa antes de comenzar a servir");
@@ -334,4 +334,6 @@ private:
     QHash<qint64, TDecimal> aLeidas_;
     QStringList aTestigosIntentados_;
     mutable QString cBaseDiario_;
+    mutable QString cClaveDiario_;
+    mutable std::unique_ptr<TCerrojoDiario> oCerrojoDiario_;
 };

@@ -14,7 +14,7 @@
 namespace {
 
 // "codart×units" of every line of open table n, in article order.
-QString lineasMesa(const BaseDatosPrueba& bd, int n)
+QString lineasDeMesa(const BaseDatosPrueba& bd, int n)
 {
     return bd.valor(QStringLiteral("SELECT string_agg(trim(codart) || '×' || cantidad::float8, ',' ORDER BY codart, "
                                    "cantidad) FROM empresa_empresa.lineasdoc WHERE tipodoc='TA' AND seriefac='' AND "
@@ -105,11 +105,11 @@ TEST(MesaSinGuardar, TerminalMatadoOfreceSusLineasAlArrancar)
         }
         // One message at most: the question (nothing else was said).
         EXPECT_EQ(a.size(), 1 + q.size()) << a.join('|').toStdString();
-        EXPECT_EQ(lineasMesa(bd, 3), QString::fromUtf8(k.cMesa));
+        EXPECT_EQ(lineasDeMesa(bd, 3), QString::fromUtf8(k.cMesa));
         // Nothing is offered a second time.
         const QStringList b = hijo(bd, {"MUERE", "arrancar", "si"});
         EXPECT_EQ(b, QStringList{"FIN"}) << b.join('|').toStdString();
-        EXPECT_EQ(lineasMesa(bd, 3), QString::fromUtf8(k.cMesa));
+        EXPECT_EQ(lineasDeMesa(bd, 3), QString::fromUtf8(k.cMesa));
     }
 }
 
@@ -154,4 +154,28 @@ TEST(MesaSinGuardar, FicheroSigueALaPantalla)
     cobroEnEfectivo(ui, D("50"), false);
     ASSERT_TRUE(t.m->ClickBtnCobros()) << ui.textos().join('|').toStdString();
     EXPECT_FALSE(d.existe());
+}
+
+// The program started a second time as the same terminal, while the first
+// is alive with lines on a table: the second offers nothing of the first's.
+TEST(MesaSinGuardar, SegundoProgramaDelMismoTerminalNoTocaLasDelPrimero)
+{
+    PREPARA(bd);
+    ASSERT_TRUE(bd.ejecutar("INSERT INTO vantora_config.confitpv (nidpc, codigo, descripc, nmodotrabajo) VALUES "
+                            "('DOBLE', 3, 'Doble', 1)"));
+    QProcess p;
+    p.start(rutas::hijoTpv(), {bd.nombre(), "DOBLE", "sonar", "3", "2"});
+    QString cSalida;
+    while (!cSalida.contains(u"LISTO") && !cSalida.contains(u"FALLO") && p.waitForReadyRead(60000))
+        cSalida += QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_EQ(cSalida.trimmed(), "LISTO");
+    const QStringList a = hijo(bd, {"DOBLE", "arrancar", "si"});
+    EXPECT_EQ(a, QStringList{"FIN"}) << a.join('|').toStdString();
+    EXPECT_EQ(lineasDeMesa(bd, 3), "");
+    p.kill();
+    p.waitForFinished(10000);
+    // Once it is gone, its lines are offered.
+    const QStringList b = hijo(bd, {"DOBLE", "arrancar", "si"});
+    EXPECT_EQ(preguntas(b).size(), 1) << b.join('|').toStdString();
+    EXPECT_EQ(lineasDeMesa(bd, 3), "A2×1,A3×1");
 }

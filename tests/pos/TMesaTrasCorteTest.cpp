@@ -26,7 +26,7 @@ QString lineasDoc(const BaseDatosPrueba& bd, const QString& cTipo)
 
 // Another terminal (a process of its own) opens table n, adds units of A3
 // and leaves it.
-QString otroTerminalDeja(const BaseDatosPrueba& bd, int n, int nUnidades)
+QString otroTerminalAnade(const BaseDatosPrueba& bd, int n, int nUnidades)
 {
     bd.ejecutar(QStringLiteral("INSERT INTO vantora_config.confitpv (nidpc, codigo, descripc, nmodotrabajo) VALUES "
                                "('OTRO', 2, 'Otro', 1) ON CONFLICT DO NOTHING"));
@@ -81,8 +81,9 @@ TEST(MesaTrasCorte, AccionTrasReconectarNoDiceQueNoSeGuardo)
         ASSERT_TRUE(t.mesa(5));
         ASSERT_TRUE(t.m->ClickBtnImage("A2"));
         ASSERT_TRUE(t.mesa(5)); // stored, open again
-        if (k.eAccion == TAccion::Abrir)
+        if (k.eAccion == TAccion::Abrir) {
             ASSERT_TRUE(t.mesa(0));
+        }
         cortar(k.eCorte, bd, proxy, t);
         QThread::msleep(100);
         ui.olvidar();
@@ -207,7 +208,7 @@ TEST(MesaTrasCorte, LineasTrasPerderElBloqueoSeGuardanTodas)
         ui.olvidar();
         ui.nuevaAccion();
         ASSERT_TRUE(t.m->ClickBtnImage("A2")) << ui.textos().join('|').toStdString();
-        ASSERT_EQ(otroTerminalDeja(bd, 5, 3), "GUARDADO");
+        ASSERT_EQ(otroTerminalAnade(bd, 5, 3), "GUARDADO");
         ui.olvidar();
         ui.nuevaAccion();
         EXPECT_FALSE(t.mesa(0));

@@ -22,6 +22,10 @@
 //   vantora_tpv_hijo BASEDATOS TERMINAL sonarydejar MESA LINEAS
 //       the same, then leaves the table and dies (exit 9) the moment its
 //       save is stored, before anything else.
+//   vantora_tpv_hijo BASEDATOS TERMINAL lineas MESA LINEAS
+//       opens table MESA, rings up LINEAS lines of one unit (articles A2
+//       and A3 in turn), each timed, and leaves the table; prints "MS"
+//       and the median milliseconds of a line, or "FALLO texts".
 //   vantora_tpv_hijo BASEDATOS TERMINAL arrancar si|no
 //       starts as the terminal does, answering the question about lines
 //       left unstored (if any) as told; prints "VISTO kind text" for every
@@ -35,9 +39,12 @@
 #include "support/BaseDatosPrueba.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <cstdlib>
 
 namespace {
@@ -157,6 +164,27 @@ int main(int argc, char** argv)
         for (const TMensajeVisto& v : ui.vistos())
             salida(QStringLiteral("VISTO ") + v.tipo + u' ' + QString(v.texto).replace(u'\r', u' ').replace(u'\n', u' '));
         salida(QStringLiteral("FIN"));
+        setUI(nullptr);
+        return 0;
+    }
+    if (a.at(3) == u"lineas") {
+        m->setVisor(a.at(4));
+        bool lOk = m->ClickBtnMesas();
+        std::vector<double> aMs;
+        for (int i = 0; lOk && i < a.at(5).toInt(); ++i) {
+            QElapsedTimer t;
+            t.start();
+            lOk = m->ClickBtnImage(i % 2 == 0 ? QStringLiteral("A2") : QStringLiteral("A3"));
+            aMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        m->setVisor(QStringLiteral("0"));
+        lOk = lOk && m->ClickBtnMesas();
+        if (!lOk || aMs.empty()) {
+            salida(QStringLiteral("FALLO ") + ui.textos().join(u'|'));
+            return 1;
+        }
+        std::sort(aMs.begin(), aMs.end());
+        salida(QStringLiteral("MS %1").arg(aMs[aMs.size() / 2], 0, 'f', 3));
         setUI(nullptr);
         return 0;
     }
