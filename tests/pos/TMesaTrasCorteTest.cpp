@@ -156,7 +156,7 @@ TEST(MesaTrasCorte, MesaQueOtrosCobranSinPararSeAbreAlFinal)
                             "('TA', '', 5, md5(random()::text))"));
     int nVeces = 0;
     t.f->cab->bPreEdit = [&](TMySQLdataset&) {
-        if (nVeces < 8) {
+        if (nVeces < 20) {
             ++nVeces;
             bd.ejecutar(QStringLiteral("UPDATE empresa_empresa.faccli SET tipodoc='SV', seriefac='26', numfac=%1, "
                                        "testigo=md5(random()::text) WHERE tipodoc='TA' AND numfac=5;"
@@ -169,7 +169,8 @@ TEST(MesaTrasCorte, MesaQueOtrosCobranSinPararSeAbreAlFinal)
     ui.olvidar();
     EXPECT_TRUE(t.mesa(5)) << ui.textos().join('|').toStdString();
     EXPECT_EQ(TPVPrueba::mensajes(ui), 0) << ui.textos().join('|').toStdString();
-    EXPECT_EQ(nVeces, 8);
+    EXPECT_EQ(nVeces, 20);
+    EXPECT_EQ(bd.valor("SELECT count(*) FROM empresa_empresa.faccli WHERE tipodoc='SV'"), "20");
     EXPECT_EQ(t.m->numeroAbierto(), 5);
     EXPECT_EQ(t.m->cab("id").toDecimal().toLongLong(),
               bd.valor("SELECT id FROM empresa_empresa.faccli WHERE tipodoc='TA' AND numfac=5").toLongLong());
