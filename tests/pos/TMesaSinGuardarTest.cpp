@@ -7,7 +7,9 @@
 
 #include "pos/TDiarioMesa.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include "RutasPrueba.h"
 
@@ -63,7 +65,7 @@ QStringList preguntas(const QStringList& aSalida)
 
 TEST(MesaSinGuardar, TerminalMatadoOfreceSusLineasAlArrancar)
 {
-    enum class TAntes { Nada, OtroAnade, GuardadaAlMorir };
+    enum class TAntes { Nada, OtroAnade, GuardadaAlMorir, CobradaAlMorir };
     const struct {
         const char* nombre;
         TAntes eAntes;
@@ -76,15 +78,17 @@ TEST(MesaSinGuardar, TerminalMatadoOfreceSusLineasAlArrancar)
         {"otro terminal la cambia", TAntes::OtroAnade, "si", "La mesa 3 tenía 3 líneas sin guardar",
          "A2×1,A2×1,A3×1,A3×4"},
         {"muerto con la mesa ya guardada", TAntes::GuardadaAlMorir, "si", nullptr, "A2×1,A2×1,A3×1"},
+        {"muerto con la mesa ya cobrada", TAntes::CobradaAlMorir, "si", nullptr, ""},
     };
     for (const auto& k : aCasos) {
         SCOPED_TRACE(k.nombre);
         PREPARA(bd);
         ASSERT_TRUE(bd.ejecutar("INSERT INTO vantora_config.confitpv (nidpc, codigo, descripc, nmodotrabajo) VALUES "
                                 "('MUERE', 3, 'Muere', 1), ('OTRO', 2, 'Otro', 1)"));
-        if (k.eAntes == TAntes::GuardadaAlMorir) {
+        if (k.eAntes == TAntes::GuardadaAlMorir || k.eAntes == TAntes::CobradaAlMorir) {
             int nSalida = 0;
-            const QStringList a = hijo(bd, {"MUERE", "sonarydejar", "3", "3"}, &nSalida);
+            const QStringList a = hijo(
+                bd, {"MUERE", k.eAntes == TAntes::CobradaAlMorir ? "sonarycobrar" : "sonarydejar", "3", "3"}, &nSalida);
             ASSERT_EQ(nSalida, 9) << a.join('|').toStdString();
         } else {
             ASSERT_EQ(sonarYMatar(bd, "MUERE", 3, 3), "LISTO");
@@ -106,6 +110,9 @@ TEST(MesaSinGuardar, TerminalMatadoOfreceSusLineasAlArrancar)
         // One message at most: the question (nothing else was said).
         EXPECT_EQ(a.size(), 1 + q.size()) << a.join('|').toStdString();
         EXPECT_EQ(lineasDeMesa(bd, 3), QString::fromUtf8(k.cMesa));
+        // The lines are charged once, when they were.
+        EXPECT_EQ(bd.valor("SELECT count(*) FROM empresa_empresa.lineasdoc WHERE tipodoc='SV'"),
+                  k.eAntes == TAntes::CobradaAlMorir ? "3" : "0");
         // Nothing is offered a second time.
         const QStringList b = hijo(bd, {"MUERE", "arrancar", "si"});
         EXPECT_EQ(b, QStringList{"FIN"}) << b.join('|').toStdString();
@@ -178,4 +185,47 @@ TEST(MesaSinGuardar, SegundoProgramaDelMismoTerminalNoTocaLasDelPrimero)
     const QStringList b = hijo(bd, {"DOBLE", "arrancar", "si"});
     EXPECT_EQ(preguntas(b).size(), 1) << b.join('|').toStdString();
     EXPECT_EQ(lineasDeMesa(bd, 3), "A2×1,A3×1");
+}
+
+// Every kind of value a line holds reads back from the file as it was
+// written; a file that is not one (cut, edited by hand) reads as none.
+TEST(MesaSinGuardar, FicheroGuardaCadaValorConSuTipo)
+{
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TDiarioMesa d(dir.filePath("sub/mesa.json"));
+    TDiarioMesa::TContenido c;
+    c.nMesa = 7;
+    c.nId = 123456789012;
+    c.cTestigo = "abc";
+    c.aTestigos = {"t1", "t2"};
+    const QHash<QString, TValor> h{{"concepto", TValor("Caña «doble» ñ")},
+                                   {"cantidad", TValor(D("-1.250000"))},
+                                   {"precio", TValor(D("0.333333"))},
+                                   {"fechamov", TValor(QDate(2026, 2, 28))},
+                                   {"fcaduca", TValor(QDate())},
+                                   {"comandacerrada", TValor(true)},
+                                   {"notas", TValor::memo("línea 1\r\nlínea 2")},
+                                   {"foto", TValor(QByteArray("\x00\xff\x10", 3))},
+                                   {"numlotei", TValor()}};
+    c.aLineas = {h, {{"codart", TValor("A2")}}};
+    ASSERT_TRUE(d.escribir(c));
+    const std::optional<TDiarioMesa::TContenido> r = d.leer();
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->nMesa, 7);
+    EXPECT_EQ(r->nId, 123456789012);
+    EXPECT_EQ(r->cTestigo, "abc");
+    EXPECT_EQ(r->aTestigos, QStringList({"t1", "t2"}));
+    ASSERT_EQ(r->aLineas.size(), 2);
+    for (auto it = h.cbegin(); it != h.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_TRUE(r->aLineas.at(0).value(it.key()) == it.value()) << r->aLineas.at(0).value(it.key()).toString().toStdString();
+    }
+    for (const QByteArray& cMalo : {QByteArray("{\"mesa\": 7, \"lin"), QByteArray("no es json"), QByteArray()}) {
+        QFile f(d.cFichero());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(cMalo);
+        f.close();
+        EXPECT_FALSE(d.leer().has_value()) << cMalo.toStdString();
+    }
 }

@@ -19,9 +19,9 @@
 //   vantora_tpv_hijo BASEDATOS TERMINAL sonar MESA LINEAS
 //       opens table MESA and rings up LINEAS lines of one unit (articles
 //       A2 and A3 in turn), prints "LISTO" and waits to be killed.
-//   vantora_tpv_hijo BASEDATOS TERMINAL sonarydejar MESA LINEAS
-//       the same, then leaves the table and dies (exit 9) the moment its
-//       save is stored, before anything else.
+//   vantora_tpv_hijo BASEDATOS TERMINAL sonarydejar|sonarycobrar MESA LINEAS
+//       the same, then leaves (or charges, in cash) the table and dies
+//       (exit 9) the moment its save is stored, before anything else.
 //   vantora_tpv_hijo BASEDATOS TERMINAL lineas MESA LINEAS
 //       opens table MESA, rings up LINEAS lines of one unit (articles A2
 //       and A3 in turn), each timed, and leaves the table; prints "MS"
@@ -188,7 +188,7 @@ int main(int argc, char** argv)
         setUI(nullptr);
         return 0;
     }
-    if (a.at(3) == u"sonar" || a.at(3) == u"sonarydejar") {
+    if (a.at(3) == u"sonar" || a.at(3) == u"sonarydejar" || a.at(3) == u"sonarycobrar") {
         m->setVisor(a.at(4));
         bool lOk = m->ClickBtnMesas();
         for (int i = 0; lOk && i < a.at(5).toInt(); ++i)
@@ -197,10 +197,15 @@ int main(int argc, char** argv)
             salida(QStringLiteral("FALLO ") + ui.textos().join(u'|'));
             return 1;
         }
-        if (a.at(3) == u"sonarydejar") {
+        if (a.at(3) != u"sonar") {
             m->bTrasGuardarMesa = [] { std::_Exit(9); };
-            m->setVisor(QStringLiteral("0"));
-            m->ClickBtnMesas();
+            if (a.at(3) == u"sonarycobrar") {
+                cobroTodoEfectivo(ui);
+                m->ClickBtnCobros();
+            } else {
+                m->setVisor(QStringLiteral("0"));
+                m->ClickBtnMesas();
+            }
             salida(QStringLiteral("FALLO no se guardó ") + ui.textos().join(u'|'));
             return 1;
         }
