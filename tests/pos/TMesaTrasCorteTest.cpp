@@ -110,6 +110,34 @@ TEST(MesaTrasCorte, AccionTrasReconectarNoDiceQueNoSeGuardo)
     }
 }
 
+// The session died unseen (a server that restarted without the terminal
+// noticing): the table's look-up finds it gone when it is sent. The
+// look-up is asked again on a new session and the table opens, silently.
+TEST(MesaTrasCorte, SesionMuertaSinAvisoAlAbrirLaMesa)
+{
+    PausasCortas oPausas;
+    for (int nMesa : {5, 6}) {
+        SCOPED_TRACE(nMesa);
+        PREPARA(bd);
+        ProxyPG proxy(bd.servidor().host, bd.servidor().port);
+        ASSERT_TRUE(proxy.ok());
+        TPVPrueba t(bd, "Ninguna", QString(), bd.conninfoPorPuerto(proxy.puerto()));
+        ASSERT_TRUE(t.ok());
+        ASSERT_TRUE(t.mesa(5));
+        ASSERT_TRUE(t.m->ClickBtnImage("A2"));
+        ASSERT_TRUE(t.mesa(0));
+        proxy.cortarEnTexto("SELECT id FROM faccli WHERE tipodoc='TA'", ProxyPG::TCorte::AntesDelCommit);
+        ui.olvidar();
+        ui.nuevaAccion();
+        EXPECT_TRUE(t.mesa(nMesa)) << ui.textos().join('|').toStdString();
+        EXPECT_EQ(proxy.commitsCortados(), 1);
+        EXPECT_EQ(TPVPrueba::mensajes(ui), 0) << ui.textos().join('|').toStdString();
+        EXPECT_EQ(t.m->numeroAbierto(), nMesa);
+        // Table 5 with its line; table 6 new, empty.
+        EXPECT_EQ(t.m->isEmptyLineas(), nMesa == 6);
+    }
+}
+
 // The server goes away the moment a save is stored, before the table's
 // lock is let go: the save went through and nothing says it did not.
 TEST(MesaTrasCorte, ServidorCaidoTrasGuardarNoDiceQueNoSeHizo)
