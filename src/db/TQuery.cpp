@@ -107,6 +107,29 @@ bool TQuery::Query(const QString& cSql, const QList<TValor>& aParams)
     return ejecutar(cSql, &aParams);
 }
 
+namespace {
+
+// A statement that only reads, and so may be asked again.
+bool esLectura(const QString& cSql)
+{
+    // A plain SELECT: one statement, without row locks, sequences,
+    // advisory locks or a SELECT INTO.
+    const QString c = cSql.trimmed().toUpper();
+    if (!c.startsWith(u"SELECT") || c.contains(u';'))
+        return false;
+    static const char* const aNo[] = {" FOR UPDATE", " FOR SHARE", " FOR NO KEY", " FOR KEY", "NEXTVAL", "SETVAL",
+                                      "PG_ADVISORY", "PG_TERMINATE", "PG_CANCEL", "INTO ", "LO_", "DBLINK", "SET_CONFIG"};
+    for (const char* n : aNo)
+        if (c.contains(QLatin1String(n)))
+            return false;
+    return true;
+}
+
+// Set while a read is asked again on a new session (once, not again).
+thread_local bool lRepitiendo = false;
+
+} // namespace
+
 bool TQuery::QueryPreparada(const QString& cNombre, const QString& cSql, const QList<TValor>& aParams)
 {
     return ejecutar(cSql, &aParams, &cNombre);
@@ -138,6 +161,11 @@ bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams, const Q
     QByteArray sql = cSql.toUtf8();
     PGresult* r = nullptr;
     TLotePG::soltarCaducado(*oCon_);
+    // A read that goes alone, outside any transaction, can be asked again on
+    // a new session when the old one turns out to be gone (a server that
+    // restarted without the terminal seeing it): nothing of it was stored.
+    const bool lRepetible = !lRepitiendo && !oCon_->enTransaccion() && !oCon_->lTransServidor_ &&
+                            !TLotePG::hayCola(*oCon_) && esLectura(cSql);
     if (!TLotePG::hayCola(*oCon_))
         r = TLecturasJuntas::tomar(*oCon_, sql, aParams); // read already, with others
     if (r) {
@@ -196,6 +224,12 @@ bool TQuery::ejecutar(const QString& cSql, const QList<TValor>* aParams, const Q
 
     if (lError_) {
         const bool lViva = oCon_->hCon_ && PQstatus(oCon_->hCon_) == CONNECTION_OK && !oCon_->lAvisoFatal_;
+        if (!lViva && lRepetible && oCon_->reconectar()) {
+            lRepitiendo = true;
+            const bool lOk = ejecutar(cSql, aParams, cNombre);
+            lRepitiendo = false;
+            return lOk;
+        }
         if (!lViva) {
             nError_ = TSQLconnection::NERROR_CONEXION;
             oCon_->avisarPerdida(false);

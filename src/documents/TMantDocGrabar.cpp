@@ -14,6 +14,8 @@
 #include "documents/TZorvLineas.h"
 #include "shell/TPublic.h"
 
+#include <optional>
+
 namespace {
 
 // While the document is written the header's bound controls are out of the
@@ -690,6 +692,12 @@ bool TMantDoc::grabar()
 bool TMantDoc::terminarGrabacion(bool lEditado, qint64 nId)
 {
     TMySQLdataset* oCab = oSQLcab();
+    // The document is stored: a session lost from here on is no failure of
+    // the save and is not said as one (the lock row goes with its session,
+    // and a page not read back shows what was stored).
+    std::optional<TSinAlertas> oSinAlertas;
+    if (TPGconnection* oCon = conexion())
+        oSinAlertas.emplace(*oCon);
     if (lEditado)
         oCab->unLock();
     oCab->lEdit = false;
@@ -703,6 +711,7 @@ bool TMantDoc::terminarGrabacion(bool lEditado, qint64 nId)
     nIdGrabado_ = nId;
     if (releeTrasGrabar())
         releer(nId);
+    oSinAlertas.reset();
     onPostSave();
     llamar(bPostSave);
     return true;

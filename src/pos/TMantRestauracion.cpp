@@ -8,16 +8,22 @@
 #include "db/TPGconnection.h"
 #include "db/TQuery.h"
 #include "db/TSQLlock.h"
+#include "db/TTestigoGrabacion.h"
 #include "devices/TBascula.h"
 #include "devices/THardware.h"
 #include "documents/TCalculo.h"
 #include "documents/TRecodificaDoc.h"
 #include "documents/TZorvLineas.h"
 #include "masterdata/TCodigoBarras.h"
+#include "pos/TDiarioMesa.h"
 #include "pos/TZadividPesar.h"
 #include "reports/TInformeSQL.h"
 #include "shell/TDatosemp.h"
 #include "shell/TPublic.h"
+
+#include <libpq-fe.h>
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 
@@ -113,7 +119,210 @@ void TMantRestauracion::create()
             vista().textoTecla(TECLA_CANTIDAD, QStringLiteral("Cantidad / Peso"));
     }
     msgModoTrabajo = isModoBar() ? QStringLiteral("Mesa") : QStringLiteral("Cuenta");
+    // Before the empty tables go: the one this terminal left unstored may be
+    // among them.
+    recuperarDiario();
     limpiarMesasVacias();
+}
+
+// ------------------------------------------------- unstored lines on disk
+
+QString TMantRestauracion::ficheroDiario(qint64 nMesa) const
+{
+    TPGconnection* c = conexion();
+    if (!c)
+        return QString();
+    if (cBaseDiario_.isEmpty() && c->hCon())
+        cBaseDiario_ = QString::fromUtf8(PQdb(c->hCon()));
+    const QString cTerminal = confi("nidpc").toString().trimmed();
+    if (cBaseDiario_.isEmpty() || cTerminal.isEmpty())
+        return QString();
+    // Only while this process is the terminal's one keeper of its files.
+    const QString cClave = TDiarioMesa::ficheroCerrojo(cBaseDiario_, c->cDatabase(), cTerminal);
+    if (cClave != cClaveDiario_) {
+        oCerrojoDiario_.reset();
+        oCerrojoDiario_ = std::make_unique<TCerrojoDiario>(cClave);
+        cClaveDiario_ = cClave;
+    }
+    if (!oCerrojoDiario_->tomado())
+        return QString();
+    return TDiarioMesa::ficheroMesa(cBaseDiario_, c->cDatabase(), cTerminal, nMesa);
+}
+
+void TMantRestauracion::anotarLeida()
+{
+    TMySQLdataset* c = oSQLcab();
+    nIdLeido_ = c ? c->Recno() : 0;
+    cTestigoLeido_ = cab(TTestigoGrabacion::CAMPO).toTexto().trimmed();
+    aTestigosIntentados_.clear();
+    aLeidas_.clear();
+    if (TZorvLineas* g = lineas()) {
+        const int nId = g->nCampo(QStringLiteral("id"));
+        const int nCant = g->nCampo(kCantidad);
+        for (int i = 1; nId >= 0 && nCant >= 0 && i <= g->getNumFilas(); ++i)
+            aLeidas_.insert(g->celda(i, nId).toDecimal().toLongLong(), g->celda(i, nCant).toDecimal());
+    }
+}
+
+QList<QList<TValor>> TMantRestauracion::lineasSinGuardar() const
+{
+    QList<QList<TValor>> r;
+    TZorvLineas* g = lineas();
+    if (!g)
+        return r;
+    const int nId = g->nCampo(QStringLiteral("id"));
+    const int nCant = g->nCampo(kCantidad);
+    for (int i = 1; i <= g->getNumFilas(); ++i) {
+        if (isLineaVacia(*g, i))
+            continue;
+        QList<TValor> f = g->aFilas().at(i - 1);
+        const qint64 id = nId >= 0 ? f.value(nId).toDecimal().toLongLong() : 0;
+        if (g->lFilaNueva(i) || id <= 0 || !aLeidas_.contains(id) || nCant < 0) {
+            r << f;
+            continue;
+        }
+        // A row read from the table that grew here (the same article
+        // pressed again): what it grew by is this terminal's, as a row.
+        const TDecimal nAntes = aLeidas_.value(id);
+        const TDecimal nAhora = f.value(nCant).toDecimal();
+        if (nAhora.sign() <= 0 || nAhora <= nAntes)
+            continue;
+        if (!nAntes.isZero()) {
+            const TDecimal nMas = nAhora - nAntes;
+            for (const char* c : {"tlinea", "tlineaii"})
+                if (const int k = g->nCampo(QString::fromLatin1(c)); k >= 0 && k < f.size())
+                    f[k] = TValor(f.at(k).toDecimal() * nMas / nAhora);
+            f[nCant] = TValor(nMas);
+        }
+        if (nId >= 0)
+            f[nId] = TValor();
+        r << f;
+    }
+    return r;
+}
+
+void TMantRestauracion::anotarDiario()
+{
+    TZorvLineas* g = lineas();
+    if (!g)
+        return;
+    const QStringList aCampos = g->cargos();
+    auto escribir = [&](qint64 nMesa, const QList<QList<TValor>>& aFilas, qint64 nId, const QString& cTestigo,
+                        const QStringList& aTestigos) {
+        const QString cFichero = ficheroDiario(nMesa);
+        if (cFichero.isEmpty())
+            return;
+        const TDiarioMesa d(cFichero);
+        if (aFilas.isEmpty()) {
+            d.borrar();
+            return;
+        }
+        TDiarioMesa::TContenido c;
+        c.nMesa = nMesa;
+        c.nId = nId;
+        c.cTestigo = cTestigo;
+        c.aTestigos = aTestigos;
+        for (const QList<TValor>& f : aFilas) {
+            QHash<QString, TValor> h;
+            for (int k = 0; k < f.size() && k < aCampos.size(); ++k)
+                if (aCampos.at(k).compare(u"id", Qt::CaseInsensitive) != 0)
+                    h.insert(aCampos.at(k).toLower(), f.at(k));
+            c.aLineas << h;
+        }
+        d.escribir(c);
+    };
+    const qint64 n = numeroAbierto();
+    if (n >= 1 && n <= 999)
+        escribir(n, lineasSinGuardar(), nIdLeido_, cTestigoLeido_, aTestigosIntentados_);
+    // Lines put aside for a table another terminal holds were refused,
+    // never stored: no token of theirs to look for.
+    if (nMesaApartada_ >= 1 && nMesaApartada_ <= 999 && nMesaApartada_ != n)
+        escribir(nMesaApartada_, aLineasApartadas_, 0, QString(), QStringList());
+}
+
+void TMantRestauracion::olvidarDiario(qint64 nMesa)
+{
+    aTestigosIntentados_.clear();
+    if (const QString f = ficheroDiario(nMesa); !f.isEmpty())
+        TDiarioMesa(f).borrar();
+}
+
+void TMantRestauracion::recuperarDiario()
+{
+    TPGconnection* c = conexion();
+    TZorvLineas* g = lineas();
+    const QString cTerminal = confi("nidpc").toString().trimmed();
+    if (!c || !g || ficheroDiario(1).isEmpty())
+        return;
+    const QStringList aCampos = g->cargos();
+    for (const QString& cFichero : TDiarioMesa::ficherosTerminal(cBaseDiario_, c->cDatabase(), cTerminal)) {
+        const TDiarioMesa d(cFichero);
+        const std::optional<TDiarioMesa::TContenido> oc = d.leer();
+        if (!oc || oc->nMesa < 1 || oc->nMesa > 999 || oc->aLineas.isEmpty()) {
+            d.borrar();
+            continue;
+        }
+        // A save of these lines that was stored before the terminal stopped
+        // is found by its token: they are in the table (or its ticket).
+        bool lGuardado = false;
+        for (const QString& t : oc->aTestigos) {
+            const TTestigoGrabacion::TDesenlace e =
+                TTestigoGrabacion::buscar(*c, QStringLiteral("faccli"), TTestigoGrabacion::CAMPO, t);
+            if (e == TTestigoGrabacion::TDesenlace::Desconocido)
+                return; // the server does not answer: the next start asks again
+            lGuardado = lGuardado || e == TTestigoGrabacion::TDesenlace::Guardado;
+        }
+        if (lGuardado) {
+            d.borrar();
+            continue;
+        }
+        // A save tried and the table saved since by another terminal: that
+        // save may have been stored first and its token overwritten.
+        bool lDuda = false;
+        if (!oc->aTestigos.isEmpty()) {
+            TSinAlertas oSinAlertas(*c);
+            TQuery q(c);
+            lDuda = !(q.Query(QStringLiteral("SELECT testigo FROM faccli WHERE id=$1"), {TValor(oc->nId)}) &&
+                      q.nRows() == 1 && q.valor(0, 0).toTexto().trimmed() == oc->cTestigo);
+        }
+        QList<QList<TValor>> aFilas;
+        QStringList aTextos;
+        for (const QHash<QString, TValor>& h : oc->aLineas) {
+            QList<TValor> f = g->blank();
+            for (int k = 0; k < aCampos.size() && k < f.size(); ++k)
+                if (const auto it = h.constFind(aCampos.at(k).toLower()); it != h.cend())
+                    f[k] = it.value();
+            aFilas << f;
+            aTextos << QStringLiteral("   ") + TRANSFORMNUM(h.value(kCantidad).toDecimal(), EMPRESADOC().DevMasc(1)).trimmed() +
+                           QStringLiteral(" x ") + h.value(kConcepto).toTexto().trimmed();
+        }
+        const qint64 n = oc->nMesa;
+        QString cMesa = nombreMesa(n);
+        const QString cMayus = cMesa.left(1).toUpper() + cMesa.mid(1);
+        const QString cCuantas =
+            aFilas.size() == 1 ? QStringLiteral("1 línea") : QStringLiteral("%1 líneas").arg(aFilas.size());
+        if (!MSGYESNO(MSG_DIARIO_MESA.arg(cMayus, cCuantas, aTextos.join(QStringLiteral("\r\n")), cMesa) +
+                          (lDuda ? MSG_DIARIO_DUDA : QString()),
+                      TIT_DIARIO_MESA)) {
+            d.borrar();
+            continue;
+        }
+        // They join the table as it is stored now (or a new one of that
+        // number) and are stored with it, their comanda sent; a table
+        // another terminal holds takes them when it is opened here.
+        if (nMesaApartada_ != 0 && nMesaApartada_ != n)
+            continue; // one table waits already: this one at the next start
+        nMesaApartada_ = n;
+        aLineasApartadas_ = aFilas;
+        if (abrirDocumento(n) != TApertura::Abierta) {
+            anotarDiario();
+            continue;
+        }
+        anadirApartadas();
+        oComanda->abierta(*g);
+        anotarDiario();
+        cerrarMesas();
+    }
 }
 
 void TMantRestauracion::limpiarMesasVacias()
@@ -374,6 +583,7 @@ bool TMantRestauracion::addLineaCbarrasVantora(const TEtiquetaBalanza& e)
         modiCantLinea(e.peso);
     oComanda->addProducto(*g, g->recno(), g->get(kCantidad).toDecimal());
     mostrarZoom();
+    anotarDiario();
     return true;
 }
 
@@ -470,6 +680,7 @@ bool TMantRestauracion::ClickBtnImage(const QString& cCodart)
             modiCantLinea(nNueva);
         }
         mostrarZoom();
+        anotarDiario();
         return true;
     }
     if (lPesado) {
@@ -488,6 +699,7 @@ bool TMantRestauracion::ClickBtnImage(const QString& cCodart)
         g->set(QStringLiteral("sacogranel"), QStringLiteral("U"));
     oComanda->addProducto(*g, g->recno(), nCantidad);
     mostrarZoom();
+    anotarDiario();
     return true;
 }
 
@@ -533,6 +745,7 @@ bool TMantRestauracion::addCantidad(const TDecimal& nCantidad, bool lFromBascula
         oComanda->addProducto(*g, g->recno(), -nAntes);
         g->del();
         vista().lineas();
+        anotarDiario();
         return true;
     }
     if (redondeo2(nCantidad) != redondeo2(nAntes)) {
@@ -542,6 +755,7 @@ bool TMantRestauracion::addCantidad(const TDecimal& nCantidad, bool lFromBascula
     if (isDibal() && isUnitario())
         visorBascula(g->get(kConcepto).toTexto().trimmed(), nCantidad, g->get(QStringLiteral("precioii")).toDecimal());
     mostrarZoom();
+    anotarDiario();
     return true;
 }
 
@@ -562,6 +776,7 @@ bool TMantRestauracion::ClickBtnPrecio(const QString& cBoton)
     modiPrecioLinea(numeroVisor());
     setVisor(QString());
     mostrarZoom();
+    anotarDiario();
     return true;
 }
 
@@ -604,6 +819,7 @@ bool TMantRestauracion::anulaLineaDibal()
     modiCantLinea(TDecimal(0));
     calcDocumento();
     vista().lineas();
+    anotarDiario();
     return true;
 }
 
@@ -621,6 +837,7 @@ bool TMantRestauracion::delTicketAbierto()
     WAITOFF();
     vista().lineas();
     limpiarVisorBascula();
+    anotarDiario();
     return true;
 }
 
@@ -646,8 +863,11 @@ TMantRestauracion::TApertura TMantRestauracion::abrirDocumento(qint64 n)
     };
     // Other terminals work on the same tables: one may create this one at
     // the same moment, charge it or move it between the look-up and the
-    // lock. Each time the table is looked for again.
-    for (int nIntento = 0; nIntento < 5; ++nIntento) {
+    // lock. Each time the table is looked for again, for a few seconds: a
+    // busy table is opened in the end, not said impossible to create.
+    QElapsedTimer oReloj;
+    oReloj.start();
+    for (int nIntento = 0; nIntento < 5 || (oReloj.elapsed() < nMsIntentoMesa && nIntento < 200); ++nIntento) {
         qint64 nId = buscar();
         // A failed look-up is not an absent table: creating it would be a
         // second failure (and a second message) on top of the first.
@@ -709,11 +929,12 @@ TMantRestauracion::TApertura TMantRestauracion::abrirDocumento(qint64 n)
             oComanda->abierta(*g);
         else
             oComanda->reset();
+        anotarLeida();
         vista().mesa(n);
         return TApertura::Abierta;
     }
     blanquear();
-    return TApertura::NoCreada;
+    return TApertura::Cambiando;
 }
 
 void TMantRestauracion::anadirApartadas()
@@ -737,6 +958,7 @@ void TMantRestauracion::anadirApartadas()
     g->redibujar();
     checkCalculo();
     vista().lineas();
+    anotarDiario();
 }
 
 TMantRestauracion::TFusion TMantRestauracion::fusionarApartadas()
@@ -744,6 +966,9 @@ TMantRestauracion::TFusion TMantRestauracion::fusionarApartadas()
     const qint64 n = numeroAbierto();
     if (n < 1 || n > 999 || n != nMesaApartada_)
         return TFusion::SinApartadas;
+    // The screen still shows the table: what it has that is not stored is
+    // what joins it, lines added since the refusal included.
+    aLineasApartadas_ = lineasSinGuardar();
     if (aLineasApartadas_.isEmpty()) {
         // Nothing new of this terminal's waits: the stale copy is let go and
         // the table stays as the other terminal left it. Saved again, it
@@ -752,6 +977,7 @@ TMantRestauracion::TFusion TMantRestauracion::fusionarApartadas()
         oComanda->reset();
         blanquear();
         nMesaApartada_ = 0;
+        olvidarDiario(n);
         return TFusion::Soltada;
     }
     // The copy on screen is stale: the table as stored now, held by this
@@ -763,28 +989,31 @@ TMantRestauracion::TFusion TMantRestauracion::fusionarApartadas()
         anadirApartadas();
         return TFusion::Fusionada;
     }
+    anotarDiario();
     MSGSTOP(MSG_LINEAS_APARTADAS.arg(nombreMesa(n)), TIT_ATENCION_TPV);
     return TFusion::Apartada;
 }
 
 bool TMantRestauracion::grabarAbierto()
 {
-    if (grabar())
+    const qint64 n = numeroAbierto();
+    if (grabar()) {
+        if (bTrasGuardarMesa)
+            bTrasGuardarMesa();
+        if (n >= 1 && n <= 999)
+            olvidarDiario(n);
         return true;
-    if (conflicto() != TConflicto::Ninguno) {
-        // The lines this terminal added and never stored wait for the table
-        // (as another terminal left it); they also stay on screen.
-        const qint64 n = numeroAbierto();
-        TZorvLineas* g = lineas();
-        if (n >= 1 && n <= 999 && g) {
-            QList<QList<TValor>> a;
-            for (int i = 1; i <= g->getNumFilas(); ++i)
-                if (g->lFilaNueva(i) && !isLineaVacia(*g, i))
-                    a << g->aFilas().at(i - 1);
-            nMesaApartada_ = n;
-            aLineasApartadas_ = a;
-        }
     }
+    // A save known not to be stored leaves no token to look for.
+    if (!hayPendiente())
+        aTestigosIntentados_.removeAll(cab(TTestigoGrabacion::CAMPO).toTexto().trimmed());
+    if (conflicto() != TConflicto::Ninguno && n >= 1 && n <= 999 && lineas()) {
+        // What this terminal added and never stored waits for the table (as
+        // another terminal left it); it also stays on screen.
+        nMesaApartada_ = n;
+        aLineasApartadas_ = lineasSinGuardar();
+    }
+    anotarDiario();
     return false;
 }
 
@@ -804,9 +1033,11 @@ bool TMantRestauracion::ClickBtnMesas()
         const TApertura e = abrirDocumento(n);
         WAITOFF();
         // One message: a refused save or a lost connection has said why already.
-        if (e == TApertura::NoCreada || e == TApertura::NoCreadaDicha) {
+        if (e == TApertura::NoCreada || e == TApertura::NoCreadaDicha || e == TApertura::Cambiando) {
             TPGconnection* c = conexion();
-            if (e == TApertura::NoCreada && !(c && c->perdidaAvisada()))
+            if (e == TApertura::Cambiando)
+                MSGSTOP(MSG_MESA_CAMBIANDO.arg(nombreMesa(n)), TIT_ERROR);
+            else if (e == TApertura::NoCreada && !(c && c->perdidaAvisada()))
                 MSGSTOP(isModoBar() ? MSG_NO_CREAR_MESA : MSG_NO_CREAR_CUENTA, TIT_ERROR);
             blanquear();
         }
@@ -859,6 +1090,8 @@ bool TMantRestauracion::cerrarMesas()
         const bool lGuardada = !c->lAppend;
         const qint64 nId = c->Recno();
         cancelar();
+        if (n >= 1 && n <= 999)
+            olvidarDiario(n);
         if (lGuardada && n >= 1 && n <= 999) {
             TQuery q(conexion());
             // Only while it is still empty: another terminal may have filled it.
@@ -1051,6 +1284,16 @@ bool TMantRestauracion::onPresaveRelations()
     // No series lock and no stock parts for an open document: its number
     // is the table's.
     checkCalculo();
+    // The save's token goes to disk with the unstored lines before the
+    // COMMIT: stored and the terminal stopped at once, its lines are not
+    // offered again.
+    const qint64 n = cab(kNumfac).toDecimal().toLongLong();
+    const QString cTestigo = cab(TTestigoGrabacion::CAMPO).toTexto().trimmed();
+    if (!lCreandoMesa_ && n >= 1 && n <= 999 && !cTestigo.isEmpty() && !aTestigosIntentados_.contains(cTestigo) &&
+        !lineasSinGuardar().isEmpty()) {
+        aTestigosIntentados_ << cTestigo;
+        anotarDiario();
+    }
     return true;
 }
 

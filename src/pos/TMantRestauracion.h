@@ -23,6 +23,7 @@
 #include <memory>
 
 class TBascula;
+class TCerrojoDiario;
 class TZadividPesar;
 
 inline const QString MSG_MESA_ANTES = QStringLiteral("Necesita introducir un número de mesa antes de comenzar a servir");
@@ -71,6 +72,22 @@ inline const QString MSG_LINEAS_APARTADAS =
                    "terminal.");
 inline const QString MSG_LINEAS_ANADIDAS =
     QStringLiteral("Se han añadido a %1 las líneas que no se pudieron guardar antes.");
+// A table that other terminals charge, move or clear away again and again
+// while this one tries to open it (%1: "la mesa 5").
+inline const QString MSG_MESA_CAMBIANDO =
+    QStringLiteral("No se ha podido abrir %1: otros terminales la están cobrando o cambiando en este momento.\r\n"
+                   "Vuelva a intentarlo.");
+// Lines rung up on a table and not stored when the terminal stopped (killed,
+// a power cut), offered back at its next start (%1: "La mesa 3", %2: "2
+// líneas", %3: the lines, %4: "la mesa 3").
+inline const QString MSG_DIARIO_MESA =
+    QStringLiteral("%1 tenía %2 sin guardar en este terminal cuando el programa se cerró sin dejarla:\r\n%3\r\n"
+                   "¿Las añado a %4?");
+// The table was saved by another terminal after this one's last save, whose
+// outcome the terminal did not learn: the lines may be there already.
+inline const QString MSG_DIARIO_DUDA =
+    QStringLiteral("\r\nOtro terminal ha guardado la mesa después: compruebe que no estén ya en ella antes de añadirlas.");
+inline const QString TIT_DIARIO_MESA = QStringLiteral("Líneas sin guardar");
 // Something typed on the keypad that is not a number, where one is needed.
 inline const QString MSG_NO_ES_NUMERO = QStringLiteral("«%1» no es un número: escriba la cantidad o el precio con cifras.");
 inline const QString TIT_NO_ES_NUMERO = QStringLiteral("Número no válido");
@@ -143,6 +160,12 @@ public:
     inline static std::function<void(const QString& cDe, const QString& cA)> bMueveArticulo;
     // Tests make the move of a charge fail after its number was taken.
     std::function<bool()> bTrasNumero;
+    // Tests stop the terminal once a table's save is stored, before its
+    // unstored lines are forgotten on disk.
+    std::function<void()> bTrasGuardarMesa;
+    // How long a table that other terminals keep changing is tried before
+    // giving up (ms).
+    int nMsIntentoMesa = 3000;
 
     // ---------------------------------------------------------- mode
     int modoTrabajo() const;
@@ -233,6 +256,13 @@ public:
     qint64 mesaApartada() const { return nMesaApartada_; }
     int numLineasApartadas() const { return int(aLineasApartadas_.size()); }
 
+    // The file where a table's unstored lines are kept as they are rung up
+    // (empty while the terminal or its company is not known).
+    QString ficheroDiario(qint64 nMesa) const;
+    // The unstored lines of a table left by this terminal when it stopped,
+    // offered back (at start).
+    void recuperarDiario();
+
 protected:
     TSerieNumeros serieNumeros() const override;
     // A table's number is its own: two terminals creating it make one.
@@ -255,8 +285,9 @@ protected:
 private:
     TZorvLineas* lineas() const;
     TVistaRestauracion& vista() const;
-    // NoCreadaDicha: not created, and the save said why.
-    enum class TApertura { Abierta, NoCreada, NoCreadaDicha, NoEditable };
+    // NoCreadaDicha: not created, and the save said why. Cambiando: other
+    // terminals charged, moved or cleared it away at every try.
+    enum class TApertura { Abierta, NoCreada, NoCreadaDicha, NoEditable, Cambiando };
     TApertura abrirDocumento(qint64 nNumero);
     bool esMesa(qint64 nNumero) const;
     // "la mesa 5" / "la cuenta 5".
@@ -271,6 +302,17 @@ private:
     enum class TFusion { SinApartadas, Fusionada, Apartada, Soltada };
     TFusion fusionarApartadas();
     void anadirApartadas();
+    // What this terminal added to the open table and has not stored: new
+    // rows whole, and what a row read from the table grew by as a row of
+    // its own.
+    QList<QList<TValor>> lineasSinGuardar() const;
+    // The unstored lines (on screen or put aside) written to disk, or the
+    // file removed when there are none.
+    void anotarDiario();
+    void olvidarDiario(qint64 nMesa);
+    // The table as this terminal read it: its id, save token and the
+    // quantity of each row.
+    void anotarLeida();
     // Empty open tables that nobody holds (left by a terminal that ended in
     // the middle of a sale) go.
     void limpiarMesasVacias();
@@ -288,4 +330,11 @@ private:
     qint64 nMesaApartada_ = 0;
     bool lCreandoMesa_ = false; // the save stores a new empty table
     QList<QList<TValor>> aLineasApartadas_;
+    qint64 nIdLeido_ = 0;
+    QString cTestigoLeido_;
+    QHash<qint64, TDecimal> aLeidas_;
+    QStringList aTestigosIntentados_;
+    mutable QString cBaseDiario_;
+    mutable QString cClaveDiario_;
+    mutable std::unique_ptr<TCerrojoDiario> oCerrojoDiario_;
 };

@@ -98,6 +98,8 @@ void TMantRestauracion::finpesada(bool lOk, const TDecimal& nPeso, const TDecima
     WAITOFF();
     vista().lineas();
     vista().focoLineas();
+    // The weight and tare written after the quantity go to disk too.
+    anotarDiario();
 }
 
 void TMantRestauracion::visorBascula(const QString& cTexto, const TDecimal& nCantidad, const TDecimal& nPrecio)

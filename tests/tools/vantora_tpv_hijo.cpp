@@ -16,6 +16,20 @@
 //   vantora_tpv_hijo BASEDATOS TERMINAL dejar MESA UNIDADES
 //       opens table MESA, adds a line of UNIDADES of article A3 and leaves
 //       the table; prints "GUARDADO" or "FALLO texts".
+//   vantora_tpv_hijo BASEDATOS TERMINAL sonar MESA LINEAS
+//       opens table MESA and rings up LINEAS lines of one unit (articles
+//       A2 and A3 in turn), prints "LISTO" and waits to be killed.
+//   vantora_tpv_hijo BASEDATOS TERMINAL sonarydejar|sonarycobrar MESA LINEAS
+//       the same, then leaves (or charges, in cash) the table and dies
+//       (exit 9) the moment its save is stored, before anything else.
+//   vantora_tpv_hijo BASEDATOS TERMINAL lineas MESA LINEAS
+//       opens table MESA, rings up LINEAS lines of one unit (articles A2
+//       and A3 in turn), each timed, and leaves the table; prints "MS"
+//       and the median milliseconds of a line, or "FALLO texts".
+//   vantora_tpv_hijo BASEDATOS TERMINAL arrancar si|no
+//       starts as the terminal does, answering the question about lines
+//       left unstored (if any) as told; prints "VISTO kind text" for every
+//       message and question, then "FIN".
 // The server comes from VANTORA_TEST_PG* as for the tests.
 #include "FormDocPrueba.h"
 
@@ -25,8 +39,13 @@
 #include "support/BaseDatosPrueba.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
+#include <cstdlib>
 
 namespace {
 
@@ -114,7 +133,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 6 && !(a.size() == 7 && a.at(3) == u"mesa")) {
+    if (a.size() != 6 && !(a.size() == 7 && a.at(3) == u"mesa") && !(a.size() == 5 && a.at(3) == u"arrancar")) {
         std::fprintf(stderr, "uso: vantora_tpv_hijo BASEDATOS TERMINAL mesas|rapida CANTIDAD N | "
                              "BASEDATOS TERMINAL mesa MESA RONDAS SEMILLA | BASEDATOS TERMINAL dejar MESA UNIDADES\n");
         return 2;
@@ -136,6 +155,64 @@ int main(int argc, char** argv)
     f.p->oHardware = std::make_unique<THardware>(a.at(2), QStringList());
     f.p->loadConfiTPV();
     m->nMsEsperaSerie = 20000;
+    if (a.at(3) == u"arrancar") {
+        // The unstored lines are looked for once the terminal is known, as
+        // the sale screen does when it opens.
+        ui.onFallo = [](const QString&) {};
+        ui.responder(a.at(4) == u"si");
+        m->recuperarDiario();
+        for (const TMensajeVisto& v : ui.vistos())
+            salida(QStringLiteral("VISTO ") + v.tipo + u' ' + QString(v.texto).replace(u'\r', u' ').replace(u'\n', u' '));
+        salida(QStringLiteral("FIN"));
+        setUI(nullptr);
+        return 0;
+    }
+    if (a.at(3) == u"lineas") {
+        m->setVisor(a.at(4));
+        bool lOk = m->ClickBtnMesas();
+        std::vector<double> aMs;
+        for (int i = 0; lOk && i < a.at(5).toInt(); ++i) {
+            QElapsedTimer t;
+            t.start();
+            lOk = m->ClickBtnImage(i % 2 == 0 ? QStringLiteral("A2") : QStringLiteral("A3"));
+            aMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        m->setVisor(QStringLiteral("0"));
+        lOk = lOk && m->ClickBtnMesas();
+        if (!lOk || aMs.empty()) {
+            salida(QStringLiteral("FALLO ") + ui.textos().join(u'|'));
+            return 1;
+        }
+        std::sort(aMs.begin(), aMs.end());
+        salida(QStringLiteral("MS %1").arg(aMs[aMs.size() / 2], 0, 'f', 3));
+        setUI(nullptr);
+        return 0;
+    }
+    if (a.at(3) == u"sonar" || a.at(3) == u"sonarydejar" || a.at(3) == u"sonarycobrar") {
+        m->setVisor(a.at(4));
+        bool lOk = m->ClickBtnMesas();
+        for (int i = 0; lOk && i < a.at(5).toInt(); ++i)
+            lOk = m->ClickBtnImage(i % 2 == 0 ? QStringLiteral("A2") : QStringLiteral("A3"));
+        if (!lOk) {
+            salida(QStringLiteral("FALLO ") + ui.textos().join(u'|'));
+            return 1;
+        }
+        if (a.at(3) != u"sonar") {
+            m->bTrasGuardarMesa = [] { std::_Exit(9); };
+            if (a.at(3) == u"sonarycobrar") {
+                cobroTodoEfectivo(ui);
+                m->ClickBtnCobros();
+            } else {
+                m->setVisor(QStringLiteral("0"));
+                m->ClickBtnMesas();
+            }
+            salida(QStringLiteral("FALLO no se guardó ") + ui.textos().join(u'|'));
+            return 1;
+        }
+        salida(QStringLiteral("LISTO"));
+        for (;;)
+            QThread::sleep(1);
+    }
     if (a.at(3) == u"dejar") {
         m->setVisor(a.at(4));
         bool lOk = m->ClickBtnMesas();
