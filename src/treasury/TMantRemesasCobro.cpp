@@ -61,10 +61,13 @@ const char* const kCliente = "coalesce(nullif(trim(v.ccclipro), ''), f.codigoc)"
 const char* const kRemesado = "(coalesce(v.ptspend, 0) + coalesce(h.ptscobra, 0))";
 
 // A due's record in its remittance (rv) and the collection row the
-// remittance wrote for it (h).
+// remittance wrote for it (h), found by its key: the record keeps the id as
+// a decimal, which compared as it is would leave the key's index aside and
+// read every past collection once per due.
 const char* const kCobroRemesa =
     "LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND "
-    "rv.nvto = v.nvto AND rv.nremesa = v.nremesa) LEFT JOIN histcobpag h ON (h.id = rv.idcobro AND rv.idcobro > 0)";
+    "rv.nvto = v.nvto AND rv.nremesa = v.nremesa) LEFT JOIN histcobpag h ON (h.id = rv.idcobro::bigint AND "
+    "rv.idcobro > 0)";
 
 // The mandate signature date of each customer (codigo) of remittance $1:
 // the one kept, else the customer's first invoice date, else its earliest
