@@ -276,9 +276,8 @@ struct Entorno {
                                  "f.codigoc)), 9) FROM " + cClaves + " JOIN vencimientos v ON (" + cUnion + ") LEFT "
                                  "JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = "
                                  "v.numfac) ORDER BY v.seriefac, v.numfac, v.nvto RETURNING id, seriefac, numfac, nvto) "
-                                 "UPDATE remesavto rv SET idcobro = c.id FROM c WHERE rv.nremesa = $4::numeric AND "
-                                 "rv.tipodoc = 'SV' AND rv.seriefac = c.seriefac AND rv.numfac = c.numfac AND rv.nvto "
-                                 "= c.nvto",
+                                 "UPDATE remesavto rv SET idcobro = c.id FROM c WHERE rv.tipodoc = 'SV' AND rv.seriefac = "
+                                 "c.seriefac AND rv.numfac = c.numfac AND rv.nvto = c.nvto",
                               {cSeries, cNumeros, cVtos, n});
         // The chart accounts of the entries, those that are new noted on the first record.
         lOk = lOk && ejecutar(h, "WITH c AS (INSERT INTO cuentas (cconta, desconta) SELECT * FROM unnest($1::text[], "
@@ -306,14 +305,13 @@ struct Entorno {
                                  "$10::numeric[]) u(o, na, e, t, f, c, co, d, hb)",
                               {nBase, aLineas[0], aLineas[1], aLineas[2], aLineas[3], aLineas[4], aLineas[5],
                                aLineas[6], aLineas[7], aLineas[8]});
-        // The total.
-        lOk = lOk && ejecutar(h, "UPDATE remesa SET totalrem = (SELECT coalesce(sum(coalesce(v.ptspend, 0) + "
-                                 "coalesce(h.ptscobra, 0)), 0) FROM vencimientos v LEFT JOIN remesavto rv ON (rv.tipodoc "
-                                 "= v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND rv.nvto = v.nvto "
-                                 "AND rv.nremesa = v.nremesa) LEFT JOIN histcobpag h ON (h.id = rv.idcobro::bigint AND "
-                                 "rv.idcobro > 0) WHERE v.tipodoc = 'SV' AND v.nremesa = $1::numeric) WHERE nremesa = "
-                                 "$1::numeric",
-                              {n});
+        // The total: what the dues still have pending and what the
+        // remittance's own collection rows collected.
+        lOk = lOk && ejecutar(h, "UPDATE remesa SET totalrem = (SELECT coalesce(sum(v.ptspend), 0) FROM " + cClaves +
+                                     " JOIN vencimientos v ON (" + cUnion + ")) + (SELECT coalesce(sum(h.ptscobra), 0) "
+                                     "FROM remesavto rv JOIN histcobpag h ON (h.id = rv.idcobro::bigint) WHERE "
+                                     "rv.nremesa = $4::numeric AND rv.idcobro > 0) WHERE nremesa = $4::numeric",
+                              {cSeries, cNumeros, cVtos, n});
         ejecutar(h, lOk ? "COMMIT" : "ROLLBACK");
         if (!lOk)
             throw banco::Fallo("remesa plana");

@@ -60,14 +60,17 @@ const char* const kCliente = "coalesce(nullif(trim(v.ccclipro), ''), f.codigoc)"
 // remittance itself collected.
 const char* const kRemesado = "(coalesce(v.ptspend, 0) + coalesce(h.ptscobra, 0))";
 
-// A due's record in its remittance (rv) and the collection row the
-// remittance wrote for it (h), found by its key: the record keeps the id as
-// a decimal, which compared as it is would leave the key's index aside and
+// A due's record (rv) and, when the record is of the due's remittance, the
+// collection row the remittance wrote for it (h). Both are found by their
+// own keys: the record by the due's key alone (a due has one record at
+// most), so that the remittance's number never leads to all its records
+// once per due; the collection row by its id, which the record keeps as a
+// decimal and which compared as it is would leave the key's index aside and
 // read every past collection once per due.
 const char* const kCobroRemesa =
     "LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND "
-    "rv.nvto = v.nvto AND rv.nremesa = v.nremesa) LEFT JOIN histcobpag h ON (h.id = rv.idcobro::bigint AND "
-    "rv.idcobro > 0)";
+    "rv.nvto = v.nvto) LEFT JOIN histcobpag h ON (rv.nremesa = v.nremesa AND rv.idcobro > 0 AND h.id = "
+    "rv.idcobro::bigint)";
 
 // The mandate signature date of each customer (codigo) of remittance $1:
 // the one kept, else the customer's first invoice date, else its earliest
