@@ -1,16 +1,16 @@
 // Customer remittances: saving a discounted remittance of 1,000 and of 10,000
-// bills, over a history of 100,000 past collections (each
-// due locked and checked, its state recorded, marked, collected and its
-// discount posted, then the remittance's total), beside a baseline that does
-// the same work set-based: the remittance numbered under the series lock,
-// every due locked and read in one statement, the records, the marks, the
-// collection rows, the chart accounts, the entry headers and their lines one
-// statement each, the new accounts noted and the total, then COMMIT. Before
-// the rounds both saves are counted and the rows they leave compared (they
-// must be the same, numbers included); between rounds the remittance is
-// deleted by the program, which gives the database back as it was. The
-// baseline takes its entries' amounts, accounts and concepts from the
-// program's first save: deriving them is arithmetic on the rows it reads.
+// bills, over a history of 100,000 past collections (each due locked and
+// checked, collected, its state recorded, marked and its discount posted,
+// then the remittance's total), beside a baseline that does the same work
+// set-based: the remittance numbered under the series lock, every due locked
+// and read in one statement, the collection rows (their ids read back), the
+// records with them and the marks, the chart accounts, the entry headers and
+// their lines one statement each, the new accounts noted and the total, then
+// COMMIT. Before the rounds both saves are counted and the rows they leave
+// compared (they must be the same, numbers included); between rounds the
+// remittance is deleted by the program, which gives the database back as it
+// was. The baseline takes its entries' amounts, accounts and concepts from
+// the program's first save: deriving them is arithmetic on the rows it reads.
 // Also: writing the remittance's three bank files (Cuaderno 19, 19-14, XML).
 // Needs the test server: run under scripts/bench (VANTORA_TEST_PG*).
 #include "accounting/ContaPrueba.h"
@@ -259,26 +259,31 @@ struct Entorno {
             lOk = std::atof(PQgetvalue(r, i, 1)) > 0 && std::string(PQgetvalue(r, i, 2)) == "L" &&
                   std::string(PQgetvalue(r, i, 7)) == "0";
         PQclear(r);
-        // The records of what each due held, and the dues marked.
+        // The collection rows first, their ids read back in the dues' order.
+        r = lOk ? consulta(h, "WITH c AS (INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, "
+                              "ptscobra, ccaja, document, observa, modulo, contabil, ccclipro) SELECT 'SV', v.seriefac, "
+                              "v.numfac, v.nvto, '2026-03-15', v.ptsvto, v.ptspend, '572000000', 'REM', left('Cobro ' "
+                              "|| trim(v.seriefac) || '/' || lpad(v.numfac::text, 6) || ' V' || left(v.nvto::text, 1) "
+                              "|| ' ' || trim(coalesce(nullif(trim(v.ccclipro), ''), f.codigoc)) || ' REM:' || "
+                              "lpad($4, 6), 50), '', 'N', left(trim(coalesce(nullif(trim(v.ccclipro), ''), "
+                              "f.codigoc)), 9) FROM " + cClaves + " JOIN vencimientos v ON (" + cUnion + ") LEFT "
+                              "JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = "
+                              "v.numfac) ORDER BY v.seriefac, v.numfac, v.nvto RETURNING id, seriefac, numfac, nvto) "
+                              "SELECT array_agg(id ORDER BY seriefac, numfac, nvto) FROM c",
+                          {cSeries, cNumeros, cVtos, n})
+                : nullptr;
+        lOk = r && PQntuples(r) == 1;
+        const std::string cIds = lOk ? PQgetvalue(r, 0, 0) : "";
+        PQclear(r);
+        // The records of what each due held, each with its collection row,
+        // and the dues marked.
         lOk = lOk && ejecutar(h, "WITH a AS (INSERT INTO remesavto (nremesa, tipodoc, seriefac, numfac, nvto, ccajaant, "
                                  "numdocant, fvtoant, sitvtoant, idcobro) SELECT $4, v.tipodoc, v.seriefac, v.numfac, "
-                                 "v.nvto, v.ccaja, v.numdoc, v.fvto, v.sitvto, 0 FROM " + cClaves + " JOIN vencimientos v "
-                                 "ON (" + cUnion + ") ORDER BY v.seriefac, v.numfac, v.nvto) UPDATE vencimientos v SET "
+                                 "v.nvto, v.ccaja, v.numdoc, v.fvto, v.sitvto, k.c FROM unnest($1::text[], "
+                                 "$2::numeric[], $3::numeric[], $5::bigint[]) k(s, n, nv, c) JOIN vencimientos v ON (" +
+                                     cUnion + ") ORDER BY v.seriefac, v.numfac, v.nvto) UPDATE vencimientos v SET "
                                  "nremesa = $4, sitvto = 'D', ccaja = '572000000' FROM " + cClaves + " WHERE " + cUnion,
-                              {cSeries, cNumeros, cVtos, n});
-        // The collection rows, each noted in its record.
-        lOk = lOk && ejecutar(h, "WITH c AS (INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, "
-                                 "ptscobra, ccaja, document, observa, modulo, contabil, ccclipro) SELECT 'SV', v.seriefac, "
-                                 "v.numfac, v.nvto, '2026-03-15', v.ptsvto, v.ptspend, '572000000', 'REM', left('Cobro ' "
-                                 "|| trim(v.seriefac) || '/' || lpad(v.numfac::text, 6) || ' V' || left(v.nvto::text, 1) "
-                                 "|| ' ' || trim(coalesce(nullif(trim(v.ccclipro), ''), f.codigoc)) || ' REM:' || "
-                                 "lpad($4, 6), 50), '', 'N', left(trim(coalesce(nullif(trim(v.ccclipro), ''), "
-                                 "f.codigoc)), 9) FROM " + cClaves + " JOIN vencimientos v ON (" + cUnion + ") LEFT "
-                                 "JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = "
-                                 "v.numfac) ORDER BY v.seriefac, v.numfac, v.nvto RETURNING id, seriefac, numfac, nvto) "
-                                 "UPDATE remesavto rv SET idcobro = c.id FROM c WHERE rv.tipodoc = 'SV' AND rv.seriefac = "
-                                 "c.seriefac AND rv.numfac = c.numfac AND rv.nvto = c.nvto",
-                              {cSeries, cNumeros, cVtos, n});
+                              {cSeries, cNumeros, cVtos, n, cIds});
         // The chart accounts of the entries, those that are new noted on the first record.
         lOk = lOk && ejecutar(h, "WITH c AS (INSERT INTO cuentas (cconta, desconta) SELECT * FROM unnest($1::text[], "
                                  "$2::text[]) ON CONFLICT (cconta) DO NOTHING RETURNING id, trim(cconta) AS cconta) "

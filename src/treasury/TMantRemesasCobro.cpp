@@ -729,8 +729,9 @@ QList<TReciboRemesa> TMantRemesasCobro::creaOmemTempRemesa(qint64 nRemesa, bool 
 {
     QList<TReciboRemesa> a;
     TQuery q(oCon_);
+    // The mandates are worked out once per customer, never again for each due.
     const QString cSql =
-        QStringLiteral("WITH md AS (%4) "
+        QStringLiteral("WITH md AS MATERIALIZED (%4) "
                        "SELECT %1 AS codigo, c.rsocialc, c.ncuentac, c.direccic, c.cpostalc, c.poblacic, v.seriefac, "
                        "v.numfac, v.fvto, %2, md.fmandato FROM vencimientos v "
                        "LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = v.numfac) "
