@@ -450,6 +450,30 @@ TEST_F(RemesasCobro, SavingDoesNotReadThePastCollectionsPerDue)
     EXPECT_LT(leidas() - nAntes, 3 * kHistoria);
 }
 
+// A discount posts each bill's own entry again, exactly as it stands: its
+// header and lines are left as they are, not written again.
+TEST_F(RemesasCobro, DiscountLeavesTheBillsOwnEntriesUntouched)
+{
+    auto filas = [&] {
+        QStringList a;
+        for (int n : {1, 2}) {
+            const QString cClave = TVieneasi::vto(TVieneasi::fraVenta("A", n), u'V', 1);
+            a << c.valor(QStringLiteral("SELECT s.id || '/' || s.xmin || ':' || string_agg(a.id || '/' || a.xmin, ',' "
+                                        "ORDER BY a.napu) FROM asiento s JOIN apunte a ON (a.ejercicio = s.ejercicio "
+                                        "AND a.tipoasi = s.tipoasi AND a.nasi = s.nasi) WHERE s.vieneasi = '%1' GROUP "
+                                        "BY s.id, s.xmin")
+                             .arg(cClave));
+        }
+        return a;
+    };
+    const QStringList aAntes = filas();
+    ASSERT_FALSE(aAntes.at(0).isEmpty());
+    TRemesa r = remesaPrueba(m, "L", "D");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 1, 1), vtoRemesa("A", 2, 1)})) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(filas(), aAntes);
+    EXPECT_EQ(c.descuadres(), 0);
+}
+
 // Changing a remittance undoes only the dues that left and applies only
 // those that came; changing its terms reapplies all of them.
 TEST_F(RemesasCobro, ChangingTheDuesOfARemittance)
