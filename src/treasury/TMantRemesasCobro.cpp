@@ -650,11 +650,14 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
     if (lOk) {
         // The dues the remittance holds now are those of the grid: read by
         // their keys, whose number the server knows, rather than by the
-        // remittance's number, which its statistics do not know yet.
+        // remittance's number, which its statistics do not know yet (nor
+        // filtered by it, which would make the server start from the dues
+        // and go through all the keys for each).
         TQuery q(oCon_);
-        lOk = q.Query(QStringLiteral("SELECT coalesce(sum(%1), 0) FROM unnest($2::text[], $3::numeric[], $4::numeric[]) "
-                                     "AS k(s, n, nv) JOIN vencimientos v ON (v.tipodoc = 'SV' AND v.seriefac = k.s AND "
-                                     "v.numfac = k.n AND v.nvto = k.nv) %2 WHERE v.nremesa = $1")
+        lOk = q.Query(QStringLiteral("SELECT coalesce(sum(CASE WHEN v.nremesa = $1 THEN %1 ELSE 0 END), 0) FROM "
+                                     "unnest($2::text[], $3::numeric[], $4::numeric[]) AS k(s, n, nv) JOIN vencimientos "
+                                     "v ON (v.tipodoc = 'SV' AND v.seriefac = k.s AND v.numfac = k.n AND v.nvto = "
+                                     "k.nv) %2")
                           .arg(QLatin1String(kRemesado), QLatin1String(kCobroRemesa)),
                       QList<TValor>{TValor(r.nRemesa)} << clavesVtosRemesa(aVtos)) &&
               q.nRows() > 0;
