@@ -4,15 +4,17 @@
 //   cobro10         ours (TMantRestauracion::ClickBtnCobros: the table's save
 //                   with its due date and payment row, the allocator's number
 //                   and the move, in one transaction) beside a baseline of
-//                   plain libpq statements writing the same rows, every
-//                   column as the program's ticket has it, in one
-//                   transaction (the same table locks, the series' advisory
-//                   lock, highest + 1, the header, the 10 lines in one
-//                   statement, the due date and the payment row, the key of
-//                   the four tables; nothing read back, as the screen, once
-//                   charged, is cleared for the next sale): milliseconds per
-//                   charge, and the statements and trips of one charge of
-//                   each;
+//                   plain libpq statements doing all the charge's work with
+//                   the same rows, every column as the program's ticket has
+//                   it, in one transaction sent as one pipeline (the same
+//                   table locks, the header's row lock, the table's claim
+//                   checked and released, the header written, its lines, due
+//                   dates and payments replaced, the series' advisory lock,
+//                   highest + 1, the header, lines, due dates, payments and
+//                   stock lines moved to the number; nothing read back, as
+//                   the screen, once charged, is cleared for the next sale):
+//                   milliseconds per charge, and the statements and trips of
+//                   one charge of each;
 //   terminales_N    N terminals (child processes) charging at the same time,
 //                   half on tables and half in quick sale: tickets per second
 //                   of all of them, and the charges that failed.
@@ -26,6 +28,7 @@
 #include "base/TInterfazGuion.h"
 #include "pos/TMantCobrosTPV.h"
 #include "pos/TMantRestauracion.h"
+#include "db/TSQLlock.h"
 #include "support/BaseDatosPrueba.h"
 
 #include <QCoreApplication>
@@ -214,68 +217,162 @@ bool ejecutarFilas(PGconn* h, const QByteArray& cSql, const std::vector<std::opt
     return lOk;
 }
 
+// A statement and its values, to be sent in a pipeline.
+struct Envio {
+    QByteArray cSql;
+    std::vector<std::optional<QByteArray>> aValores;
+};
+
 // One multi-row INSERT of rows f under the key given.
+Envio insercion(const QByteArray& cTabla, const Filas& f, const QByteArray& cTipo, const QByteArray& cSerie,
+                const QByteArray& cNumero)
+{
+    Envio e;
+    QByteArray& cSql = e.cSql;
+    cSql = "INSERT INTO " + cTabla + " (" + f.aCols[0];
+    for (size_t c = 1; c < f.aCols.size(); ++c)
+        cSql += ", " + f.aCols[c];
+    cSql += ") VALUES ";
+    for (size_t i = 0; i < f.aValores.size(); ++i) {
+        cSql += i ? ",(" : "(";
+        for (size_t c = 0; c < f.aCols.size(); ++c)
+            cSql += (c ? ",$" : "$") + QByteArray::number(qsizetype(e.aValores.size() + c + 1));
+        cSql += ")";
+        valores(f, i, cTipo, cSerie, cNumero, e.aValores);
+    }
+    return e;
+}
+
 bool insertar(PGconn* h, const QByteArray& cTabla, const Filas& f, const QByteArray& cTipo, const QByteArray& cSerie,
               const QByteArray& cNumero)
 {
     if (f.aValores.empty())
         return true;
-    QByteArray cSql = "INSERT INTO " + cTabla + " (" + f.aCols[0];
-    for (size_t c = 1; c < f.aCols.size(); ++c)
-        cSql += ", " + f.aCols[c];
-    cSql += ") VALUES ";
-    std::vector<std::optional<QByteArray>> a;
-    for (size_t i = 0; i < f.aValores.size(); ++i) {
-        cSql += i ? ",(" : "(";
-        for (size_t c = 0; c < f.aCols.size(); ++c)
-            cSql += (c ? ",$" : "$") + QByteArray::number(qsizetype(a.size() + c + 1));
-        cSql += ")";
-        valores(f, i, cTipo, cSerie, cNumero, a);
-    }
-    return ejecutarFilas(h, cSql, a);
+    const Envio e = insercion(cTabla, f, cTipo, cSerie, cNumero);
+    return ejecutarFilas(h, e.cSql, e.aValores);
 }
 
-// The same charge by plain statements: table 50 (its header and lines
-// written before, untimed, with every column the program's ticket has)
-// charged into series 26: the same table locks, the series' advisory lock,
-// highest + 1, every column of the header written, the 10 lines in one
-// statement, the due date and the payment row, the key of the four tables.
-bool cobroLibpq(PGconn* h)
+// The statements sent in one pipeline (one wait on the server); the rows
+// each one touched, or an empty list after telling why it failed.
+std::vector<long> enviar(PGconn* h, const std::vector<Envio>& aEnvios)
 {
-    bool lOk = ejecutar(h, "BEGIN");
-    // The same table locks as the controller's save.
-    lOk = lOk && ejecutar(h, "LOCK TABLE faccli, lineasdoc, vencimientos, histcobpag, cliente, articu, ldtofam, vende "
-                             "IN ROW EXCLUSIVE MODE");
-    QByteArray n;
-    lOk = lOk && ejecutar(h, "SELECT pg_advisory_xact_lock(hashtext('empresa_empresa.faccli.SV.26'))");
-    lOk = lOk && ejecutar(h, "SELECT coalesce(max(numfac), 0) + 1 FROM faccli WHERE tipodoc='SV' AND seriefac='26' "
-                             "AND numfac BETWEEN 1 AND 999998",
-                          {}, &n);
-    // Every column of the header.
+    std::vector<long> aFilas;
+    if (!PQenterPipelineMode(h))
+        return {};
+    bool lOk = true;
+    for (const Envio& e : aEnvios) {
+        std::vector<const char*> p;
+        for (const auto& v : e.aValores)
+            p.push_back(v ? v->constData() : nullptr);
+        lOk = lOk && PQsendQueryParams(h, e.cSql.constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
+    }
+    if (!lOk || !PQpipelineSync(h)) {
+        std::fprintf(stderr, "%s\n", PQerrorMessage(h));
+        return {};
+    }
+    for (size_t i = 0; lOk && i < aEnvios.size(); ++i) {
+        PGresult* r = PQgetResult(h);
+        const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+            aFilas.push_back(st == PGRES_TUPLES_OK ? PQntuples(r) : std::atol(PQcmdTuples(r)));
+        } else {
+            std::fprintf(stderr, "%s\n%s\n", aEnvios[i].cSql.left(200).constData(), PQresultErrorMessage(r));
+            lOk = false;
+        }
+        PQclear(r);
+        while (PGresult* otro = PQgetResult(h)) // the end of this statement's results
+            PQclear(otro);
+    }
+    // The rest of the pipeline (skipped after a failure) and its end.
+    for (;;) {
+        PGresult* r = PQgetResult(h);
+        if (!r)
+            continue;
+        const bool lFin = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (lFin)
+            break;
+    }
+    PQexitPipelineMode(h);
+    return lOk ? aFilas : std::vector<long>{};
+}
+
+// The table's key in the terminals' claims (syslock), as the program writes it.
+QByteArray tablaClaim()
+{
+    return TSQLlock::tablaBloqueo(QStringLiteral("faccli")).toUtf8();
+}
+
+// The same charge by plain statements, all of them in one pipeline (one
+// wait): table 50 (its header and lines written before, untimed, with every
+// column the program's ticket has, and claimed by this session as a terminal
+// claims its table) charged into series 26 with all the work of the
+// program's charge: the same table locks, the header's row lock, the header
+// written where the claim is this session's (the rows it touched are
+// checked after), its lines, due dates and payments replaced, the series'
+// advisory lock, the number highest + 1, the header, lines, due dates,
+// payments and stock lines moved to it, and the claim released.
+bool cobroLibpq(PGconn* h, const QByteArray& cId)
+{
+    const QByteArray cMesa = " WHERE tipodoc='TA' AND seriefac='' AND numfac=50";
+    const QByteArray cNumero = "(SELECT numfac FROM faccli WHERE id = " + cId + ")";
+    std::vector<Envio> a;
+    a.push_back({"BEGIN", {}});
+    a.push_back({"LOCK TABLE faccli, lineasdoc, vencimientos, histcobpag, cliente, articu, ldtofam, vende IN ROW "
+                 "EXCLUSIVE MODE",
+                 {}});
+    a.push_back({"SELECT id FROM faccli WHERE id = " + cId + " FOR UPDATE", {}});
+    Envio cab;
+    valores(ticket.cab, 0, "TA", "", "50", cab.aValores);
     QByteArray cSet;
-    std::vector<std::optional<QByteArray>> a;
-    valores(ticket.cab, 0, "TA", "", "50", a);
     for (size_t c = 0; c < ticket.cab.aCols.size(); ++c)
         cSet += (c ? ", " : "") + ticket.cab.aCols[c] + "=$" + QByteArray::number(qsizetype(c + 1));
-    lOk = lOk && ejecutarFilas(h, "UPDATE faccli SET " + cSet + " WHERE tipodoc='TA' AND seriefac='' AND numfac=50", a);
-    lOk = lOk && ejecutar(h, "DELETE FROM lineasdoc WHERE tipodoc='TA' AND seriefac='' AND numfac=50");
-    lOk = lOk && insertar(h, "lineasdoc", ticket.lineas, "TA", "", "50");
-    lOk = lOk && insertar(h, "vencimientos", ticket.vtos, "TA", "", "50");
-    lOk = lOk && insertar(h, "histcobpag", ticket.cobros, "TA", "", "50");
-    for (const char* t : {"faccli", "lineasdoc", "vencimientos", "histcobpag"})
-        lOk = lOk && ejecutar(h, QByteArray("UPDATE ") + t + " SET tipodoc='SV', seriefac='26', numfac=$1" +
-                                     " WHERE tipodoc='TA' AND seriefac='' AND numfac=50",
-                              {n});
+    const QByteArray nTabla = QByteArray::number(qsizetype(ticket.cab.aCols.size() + 1));
+    cab.cSql = "UPDATE faccli SET " + cSet + " WHERE id = " + cId + " AND EXISTS (SELECT 1 FROM syslock s WHERE s.tabla = $" +
+               nTabla + " AND s.recno = " + cId + " AND s.terminal = pg_backend_pid())";
+    cab.aValores.emplace_back(tablaClaim());
+    a.push_back(std::move(cab));
+    const size_t nCabecera = a.size() - 1;
+    for (const auto& [cTabla, f] : {std::pair<QByteArray, const Filas*>{"lineasdoc", &ticket.lineas},
+                                    {"vencimientos", &ticket.vtos},
+                                    {"histcobpag", &ticket.cobros}}) {
+        a.push_back({"DELETE FROM " + cTabla + cMesa, {}});
+        if (!f->aValores.empty())
+            a.push_back(insercion(cTabla, *f, "TA", "", "50"));
+    }
+    a.push_back({"SELECT pg_advisory_xact_lock(hashtext('empresa_empresa.faccli.SV.26'))", {}});
+    a.push_back({"UPDATE faccli SET tipodoc='SV', seriefac='26', numfac=(SELECT coalesce(max(numfac), 0) + 1 FROM faccli "
+                 "WHERE tipodoc='SV' AND seriefac='26' AND numfac BETWEEN 1 AND 999998), document='26' WHERE id = " + cId,
+                 {}});
+    a.push_back({"UPDATE lineasdoc SET tipodoc='SV', seriefac='26', numfac=" + cNumero + cMesa, {}});
+    a.push_back({"UPDATE vencimientos SET tipodoc='SV', seriefac='26', numfac=" + cNumero + cMesa, {}});
+    a.push_back({"UPDATE histcobpag SET tipodoc='SV', seriefac='26', numfac=" + cNumero + ", document='26'" + cMesa, {}});
+    a.push_back({"UPDATE linmovstock SET tipodoc='SV', seriefac='26', numfac=" + cNumero + cMesa + " AND numalb=0", {}});
+    a.push_back({"DELETE FROM syslock WHERE terminal = pg_backend_pid() AND tabla = $1 AND recno = " + cId, {tablaClaim()}});
+    a.push_back({"COMMIT", {}});
+    const std::vector<long> aFilas = enviar(h, a);
+    if (aFilas.size() != a.size() || aFilas[nCabecera] != 1) {
+        // A failed statement leaves the transaction aborted: it ends here.
+        PQclear(PQexec(h, "ROLLBACK"));
+        return false;
+    }
     // Nothing is read back: once charged, the screen is cleared for the
     // next sale and shows nothing of the ticket (the program reads none).
-    ejecutar(h, lOk ? "COMMIT" : "ROLLBACK");
-    return lOk;
+    return true;
 }
 
-// Table 50 open, as the program leaves a table before its charge.
-bool mesaLibpq(PGconn* h)
+// Table 50 open and claimed by this session, as the program leaves a table
+// before its charge; its header's id.
+QByteArray mesaLibpq(PGconn* h)
 {
-    return insertar(h, "faccli", ticket.cab, "TA", "", "50") && insertar(h, "lineasdoc", ticket.lineas, "TA", "", "50");
+    QByteArray cId;
+    if (!insertar(h, "faccli", ticket.cab, "TA", "", "50") || !insertar(h, "lineasdoc", ticket.lineas, "TA", "", "50") ||
+        !ejecutar(h, "SELECT id FROM faccli WHERE tipodoc='TA' AND seriefac='' AND numfac=50", {}, &cId) ||
+        !ejecutar(h, "INSERT INTO syslock (fecha, terminal, tabla, recno) VALUES (current_date, pg_backend_pid(), $1, "
+                     "$2)",
+                  {tablaClaim(), cId}))
+        return {};
+    return cId;
 }
 
 Entorno& listo()
@@ -307,10 +404,11 @@ double rondaPlana()
     Entorno& e = listo();
     double nMs = 0;
     for (int i = 0; i < kCobrosRonda; ++i) {
-        if (!mesaLibpq(e.libre))
+        const QByteArray cId = mesaLibpq(e.libre);
+        if (cId.isEmpty())
             throw banco::Fallo("mesa directa");
         bool lOk = false;
-        nMs += banco::ms([&] { lOk = cobroLibpq(e.libre); });
+        nMs += banco::ms([&] { lOk = cobroLibpq(e.libre, cId); });
         if (!lOk)
             throw banco::Fallo("cobro directo");
     }
@@ -363,10 +461,11 @@ void contar()
     leerTicket(e.libre);
     if (!ticket.ok())
         throw banco::Fallo("sin el ticket del cobro");
-    if (!mesaLibpq(e.libre))
+    const QByteArray cId = mesaLibpq(e.libre);
+    if (cId.isEmpty())
         throw banco::Fallo("mesa directa");
     banco::TrazaPG t(e.libre);
-    if (!cobroLibpq(e.libre))
+    if (!cobroLibpq(e.libre, cId))
         throw banco::Fallo("cobro directo");
     cuentaPlana = t.cuenta();
 }
@@ -377,7 +476,7 @@ const bool registradas = [] {
         .cUnidad = "ms",
         .nuestro = rondaNuestra,
         .base = rondaPlana,
-        .nObjetivo = 1.5,
+        .nObjetivo = 1.3,
         .preparar = contar,
         .datos =
             [] {

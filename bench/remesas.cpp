@@ -1,15 +1,16 @@
-// Customer remittances: saving a discounted remittance of 1,000 bills (each
-// due locked and checked, its state recorded, marked, collected and its
-// discount posted, then the remittance's total), beside a baseline that does
-// the same work set-based: the remittance numbered under the series lock,
-// every due locked and read in one statement, the records, the marks, the
-// collection rows, the chart accounts, the entry headers and their lines one
-// statement each, the new accounts noted and the total, then COMMIT. Before
-// the rounds both saves are counted and the rows they leave compared (they
-// must be the same, numbers included); between rounds the remittance is
-// deleted by the program, which gives the database back as it was. The
-// baseline takes its entries' amounts, accounts and concepts from the
-// program's first save: deriving them is arithmetic on the rows it reads.
+// Customer remittances: saving a discounted remittance of 1,000 and of 10,000
+// bills, over a history of 100,000 past collections (each due locked and
+// checked, collected, its state recorded, marked and its discount posted,
+// then the remittance's total), beside a baseline that does the same work
+// set-based: the remittance numbered under the series lock, every due locked
+// and read in one statement, the collection rows (their ids read back), the
+// records with them and the marks, the chart accounts, the entry headers and
+// their lines one statement each, the new accounts noted and the total, then
+// COMMIT. Before the rounds both saves are counted and the rows they leave
+// compared (they must be the same, numbers included); between rounds the
+// remittance is deleted by the program, which gives the database back as it
+// was. The baseline takes its entries' amounts, accounts and concepts from
+// the program's first save: deriving them is arithmetic on the rows it reads.
 // Also: writing the remittance's three bank files (Cuaderno 19, 19-14, XML).
 // Needs the test server: run under scripts/bench (VANTORA_TEST_PG*).
 #include "accounting/ContaPrueba.h"
@@ -28,7 +29,11 @@ namespace {
 
 using banco::sql;
 
-constexpr int kVtos = 1000;
+// The dues the remittances take (series "R", the first 1,000 or all of
+// them) and the shop's past collections (series "H"), which a save must not
+// wade through.
+constexpr int kMaxVtos = 10000;
+constexpr int kHistoria = 100000;
 
 // A statement with text parameters; its rows, or nullptr after telling why.
 PGresult* consulta(PGconn* h, const std::string& cSql, const std::vector<std::string>& aValores = {})
@@ -57,7 +62,8 @@ const char* const kHuella =
     "SELECT 'remesa', md5(coalesce(string_agg(x, '|' ORDER BY x), '')) FROM (SELECT (to_jsonb(t) - 'id')::text x "
     "FROM remesa t) a UNION ALL "
     "SELECT 'remesavto', md5(coalesce(string_agg(x, '|' ORDER BY x), '')) FROM (SELECT (to_jsonb(t) - 'id' - "
-    "'idcobro')::text || coalesce((SELECT (to_jsonb(c) - 'id')::text FROM histcobpag c WHERE c.id = t.idcobro), '') x "
+    "'idcobro')::text || coalesce((SELECT (to_jsonb(c) - 'id')::text FROM histcobpag c WHERE c.id = "
+    "t.idcobro::bigint), '') x "
     "FROM remesavto t) a UNION ALL "
     "SELECT 'histcobpag', md5(coalesce(string_agg(x, '|' ORDER BY x), '')) FROM (SELECT (to_jsonb(t) - 'id')::text x "
     "FROM histcobpag t) a UNION ALL "
@@ -76,6 +82,8 @@ struct Entorno {
     TInterfazGuion ui;
     QTemporaryDir dir;
     banco::TrazaPG::Cuenta cuenta, cuentaBase;
+    int nVtos = 0;         // the dues of the figure being measured
+    double nHistoria = 0;  // the collection rows before a save
 
     // What the baseline writes that it does not derive in SQL: the discount
     // entries of the program's save (arrays in the server's text form).
@@ -92,7 +100,8 @@ struct Entorno {
             return false;
         h = c->bd.conectar();
         PQsetNoticeProcessor(h, [](void*, const char*) {}, nullptr);
-        const std::string n = std::to_string(kVtos);
+        const std::string n = std::to_string(kMaxVtos);
+        const std::string nh = std::to_string(kHistoria);
         return sql(h, "SET search_path TO empresa_empresa") &&
                sql(h, "UPDATE cliente SET ncuentac = '21000418450200051332'") &&
                sql(h, "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, document, codigoc, rec, base1, iva1, "
@@ -102,13 +111,22 @@ struct Entorno {
                       "tipocobr, numdoc, ccclipro, ccaja, sitvto, nremesa, fpago) SELECT 'SV', 'R', i, 1, '2026-04-30', "
                       "100, 0, 100, 'L', 'L' || i, CASE WHEN i % 2 = 0 THEN 'C1' ELSE 'C2' END, '570000000', 'P', 0, '1' "
                       "FROM generate_series(1, " + n + ") i") &&
+               // The history: dues collected in full, a collection row each.
+               sql(h, "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, "
+                      "tipocobr, numdoc, ccclipro, ccaja, sitvto, nremesa, fpago) SELECT 'SV', 'H', i, 1, DATE "
+                      "'2020-01-01' + i / 50, 50, 0, 50, 'R', '', CASE WHEN i % 2 = 0 THEN 'C1' ELSE 'C2' END, "
+                      "'570000000', 'P', 0, '1' FROM generate_series(1, " + nh + ") i") &&
+               sql(h, "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, ptscobra, ccaja, "
+                      "document, observa, modulo, contabil, ccclipro) SELECT 'SV', 'H', i, 1, DATE '2020-01-01' + i / "
+                      "50, 50, 50, '570000000', '', 'Cobro H/' || i, '', 'S', CASE WHEN i % 2 = 0 THEN 'C1' ELSE 'C2' "
+                      "END FROM generate_series(1, " + nh + ") i") &&
                sql(h, "VACUUM ANALYZE");
     }
 
     QList<TVtoRemesa> vtos() const
     {
         QList<TVtoRemesa> a;
-        for (int i = 1; i <= kVtos; ++i) {
+        for (int i = 1; i <= nVtos; ++i) {
             TVtoRemesa v;
             v.cSerie = QStringLiteral("R");
             v.nNumero = i;
@@ -183,9 +201,13 @@ struct Entorno {
                                   "string_agg(ctasnuevas, ',') FROM remesavto), ','))");
         PGresult* v = consulta(h, "SELECT array_agg(seriefac ORDER BY seriefac, numfac, nvto), array_agg(numfac ORDER BY "
                                   "seriefac, numfac, nvto), array_agg(nvto ORDER BY seriefac, numfac, nvto) FROM "
-                                  "vencimientos WHERE tipodoc = 'SV' AND seriefac = 'R'");
+                                  "vencimientos WHERE tipodoc = 'SV' AND seriefac = 'R' AND numfac <= " +
+                                  std::to_string(nVtos));
         const bool lOk = r && l && k && v && PQntuples(r) == 1 && PQntuples(l) == 1 && PQntuples(k) == 1 &&
                          PQntuples(v) == 1 && !PQgetisnull(r, 0, 0);
+        aCabeceras.clear();
+        aLineas.clear();
+        aCuentas.clear();
         if (lOk) {
             for (int i = 0; i < 7; ++i)
                 aCabeceras.emplace_back(PQgetvalue(r, 0, i));
@@ -232,32 +254,36 @@ struct Entorno {
                                   "FOR UPDATE OF v",
                               {cSeries, cNumeros, cVtos})
                 : nullptr;
-        lOk = r && PQntuples(r) == kVtos;
+        lOk = r && PQntuples(r) == nVtos;
         for (int i = 0; lOk && i < PQntuples(r); ++i)
             lOk = std::atof(PQgetvalue(r, i, 1)) > 0 && std::string(PQgetvalue(r, i, 2)) == "L" &&
                   std::string(PQgetvalue(r, i, 7)) == "0";
         PQclear(r);
-        // The records of what each due held, and the dues marked.
+        // The collection rows first, their ids read back in the dues' order.
+        r = lOk ? consulta(h, "WITH c AS (INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, "
+                              "ptscobra, ccaja, document, observa, modulo, contabil, ccclipro) SELECT 'SV', v.seriefac, "
+                              "v.numfac, v.nvto, '2026-03-15', v.ptsvto, v.ptspend, '572000000', 'REM', left('Cobro ' "
+                              "|| trim(v.seriefac) || '/' || lpad(v.numfac::text, 6) || ' V' || left(v.nvto::text, 1) "
+                              "|| ' ' || trim(coalesce(nullif(trim(v.ccclipro), ''), f.codigoc)) || ' REM:' || "
+                              "lpad($4, 6), 50), '', 'N', left(trim(coalesce(nullif(trim(v.ccclipro), ''), "
+                              "f.codigoc)), 9) FROM " + cClaves + " JOIN vencimientos v ON (" + cUnion + ") LEFT "
+                              "JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = "
+                              "v.numfac) ORDER BY v.seriefac, v.numfac, v.nvto RETURNING id, seriefac, numfac, nvto) "
+                              "SELECT array_agg(id ORDER BY seriefac, numfac, nvto) FROM c",
+                          {cSeries, cNumeros, cVtos, n})
+                : nullptr;
+        lOk = r && PQntuples(r) == 1;
+        const std::string cIds = lOk ? PQgetvalue(r, 0, 0) : "";
+        PQclear(r);
+        // The records of what each due held, each with its collection row,
+        // and the dues marked.
         lOk = lOk && ejecutar(h, "WITH a AS (INSERT INTO remesavto (nremesa, tipodoc, seriefac, numfac, nvto, ccajaant, "
                                  "numdocant, fvtoant, sitvtoant, idcobro) SELECT $4, v.tipodoc, v.seriefac, v.numfac, "
-                                 "v.nvto, v.ccaja, v.numdoc, v.fvto, v.sitvto, 0 FROM " + cClaves + " JOIN vencimientos v "
-                                 "ON (" + cUnion + ") ORDER BY v.seriefac, v.numfac, v.nvto) UPDATE vencimientos v SET "
+                                 "v.nvto, v.ccaja, v.numdoc, v.fvto, v.sitvto, k.c FROM unnest($1::text[], "
+                                 "$2::numeric[], $3::numeric[], $5::bigint[]) k(s, n, nv, c) JOIN vencimientos v ON (" +
+                                     cUnion + ") ORDER BY v.seriefac, v.numfac, v.nvto) UPDATE vencimientos v SET "
                                  "nremesa = $4, sitvto = 'D', ccaja = '572000000' FROM " + cClaves + " WHERE " + cUnion,
-                              {cSeries, cNumeros, cVtos, n});
-        // The collection rows, each noted in its record.
-        lOk = lOk && ejecutar(h, "WITH c AS (INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, "
-                                 "ptscobra, ccaja, document, observa, modulo, contabil, ccclipro) SELECT 'SV', v.seriefac, "
-                                 "v.numfac, v.nvto, '2026-03-15', v.ptsvto, v.ptspend, '572000000', 'REM', left('Cobro ' "
-                                 "|| trim(v.seriefac) || '/' || lpad(v.numfac::text, 6) || ' V' || left(v.nvto::text, 1) "
-                                 "|| ' ' || trim(coalesce(nullif(trim(v.ccclipro), ''), f.codigoc)) || ' REM:' || "
-                                 "lpad($4, 6), 50), '', 'N', left(trim(coalesce(nullif(trim(v.ccclipro), ''), "
-                                 "f.codigoc)), 9) FROM " + cClaves + " JOIN vencimientos v ON (" + cUnion + ") LEFT "
-                                 "JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = "
-                                 "v.numfac) ORDER BY v.seriefac, v.numfac, v.nvto RETURNING id, seriefac, numfac, nvto) "
-                                 "UPDATE remesavto rv SET idcobro = c.id FROM c WHERE rv.nremesa = $4::numeric AND "
-                                 "rv.tipodoc = 'SV' AND rv.seriefac = c.seriefac AND rv.numfac = c.numfac AND rv.nvto "
-                                 "= c.nvto",
-                              {cSeries, cNumeros, cVtos, n});
+                              {cSeries, cNumeros, cVtos, n, cIds});
         // The chart accounts of the entries, those that are new noted on the first record.
         lOk = lOk && ejecutar(h, "WITH c AS (INSERT INTO cuentas (cconta, desconta) SELECT * FROM unnest($1::text[], "
                                  "$2::text[]) ON CONFLICT (cconta) DO NOTHING RETURNING id, trim(cconta) AS cconta) "
@@ -284,14 +310,13 @@ struct Entorno {
                                  "$10::numeric[]) u(o, na, e, t, f, c, co, d, hb)",
                               {nBase, aLineas[0], aLineas[1], aLineas[2], aLineas[3], aLineas[4], aLineas[5],
                                aLineas[6], aLineas[7], aLineas[8]});
-        // The total.
-        lOk = lOk && ejecutar(h, "UPDATE remesa SET totalrem = (SELECT coalesce(sum(coalesce(v.ptspend, 0) + "
-                                 "coalesce(h.ptscobra, 0)), 0) FROM vencimientos v LEFT JOIN remesavto rv ON (rv.tipodoc "
-                                 "= v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND rv.nvto = v.nvto "
-                                 "AND rv.nremesa = v.nremesa) LEFT JOIN histcobpag h ON (h.id = rv.idcobro AND "
-                                 "rv.idcobro > 0) WHERE v.tipodoc = 'SV' AND v.nremesa = $1::numeric) WHERE nremesa = "
-                                 "$1::numeric",
-                              {n});
+        // The total: what the dues still have pending and what the
+        // remittance's own collection rows collected.
+        lOk = lOk && ejecutar(h, "UPDATE remesa SET totalrem = (SELECT coalesce(sum(v.ptspend), 0) FROM " + cClaves +
+                                     " JOIN vencimientos v ON (" + cUnion + ")) + (SELECT coalesce(sum(h.ptscobra), 0) "
+                                     "FROM remesavto rv JOIN histcobpag h ON (h.id = rv.idcobro::bigint) WHERE "
+                                     "rv.nremesa = $4::numeric AND rv.idcobro > 0) WHERE nremesa = $4::numeric",
+                              {cSeries, cNumeros, cVtos, n});
         ejecutar(h, lOk ? "COMMIT" : "ROLLBACK");
         if (!lOk)
             throw banco::Fallo("remesa plana");
@@ -302,6 +327,8 @@ struct Entorno {
     std::vector<std::string> aCamposCab, aValoresCab;
     void leerCabecera()
     {
+        aCamposCab.clear();
+        aValoresCab.clear();
         PGresult* r = consulta(h, "SELECT * FROM remesa");
         if (!r || PQntuples(r) != 1) {
             PQclear(r);
@@ -356,67 +383,86 @@ double ficherosNuestros()
     });
 }
 
+// Makes the database once, then, for a figure of n dues, counts both
+// saves and checks that they leave the same rows.
+void preparar(int nVtos)
+{
+    if (!entorno) {
+        entorno = std::make_unique<Entorno>();
+        Entorno& e = *entorno;
+        if (!e.preparar())
+            throw banco::Fallo("sin servidor de pruebas");
+        // A first save of every due posts the bills' own entries, which later saves find as they are.
+        e.nVtos = kMaxVtos;
+        e.grabarNuestra();
+        e.deshacer();
+        e.nVtos = 0;
+    }
+    Entorno& e = *entorno;
+    if (e.nVtos == nVtos)
+        return;
+    e.nVtos = nVtos;
+    e.deshacer();
+    e.nHistoria = std::stod(banco::valor(e.h, "SELECT count(*) FROM histcobpag"));
+    // What one save sends, counted once before the rounds, and the rows it leaves.
+    {
+        banco::TrazaPG t(e.c->con()->hCon());
+        e.grabarNuestra();
+        e.cuenta = t.cuenta();
+    }
+    const auto aNuestra = e.huella();
+    e.leerAsientos();
+    e.leerCabecera();
+    e.deshacer();
+    {
+        banco::TrazaPG t(e.h);
+        e.grabarPlana();
+        e.cuentaBase = t.cuenta();
+    }
+    const auto aBase = e.huella();
+    std::string cDistintas;
+    for (size_t i = 0; i < aNuestra.size(); ++i)
+        if (i >= aBase.size() || aBase[i] != aNuestra[i])
+            cDistintas += " " + aNuestra[i].first;
+    if (aNuestra.empty() || aNuestra.size() != aBase.size() || !cDistintas.empty())
+        throw banco::Fallo("la base no deja las mismas filas:" + cDistintas);
+}
+
+std::vector<banco::Dato> datosGrabar()
+{
+    const Entorno& e = *entorno;
+    return {{"sentencias", double(e.cuenta.nSentencias), double(e.cuentaBase.nSentencias), ""},
+            {"de ellas SAVEPOINT/RELEASE", double(e.cuenta.nSavepoints), double(e.cuentaBase.nSavepoints), ""},
+            {"viajes", double(e.cuenta.nViajes), double(e.cuentaBase.nViajes), ""},
+            {"cobros anteriores en el histórico", e.nHistoria, e.nHistoria, ""}};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    auto preparar = [] {
-        if (entorno)
-            return;
-        entorno = std::make_unique<Entorno>();
-        Entorno& e = *entorno;
-        if (!e.preparar())
-            throw banco::Fallo("sin servidor de pruebas");
-        // A first save posts the bills' own entries, which later saves find as they are.
-        e.grabarNuestra();
-        e.deshacer();
-        // What one save sends, counted once before the rounds, and the rows it leaves.
-        {
-            banco::TrazaPG t(e.c->con()->hCon());
-            e.grabarNuestra();
-            e.cuenta = t.cuenta();
-        }
-        const auto aNuestra = e.huella();
-        e.leerAsientos();
-        e.leerCabecera();
-        e.deshacer();
-        {
-            banco::TrazaPG t(e.h);
-            e.grabarPlana();
-            e.cuentaBase = t.cuenta();
-        }
-        const auto aBase = e.huella();
-        std::string cDistintas;
-        for (size_t i = 0; i < aNuestra.size(); ++i)
-            if (i >= aBase.size() || aBase[i] != aNuestra[i])
-                cDistintas += " " + aNuestra[i].first;
-        if (aNuestra.empty() || aNuestra.size() != aBase.size() || !cDistintas.empty())
-            throw banco::Fallo("la base no deja las mismas filas:" + cDistintas);
-    };
-    banco::registrar({
-        .cNombre = "remesa_descontada_1000_vtos",
-        .cUnidad = "ms",
-        .nuestro = grabarNuestra,
-        .base = grabarPlana,
-        .nRondas = 5,
-        .nObjetivo = 2,
-        .preparar = preparar,
-        .datos =
-            [] {
-                return std::vector<banco::Dato>{
-                    {"sentencias", double(entorno->cuenta.nSentencias), double(entorno->cuentaBase.nSentencias), ""},
-                    {"de ellas SAVEPOINT/RELEASE", double(entorno->cuenta.nSavepoints),
-                     double(entorno->cuentaBase.nSavepoints), ""}};
-            },
-    });
-    banco::registrar({
-        .cNombre = "remesa_1000_vtos_tres_ficheros",
-        .cUnidad = "ms",
-        .nuestro = ficherosNuestros,
-        .nRondas = 5,
-        .preparar = preparar,
-    });
+    for (int n : {1000, kMaxVtos}) {
+        const std::string cVtos = std::to_string(n);
+        banco::registrar({
+            .cNombre = "remesa_descontada_" + cVtos + "_vtos",
+            .cUnidad = "ms",
+            .nuestro = grabarNuestra,
+            .base = grabarPlana,
+            .nRondas = 5,
+            .nObjetivo = 2,
+            .preparar = [n] { preparar(n); },
+            .datos = datosGrabar,
+        });
+        if (n == 1000)
+            banco::registrar({
+                .cNombre = "remesa_1000_vtos_tres_ficheros",
+                .cUnidad = "ms",
+                .nuestro = ficherosNuestros,
+                .nRondas = 5,
+                .preparar = [] { preparar(1000); },
+            });
+    }
     return banco::principal(argc, argv, [] {
         entorno.reset();
         setUI(nullptr);

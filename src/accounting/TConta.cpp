@@ -877,6 +877,61 @@ bool TConta::escribirLote(const QList<TOperacionLote>& aOps)
             return false;
         aBases.insert(y, nBase);
     }
+    // Entries posted again exactly as they stand stay as they are: rewriting
+    // them would change nothing (a remittance posts its bills' own entries
+    // again with each of its discounts).
+    if (!aReescribir.isEmpty()) {
+        QList<qint64> aIds;
+        for (const auto& [e, a] : aReescribir)
+            aIds << e.nId;
+        TQuery q(oCon);
+        if (!q.Query(QStringLiteral("SELECT s.id, s.fasi, s.docasi, s.tdebeasi, s.thabeasi, a.napu, a.fasi, a.cconta, "
+                                    "a.concepto, a.impd, a.imph FROM asiento s LEFT JOIN apunte a ON (a.tipoasi = "
+                                    "s.tipoasi AND a.ejercicio = s.ejercicio AND a.nasi = s.nasi) WHERE s.id = ANY "
+                                    "($1::bigint[]) ORDER BY s.id, a.napu"),
+                     {arrayNumeros(aIds)})) {
+            oCon->AddError(q.nError(), q.cError());
+            return false;
+        }
+        // Each entry's rows: the first one and how many (a header without
+        // lines reads one row without a line).
+        QHash<qint64, QPair<int, int>> aFilas;
+        for (int i = 0; i < q.nRows(); ++i) {
+            QPair<int, int>& f = aFilas[q.valor(i, 0).toDecimal().toLongLong()];
+            if (f.second == 0)
+                f.first = i;
+            if (!q.valor(i, 5).esNulo())
+                ++f.second;
+        }
+        auto igual = [&](const TEncontrado& e, const TAsientoAuto& a) {
+            const auto it = aFilas.constFind(e.nId);
+            if (it == aFilas.cend() || it->second != a.aLineas.size())
+                return false;
+            const int i0 = it->first;
+            if (q.valor(i0, 1).toFecha() != a.fFecha ||
+                q.valor(i0, 2).toTexto().trimmed() != a.cDocumento.trimmed().left(10).trimmed() ||
+                q.valor(i0, 3).toDecimal() != a.debe() || q.valor(i0, 4).toDecimal() != a.haber())
+                return false;
+            for (int j = 0; j < a.aLineas.size(); ++j) {
+                const TLineaContable& l = a.aLineas.at(j);
+                const int i = i0 + j;
+                if (q.valor(i, 5).toDecimal().toLongLong() != j + 1 || q.valor(i, 6).toFecha() != a.fFecha ||
+                    q.valor(i, 7).toTexto().trimmed() != l.cCuenta.trimmed() ||
+                    q.valor(i, 8).toTexto().trimmed() != l.cConcepto.trimmed() ||
+                    q.valor(i, 9).toDecimal() != (l.lDebe ? l.nImporte : TDecimal(0)) ||
+                    q.valor(i, 10).toDecimal() != (l.lDebe ? TDecimal(0) : l.nImporte))
+                    return false;
+            }
+            return true;
+        };
+        QSet<const TAsientoAuto*> aIguales;
+        for (qsizetype i = aReescribir.size() - 1; i >= 0; --i)
+            if (igual(aReescribir.at(i).first, *aReescribir.at(i).second)) {
+                aIguales.insert(aReescribir.at(i).second);
+                aReescribir.removeAt(i);
+            }
+        aEscritos.removeIf([&](const TAsientoAuto* a) { return aIguales.contains(a); });
+    }
     // The lines of the entries removed or rewritten, then the headers removed.
     {
         QStringList aEj;

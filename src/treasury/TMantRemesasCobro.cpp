@@ -60,11 +60,17 @@ const char* const kCliente = "coalesce(nullif(trim(v.ccclipro), ''), f.codigoc)"
 // remittance itself collected.
 const char* const kRemesado = "(coalesce(v.ptspend, 0) + coalesce(h.ptscobra, 0))";
 
-// A due's record in its remittance (rv) and the collection row the
-// remittance wrote for it (h).
+// A due's record (rv) and, when the record is of the due's remittance, the
+// collection row the remittance wrote for it (h). Both are found by their
+// own keys: the record by the due's key alone (a due has one record at
+// most), so that the remittance's number never leads to all its records
+// once per due; the collection row by its id, which the record keeps as a
+// decimal and which compared as it is would leave the key's index aside and
+// read every past collection once per due.
 const char* const kCobroRemesa =
     "LEFT JOIN remesavto rv ON (rv.tipodoc = v.tipodoc AND rv.seriefac = v.seriefac AND rv.numfac = v.numfac AND "
-    "rv.nvto = v.nvto AND rv.nremesa = v.nremesa) LEFT JOIN histcobpag h ON (h.id = rv.idcobro AND rv.idcobro > 0)";
+    "rv.nvto = v.nvto) LEFT JOIN histcobpag h ON (rv.nremesa = v.nremesa AND rv.idcobro > 0 AND h.id = "
+    "rv.idcobro::bigint)";
 
 // The mandate signature date of each customer (codigo) of remittance $1:
 // the one kept, else the customer's first invoice date, else its earliest
@@ -372,45 +378,64 @@ bool TMantRemesasCobro::aplicarVtos(const TRemesa& r, const QList<TVtoRemesa>& a
         }
         ++nFila;
     }
-    // What each due holds now, copied as the server stores it (the copy reads
-    // the rows as they were before the statement's update), and the dues marked.
-    const QString cCopia = QStringLiteral(
-        "WITH a AS (INSERT INTO remesavto (nremesa, tipodoc, seriefac, numfac, nvto, ccajaant, numdocant, fvtoant, "
-        "sitvtoant, idcobro) SELECT $4, v.tipodoc, v.seriefac, v.numfac, v.nvto, v.ccaja, v.numdoc, v.fvto, v.sitvto, 0 "
-        "FROM %1 ORDER BY k.o) UPDATE vencimientos v SET %2 FROM unnest($1::text[], $2::numeric[], $3::numeric[]) AS "
-        "k(s, n, nv) WHERE v.tipodoc = 'SV' AND v.seriefac = k.s AND v.numfac = k.n AND v.nvto = k.nv");
-    const QString cSit = r.cSituacion.left(1);
-    bool lOk;
-    if (!r.lEfectos()) {
-        lOk = oCon_->exec(cCopia.arg(cClaves, QStringLiteral("nremesa = $4, sitvto = $5, ccaja = $6, numdoc = $7, "
-                                                             "fvto = $8")),
-                          QList<TValor>(aClaves) << TValor(r.nRemesa)
-                                                 << QString(r.lDescontada() ? QStringLiteral("L") : cSit)
-                                                 << r.cBanco.left(9)
-                                                 << QString(QStringLiteral("R") + PADL(QString::number(r.nRemesa), 6))
-                                                 << r.fFecha);
-    } else {
-        lOk = oCon_->exec(cCopia.arg(cClaves, QStringLiteral("nremesa = $4, sitvto = $5, ccaja = $6")),
-                          QList<TValor>(aClaves) << TValor(r.nRemesa) << cSit << r.cBanco.left(9));
-    }
-    if (!lOk || !r.lDescontada())
-        return lOk;
     // Discounted: the bank pays what is pending now; collections made
-    // before stay as they are. The collection rows, in the dues' order, and
-    // each one's id in its due's record, in one statement.
-    const QString cCliente = QStringLiteral("coalesce(trim(%1), '')").arg(QLatin1String(kCliente));
-    if (!oCon_->exec(QStringLiteral("WITH h AS (INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, "
-                                    "ptscobra, ccaja, document, observa, modulo, contabil, ccclipro) SELECT 'SV', k.s, "
-                                    "v.numfac, v.nvto, $4, v.ptsvto, v.ptspend, $5, $6, left('Cobro ' || k.s || '/' || "
+    // before stay as they are. The collection rows go first, in the dues'
+    // order, and each due's row id comes back to be kept in its record (the
+    // rows only add to what the due has collected: its account, document,
+    // date and state, which the record keeps, stay as they are).
+    QStringList aIdCobro;
+    if (r.lDescontada()) {
+        const QString cCliente = QStringLiteral("coalesce(trim(%1), '')").arg(QLatin1String(kCliente));
+        TQuery h(oCon_);
+        if (!h.Query(QStringLiteral("INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, ptscobra, "
+                                    "ccaja, document, observa, modulo, contabil, ccclipro) SELECT 'SV', k.s, v.numfac, "
+                                    "v.nvto, $4, v.ptsvto, v.ptspend, $5, $6, left('Cobro ' || k.s || '/' || "
                                     "lpad(k.n::text, 6) || ' V' || left(k.nv::text, 1) || ' ' || %2 || $7, 50), '', 'N', "
                                     "left(%2, 9) FROM %1 LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = "
                                     "v.seriefac AND f.numfac = v.numfac) ORDER BY k.o RETURNING id, seriefac, numfac, "
-                                    "nvto) UPDATE remesavto rv SET idcobro = h.id FROM h WHERE rv.tipodoc = 'SV' AND "
-                                    "rv.seriefac = h.seriefac AND rv.numfac = h.numfac AND rv.nvto = h.nvto")
+                                    "nvto")
                          .arg(cClaves, cCliente),
                      QList<TValor>(aClaves) << r.fFecha << r.cBanco.left(9) << r.cDocumento.left(10)
                                             << sufijoCobro(r.nRemesa)))
-        return false;
+            return false;
+        QHash<QString, QString> aIds;
+        for (int i = 0; i < h.nRows(); ++i) {
+            TVtoRemesa k;
+            k.cSerie = h.valor(i, 1).toTexto();
+            k.nNumero = h.valor(i, 2).toDecimal().toLongLong();
+            k.nVto = h.valor(i, 3).toDecimal().toInt();
+            aIds.insert(claveHashVtoRemesa(k), QString::number(h.valor(i, 0).toDecimal().toLongLong()));
+        }
+        for (const TVtoRemesa& k : aVtos)
+            aIdCobro << aIds.value(claveHashVtoRemesa(k), QStringLiteral("0"));
+    } else {
+        for (qsizetype i = 0; i < aVtos.size(); ++i)
+            aIdCobro << QStringLiteral("0");
+    }
+    // What each due holds now, copied as the server stores it (the copy reads
+    // the rows as they were before the statement's update) with its
+    // collection row, and the dues marked.
+    const QString cCopia = QStringLiteral(
+        "WITH a AS (INSERT INTO remesavto (nremesa, tipodoc, seriefac, numfac, nvto, ccajaant, numdocant, fvtoant, "
+        "sitvtoant, idcobro) SELECT $5, v.tipodoc, v.seriefac, v.numfac, v.nvto, v.ccaja, v.numdoc, v.fvto, v.sitvto, "
+        "k.c FROM unnest($1::text[], $2::numeric[], $3::numeric[], $4::bigint[]) WITH ORDINALITY AS k(s, n, nv, c, o) "
+        "JOIN vencimientos v ON (v.tipodoc = 'SV' AND v.seriefac = k.s AND v.numfac = k.n AND v.nvto = k.nv) ORDER BY "
+        "k.o) UPDATE vencimientos v SET %1 FROM unnest($1::text[], $2::numeric[], $3::numeric[]) AS k(s, n, nv) WHERE "
+        "v.tipodoc = 'SV' AND v.seriefac = k.s AND v.numfac = k.n AND v.nvto = k.nv");
+    QList<TValor> aCopia(aClaves);
+    aCopia << TValor(u'{' + aIdCobro.join(u',') + u'}') << TValor(r.nRemesa);
+    const QString cSit = r.cSituacion.left(1);
+    bool lOk;
+    if (!r.lEfectos()) {
+        lOk = oCon_->exec(cCopia.arg(QStringLiteral("nremesa = $5, sitvto = $6, ccaja = $7, numdoc = $8, fvto = $9")),
+                          aCopia << QString(r.lDescontada() ? QStringLiteral("L") : cSit) << r.cBanco.left(9)
+                                 << QString(QStringLiteral("R") + PADL(QString::number(r.nRemesa), 6)) << r.fFecha);
+    } else {
+        lOk = oCon_->exec(cCopia.arg(QStringLiteral("nremesa = $5, sitvto = $6, ccaja = $7")),
+                          aCopia << cSit << r.cBanco.left(9));
+    }
+    if (!lOk || !r.lDescontada())
+        return lOk;
     // Their discount or collection entries are posted with the others' (grabar).
     for (const TVtoRemesa& k : aVtos)
         aPostear << TVtoCob{k.cSerie.trimmed(), int(k.nNumero), k.nVto};
@@ -623,11 +648,18 @@ bool TMantRemesasCobro::grabar(TRemesa& r, const QList<TVtoRemesa>& aVtosGrid)
         lOk = lOk && apuntarCuentasNuevas(r.nRemesa, aNuevas);
     }
     if (lOk) {
+        // The dues the remittance holds now are those of the grid: read by
+        // their keys, whose number the server knows, rather than by the
+        // remittance's number, which its statistics do not know yet (nor
+        // filtered by it, which would make the server start from the dues
+        // and go through all the keys for each).
         TQuery q(oCon_);
-        lOk = q.Query(QStringLiteral("SELECT coalesce(sum(%1), 0) FROM vencimientos v %2 WHERE v.tipodoc = 'SV' AND "
-                                     "v.nremesa = $1")
+        lOk = q.Query(QStringLiteral("SELECT coalesce(sum(CASE WHEN v.nremesa = $1 THEN %1 ELSE 0 END), 0) FROM "
+                                     "unnest($2::text[], $3::numeric[], $4::numeric[]) AS k(s, n, nv) JOIN vencimientos "
+                                     "v ON (v.tipodoc = 'SV' AND v.seriefac = k.s AND v.numfac = k.n AND v.nvto = "
+                                     "k.nv) %2")
                           .arg(QLatin1String(kRemesado), QLatin1String(kCobroRemesa)),
-                      {TValor(r.nRemesa)}) &&
+                      QList<TValor>{TValor(r.nRemesa)} << clavesVtosRemesa(aVtos)) &&
               q.nRows() > 0;
         if (lOk) {
             const TDecimal nTotal = q.valor(0, 0).toDecimal();
@@ -700,8 +732,9 @@ QList<TReciboRemesa> TMantRemesasCobro::creaOmemTempRemesa(qint64 nRemesa, bool 
 {
     QList<TReciboRemesa> a;
     TQuery q(oCon_);
+    // The mandates are worked out once per customer, never again for each due.
     const QString cSql =
-        QStringLiteral("WITH md AS (%4) "
+        QStringLiteral("WITH md AS MATERIALIZED (%4) "
                        "SELECT %1 AS codigo, c.rsocialc, c.ncuentac, c.direccic, c.cpostalc, c.poblacic, v.seriefac, "
                        "v.numfac, v.fvto, %2, md.fmandato FROM vencimientos v "
                        "LEFT JOIN faccli f ON (f.tipodoc = 'SV' AND f.seriefac = v.seriefac AND f.numfac = v.numfac) "

@@ -407,6 +407,73 @@ TEST_F(RemesasCobro, RowsWrittenBySaving)
         EXPECT_EQ(aFoto.at(i), aEsperadas.at(i)) << i;
 }
 
+// A shop keeps every past collection: saving a remittance finds the
+// collection rows it needs by their keys and never reads the whole history
+// once per due (the rows it reads sequentially stay below three passes over
+// the history, where one pass per due would be 40).
+TEST_F(RemesasCobro, SavingDoesNotReadThePastCollectionsPerDue)
+{
+    constexpr int kHistoria = 3000;
+    constexpr int kBills = 40;
+    const QString nH = QString::number(kHistoria);
+    const QString nB = QString::number(kBills);
+    ASSERT_TRUE(c.sql(
+        "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, tipocobr, numdoc, "
+        "ccclipro, ccaja, sitvto, nremesa, fpago) SELECT 'SV', 'H', i, 1, DATE '2020-01-01' + i / 20, 50, 0, 50, 'R', "
+        "'', 'C1', '570000000', 'P', 0, '1' FROM generate_series(1, " + nH + ") i;"
+        "INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, fechacob, ptsvto, ptscobra, ccaja, document, observa, "
+        "modulo, contabil, ccclipro) SELECT 'SV', 'H', i, 1, DATE '2020-01-01' + i / 20, 50, 50, '570000000', '', "
+        "'Cobro', '', 'S', 'C1' FROM generate_series(1, " + nH + ") i;"
+        "INSERT INTO faccli (tipodoc, seriefac, numfac, ffaccl, document, codigoc, rec, base1, iva1, netofcli, tfaccl) "
+        "SELECT 'SV', 'B', i, '2026-02-01', 'B' || i, 'C2', 'N', 100, 0, 100, 100 FROM generate_series(1, " + nB + ") i;"
+        "INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, tipocobr, numdoc, "
+        "ccclipro, ccaja, sitvto, nremesa, fpago) SELECT 'SV', 'B', i, 1, '2026-04-30', 100, 0, 100, 'L', 'L' || i, "
+        "'C2', '570000000', 'P', 0, '1' FROM generate_series(1, " + nB + ") i;"
+        "ANALYZE"));
+    // The rows read sequentially from the history so far, with the
+    // program's own counts sent to the server first.
+    auto leidas = [&] {
+        TQuery q(c.con());
+        EXPECT_TRUE(q.Query(QStringLiteral("SELECT pg_stat_force_next_flush()")));
+        EXPECT_TRUE(q.Query(QStringLiteral("SELECT 1")));
+        return c.valor("SELECT coalesce(seq_tup_read, 0) FROM pg_stat_user_tables WHERE relname = 'histcobpag' AND "
+                       "schemaname = current_schema()")
+            .toLongLong();
+    };
+    QList<TVtoRemesa> aVtos;
+    for (int n = 1; n <= kBills; ++n)
+        aVtos << vtoRemesa("B", n, 1);
+    const qint64 nAntes = leidas();
+    TRemesa r = remesaPrueba(m, "L", "D");
+    ASSERT_TRUE(m.grabar(r, aVtos)) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(r.nTotal, TDecimal(100 * kBills));
+    EXPECT_LT(leidas() - nAntes, 3 * kHistoria);
+}
+
+// A discount posts each bill's own entry again, exactly as it stands: its
+// header and lines are left as they are, not written again.
+TEST_F(RemesasCobro, DiscountLeavesTheBillsOwnEntriesUntouched)
+{
+    auto filas = [&] {
+        QStringList a;
+        for (int n : {1, 2}) {
+            const QString cClave = TVieneasi::vto(TVieneasi::fraVenta("A", n), u'V', 1);
+            a << c.valor(QStringLiteral("SELECT s.id || '/' || s.xmin || ':' || string_agg(a.id || '/' || a.xmin, ',' "
+                                        "ORDER BY a.napu) FROM asiento s JOIN apunte a ON (a.ejercicio = s.ejercicio "
+                                        "AND a.tipoasi = s.tipoasi AND a.nasi = s.nasi) WHERE s.vieneasi = '%1' GROUP "
+                                        "BY s.id, s.xmin")
+                             .arg(cClave));
+        }
+        return a;
+    };
+    const QStringList aAntes = filas();
+    ASSERT_FALSE(aAntes.at(0).isEmpty());
+    TRemesa r = remesaPrueba(m, "L", "D");
+    ASSERT_TRUE(m.grabar(r, {vtoRemesa("A", 1, 1), vtoRemesa("A", 2, 1)})) << ui.textos().join('|').toStdString();
+    EXPECT_EQ(filas(), aAntes);
+    EXPECT_EQ(c.descuadres(), 0);
+}
+
 // Changing a remittance undoes only the dues that left and applies only
 // those that came; changing its terms reapplies all of them.
 TEST_F(RemesasCobro, ChangingTheDuesOfARemittance)
