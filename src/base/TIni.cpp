@@ -230,12 +230,14 @@ QStringList TIni::secciones() const
 
 QString TIni::claveDemasiadoLarga(int nMax) const
 {
+    // A damaged file may carry huge names too: shown cut, the message stays short.
+    const auto corto = [](const QString& c) { return c.size() > 40 ? c.left(40) + u'…' : c; };
     for (const Seccion& s : secciones_) {
         if (s.preambulo)
             continue;
         for (const Linea& l : s.lineas)
             if (!l.clave.isEmpty() && l.valor.size() > nMax)
-                return u'[' + s.nombre + QStringLiteral("] ") + l.clave;
+                return u'[' + corto(s.nombre) + QStringLiteral("] ") + corto(l.clave);
     }
     return QString();
 }

@@ -87,17 +87,33 @@ bool TInfoSystem::desbloquear(int nPid, const QString& cIP)
         return false;
     }
     // The session must belong to this program and this database, and not be this one.
-    const TValor v = oCon->valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = $1::int "
-                                                "AND datname = current_database() AND application_name = $2 "
-                                                "AND pid <> pg_backend_pid()"),
-                                 {TValor(nPid), TValor(NOMBRE_PROGRAMA)});
-    if (v.toDecimal() != TDecimal(1)) {
+    const QString cEsNuestra = QStringLiteral("FROM pg_stat_activity WHERE pid = $1::int "
+                                              "AND datname = current_database() AND application_name = $2 "
+                                              "AND pid <> pg_backend_pid()");
+    const TValor vInicio = oCon->valor(QStringLiteral("SELECT backend_start::text ") + cEsNuestra,
+                                       {TValor(nPid), TValor(NOMBRE_PROGRAMA)});
+    if (vInicio.esNulo()) {
         MSGSTOP(MSG_AJENA, TITULO_ATENCION);
         return false;
     }
     if (!MSGNOYES(MSG_CONFIRMA + cIP + QStringLiteral("\r\n\r\n¿ Está seguro ?"), TITULO_DECIDA))
         return false;
-    const TValor r = oCon->valor(QStringLiteral("SELECT pg_terminate_backend($1::int)"), {TValor(nPid)});
+    // The check again as the session is ended: while the user answered, the
+    // session may have changed its name, or ended and left its number to
+    // another one (the start time tells them apart).
+    const TValor r = oCon->valor(QStringLiteral("SELECT pg_terminate_backend(pid) ") + cEsNuestra +
+                                     QStringLiteral(" AND backend_start = $3::timestamptz"),
+                                 {TValor(nPid), TValor(NOMBRE_PROGRAMA), vInicio});
+    if (r.esNulo()) {
+        // Ended meanwhile (another terminal unblocked it): nothing left to do.
+        const TValor vViva = oCon->valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = $1::int "
+                                                        "AND backend_start = $2::timestamptz"),
+                                         {TValor(nPid), vInicio});
+        if (vViva.toDecimal() == TDecimal(0))
+            return true;
+        MSGSTOP(MSG_AJENA, TITULO_ATENCION);
+        return false;
+    }
     WAITON(MSG_ESPERE);
     QElapsedTimer t;
     t.start();

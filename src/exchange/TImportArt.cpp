@@ -1,5 +1,6 @@
 #include "exchange/TImportArt.h"
 
+#include "base/TCadenas.h"
 #include "base/TInterfaz.h"
 #include "base/TLog.h"
 #include "base/TRutas.h"
@@ -19,12 +20,23 @@ const QStringList kGrupos{QStringLiteral("ABC"), QStringLiteral("DEF"), QStringL
 const QString kFamiliaTienda = QStringLiteral("10");
 const QString kNombreTienda = QStringLiteral("TIENDA");
 
+// A text of the file as the article keeps it: one line of printable
+// characters (as the article page saves them), trimmed.
+QString unaLinea(const TValor& v)
+{
+    if (v.esNulo())
+        return QString();
+    QString t = v.toTexto();
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return UNALINEA(t).trimmed();
+}
+
 // A code read from a DBF field: a number without its decimals, a text trimmed.
 QString codigo(const TValor& v)
 {
     if (v.tipo() == TValor::Tipo::Decimal)
         return v.toDecimal().round(0).toString(0);
-    return v.esNulo() ? QString() : v.toTexto().trimmed();
+    return unaLinea(v);
 }
 
 struct TArticulo {
@@ -94,7 +106,7 @@ bool TImportArt::importar(bool lTienda, bool lBorrar)
         // A code that does not fit its column is not cut into another article's.
         if (a.cCodart.isEmpty() || a.cCodart.size() > 13)
             continue;
-        a.cDescart = t.valor(fDesc).toTexto().trimmed().left(50);
+        a.cDescart = unaLinea(t.valor(fDesc)).left(50);
         const QString cUnidad = t.valor(fUnidad).toTexto().toUpper();
         a.cUnidad = cUnidad.contains(u'K') || cUnidad.contains(u'W') ? QStringLiteral("K") : QStringLiteral("U");
         a.nIva = numero(t.valor(fIva));

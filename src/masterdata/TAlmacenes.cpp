@@ -160,8 +160,14 @@ bool TAlmacenes::del(const QString& cAlm)
         return false;
     }
     TQuery q(oCon_);
-    if (!q.Query(QStringLiteral("DELETE FROM almacenes WHERE trim(alm) = $1"), {TValor(c)}) || q.nRowsAffected() == 0)
+    if (!q.Query(QStringLiteral("DELETE FROM almacenes WHERE trim(alm) = $1"), {TValor(c)}))
         return false;
+    if (q.nRowsAffected() == 0) {
+        // Deleted meanwhile from another terminal: said, and the list follows.
+        MSGALERT(MSG_ALMACEN_YA_NO_EXISTE.arg(c), TITULO_ATENCION);
+        load();
+        return false;
+    }
     // The configuration is shared by every company and its rows do not say
     // in which company a terminal works: only this terminal, which works in
     // this one, forgets the code. Another terminal that still names it gets

@@ -21,6 +21,7 @@ inline const QString MSG_SIN_ALMACENES = QStringLiteral("Debe crear una Almacen 
 inline const QString TITULO_STOCK_ALMACENES = QStringLiteral("Stock por Almacenes");
 inline const QString MSG_SIN_MOVIMIENTOS = QStringLiteral("No existen movimientos");
 inline const QString MSG_NO_BORRAR_CENTRAL = QStringLiteral("No se puede eliminar el [ Almacén CENTRAL ]");
+inline const QString MSG_ALMACEN_YA_NO_EXISTE = QStringLiteral("El almacén [%1] ya no existe: se ha borrado desde otro terminal");
 
 class TAlmacenes {
 public:

@@ -321,3 +321,24 @@ TEST(TIniTest, LeerYGuardarConRuta)
         EXPECT_EQ(igual.leerEntero(QStringLiteral("ESTADOBD"), QStringLiteral("Version")), 7);
     }
 }
+
+// A damaged file's over-long value is named by its section and key; names
+// that are themselves huge are cut, so the message stays one short line.
+TEST(TIniTest, ValorLargoSeNombraConNombresCortos)
+{
+    const QString cLargo(2000, u'B');
+    struct Caso {
+        QString cTexto, cNombre;
+    } const aCasos[] = {
+        {QStringLiteral("[HOSTMASTER]\r\nHOST=") + cLargo + QStringLiteral("\r\n"), QStringLiteral("[HOSTMASTER] HOST")},
+        {u'[' + QString(5000, u'S') + QStringLiteral("]\r\nHOST=") + cLargo, u'[' + QString(40, u'S') + QStringLiteral("…] HOST")},
+        {QStringLiteral("[HOSTMASTER]\r\n") + QString(5000, u'K') + u'=' + cLargo, QStringLiteral("[HOSTMASTER] ") + QString(40, u'K') + u'…'},
+        {QStringLiteral("[HOSTMASTER]\r\nHOST=127.0.0.1"), QString()},
+    };
+    for (const Caso& c : aCasos) {
+        TIni ini;
+        ini.fromText(c.cTexto);
+        EXPECT_EQ(ini.claveDemasiadoLarga(), c.cNombre);
+        EXPECT_LT(ini.errorLargo().size(), 200);
+    }
+}

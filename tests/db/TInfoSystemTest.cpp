@@ -1,6 +1,6 @@
 // The system information and the lock monitor: sessions idle in a
-// transaction listed oldest first, and the forced end of one, allowed only to
-// a technician and only for a session of this program on this database; the
+// transaction listed oldest first, and the forced end of one, allowed to the
+// operator too but only for a session of this program on this database; the
 // server panel; the dialog at 1024x768 and its buttons under the option's letter.
 #include "CopiasPrueba.h"
 #include "db/TInfoSystem.h"
@@ -8,6 +8,9 @@
 #include "db/forms/TFormInfoSystem.h"
 #include "ui/AyudaUI.h"
 #include "ui/TBrowse.h"
+
+#include <functional>
+#include <memory>
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -147,6 +150,54 @@ TEST_F(InfoSystem, DesbloquearSoloSesionesDelProgramaEnEstaBase)
     i.getBlocks(&g, true);
     EXPECT_EQ(g.posicion(nuestra.nPid), -1);
     EXPECT_GE(g.posicion(ajena.nPid), 0);
+}
+
+// A scripted user who does something else while a question waits for the answer.
+class GuionAlPreguntar : public GuionPrueba {
+public:
+    std::function<void()> bMientras;
+    bool pregunta(const QString& texto, const QString& titulo, bool porDefectoSi) override
+    {
+        if (bMientras)
+            bMientras();
+        return GuionPrueba::pregunta(texto, titulo, porDefectoSi);
+    }
+};
+
+// While the user confirms, the session may stop being this program's, or be
+// ended from another terminal: the check holds at the moment of ending it.
+TEST_F(InfoSystem, DesbloquearCompruebaLaSesionAlTerminarla)
+{
+    // Each scripted user below takes the port while it lives; the fixture's gets it back.
+    const std::unique_ptr<void, std::function<void(void*)>> oVuelta(this, [this](void*) { setUI(&ui); });
+    Sesion otro(bd, "vantora");
+    {
+        Sesion objetivo(bd, "vantora");
+        objetivo.sql("BEGIN; SELECT 1");
+        GuionAlPreguntar g;
+        g.bMientras = [&] { objetivo.sql("SET application_name = 'psql'"); };
+        g.responder(true);
+        TInfoSystem i(con.get());
+        EXPECT_FALSE(i.desbloquear(objetivo.nPid, "10.0.0.1"));
+        EXPECT_EQ(g.vistos().size(), 2u);
+        EXPECT_EQ(g.vistos().back().texto, TInfoSystem::MSG_AJENA);
+        QThread::msleep(100);
+        EXPECT_TRUE(viva(bd, objetivo.nPid));
+    }
+    {
+        Sesion objetivo(bd, "vantora");
+        objetivo.sql("BEGIN; SELECT 1");
+        GuionAlPreguntar g;
+        g.bMientras = [&] {
+            otro.sql(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(objetivo.nPid).toUtf8().constData());
+            esperarFin(bd, objetivo.nPid);
+        };
+        g.responder(true);
+        TInfoSystem i(con.get());
+        // Already gone: done, with nothing to report but the question.
+        EXPECT_TRUE(i.desbloquear(objetivo.nPid, "10.0.0.1"));
+        EXPECT_EQ(g.vistos().size(), 1u);
+    }
 }
 
 TEST_F(InfoSystem, DatosDelServidorYSetEscape)

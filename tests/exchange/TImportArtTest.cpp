@@ -2,7 +2,8 @@
 // (fields in their places, VAT written with a decimal comma, units, prices
 // rounded to the company's decimals, the net price as profit), the families
 // each layout makes, deleted records left out, an article already there
-// kept, "BORRAR" emptying first, and a missing file that changes nothing.
+// kept, "BORRAR" emptying first, texts kept on one printable line, and a
+// missing file that changes nothing.
 #include "exchange/TImportArt.h"
 
 #include "accounting/ContaPrueba.h"
@@ -132,4 +133,20 @@ TEST_F(ImportArtTest, SinFicheroNoSeBorraNada)
     EXPECT_FALSE(i->importar(true, true));
     EXPECT_TRUE(i->cError.startsWith(TImportArt::MSG_NO_ABRE)) << i->cError.toStdString();
     EXPECT_EQ(ctx.valor("SELECT string_agg(trim(codart), ',') FROM articu"), "QUEDA");
+}
+
+// Tabs, line breaks and other control characters of the file become blanks,
+// as the article page keeps its texts: one printable line.
+TEST_F(ImportArtTest, TextosEnUnaLinea)
+{
+    GuionPrueba ui;
+    tabla("artiTienda.Dbf",
+          {campo("CODIGO", 'C', 13), campo("NOMBRE", 'C', 40), campo("BARRAS", 'C', 20), campo("UNIDAD", 'C', 5),
+           campo("PVP", 'N', 10, 2), campo("IVA", 'N', 5, 2)},
+          {{"40484\x01", "Leche\tentera\x07", "8410\r\n", "LITRO", "0.95", "10"},
+           {"40485", "Pan\r\nde molde", "", "UD", "1.10", "10"}});
+    auto i = importador();
+    ASSERT_TRUE(i->importar(true, false)) << i->cError.toStdString();
+    EXPECT_EQ(articulos(), "40484|Leche entera|10.0|U|10|S|S|20.0|0.950000|0.863636|100.00|0|8410"
+                           " ; 40485|Pan de molde|10.0|U|10|S|S|20.0|1.100000|1.000000|100.00|0|");
 }

@@ -189,6 +189,27 @@ TEST_F(AlmacenesPG, DialogoDeAlmacenesConLaLetraDeLaOpcion)
     }
 }
 
+// Two terminals delete the same warehouse: the second is told it is gone,
+// once, and its list no longer shows it.
+TEST_F(AlmacenesPG, BorradoDesdeOtroTerminalMientrasSeDecide)
+{
+    ejecutar(QStringLiteral("DELETE FROM almacenes; INSERT INTO almacenes (alm, nombre) VALUES ('  ', 'Almacén CENTRAL'),"
+                            " ('02', 'Nave')"));
+    TAlmacenes a;
+    TFormMantAlmacenes f(&a);
+    ASSERT_EQ(f.oBrw->nLen(), 2);
+    ejecutar(QStringLiteral("DELETE FROM almacenes WHERE alm = '02'"));
+    f.oBrw->GoTo(2);
+    ui.responder(true);
+    ui.responder(true);
+    ui.olvidar();
+    f.oBtnBorrar->click();
+    ASSERT_EQ(ui.vistos().size(), 3u);
+    EXPECT_EQ(ui.vistos().back().texto, MSG_ALMACEN_YA_NO_EXISTE.arg(QStringLiteral("02")));
+    EXPECT_EQ(f.oBrw->nLen(), 1);
+    EXPECT_FALSE(a.isExist(QStringLiteral("02")));
+}
+
 TEST_F(AlmacenesPG, StockPorAlmacenesConSusTotales)
 {
     ejecutar(QStringLiteral(

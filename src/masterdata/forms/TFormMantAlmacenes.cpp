@@ -56,6 +56,10 @@ void TFormMantAlmacenes::Modificar()
 void TFormMantAlmacenes::Borrar()
 {
     const QString c = almacenSeleccionado();
-    if (!c.isEmpty() && oMant.borrar(c))
+    if (c.isEmpty())
+        return;
+    // Refreshed also when the delete found nothing: another terminal took it.
+    const bool lBorrado = oMant.borrar(c);
+    if (lBorrado || (oMant.oAlmacenes && !oMant.oAlmacenes->isExist(c)))
         refreshBrowse();
 }
