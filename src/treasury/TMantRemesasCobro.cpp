@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -827,35 +828,40 @@ QStringList TMantRemesasCobro::cuentasErroneas(const QList<TReciboRemesa>& a, bo
     return aMal;
 }
 
-int TMantRemesasCobro::vtosAntesDeVencer(const TRemesa& r, const QList<TVtoRemesa>& aVtos)
+namespace {
+
+// The dues entering the remittance that fall after its date (dues already in
+// it were accepted when they entered); none for a discounted remittance.
+QList<const TVtoRemesa*> vtosQueVencenDespues(const TRemesa& r, const QList<TVtoRemesa>& aVtos)
 {
+    QList<const TVtoRemesa*> a;
     if (r.lDescontada() || !r.fFecha.isValid())
-        return 0;
-    int n = 0;
+        return a;
     for (const TVtoRemesa& v : aVtos) {
-        // Dues already in the remittance were accepted when they entered it.
         const QString cSit = v.cSitvto.trimmed().toUpper();
         if ((cSit.isEmpty() || cSit == u"P") && v.fVto.isValid() && v.fVto > r.fFecha)
-            ++n;
+            a << &v;
     }
-    return n;
+    return a;
+}
+
+} // namespace
+
+int TMantRemesasCobro::vtosAntesDeVencer(const TRemesa& r, const QList<TVtoRemesa>& aVtos)
+{
+    return int(vtosQueVencenDespues(r, aVtos).size());
 }
 
 bool TMantRemesasCobro::confirmaCargoAnticipado(const TRemesa& r, const QList<TVtoRemesa>& aVtos)
 {
-    const int n = vtosAntesDeVencer(r, aVtos);
-    if (n == 0)
+    const QList<const TVtoRemesa*> a = vtosQueVencenDespues(r, aVtos);
+    if (a.isEmpty())
         return true;
-    const TVtoRemesa* pPrimero = nullptr;
-    for (const TVtoRemesa& v : aVtos) {
-        const QString cSit = v.cSitvto.trimmed().toUpper();
-        if ((cSit.isEmpty() || cSit == u"P") && v.fVto.isValid() && v.fVto > r.fFecha &&
-            (!pPrimero || v.fVto < pPrimero->fVto))
-            pPrimero = &v;
-    }
+    const TVtoRemesa* pPrimero =
+        *std::min_element(a.cbegin(), a.cend(), [](const TVtoRemesa* x, const TVtoRemesa* y) { return x->fVto < y->fVto; });
     const QString cVto = claveTextoVtoRemesa(pPrimero->cSerie, pPrimero->nNumero, pPrimero->nVto);
-    return MSGNOYES(MSG_CARGO_ANTICIPADO.arg(r.fFecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(n), cVto,
-                                             pPrimero->fVto.toString(QStringLiteral("dd/MM/yyyy"))),
+    return MSGNOYES(MSG_CARGO_ANTICIPADO.arg(r.fFecha.toString(QStringLiteral("dd/MM/yyyy")), QString::number(a.size()),
+                                             cVto, pPrimero->fVto.toString(QStringLiteral("dd/MM/yyyy"))),
                     TITULO_DECIDA);
 }
 
