@@ -93,7 +93,7 @@ INSERT INTO lineasdoc (tipodoc, seriealb, numalb, seriefac, numfac, linea, linea
   ('EC', '26', 1, '', 0, 1, 0, 'P1', CURRENT_DATE, 'A1', '01', 'Harina de trigo', 40, 1, 21, 40),
   ('EC', '', 0, '26', 1, 1, 1, 'P1', CURRENT_DATE - 1, 'A3', '', 'Abono a granel', 1000, 0.2, 21, 200);
 INSERT INTO vencimientos (tipodoc, seriefac, numfac, nvto, fvto, ptsvto, ptscobra, ptspend, tipocobr, sitvto, numdoc) VALUES
-  ('EC', '26', 1, 1, CURRENT_DATE + 15, 212, 0, 212, 'T', 'P', '');
+  ('EC', '26', 1, 1, CURRENT_DATE, 212, 0, 212, 'T', 'P', '');
 INSERT INTO histcobpag (tipodoc, seriefac, numfac, nvto, ptsvto, ptscobra, fechacob, ccaja, observa, hora) VALUES
   ('EC', '26', 1, 1, 212, 12, CURRENT_DATE, '572000000', 'Pago a cuenta', '11:00');
 INSERT INTO linmovstock (e_s, tipomov, numparte, fecha, lineaparte, tipodoc, codart, alm, concepto, cantidad, unidades)
